@@ -30,25 +30,26 @@
 
 namespace {
 
-UTranslationRecord moveToOriginText { PAudioFunctions::moveToOriginTitle };
-UTranslationRecord syncPointText { PAudioFunctions::syncPointTitle };
+UTranslationRecord moveToOriginRecord { PAudioFunctions::moveToOriginTitle };
+UTranslationRecord syncPointRecord { PAudioFunctions::syncPointTitle };
 
 std::map<std::string, PAudioFunctions::ExtraHandler>& extraHandlers() {
     static std::map<std::string, PAudioFunctions::ExtraHandler> handlers;
     return handlers;
 }
 
-int answerOf(bool done) {
+int dispatchAnswer(bool done) {
     return done ? 1 : -1;
 }
 
-bool isNamed(const GAction* action, const char* name) {
+bool hasActionName(const GAction* action, const char* name) {
     return std::strcmp(action->getName().getChars(), name) == 0;
 }
 
 }  // namespace
 
-PAudioFunctions::PAudioFunctions(MTimeView* view, MTimeViewFinder* finder) : view(view), finder(finder) { }
+PAudioFunctions::PAudioFunctions(MTimeView* view, MTimeViewFinder* finder) : view(view), finder(finder) {
+}
 
 // ---- Targets --------------------------------------------------------------------------------
 
@@ -115,20 +116,23 @@ bool PAudioFunctions::passesRange(MContext* context, MEvent* event) const {
 
 int PAudioFunctions::doAction(GAction* action, bool perform, bool query) {
     if (!action) return 0;
-    if (isNamed(action, openProcessHistoryName)) return runExtraHandler(openProcessHistoryName, action, perform, query);
-    if (isNamed(action, openFadeEditorsName)) return answerOf(openFadeEditors(action, perform, query));
-    if (isNamed(action, toOriginName)) return answerOf(moveToOrigin(action, perform, query));
-    if (isNamed(action, applyFadeCurveName)) return answerOf(applyFadeCurve(action, perform, query, false));
-    if (isNamed(action, applyCrossfadeCurvesName)) return answerOf(applyFadeCurve(action, perform, query, true));
-    if (isNamed(action, applyCrossfadeLengthName))
-        return answerOf(applyCrossfadeLength(action, perform, query, nullptr));
-    if (isNamed(action, bounceName)) return runExtraHandler(bounceName, action, perform, query);
-    if (isNamed(action, syncPointToCursorName)) return answerOf(syncPointToCursor(action, perform, query));
-    if (isNamed(action, adjustFadesToRangeName)) return answerOf(adjustFadesToRange(action, perform, query));
+    if (hasActionName(action, openProcessHistoryName))
+        return runExtraHandler(openProcessHistoryName, action, perform, query);
+    if (hasActionName(action, openFadeEditorsName)) return dispatchAnswer(openFadeEditors(action, perform, query));
+    if (hasActionName(action, toOriginName)) return dispatchAnswer(moveToOrigin(action, perform, query));
+    if (hasActionName(action, applyFadeCurveName)) return dispatchAnswer(applyFadeCurve(action, perform, query, false));
+    if (hasActionName(action, applyCrossfadeCurvesName))
+        return dispatchAnswer(applyFadeCurve(action, perform, query, true));
+    if (hasActionName(action, applyCrossfadeLengthName))
+        return dispatchAnswer(applyCrossfadeLength(action, perform, query, nullptr));
+    if (hasActionName(action, bounceName)) return runExtraHandler(bounceName, action, perform, query);
+    if (hasActionName(action, syncPointToCursorName)) return dispatchAnswer(syncPointToCursor(action, perform, query));
+    if (hasActionName(action, adjustFadesToRangeName))
+        return dispatchAnswer(adjustFadesToRange(action, perform, query));
     if (std::strcmp(action->getCategory().getChars(), audioCategory) == 0) {
         for (const char* name : { freezeEditsName, eventAsRegionName, eventsFromRegionsName })
-            if (isNamed(action, name)) return runExtraHandler(name, action, perform, query);
-        if (isNamed(action, removeFadesName)) return answerOf(removeFades(action, perform, query));
+            if (hasActionName(action, name)) return runExtraHandler(name, action, perform, query);
+        if (hasActionName(action, removeFadesName)) return dispatchAnswer(removeFades(action, perform, query));
     }
     return runExtraHandler(offlineProcessEntry, action, perform, query);
 }
@@ -176,7 +180,7 @@ bool PAudioFunctions::moveToOrigin(GAction* action, bool perform, bool query) {
         batch.moveEvent(event, context, context->toLocal(origin + context->getOffset(event)), false, 0);
         if (deleteOverlaps) batch.addPostCommand(new MRemoveOverlapsPostCommand(context, event));
     }
-    finishBatch(batch, action, perform, getTranslatedString(&moveToOriginText));
+    finishBatch(batch, action, perform, getTranslatedString(&moveToOriginRecord));
     return true;
 }
 
@@ -199,5 +203,5 @@ bool PAudioFunctions::syncPointToCursor(GAction* action, bool perform, bool quer
             batch.addCommand(new MSnapPointCommand(event, context->getNode(), snapPoint));
     }
     if (query) return false;
-    return finishBatch(batch, action, perform, getTranslatedString(&syncPointText));
+    return finishBatch(batch, action, perform, getTranslatedString(&syncPointRecord));
 }

@@ -33,38 +33,39 @@
 
 namespace {
 
-UTranslationRecord noFadesText { PAudioFunctions::noFadesText };
-UTranslationRecord adjustFadesText { PAudioFunctions::adjustFadesTitle };
-UTranslationRecord removeFadesText { PAudioFunctions::removeFadesTitle };
+UTranslationRecord fadesAlertRecord { PAudioFunctions::noFadesText };
+UTranslationRecord adjustFadesRecord { PAudioFunctions::adjustFadesTitle };
+UTranslationRecord removeFadesRecord { PAudioFunctions::removeFadesTitle };
 
 // The column of a global time in the view.
-int columnIn(MTimeView* view, double global) {
+int fadeColumnIn(MTimeView* view, double global) {
     if (auto* lane = dynamic_cast<PTrackView*>(view)) return lane->columnOf(global);
     std::int32_t column = 0;
     view->timeToPixel(TTime(TTimeDomain(), global), column);
     return column;
 }
 
-PFadeEditorLink* linkOf(UWindow* window) {
+PFadeEditorLink* editorLinkOf(UWindow* window) {
     return dynamic_cast<PFadeEditorLink*>(window);
 }
 
-std::vector<UWindow*> openWindowsOf(const char* className) {
+std::vector<UWindow*> openEditorWindows(const char* className) {
     std::vector<UWindow*> windows;
     UDesktop* desktop = UDesktop::get();
     if (!desktop) return windows;
     CmArray found;
     desktop->collectWindows(className, &found);
     for (auto walk = found.createIterator(); !walk->isDone();)
-        if (auto* window = dynamic_cast<UWindow*>(walk->next()); window && linkOf(window)) windows.push_back(window);
+        if (auto* window = dynamic_cast<UWindow*>(walk->next()); window && editorLinkOf(window))
+            windows.push_back(window);
     return windows;
 }
 
 // A new editor window of the class showing the event, owned by the owner; null when the class is missing.
-UWindow* makeEditor(const char* className, MAudioEvent* event, MContext* context, int kind, UWindow* owner) {
+UWindow* makeFadeEditor(const char* className, MAudioEvent* event, MContext* context, int kind, UWindow* owner) {
     CmObject* made = FClassRegistry::newInstance(className);
     auto* window = dynamic_cast<UWindow*>(made);
-    PFadeEditorLink* link = linkOf(window);
+    PFadeEditorLink* link = editorLinkOf(window);
     if (!link) {
         if (made) made->release();
         return nullptr;
@@ -75,11 +76,12 @@ UWindow* makeEditor(const char* className, MAudioEvent* event, MContext* context
     return window;
 }
 
-bool contains(const PEventTargetList& targets, const MAudioEvent* event) {
-    return std::any_of(targets.begin(), targets.end(), [event](const PEventTarget& t) { return t.getEvent() == event; });
+bool holdsTarget(const PEventTargetList& targets, const MAudioEvent* event) {
+    return std::any_of(targets.begin(), targets.end(),
+                       [event](const PEventTarget& t) { return t.getEvent() == event; });
 }
 
-bool sameCurve(const MInterpolator* present, const MInterpolator* copy) {
+bool sameFadeCurve(const MInterpolator* present, const MInterpolator* copy) {
     return present && present->getMinX() == copy->getMinX() && present->getMaxX() == copy->getMaxX() &&
            present->getMinY() == copy->getMinY() && present->getMaxY() == copy->getMaxY() && present->isEqual(copy);
 }
@@ -91,35 +93,36 @@ bool sameCurve(const MInterpolator* present, const MInterpolator* copy) {
 UWindow* PAudioFunctions::openFadeEditorFor(MAudioEvent* event, MContext* context, int kind, UWindow* owner,
                                             const std::vector<UWindow*>& openEditors) {
     for (UWindow* window : openEditors)
-        if (PFadeEditorLink* link = linkOf(window);
+        if (PFadeEditorLink* link = editorLinkOf(window);
             link && link->getEditedEvent() == event && link->getFadeKind() == kind) {
             window->activate();
             return nullptr;
         }
     for (UWindow* window : openEditors)
-        if (PFadeEditorLink* link = linkOf(window); link && link->getFadeKind() == kind) {
+        if (PFadeEditorLink* link = editorLinkOf(window); link && link->getFadeKind() == kind) {
             link->editEvent(event, context, kind);
             window->activate();
             return nullptr;
         }
-    return makeEditor(fadeEditorClass, event, context, kind, owner);
+    return makeFadeEditor(fadeEditorClass, event, context, kind, owner);
 }
 
 void PAudioFunctions::openCrossFadeEditor(MAudioEvent* left, MContext* context, UWindow* owner) {
-    const std::vector<UWindow*> open = openWindowsOf(crossFadeEditorClass);
+    const std::vector<UWindow*> open = openEditorWindows(crossFadeEditorClass);
     if (!open.empty()) {
-        if (linkOf(open.front())->getEditedEvent() != left) linkOf(open.front())->editEvent(left, context, 0);
+        if (editorLinkOf(open.front())->getEditedEvent() != left)
+            editorLinkOf(open.front())->editEvent(left, context, 0);
         open.front()->activate();
         return;
     }
-    makeEditor(crossFadeEditorClass, left, context, 0, owner);
+    makeFadeEditor(crossFadeEditorClass, left, context, 0, owner);
 }
 
 bool PAudioFunctions::openFadeEditors(GAction*, bool, bool query) {
     PEventTargetList targets;
     if (!collectTargets(targets, query, true)) return false;
     if (query) return true;
-    const std::vector<UWindow*> open = openWindowsOf(fadeEditorClass);
+    const std::vector<UWindow*> open = openEditorWindows(fadeEditorClass);
     UWindow* owner = editorWindow();
     UWindow* madeIn = nullptr;
     UWindow* madeOut = nullptr;
@@ -137,7 +140,7 @@ bool PAudioFunctions::openFadeEditors(GAction*, bool, bool query) {
         }
         if (foundIn && foundOut) break;
     }
-    if (!foundIn && !foundOut) UAlert::show(getTranslatedString(&noFadesText));
+    if (!foundIn && !foundOut) UAlert::show(getTranslatedString(&fadesAlertRecord));
     if (madeIn && madeOut && UDesktop::get()) {
         CmArray both;
         both.add(madeIn);
@@ -157,7 +160,7 @@ bool PAudioFunctions::openFadeEditorAt(MAudioEvent* event, const UPoint& point, 
     if (context->getEvent() && context->getEvent()->isLocked()) return false;
     URect box;
     if (!view->getObjectRect(event, box)) return false;
-    box.inset(2, 2);
+    box.inset(2);
     const double volume = std::min<double>(event->getVolume(), 1.0);
     const double height = volume * box.getHeight();
     const double areaTop = box.bottom - height;
@@ -166,26 +169,27 @@ bool PAudioFunctions::openFadeEditorAt(MAudioEvent* event, const UPoint& point, 
         return shape && areaTop + height - shape->getValue(point.x) > point.y;
     };
     const double fadeInEnd = left ? context->getEnd(left) : context->eventToGlobal(event, event->getFadeInLength());
-    const int fadeInX = columnIn(view, fadeInEnd);
+    const int fadeInX = fadeColumnIn(view, fadeInEnd);
     if (point.x <= fadeInX) {
         if (left) {
             if (!query) openCrossFadeEditor(left, context, view->getWindow());
             return true;
         }
-        if (!aboveCurve(columnIn(view, context->getStart(event)), fadeInX, event->getFadeInCurve())) return false;
-        if (!query) openFadeEditorFor(event, context, fadeInKind, view->getWindow(), openWindowsOf(fadeEditorClass));
+        if (!aboveCurve(fadeColumnIn(view, context->getStart(event)), fadeInX, event->getFadeInCurve())) return false;
+        if (!query)
+            openFadeEditorFor(event, context, fadeInKind, view->getWindow(), openEditorWindows(fadeEditorClass));
         return true;
     }
     const double fadeOutStart =
         partner ? context->getStart(partner) : context->globalBeforeEnd(event, event->getFadeOutLength());
-    const int fadeOutX = columnIn(view, fadeOutStart);
+    const int fadeOutX = fadeColumnIn(view, fadeOutStart);
     if (point.x < fadeOutX) return false;
     if (partner) {
         if (!query) openCrossFadeEditor(event, context, view->getWindow());
         return true;
     }
-    if (!aboveCurve(fadeOutX, columnIn(view, context->getEnd(event)), event->getFadeOutCurve())) return false;
-    if (!query) openFadeEditorFor(event, context, fadeOutKind, view->getWindow(), openWindowsOf(fadeEditorClass));
+    if (!aboveCurve(fadeOutX, fadeColumnIn(view, context->getEnd(event)), event->getFadeOutCurve())) return false;
+    if (!query) openFadeEditorFor(event, context, fadeOutKind, view->getWindow(), openEditorWindows(fadeEditorClass));
     return true;
 }
 
@@ -197,8 +201,8 @@ PEventTargetList PAudioFunctions::keptCrossfadeTargets(const PEventTargetList& t
         MAudioEvent* event = target.getEvent();
         if (!event->hasCrossFade() || event->hasFlag(MEvent::lockedForOthersFlag)) continue;
         // An event that also ends a kept crossfade stays only when its own partner was selected too.
-        if (MAudioEvent* left = event->getLeftEvent(); left && contains(kept, left) &&
-                                                       !contains(targets, event->getCrossFadePartner()))
+        if (MAudioEvent* left = event->getLeftEvent();
+            left && holdsTarget(kept, left) && !holdsTarget(targets, event->getCrossFadePartner()))
             continue;
         kept.push_back(target);
     }
@@ -222,10 +226,10 @@ bool PAudioFunctions::applyFadeCurve(GAction* action, bool perform, bool query, 
     } else {
         for (const PEventTarget& target : targets)
             if (!target.getEvent()->hasFlag(MEvent::lockedForOthersFlag) &&
-                (fadeOut ? target.getEvent()->getFadeOut() : target.getEvent()->getFadeIn()))
+                (fadeOut ? target.getEvent()->getFadeOut() != nullptr : target.getEvent()->getFadeIn() != nullptr))
                 kept.push_back(target);
     }
-    if (!contains(kept, sent)) kept = { PEventTarget(sent, contextFor(sent)) };
+    if (!holdsTarget(kept, sent)) kept = { PEventTarget(sent, contextFor(sent)) };
     MRoot* root = view && view->getContext() ? view->getContext()->getRoot() : nullptr;
     MCommandBatch batch(root, nullptr, false);
     if (crossfadeMode && action->getObjectAttribute(lengthAttribute))
@@ -237,7 +241,8 @@ bool PAudioFunctions::applyFadeCurve(GAction* action, bool perform, bool query, 
             if (!crossFade) continue;
             FSharedHolder<MInterpolator> left(cloneOf(leftCurve));
             FSharedHolder<MInterpolator> right(cloneOf(rightCurve));
-            if (sameCurve(crossFade->getLeftCurve(), left.get()) && sameCurve(crossFade->getRightCurve(), right.get()))
+            if (sameFadeCurve(crossFade->getLeftCurve(), left.get()) &&
+                sameFadeCurve(crossFade->getRightCurve(), right.get()))
                 continue;
             left->update();
             right->update();
@@ -245,7 +250,7 @@ bool PAudioFunctions::applyFadeCurve(GAction* action, bool perform, bool query, 
             continue;
         }
         FSharedHolder<MInterpolator> copy(cloneOf(curve));
-        if (sameCurve(fadeOut ? event->getFadeOutCurve() : event->getFadeInCurve(), copy.get())) continue;
+        if (sameFadeCurve(fadeOut ? event->getFadeOutCurve() : event->getFadeInCurve(), copy.get())) continue;
         copy->update();
         if (fadeOut)
             batch.addCommand(new MFadeOutCurveCommand(event, copy.get()));
@@ -264,7 +269,7 @@ bool PAudioFunctions::adjustFadesToRange(GAction* action, bool perform, bool que
     PEventTargetList targets;
     if (!collectTargets(targets, query, true)) return false;
     if (query) return true;
-    const std::vector<UWindow*> open = openWindowsOf(fadeEditorClass);
+    const std::vector<UWindow*> open = openEditorWindows(fadeEditorClass);
     MCommandBatch batch(view->getContext()->getRoot(), nullptr, false);
     const double rs = rangeStart;
     const double re = rangeEnd;
@@ -295,7 +300,7 @@ bool PAudioFunctions::adjustFadesToRange(GAction* action, bool perform, bool que
         else if (fadeOut >= 0.0)
             batch.addCommand(new MFadeOutLengthCommand(event, node, fadeOut));
     }
-    finishBatch(batch, action, perform, getTranslatedString(&adjustFadesText));
+    finishBatch(batch, action, perform, getTranslatedString(&adjustFadesRecord));
     return true;
 }
 
@@ -345,9 +350,9 @@ bool PAudioFunctions::removeFades(GAction* action, bool perform, bool query) {
                 batch.addCommand(new MCrossFadeRemoveCommand(event, context->getNode()));
             }
         } else if (MAudioEvent* left = event->getLeftEvent()) {
-            const bool known = std::find(removed.begin(), removed.end(), left) != removed.end() ||
-                               std::any_of(pending.begin(), pending.end(),
-                                           [left](const auto& entry) { return entry.first == left; });
+            const bool known =
+                std::find(removed.begin(), removed.end(), left) != removed.end() ||
+                std::any_of(pending.begin(), pending.end(), [left](const auto& entry) { return entry.first == left; });
             if (!known) pending.emplace_back(left, context);
         }
     }
@@ -358,5 +363,5 @@ bool PAudioFunctions::removeFades(GAction* action, bool perform, bool query) {
         batch.addCommand(new MCrossFadeRemoveCommand(left, context->getNode()));
     }
     if (query) return false;
-    return finishBatch(batch, action, perform, getTranslatedString(&removeFadesText));
+    return finishBatch(batch, action, perform, getTranslatedString(&removeFadesRecord));
 }

@@ -19,10 +19,10 @@
 #include "engine/MPriorityCommand.h"
 #include "engine/MSizeCommand.h"
 #include "graphed/GSelection.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/menus/UContextMenu.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/views/UPoint.h"
 #include "timeedit/MTimeView.h"
 
 #include <algorithm>
@@ -31,13 +31,13 @@
 
 namespace {
 
-UTranslationRecord toFrontText { PAudioFunctions::toFrontTitle };
-UTranslationRecord setToRegionText { PAudioFunctions::setToRegionTitle };
-UTranslationRecord regionNumberText { PAudioFunctions::regionNumberText };
-UTranslationRecord selectRegionText { PAudioFunctions::selectRegionTitle };
+UTranslationRecord toFrontRecord { PAudioFunctions::toFrontTitle };
+UTranslationRecord setToRegionRecord { PAudioFunctions::setToRegionTitle };
+UTranslationRecord regionNumberRecord { PAudioFunctions::regionNumberText };
+UTranslationRecord selectRegionRecord { PAudioFunctions::selectRegionTitle };
 
 // The region markers of the clip, in the clip's order.
-std::vector<MRegionMarker*> regionsOf(PAudioClip* clip) {
+std::vector<MRegionMarker*> clipRegionsOf(PAudioClip* clip) {
     std::vector<MRegionMarker*> regions;
     const FSharedHolder<MAccessor> accessor(clip ? clip->createAccessor(MAccessor::readMode) : nullptr);
     if (!accessor) return regions;
@@ -47,11 +47,11 @@ std::vector<MRegionMarker*> regionsOf(PAudioClip* clip) {
 }
 
 // The region's name, or "Region n" counted from 1 when it has none.
-std::string regionName(MRegionMarker* region, int index) {
+std::string regionItemName(MRegionMarker* region, int index) {
     const CmText* name = region->getName();
     if (name && name->getLength() > 0) return name->getChars();
     char text[64];
-    std::snprintf(text, sizeof text, getTranslatedString(&regionNumberText), index + 1);
+    std::snprintf(text, sizeof text, getTranslatedString(&regionNumberRecord), index + 1);
     return text;
 }
 
@@ -61,7 +61,7 @@ std::vector<MEvent*> PAudioFunctions::eventsCovering(MEvent* clicked) {
     std::vector<MEvent*> events;
     URect box;
     if (!view->getObjectRect(clicked, box)) return events;
-    box.inset(toFrontInset, toFrontInset);
+    box.inset(toFrontInset);
     CmArray found;
     view->collectObjectsInRect(box, found);
     for (auto walk = found.createIterator(); !walk->isDone();)
@@ -76,7 +76,7 @@ bool PAudioFunctions::handleContextMenu(FMessage* message) {
     if (!clicked) return true;
     const std::vector<MEvent*> covered = eventsCovering(clicked);
     if (!covered.empty()) {
-        auto* submenu = new UMenu(getTranslatedString(&toFrontText));
+        auto* submenu = new UMenu(getTranslatedString(&toFrontRecord));
         submenu->setOwner(clicked);
         std::int32_t tag = firstToFrontTag;
         for (MEvent* event : covered) {
@@ -87,15 +87,15 @@ bool PAudioFunctions::handleContextMenu(FMessage* message) {
     }
     auto* audio = dynamic_cast<MAudioEvent*>(clicked);
     if (!audio || audio->isLocked()) return true;
-    const std::vector<MRegionMarker*> regions = regionsOf(audio->getClip());
+    const std::vector<MRegionMarker*> regions = clipRegionsOf(audio->getClip());
     // More regions than this would reach the tags of "To Front".
     const int count = std::min<int>(static_cast<int>(regions.size()), maximumRegionItems);
     if (count == 0) return true;
-    auto* submenu = new UMenu(getTranslatedString(&setToRegionText));
+    auto* submenu = new UMenu(getTranslatedString(&setToRegionRecord));
     submenu->setOwner(audio);
     for (int index = 0; index < count; ++index) {
         MRegionMarker* region = regions[static_cast<std::size_t>(index)];
-        UMenuItem* item = submenu->appendItem(regionName(region, index).c_str(), firstRegionTag + index, view);
+        UMenuItem* item = submenu->appendItem(regionItemName(region, index).c_str(), firstRegionTag + index, view);
         if (item && region->getStart() == audio->getOffset() && region->getLength() == audio->getLength())
             item->setChecked(true);
     }
@@ -124,7 +124,7 @@ void PAudioFunctions::bringToFront(MEvent* event) {
     MDataNode* node = context ? context->getNode() : nullptr;
     if (!node) return;
     FSharedHolder<MCommand> command(new MPriorityCommand(event, node, node->nextPriority()));
-    command->perform(getTranslatedString(&toFrontText), context->getRoot());
+    command->perform(getTranslatedString(&toFrontRecord), context->getRoot());
     view->redrawRect(view->getClientRect());
     if (GSelection* selection = view->getSelection()) {
         selection->removeAll();
@@ -133,7 +133,7 @@ void PAudioFunctions::bringToFront(MEvent* event) {
 }
 
 void PAudioFunctions::setToRegion(MAudioEvent* event, int index) {
-    const std::vector<MRegionMarker*> regions = regionsOf(event ? event->getClip() : nullptr);
+    const std::vector<MRegionMarker*> regions = clipRegionsOf(event ? event->getClip() : nullptr);
     MEditContext* context = view ? view->getContext() : nullptr;
     if (index < 0 || static_cast<std::size_t>(index) >= regions.size() || !context || !event->getParent()) return;
     MRegionMarker* region = regions[static_cast<std::size_t>(index)];
@@ -143,6 +143,6 @@ void PAudioFunctions::setToRegion(MAudioEvent* event, int index) {
     auto* size = new MSizeCommand(event, node, event->getStart(), region->getLength(), region->getStart());
     size->setFlag(MSizeCommand::startApplies, false);
     macro->append(size);
-    macro->append(new MAEDescriptionCommand(event, node, regionName(region, index).c_str()));
-    macro->performIfNotEmpty(getTranslatedString(&selectRegionText), context->getRoot());
+    macro->append(new MAEDescriptionCommand(event, node, regionItemName(region, index).c_str()));
+    macro->performIfNotEmpty(getTranslatedString(&selectRegionRecord), context->getRoot());
 }

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr const char* processCategories[] = { "Process", "Process Plugin", "Audiofile", "Analyze" };
+constexpr const char* processCommandCategories[] = { "Process", "Process Plugin", "Audiofile", "Analyze" };
 // Functions of the lane itself, not of the whole list.
-constexpr const char* laneFunctions[] = { "Strip Silence", "Regions from Detect Silence",
-                                          "Events+Regions from Detect Silence", "Events to Part" };
-constexpr const char* dissolvePartName { "Dissolve Part" };
+constexpr const char* laneOnlyFunctions[] = { "Strip Silence", "Regions from Detect Silence",
+                                              "Events+Regions from Detect Silence", "Events to Part" };
+constexpr const char* dissolvePartCommand { "Dissolve Part" };
 
-bool equals(const CmText& text, const char* chars) {
+bool textEquals(const CmText& text, const char* chars) {
     return std::strcmp(text.getChars(), chars) == 0;
 }
 
@@ -49,18 +49,20 @@ int PAudioTrackView::routeAction(GAction* action, bool query) {
     const CmText& category = action->getCategory();
     const CmText& name = action->getName();
     PTrackViewList* list = getList();
-    if (equals(category, audioCategory)) {
-        if (equals(name, PAudioFunctions::crossfadeName)) return crossfadeOverLanes(action, query);
-        for (const char* function : laneFunctions)
-            if (equals(name, function)) return PAudioFunctions(this, nullptr).runExtraHandler(function, action, false, query);
-        if (!list) return equals(name, dissolvePartName) ? -1 : 0;
+    if (textEquals(category, audioCategory)) {
+        if (textEquals(name, PAudioFunctions::crossfadeName)) return crossfadeOverLanes(action, query);
+        for (const char* function : laneOnlyFunctions)
+            if (textEquals(name, function))
+                return PAudioFunctions(this, nullptr).runExtraHandler(function, action, false, query);
+        if (!list) return textEquals(name, dissolvePartCommand) ? -1 : 0;
         PTrackListTVFinder finder(list);
         PAudioFunctions functions(list, &finder);
-        if (equals(name, dissolvePartName)) return functions.runExtraHandler(dissolvePartName, action, false, query);
+        if (textEquals(name, dissolvePartCommand))
+            return functions.runExtraHandler(dissolvePartCommand, action, false, query);
         return functions.doAction(action, false, query);
     }
-    for (const char* other : processCategories)
-        if (equals(category, other)) {
+    for (const char* other : processCommandCategories)
+        if (textEquals(category, other)) {
             if (!list) return 0;
             PTrackListTVFinder finder(list);
             return PAudioFunctions(list, &finder).doAction(action, false, query);

@@ -28,28 +28,28 @@
 
 namespace {
 
-UTranslationRecord crossfadeText { PCrossfadeAnalysis::crossfadeTitle };
-UTranslationRecord nothingText { PCrossfadeAnalysis::nothingToCrossfadeText };
-UTranslationRecord notAllText { PCrossfadeAnalysis::notAllQuestion };
-UTranslationRecord continueText { PCrossfadeAnalysis::continueButton };
-UTranslationRecord noText { PCrossfadeAnalysis::noButton };
+UTranslationRecord crossfadeRecord { PCrossfadeAnalysis::crossfadeTitle };
+UTranslationRecord nothingToCrossfadeRecord { PCrossfadeAnalysis::nothingToCrossfadeText };
+UTranslationRecord notAllRecord { PCrossfadeAnalysis::notAllQuestion };
+UTranslationRecord continueRecord { PCrossfadeAnalysis::continueButton };
+UTranslationRecord noButtonRecord { PCrossfadeAnalysis::noButton };
 
-constexpr int continueAnswer { 1 };
+constexpr int continueButtonAnswer { 1 };
 
-bool nearlyEqual(double a, double b) {
+bool lengthsNearlyEqual(double a, double b) {
     return std::abs(a - b) < PCrossfadeAnalysis::lengthTolerance;
 }
 
 // The limits of an event's start and end when sized with its content in place.
-struct SizeLimits {
+struct CrossfadeSizeLimits {
     double minimumStart { 0.0 };
     double maximumStart { 0.0 };
     double minimumEnd { 0.0 };
     double maximumEnd { 0.0 };
 };
 
-SizeLimits limitsOf(MEditContext* context, MAudioEvent* event) {
-    SizeLimits limits;
+CrossfadeSizeLimits crossfadeLimitsOf(MEditContext* context, MAudioEvent* event) {
+    CrossfadeSizeLimits limits;
     if (!context->getSizeLimits(event, 1, limits.minimumStart, limits.maximumStart, limits.minimumEnd,
                                 limits.maximumEnd)) {
         limits.minimumStart = limits.maximumStart = context->getStart(event);
@@ -59,7 +59,7 @@ SizeLimits limitsOf(MEditContext* context, MAudioEvent* event) {
 }
 
 // The lane's events in start order.
-std::vector<MEvent*> laneEventsOf(MTimeView* lane, MEditContext* context) {
+std::vector<MEvent*> laneEventsInStartOrder(MTimeView* lane, MEditContext* context) {
     std::vector<MEvent*> events;
     if (auto* track = dynamic_cast<PTrackView*>(lane)) {
         events = track->laneEvents();
@@ -72,7 +72,7 @@ std::vector<MEvent*> laneEventsOf(MTimeView* lane, MEditContext* context) {
 }
 
 // Level first, then number: true when a lies below b.
-bool isBelow(const MAudioEvent* a, const MAudioEvent* b) {
+bool liesBelow(const MAudioEvent* a, const MAudioEvent* b) {
     if (a->getLevel() != b->getLevel()) return a->getLevel() < b->getLevel();
     return a->getNumber() < b->getNumber();
 }
@@ -101,7 +101,7 @@ bool PCrossfadeAnalysis::computeCrossfadeBounds(MAudioEvent* left, MAudioEvent* 
     leftEnd = context->getEnd(left);
     rightStart = context->getStart(right);
     const double overlap = leftEnd - rightStart;
-    if (nearlyEqual(length, overlap)) return true;
+    if (lengthsNearlyEqual(length, overlap)) return true;
     const double center = overlap > 0.0 ? rightStart + overlap / 2.0 : leftEnd - overlap / 2.0;
     double half = length / 2.0;
     if (overlap > length) {
@@ -109,14 +109,14 @@ bool PCrossfadeAnalysis::computeCrossfadeBounds(MAudioEvent* left, MAudioEvent* 
         leftEnd = center + half;
         return true;
     }
-    const double leftMax = std::min(limitsOf(context, left).maximumEnd, context->getEnd(right));
-    const double rightMin = std::max(limitsOf(context, right).minimumStart, context->getStart(left));
+    const double leftMax = std::min(crossfadeLimitsOf(context, left).maximumEnd, context->getEnd(right));
+    const double rightMin = std::max(crossfadeLimitsOf(context, right).minimumStart, context->getStart(left));
     const double available = leftMax - rightMin;
     if (available < 0.0) return false;
     if (available < length) {
         length = available;
         half = length / 2.0;
-        if (nearlyEqual(available, overlap)) return true;
+        if (lengthsNearlyEqual(available, overlap)) return true;
     }
     if (center + half <= leftMax && center - half >= rightMin) {
         rightStart = center - half;
@@ -178,7 +178,7 @@ bool PCrossfadeAnalysis::analyzeTrack(MTimeView* lane, bool query) {
 
 // The earlier event's end can reach the later one, which starts less than the gap after it.
 bool PCrossfadeAnalysis::canExtend(MEditContext* context, MAudioEvent* earlier, MAudioEvent* later) const {
-    return limitsOf(context, earlier).maximumEnd > limitsOf(context, later).minimumStart &&
+    return crossfadeLimitsOf(context, earlier).maximumEnd > crossfadeLimitsOf(context, later).minimumStart &&
            context->getStart(later) - context->getEnd(earlier) < adjacencyGap;
 }
 
@@ -188,7 +188,7 @@ bool PCrossfadeAnalysis::analyzeOne(MTimeView* lane, MEditContext* context, MAud
         if (MAudioEvent* partner = event->getCrossFadePartner()) existing.push_back({ lane, event, partner });
         return true;
     }
-    const std::vector<MEvent*> events = laneEventsOf(lane, context);
+    const std::vector<MEvent*> events = laneEventsInStartOrder(lane, context);
     const auto at = std::find(events.begin(), events.end(), event);
     if (at == events.end()) return false;
     const double minimum = getMinimumCrossfadeLength(context);
@@ -216,8 +216,8 @@ bool PCrossfadeAnalysis::analyzeOne(MTimeView* lane, MEditContext* context, MAud
     return false;
 }
 
-bool PCrossfadeAnalysis::analyzeSeveral(MTimeView* lane, MEditContext* context,
-                                        const std::vector<MAudioEvent*>& events, bool query) {
+bool PCrossfadeAnalysis::analyzeSeveral(MTimeView* lane, MEditContext* context, const std::vector<MAudioEvent*>& events,
+                                        bool query) {
     const double minimum = getMinimumCrossfadeLength(context);
     bool found = false;
     // Each pair is ordered by start, so that its left event is the earlier one.
@@ -272,11 +272,11 @@ bool PCrossfadeAnalysis::inAnyPair(const MAudioEvent* event) const {
 
 // ---- Creation -------------------------------------------------------------------------------
 
-void PCrossfadeAnalysis::addResize(MMacroCommand& macro, MEditContext* context, MAudioEvent* left,
-                                   MAudioEvent* right, double leftEnd, double rightStart,
-                                   std::vector<MovedStart>& moved) {
+void PCrossfadeAnalysis::addResize(MMacroCommand& macro, MEditContext* context, MAudioEvent* left, MAudioEvent* right,
+                                   double leftEnd, double rightStart, std::vector<MovedStart>& moved) {
     if (leftEnd != context->getEnd(left)) {
-        auto earlier = std::find_if(moved.begin(), moved.end(), [left](const MovedStart& m) { return m.event == left; });
+        auto earlier =
+            std::find_if(moved.begin(), moved.end(), [left](const MovedStart& m) { return m.event == left; });
         const double* reference = earlier != moved.end() ? &earlier->start : nullptr;
         macro.append(new MSizeEndCommand(left, context, context->toLocal(leftEnd), reference));
     }
@@ -316,7 +316,7 @@ void PCrossfadeAnalysis::addOverlapping(MMacroCommand& macro, const Pair& pair) 
         macro.append(new MCrossFadeCommand(outer, inner, node, nullptr, nullptr));
         return;
     }
-    if (isBelow(inner, outer)) {
+    if (liesBelow(inner, outer)) {
         ++refused;
         return;
     }
@@ -339,7 +339,7 @@ void PCrossfadeAnalysis::addOverlapping(MMacroCommand& macro, const Pair& pair) 
 
 bool PCrossfadeAnalysis::createCrossfades(GAction* action, bool perform, bool interactive) {
     if (interactive && refused > 0 && adjacent.empty() && overlapping.empty()) {
-        UAlert::show(getTranslatedString(&nothingText));
+        UAlert::show(getTranslatedString(&nothingToCrossfadeRecord));
         return false;
     }
     const int refusedBefore = refused;
@@ -353,15 +353,15 @@ bool PCrossfadeAnalysis::createCrossfades(GAction* action, bool perform, bool in
         return true;
     }
     if (refused > refusedBefore && interactive &&
-        UAlert::show(getTranslatedString(&notAllText), getTranslatedString(&continueText),
-                     getTranslatedString(&noText)) != continueAnswer)
+        UAlert::show(getTranslatedString(&notAllRecord), getTranslatedString(&continueRecord),
+                     getTranslatedString(&noButtonRecord)) != continueButtonAnswer)
         return false;
     MEditContext* context = (adjacent.empty() ? overlapping : adjacent).front().view->getContext();
     MRoot* root = context->getRoot();
     if (perform)
-        macro->performWithActionIfNotEmpty(action, getTranslatedString(&crossfadeText), root);
+        macro->performWithActionIfNotEmpty(action, getTranslatedString(&crossfadeRecord), root);
     else
-        macro->fillAction(action, getTranslatedString(&crossfadeText), root);
+        macro->fillAction(action, getTranslatedString(&crossfadeRecord), root);
     return true;
 }
 

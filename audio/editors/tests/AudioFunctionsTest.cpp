@@ -5,11 +5,13 @@
 
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MCrossFade.h"
+#include "audio/MCrossFadeUpdateChecker.h"
 #include "audio/MFadeIn.h"
 #include "audio/editors/PAudioFunctions.h"
 #include "audio/editors/PCrossfadeAnalysis.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "collect/FMessage.h"
+#include "engine/MCommand.h"
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "graphed/GAction.h"
@@ -29,7 +31,7 @@
 
 namespace {
 
-constexpr double frames(double seconds) {
+constexpr double framesOf(double seconds) {
     return seconds * 44100.0;
 }
 
@@ -40,10 +42,15 @@ protected:
         track = addAudioTrack("Vox");
         clip = soxClip("tone.wav", "-r 44100 -b 16 -c 1", "synth 10 sine 200");
     }
+    void TearDown() override {
+        // The program-wide checker of moved crossfades would otherwise keep the root until exit.
+        MCrossFadeUpdateChecker::get().clear();
+        AudioLaneTest::TearDown();
+    }
 
     // An event of the tone at start seconds, playing length seconds from offset seconds of the clip.
     MAudioEvent* place(double start, double length, double offset = 0.0) {
-        return addAudioEvent(track, clip, start, frames(length), frames(offset));
+        return addAudioEvent(track, clip, start, framesOf(length), framesOf(offset));
     }
 
     void select(const std::vector<MEvent*>& events) {
@@ -166,8 +173,8 @@ TEST_F(AudioFunctionsTest, OpeningFadeEditorsWithoutFadesAlerts) {
 TEST_F(AudioFunctionsTest, RemoveFadesIsOneStepAndOnlyForEventsWithFades) {
     MAudioEvent* faded = place(3.0, 1.0);
     MAudioEvent* plain = place(6.0, 1.0);
-    faded->setFadeInLength(frames(0.2));
-    faded->setFadeOutLength(frames(0.3));
+    faded->setFadeInLength(framesOf(0.2));
+    faded->setFadeOutLength(framesOf(0.3));
     select({ plain });
     EXPECT_EQ(sendAudio(PAudioFunctions::removeFadesName, true), -1);
     select({ faded, plain });
@@ -180,13 +187,13 @@ TEST_F(AudioFunctionsTest, RemoveFadesIsOneStepAndOnlyForEventsWithFades) {
     EXPECT_EQ(faded->getFadeOut(), nullptr);
     root->getHistory()->undo();
     settle();
-    EXPECT_DOUBLE_EQ(faded->getFadeInLength(), frames(0.2));
-    EXPECT_DOUBLE_EQ(faded->getFadeOutLength(), frames(0.3));
+    EXPECT_DOUBLE_EQ(faded->getFadeInLength(), framesOf(0.2));
+    EXPECT_DOUBLE_EQ(faded->getFadeOutLength(), framesOf(0.3));
     EXPECT_EQ(sendAudio(PAudioFunctions::removeFadesName, true, "Process"), 0)
         << "outside the Audio category the name goes to the offline process entry";
 }
 
-TEST_F(AudioFunctionsTest, EventsAHundredthOfASecondApartGetACentredCrossfadeAndATenthApartNone) {
+TEST_F(AudioFunctionsTest, EventsFiveHundredthsOfASecondApartGetACentredCrossfadeAndATenthApartNone) {
     const double length = MCrossFade::getDefaultLength();
     ASSERT_GT(length, 0.0);
     struct Case {
@@ -209,7 +216,8 @@ TEST_F(AudioFunctionsTest, EventsAHundredthOfASecondApartGetACentredCrossfadeAnd
         }
         EXPECT_EQ(undoCount(), steps + (c.made ? 1 : 0));
         if (!c.made) {
-            EXPECT_EQ(alert, "You selected events that can not be crossfaded!\n\nThere is no overlapping audio material.");
+            EXPECT_EQ(alert,
+                      "You selected events that can not be crossfaded!\n\nThere is no overlapping audio material.");
             EXPECT_FALSE(left->hasCrossFade());
             continue;
         }
@@ -253,6 +261,22 @@ TEST_F(AudioFunctionsTest, OverlappingEventsAreCrossfadedOverTheirOverlapAndANes
     EXPECT_LE(before->getCrossFadeLength(laneContext()), 0.02 + 1e-9);
     EXPECT_DOUBLE_EQ(startOf(before), 10.0);
     EXPECT_DOUBLE_EQ(endOf(behind), 14.0);
+}
+
+TEST_F(AudioFunctionsTest, AChainOfOverlappingEventsIsCrossfadedPairByPairInOneStep) {
+    MAudioEvent* first = place(1.0, 1.0);
+    MAudioEvent* second = place(1.8, 1.0, 3.0);
+    MAudioEvent* third = place(2.6, 1.0, 5.0);
+    select({ first, second, third });
+    const int steps = undoCount();
+    EXPECT_EQ(sendAudio(PAudioFunctions::crossfadeName, false), 1);
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(first->getCrossFadePartner(), second);
+    EXPECT_EQ(second->getCrossFadePartner(), third) << "the middle event ends one crossfade and starts the next";
+    root->getHistory()->undo();
+    settle();
+    EXPECT_FALSE(first->hasCrossFade());
+    EXPECT_FALSE(second->hasCrossFade());
 }
 
 TEST_F(AudioFunctionsTest, OnlyExistingCrossfadesSelectedChangeNothing) {
@@ -306,7 +330,9 @@ TEST_F(AudioFunctionsTest, ApplyingACrossfadeLengthBeyondTheMaterialWritesBackWh
     MAudioEvent* right = place(1.5, 1.0, 3.0);
     select({ left, right });
     ASSERT_EQ(sendAudio(PAudioFunctions::crossfadeName, false), 1);
-    FSharedHolder<GAction> action(new GAction(PAudioFunctions::audioCategory, PAudioFunctions::applyCrossfadeLengthName));
+    FSharedHolder<GAction> action(
+        new GAction(PAudioFunctions::audioCategory, PAudioFunctions::applyCrossfadeLengthName));
+    action->setTitle(PAudioFunctions::applyCrossfadeLengthName);
     action->addObjectAttribute(PAudioFunctions::eventAttribute, left, false);
     action->addObjectAttribute(PAudioFunctions::lengthAttribute, new TTime(TTimeDomain(), 2.0), true);
     PTrackListTVFinder finder(list);
@@ -329,13 +355,13 @@ TEST_F(AudioFunctionsTest, FunctionsCarriedElsewhereAnswerZeroUntilAHandlerIsReg
         EXPECT_EQ(sendAudio(name, true), 0) << name;
     EXPECT_EQ(sendAudio("Normalize", true, "Process"), 0);
     int calls = 0;
-    PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName, [&](PAudioFunctions& functions, GAction*, bool perform,
-                                                                       bool query) {
-        ++calls;
-        EXPECT_FALSE(perform) << "the lane lets the editor perform";
-        PEventTargetList targets;
-        return functions.collectTargets(targets, query, true) ? 1 : -1;
-    });
+    PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName,
+                                     [&](PAudioFunctions& functions, GAction*, bool perform, bool query) {
+                                         ++calls;
+                                         EXPECT_FALSE(perform) << "the lane lets the editor perform";
+                                         PEventTargetList targets;
+                                         return functions.collectTargets(targets, query, true) ? 1 : -1;
+                                     });
     EXPECT_EQ(sendAudio(PAudioFunctions::bounceName, true), 1);
     PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName, nullptr);
     EXPECT_EQ(calls, 1);

@@ -7,6 +7,7 @@
 #include "audio/MAudioPlayer.h"
 #include "audio/MAudioTrack.h"
 #include "audio/MAudioTrackEvent.h"
+#include "audio/MCrossFadeUpdateChecker.h"
 #include "audio/MFadeModifier.h"
 #include "audio/editors/PAudioFunctions.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr double rate { 44100.0 };
+constexpr double crossfadeRate { 44100.0 };
 
 class CrossfadePeerTest : public AudioLaneTest {
 protected:
@@ -50,6 +51,8 @@ protected:
         if (track) track->deactivate();
         project.setPlayFocus(nullptr, nullptr, nullptr);
         MFadeModifier::get().clear();
+        // The program-wide checker would otherwise keep the root until exit.
+        MCrossFadeUpdateChecker::get().clear();
         if (FJobThread* thread = FJobThread::getGlobal()) thread->stop();
         AudioLaneTest::TearDown();
     }
@@ -69,19 +72,35 @@ protected:
             std::chrono::seconds(60), std::chrono::milliseconds(1));
     }
 
+    // Frames of a mono stream in 16-bit steps: the clips' 16-bit integers, the crossfade's floats.
+    static std::vector<double> readFrames(AudioStream* stream, std::int64_t first, std::int64_t count) {
+        std::vector<double> frames(static_cast<std::size_t>(count));
+        EXPECT_TRUE(stream->open(AudioStream::openRead));
+        stream->seek(first);
+        EXPECT_EQ(stream->getChannelCount(), 1);
+        if (stream->getSampleType() == AudioStream::floatSamples) {
+            std::vector<float> read(frames.size());
+            EXPECT_EQ(stream->readFrames(count, read.data()), count);
+            for (std::size_t n = 0; n < read.size(); ++n) frames[n] = read[n] * 32768.0;
+        } else {
+            EXPECT_EQ(stream->getBitsPerSample(), 16);
+            std::vector<std::int16_t> read(frames.size());
+            EXPECT_EQ(stream->readFrames(count, read.data()), count);
+            for (std::size_t n = 0; n < read.size(); ++n) frames[n] = read[n];
+        }
+        stream->close();
+        return frames;
+    }
+
     // Every file segment of the track's output, read and added into the mix at its place.
     void pullInto(MAudioOutput* output, std::vector<double>& mix) {
         double position = 0.0;
         while (PAudioSegment* piece = output->pullSegmentAt(position)) {
             auto* stream = static_cast<AudioStream*>(piece->getTarget());
-            const auto first = static_cast<std::int64_t>(std::llround(piece->getOffset() * rate));
-            const auto count = static_cast<std::int64_t>(std::llround(piece->getLength() * rate));
-            const auto at = static_cast<std::size_t>(std::llround(piece->getStart() * rate));
-            std::vector<std::int16_t> frames(static_cast<std::size_t>(count));
-            EXPECT_TRUE(stream->open(AudioStream::openRead));
-            stream->seek(first);
-            EXPECT_EQ(stream->readFrames(count, frames.data()), count);
-            stream->close();
+            const auto first = static_cast<std::int64_t>(std::llround(piece->getOffset() * crossfadeRate));
+            const auto count = static_cast<std::int64_t>(std::llround(piece->getLength() * crossfadeRate));
+            const auto at = static_cast<std::size_t>(std::llround(piece->getStart() * crossfadeRate));
+            const std::vector<double> frames = readFrames(stream, first, count);
             if (mix.size() < at + frames.size()) mix.resize(at + frames.size(), 0.0);
             for (std::size_t n = 0; n < frames.size(); ++n) mix[at + n] += frames[n] * piece->getGain();
             position = piece->getEnd();
@@ -98,8 +117,8 @@ TEST_F(CrossfadePeerTest, TwoSoxEventsJoinedByCrossfadeAndPulledOfflineEqualSoxs
     PAudioClip* high = soxClip("high.wav", "-r 44100 -b 16 -c 1", "synth 2 sine 660 vol 0.5");
     track = addAudioTrack("Vox");
     // low from 0.5 s for 1 s; high from 1.4 s for 1 s, 0.2 s into its file: 0.1 s of overlap.
-    MAudioEvent* left = addAudioEvent(track, low, 0.5, rate, 0.0);
-    MAudioEvent* right = addAudioEvent(track, high, 1.4, rate, 0.2 * rate);
+    MAudioEvent* left = addAudioEvent(track, low, 0.5, crossfadeRate, 0.0);
+    MAudioEvent* right = addAudioEvent(track, high, 1.4, crossfadeRate, 0.2 * crossfadeRate);
     GSelection* selection = list->getSelection();
     selection->removeAll();
     selection->add(left);
@@ -128,7 +147,7 @@ TEST_F(CrossfadePeerTest, TwoSoxEventsJoinedByCrossfadeAndPulledOfflineEqualSoxs
     run("sox -D -m -v 1 " + quoted("a.wav") + " -v 1 " + quoted("x.wav") + " -v 1 " + quoted("b.wav") + " " +
         quoted("reference.wav"));
     const std::vector<std::int16_t> reference = soxSamples(file("reference.wav"));
-    ASSERT_EQ(reference.size(), static_cast<std::size_t>(2.4 * rate));
+    ASSERT_EQ(reference.size(), static_cast<std::size_t>(2.4 * crossfadeRate));
 
     transport->setPlayMode(TGTransport::offlinePlayMode);
     FSharedHolder<MContext> rootContext(new MContext(root.get()));
