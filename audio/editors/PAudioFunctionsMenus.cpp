@@ -7,6 +7,7 @@
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
 #include "audio/editors/PAudioFunctions.h"
+#include "audio/editors/PEventSubmenu.h"
 #include "collect/CmArray.h"
 #include "collect/CmIterator.h"
 #include "collect/FMessage.h"
@@ -76,8 +77,7 @@ bool PAudioFunctions::handleContextMenu(FMessage* message) {
     if (!clicked) return true;
     const std::vector<MEvent*> covered = eventsCovering(clicked);
     if (!covered.empty()) {
-        auto* submenu = new UMenu(getTranslatedString(&toFrontRecord));
-        submenu->setOwner(clicked);
+        auto* submenu = new PEventSubmenu(getTranslatedString(&toFrontRecord), clicked);
         std::int32_t tag = firstToFrontTag;
         for (MEvent* event : covered) {
             const CmText* name = event->getName();
@@ -91,8 +91,7 @@ bool PAudioFunctions::handleContextMenu(FMessage* message) {
     // More regions than this would reach the tags of "To Front".
     const int count = std::min<int>(static_cast<int>(regions.size()), maximumRegionItems);
     if (count == 0) return true;
-    auto* submenu = new UMenu(getTranslatedString(&setToRegionRecord));
-    submenu->setOwner(audio);
+    auto* submenu = new PEventSubmenu(getTranslatedString(&setToRegionRecord), audio);
     for (int index = 0; index < count; ++index) {
         MRegionMarker* region = regions[static_cast<std::size_t>(index)];
         UMenuItem* item = submenu->appendItem(regionItemName(region, index).c_str(), firstRegionTag + index, view);
@@ -106,9 +105,9 @@ bool PAudioFunctions::handleContextMenu(FMessage* message) {
 bool PAudioFunctions::handleMenuItem(FMessage* message) {
     const std::int32_t tag = message->getIntAttribute(tagAttribute);
     auto* item = dynamic_cast<UMenuItem*>(message->getObjectAttribute(menuItemAttribute));
-    if (tag < firstRegionTag || !item || !item->getMenu()) return false;
-    auto* owner = dynamic_cast<MEvent*>(item->getMenu()->getOwner());
-    if (!owner) return false;
+    auto* submenu = item ? dynamic_cast<PEventSubmenu*>(item->getMenu()) : nullptr;
+    if (tag < firstRegionTag || !submenu || !submenu->getEvent()) return false;
+    MEvent* owner = submenu->getEvent();
     if (tag < firstToFrontTag) {
         if (auto* audio = dynamic_cast<MAudioEvent*>(owner)) setToRegion(audio, tag - firstRegionTag);
         return true;

@@ -3,20 +3,26 @@
 // overlapping and nested events with their alert, the crossfade geometry,
 // and the lane's routing of the Audio commands.
 
+#include "audio/MAudioClipAccessor.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MCrossFade.h"
 #include "audio/MCrossFadeUpdateChecker.h"
 #include "audio/MFadeIn.h"
+#include "audio/MRegionMarker.h"
 #include "audio/editors/PAudioFunctions.h"
 #include "audio/editors/PCrossfadeAnalysis.h"
+#include "audio/editors/PEventSubmenu.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "collect/FMessage.h"
 #include "engine/MCommand.h"
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "graphed/GAction.h"
+#include "graphed/GContextMenu.h"
 #include "graphed/GSelection.h"
 #include "gui/controls/UControl.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "timeedit/PRangeSelection.h"
@@ -27,6 +33,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -366,6 +373,74 @@ TEST_F(AudioFunctionsTest, FunctionsCarriedElsewhereAnswerZeroUntilAHandlerIsReg
     PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName, nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sendAudio(PAudioFunctions::bounceName, true), 0);
+}
+
+// The submenu of the context menu with that title, or null.
+UMenu* submenuTitled(GContextMenu& menu, const char* title) {
+    for (int index = 0; index < menu.getMenu()->getItemCount(); ++index)
+        if (UMenu* sub = menu.getMenu()->getItemAt(index)->getSubMenu(); sub && sub->getTitle() == title) return sub;
+    return nullptr;
+}
+
+TEST_F(AudioFunctionsTest, TheContextMenuBringsCoveredEventsToTheFrontAndSetsEventsToClipRegions) {
+    MAudioEvent* outer = place(10.0, 10.0);
+    MAudioEvent* inner = place(14.0, 2.0, 1.0);
+    for (const auto& [name, start, length] : { std::tuple { "Verse", 0.0, 10.0 }, std::tuple { "", 1.0, 0.5 } }) {
+        auto* region = new MRegionMarker(name);
+        region->setStart(framesOf(start));
+        region->setLength(framesOf(length));
+        MAudioClipAccessor accessor(clip, MAccessor::writeMode);
+        accessor.insert(region);
+    }
+    PAudioTrackView* view = audioLane(0);
+    GContextMenu menu("Events", nullptr);
+    FMessage message(PAudioFunctions::contextMenuMessage);
+    message.addObjectAttribute(UContextMenu::whereAttribute,
+                               new UPoint(view->columnOf(11.0), view->getFrame().getHeight() / 2), true);
+    message.addObjectAttribute(UContextMenu::contextMenuAttribute, &menu, false);
+    view->handleMessage(&message);
+
+    UMenu* toFront = submenuTitled(menu, PAudioFunctions::toFrontTitle);
+    ASSERT_NE(toFront, nullptr);
+    ASSERT_EQ(toFront->getItemCount(), 1) << "the clicked event itself is not listed";
+    EXPECT_EQ(toFront->getItemAt(0)->getTag(), PAudioFunctions::firstToFrontTag);
+    ASSERT_NE(dynamic_cast<PEventSubmenu*>(toFront), nullptr);
+    EXPECT_EQ(static_cast<PEventSubmenu*>(toFront)->getEvent(), outer) << "the items act on the clicked event";
+    UMenu* regions = submenuTitled(menu, PAudioFunctions::setToRegionTitle);
+    ASSERT_NE(regions, nullptr);
+    ASSERT_EQ(regions->getItemCount(), 2);
+    EXPECT_EQ(regions->getItemAt(0)->getText(), "Verse");
+    EXPECT_EQ(regions->getItemAt(1)->getText(), "Region 2") << "an unnamed region is numbered from 1";
+    EXPECT_EQ(regions->getItemAt(0)->getTag(), PAudioFunctions::firstRegionTag);
+    EXPECT_EQ(regions->getItemAt(1)->getTag(), PAudioFunctions::firstRegionTag + 1);
+    EXPECT_TRUE(regions->getItemAt(0)->isChecked()) << "the event plays exactly that region";
+    EXPECT_FALSE(regions->getItemAt(1)->isChecked());
+
+    auto choose = [&](UMenuItem* item) {
+        FMessage chosen(PAudioFunctions::menuItemMessage);
+        chosen.addIntAttribute(PAudioFunctions::tagAttribute, item->getTag());
+        chosen.addObjectAttribute(PAudioFunctions::menuItemAttribute, item, false);
+        const int answer = view->handleMessage(&chosen);
+        settle();
+        return answer;
+    };
+    const std::int32_t before = inner->getPriority();
+    EXPECT_EQ(choose(toFront->getItemAt(0)), 1);
+    EXPECT_GT(inner->getPriority(), before);
+    EXPECT_EQ(topUndoTitle(), PAudioFunctions::toFrontTitle);
+    EXPECT_TRUE(inner->isSelected()) << "the selection becomes the event brought to the front";
+    EXPECT_FALSE(outer->isSelected());
+
+    EXPECT_EQ(choose(regions->getItemAt(1)), 1);
+    EXPECT_DOUBLE_EQ(outer->getOffset(), framesOf(1.0));
+    EXPECT_DOUBLE_EQ(outer->getLength(), framesOf(0.5));
+    EXPECT_DOUBLE_EQ(startOf(outer), 10.0) << "the start stays";
+    ASSERT_NE(outer->getDescription(), nullptr);
+    EXPECT_STREQ(outer->getDescription()->getChars(), "Region 2");
+    EXPECT_EQ(topUndoTitle(), PAudioFunctions::selectRegionTitle);
+    root->getHistory()->undo();
+    settle();
+    EXPECT_DOUBLE_EQ(outer->getLength(), framesOf(10.0)) << "one step";
 }
 
 }  // namespace
