@@ -246,16 +246,17 @@ bool PAudioFunctions::applyFadeCurve(GAction* action, bool perform, bool query, 
                 continue;
             left->update();
             right->update();
-            batch.addCommand(new MCrossfadeCurveCommand(event, left.get(), right.get()));
+            // The command takes the copies over.
+            batch.addCommand(new MCrossfadeCurveCommand(event, left.take(), right.take()));
             continue;
         }
         FSharedHolder<MInterpolator> copy(cloneOf(curve));
         if (sameFadeCurve(fadeOut ? event->getFadeOutCurve() : event->getFadeInCurve(), copy.get())) continue;
         copy->update();
         if (fadeOut)
-            batch.addCommand(new MFadeOutCurveCommand(event, copy.get()));
+            batch.addCommand(new MFadeOutCurveCommand(event, copy.take()));
         else
-            batch.addCommand(new MFadeInCurveCommand(event, copy.get()));
+            batch.addCommand(new MFadeInCurveCommand(event, copy.take()));
     }
     finishBatch(batch, action, perform, action->getTitle().getChars());
     return true;

@@ -7,6 +7,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MCrossFade.h"
 #include "audio/MCrossFadeUpdateChecker.h"
+#include "audio/MFade.h"
 #include "audio/MFadeIn.h"
 #include "audio/MRegionMarker.h"
 #include "audio/editors/PAudioFunctions.h"
@@ -17,6 +18,8 @@
 #include "engine/MCommand.h"
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
+#include "engine/MInterpolator.h"
+#include "engine/MPoint.h"
 #include "graphed/GAction.h"
 #include "graphed/GContextMenu.h"
 #include "graphed/GSelection.h"
@@ -25,9 +28,11 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
+#include "testsupport/WaitUntil.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackListTVFinder.h"
 #include "transport/TGTransport.h"
+#include "transport/TransportDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +378,97 @@ TEST_F(AudioFunctionsTest, FunctionsCarriedElsewhereAnswerZeroUntilAHandlerIsReg
     PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName, nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sendAudio(PAudioFunctions::bounceName, true), 0);
+}
+
+TEST_F(AudioFunctionsTest, SyncPointToCursorSetsTheSyncPointOfEventsUnderTheSongPosition) {
+    MAudioEvent* event = place(10.0, 4.0, 1.0);
+    select({ event });
+    for (const double position : { 12.0, 30.0 }) {
+        device->setPosition(TTime(TTimeDomain(), position));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return device->getPosition().getValue() == position; },
+                                           std::chrono::seconds(5), std::chrono::milliseconds(2)));
+        const bool under = position == 12.0;
+        EXPECT_EQ(sendAudio(PAudioFunctions::syncPointToCursorName, true), under ? 1 : -1) << position;
+        if (!under) continue;
+        EXPECT_EQ(sendAudio(PAudioFunctions::syncPointToCursorName, false), 1);
+        EXPECT_DOUBLE_EQ(event->getSnapPoint(), framesOf(3.0)) << "the cursor less the content start, in frames";
+        EXPECT_EQ(topUndoTitle(), PAudioFunctions::syncPointTitle);
+    }
+}
+
+TEST_F(AudioFunctionsTest, AdjustingFadesToARangeInsideAnEventSetsBothFadesInOneStep) {
+    MAudioEvent* event = place(10.0, 10.0);
+    MAudioEvent* outside = place(30.0, 2.0);
+    selectRange(11.0, 13.0);
+    EXPECT_EQ(sendAudio(PAudioFunctions::adjustFadesToRangeName, true), 1);
+    const int steps = undoCount();
+    EXPECT_EQ(sendAudio(PAudioFunctions::adjustFadesToRangeName, false), 1);
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(topUndoTitle(), PAudioFunctions::adjustFadesTitle);
+    EXPECT_DOUBLE_EQ(event->getFadeInLength(), framesOf(1.0));
+    EXPECT_DOUBLE_EQ(event->getFadeOutLength(), framesOf(7.0));
+    EXPECT_DOUBLE_EQ(outside->getFadeInLength(), 0.0);
+    EXPECT_EQ(sendAudio(PAudioFunctions::adjustFadesToRangeName, false), 1);
+    EXPECT_EQ(undoCount(), steps + 1) << "fades already as long as the range asks make no step";
+    select({});
+    list->setTool(nullptr);
+}
+
+TEST_F(AudioFunctionsTest, ACurveEqualToTheEventsOwnMakesNoStep) {
+    MAudioEvent* event = place(10.0, 4.0);
+    event->setFadeInLength(framesOf(1.0));
+    select({ event });
+    auto apply = [&](MInterpolator* curve) {
+        FSharedHolder<GAction> action(new GAction(PAudioFunctions::audioCategory, PAudioFunctions::applyFadeCurveName));
+        action->setTitle("Modify Fade In");
+        action->addObjectAttribute(PAudioFunctions::eventAttribute, event, false);
+        action->addObjectAttribute(PAudioFunctions::curveAttribute, curve, false);
+        PTrackListTVFinder finder(list);
+        const int answer = PAudioFunctions(list, &finder).doAction(action.get(), true, false);
+        settle();
+        return answer;
+    };
+    const int steps = undoCount();
+    FSharedHolder<MInterpolator> same(static_cast<MInterpolator*>(event->getFadeInCurve()->clone()));
+    EXPECT_EQ(apply(same.get()), 1);
+    EXPECT_EQ(undoCount(), steps) << "nothing changes, nothing is recorded";
+    FSharedHolder<MInterpolator> other(static_cast<MInterpolator*>(event->getFadeInCurve()->clone()));
+    other->addPoint(MPoint(0.5 * (other->getMinX() + other->getMaxX()), other->getMinY()));
+    other->update();
+    EXPECT_EQ(apply(other.get()), 1);
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(topUndoTitle(), "Modify Fade In");
+    EXPECT_TRUE(event->getFadeInCurve()->isEqual(other.get()));
+}
+
+TEST_F(AudioFunctionsTest, ADoubleClickOpensAFadeEditorOnlyAboveAFadesCurve) {
+    MAudioEvent* event = place(10.0, 10.0);
+    event->setFadeInLength(framesOf(3.0));
+    event->setFadeOutLength(framesOf(3.0));
+    PAudioTrackView* view = audioLane(0);
+    URect box;
+    ASSERT_TRUE(view->getObjectRect(event, box));
+    const int top = box.top + 3;
+    const int bottom = box.bottom - 3;
+    struct Case {
+        const char* where;
+        double seconds;
+        int y;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "fade-in, above the curve", 10.5, top, true },      { "fade-in, below the curve", 12.5, bottom, false },
+        { "middle of the event", 15.0, top, false },          { "fade-out, above the curve", 19.5, top, true },
+        { "fade-out, below the curve", 17.5, bottom, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PAudioFunctions(view, nullptr).openFadeEditorAt(event, UPoint(view->columnOf(c.seconds), c.y), true),
+                  c.opens)
+            << c.where;
+    }
+    MAudioEvent* plain = place(30.0, 2.0);
+    EXPECT_FALSE(PAudioFunctions(view, nullptr).openFadeEditorAt(plain, UPoint(view->columnOf(30.1), top), true))
+        << "no fade, no crossfade";
 }
 
 // The submenu of the context menu with that title, or null.
