@@ -4,7 +4,6 @@
 #include "audio/MAudioPartEvent.h"
 #include "audio/MSnapPointCommand.h"
 #include "audio/PAudioClip.h"
-#include "audio/editors/PCrossfadeAnalysis.h"
 #include "collect/CmIterator.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
