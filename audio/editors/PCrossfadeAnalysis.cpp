@@ -220,9 +220,20 @@ bool PCrossfadeAnalysis::analyzeSeveral(MTimeView* lane, MEditContext* context, 
                                         bool query) {
     const double minimum = getMinimumCrossfadeLength(context);
     bool found = false;
+    // Every event is tested against all earlier ones: their global times are read once.
+    std::vector<double> starts(events.size());
+    std::vector<double> ends(events.size());
+    for (std::size_t index = 0; index < events.size(); ++index) {
+        starts[index] = context->getStart(events[index]);
+        ends[index] = starts[index] + context->getLength(events[index]);
+    }
+    auto overlapAt = [&](std::size_t p, std::size_t q) {
+        if (ends[p] < starts[q] || starts[p] > ends[q]) return -1.0;
+        return starts[q] > starts[p] ? ends[p] - starts[q] : ends[q] - starts[p];
+    };
     // Each pair is ordered by start, so that its left event is the earlier one.
-    auto ordered = [context, lane](MAudioEvent* a, MAudioEvent* b) {
-        return context->getStart(a) <= context->getStart(b) ? Pair { lane, a, b } : Pair { lane, b, a };
+    auto ordered = [&](std::size_t a, std::size_t b) {
+        return starts[a] <= starts[b] ? Pair { lane, events[a], events[b] } : Pair { lane, events[b], events[a] };
     };
     for (std::size_t index = 0; index < events.size(); ++index) {
         MAudioEvent* event = events[index];
@@ -234,10 +245,9 @@ bool PCrossfadeAnalysis::analyzeSeveral(MTimeView* lane, MEditContext* context, 
         }
         bool overlapped = false;
         for (std::size_t earlier = index; earlier-- > 0;) {
-            MAudioEvent* other = events[earlier];
-            if (overlapOf(context, other, event) < minimum) continue;
+            if (overlapAt(earlier, index) < minimum) continue;
             overlapped = true;
-            const Pair pair = ordered(other, event);
+            const Pair pair = ordered(earlier, index);
             if (pairHolds(pair)) continue;
             overlapping.push_back(pair);
             if (query) return true;
@@ -245,8 +255,8 @@ bool PCrossfadeAnalysis::analyzeSeveral(MTimeView* lane, MEditContext* context, 
             break;
         }
         if (overlapped || index == 0) continue;
-        const Pair pair = ordered(events[index - 1], event);
-        if (overlapOf(context, pair.left, pair.right) < 0.0 && canExtend(context, pair.left, pair.right)) {
+        const Pair pair = ordered(index - 1, index);
+        if (overlapAt(index - 1, index) < 0.0 && canExtend(context, pair.left, pair.right)) {
             adjacent.push_back(pair);
             if (query) return true;
             found = true;
