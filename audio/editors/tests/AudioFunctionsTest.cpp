@@ -291,6 +291,25 @@ TEST_F(AudioFunctionsTest, AChainOfOverlappingEventsIsCrossfadedPairByPairInOneS
     EXPECT_FALSE(second->hasCrossFade());
 }
 
+TEST_F(AudioFunctionsTest, RemoveFadesTakesACrossfadeAwayFromEitherOfItsEventsOnce) {
+    MAudioEvent* left = place(1.0, 1.0);
+    MAudioEvent* right = place(1.5, 1.0, 3.0);
+    select({ left, right });
+    ASSERT_EQ(sendAudio(PAudioFunctions::crossfadeName, false), 1);
+    for (const std::vector<MEvent*>& selected :
+         { std::vector<MEvent*> { right }, std::vector<MEvent*> { left, right } }) {
+        select(selected);
+        const int steps = undoCount();
+        EXPECT_EQ(sendAudio(PAudioFunctions::removeFadesName, false), 1);
+        EXPECT_EQ(undoCount(), steps + 1);
+        EXPECT_FALSE(left->hasCrossFade()) << selected.size();
+        EXPECT_EQ(right->getLeftEvent(), nullptr);
+        root->getHistory()->undo();
+        settle();
+        EXPECT_EQ(left->getCrossFadePartner(), right) << "undone in one step";
+    }
+}
+
 TEST_F(AudioFunctionsTest, OnlyExistingCrossfadesSelectedChangeNothing) {
     MAudioEvent* left = place(1.0, 1.0);
     MAudioEvent* right = place(1.5, 1.0, 3.0);
