@@ -40,9 +40,6 @@ UTranslationRecord cancelText { PAudioTrackView::cancelButton };
 constexpr int allAnswer { 1 };
 constexpr int onlyThisAnswer { 2 };
 
-// The categories of the audio functions, which this lane answers as disabled until they exist.
-constexpr const char* functionCategories[] = { "Audio", "Process", "Process Plugin", "Audiofile", "Analyze" };
-
 // Events whose data node is one clip.
 class ClipFilter : public MEventFilter {
 public:
@@ -93,17 +90,6 @@ void PAudioTrackView::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     PTrackView::update(sender, message);
-}
-
-int PAudioTrackView::handleMessage(FMessage* message) {
-    const bool query = message->getId() == GAction::canPerformMessage;
-    if (query || message->getId() == GAction::submitMessage) {
-        auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
-        if (action)
-            for (const char* category : functionCategories)
-                if (std::strcmp(action->getCategory().getChars(), category) == 0) return 0;
-    }
-    return PTrackView::handleMessage(message);
 }
 
 // ---- Double-click: an empty audio part between the locators -------------------------------

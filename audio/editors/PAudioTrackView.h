@@ -18,6 +18,7 @@
 
 class CmArray;
 class GSelectTool;
+class GAction;
 class GSelection;
 class MAudioEvent;
 class MAudioPartEvent;
@@ -69,6 +70,8 @@ class PAudioTrackView : public PTrackView {
     ~PAudioTrackView() override;
 
     void update(CmObject* sender, FChangeMessage message) override;
+    // The "Audio", "Process", "Process Plugin", "Audiofile" and "Analyze" commands, the event
+    // context menu and its items go to the audio functions (PAudioTrackViewCommands.cpp).
     int handleMessage(FMessage* message) override;
     bool mouseDown(const UPoint& point) override;
     bool mouseMoved(const UPoint& point) override;
@@ -99,6 +102,10 @@ private:
     bool selectHover(GSelectTool* tool, const UPoint& point);
     int hoverKindAt(const UPoint& point);
     bool openFadeEditorAt(MAudioEvent* event, const UPoint& point, bool query);
+    // Commands (PAudioTrackViewCommands.cpp); a request of no audio category is left to the base.
+    static constexpr int notRouted { -0x7fffffff - 1 };
+    int routeAction(GAction* action, bool query);
+    int crossfadeOverLanes(GAction* action, bool query);
 
     UValue* stereoValue() const;
     bool createPartAt(const UPoint& point);

@@ -172,12 +172,19 @@ TEST_F(AudioTrackViewTest, AClipUsedOnceIsReplacedWithoutAQuestionButNotOnALocke
     EXPECT_EQ(topUndoTitle(), PAudioTrackView::replaceAudioDescription);
 }
 
-TEST_F(AudioTrackViewTest, TheAudioFunctionsAnswerDisabledUntilTheyExist) {
-    for (const char* category : { "Audio", "Process", "Audiofile", "Analyze" }) {
-        FSharedHolder<GAction> action(new GAction(category, "Crossfade"));
+// "Crossfade" without a selection is disabled (-1); the same name in the processing categories goes
+// to the offline process entry, which answers 0 while no process handler is registered.
+TEST_F(AudioTrackViewTest, TheAudioFunctionsAnswerDisabledWithoutASelection) {
+    struct Case {
+        const char* category;
+        int answer;
+    };
+    for (const Case& c :
+         { Case { "Audio", -1 }, Case { "Process", 0 }, Case { "Audiofile", 0 }, Case { "Analyze", 0 } }) {
+        FSharedHolder<GAction> action(new GAction(c.category, "Crossfade"));
         FMessage query(GAction::canPerformMessage);
         query.addObjectAttribute(GAction::actionAttribute, action.get(), false);
-        EXPECT_EQ(audioLane(0)->handleMessage(&query), 0) << category;
+        EXPECT_EQ(audioLane(0)->handleMessage(&query), c.answer) << c.category;
     }
 }
 
