@@ -6,6 +6,7 @@
 #include "audio/MAudioEvent.h"
 #include "audio/editors/PAEventDrawer.h"
 #include "audio/editors/PAEventHitTester.h"
+#include "audio/editors/PAudioFunctions.h"
 #include "audio/editors/PAudioTrackView.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FMessage.h"
@@ -30,35 +31,7 @@ constexpr int hoverNothing { 0 };
 constexpr int hoverEditHandle { 1 };
 constexpr int hoverVolumeHandle { 2 };
 
-constexpr const char* fadeEditorClass { "PFadeEditor" };
-constexpr const char* crossFadeEditorClass { "PCrossFadeEditor" };
-// What an editor made by name is told: the event, its context and which fade (0 in, 1 out).
-constexpr const char* showFadeMessage { "Show Fade" };
-constexpr int fadeInKind { 0 };
-constexpr int fadeOutKind { 1 };
-
 PAEventHitTester hitTester;
-
-// Nothing opens while no fade editor is in the program.
-bool openEditorNamed(const char* className, MAudioEvent* event, MEditContext* context, int kind) {
-    CmObject* made = FClassRegistry::newInstance(className);
-    if (!made) return false;
-    FMessage message(showFadeMessage);
-    message.addObjectAttribute("Event", event, false);
-    message.addObjectAttribute("Context", context, false);
-    message.addIntAttribute("Kind", kind);
-    made->handleMessage(&message);
-    if (auto* window = dynamic_cast<UWindow*>(made)) return window->show();
-    made->release();
-    return false;
-}
-
-// Whether y lies above the fade's curve at x, the curve spanning x0..x1 over the area.
-bool aboveCurve(const MInterpolator* shape, int x0, int x1, int top, int height, const UPoint& point) {
-    FSharedHolder<MInterpolator> curve(PAEventDrawer::makeFadeCurve(x0, x1, height, shape));
-    const double value = curve ? curve->getValue(point.x) : 0.0;
-    return top + height - value > point.y;
-}
 
 }  // namespace
 
@@ -120,31 +93,8 @@ bool PAudioTrackView::selectHover(GSelectTool* tool, const UPoint& point) {
 
 // ---- Fade editors ------------------------------------------------------------------------
 
-// The fade-in side decides first: a crossfade into the event, else the area above its curve.
+// The audio functions decide which editor a point opens; a locked track opens none.
 bool PAudioTrackView::openFadeEditorAt(MAudioEvent* event, const UPoint& point, bool query) {
-    MEditContext* context = getContext();
-    MAudioEvent* left = event->getLeftEvent();
-    MAudioEvent* partner = event->getCrossFadePartner();
-    if (!context || isTrackLocked()) return false;
-    if (event->getFadeInLength() <= 0.0 && event->getFadeOutLength() <= 0.0 && !left && !partner) return false;
-    URect rect;
-    if (!getObjectRect(event, rect)) return false;
-    rect.top += PAEventHitTester::rectInset;
-    rect.bottom -= PAEventHitTester::rectInset;
-    const double volume = std::min(1.0, static_cast<double>(event->getVolume()));
-    const int height = static_cast<int>(rect.getHeight() * volume);
-    const int top = rect.bottom - height;
-    const int fadeInEnd =
-        columnOf(left ? context->getEnd(left) : context->eventToGlobal(event, event->getFadeInLength()));
-    if ((left || event->getFadeInLength() > 0.0) && point.x <= fadeInEnd) {
-        if (left) return query || openEditorNamed(crossFadeEditorClass, left, context, fadeInKind);
-        if (!aboveCurve(event->getFadeInCurve(), rect.left, fadeInEnd, top, height, point)) return false;
-        return query || openEditorNamed(fadeEditorClass, event, context, fadeInKind);
-    }
-    const int fadeOutStart =
-        columnOf(partner ? context->getStart(partner) : context->globalBeforeEnd(event, event->getFadeOutLength()));
-    if ((!partner && event->getFadeOutLength() <= 0.0) || point.x < fadeOutStart) return false;
-    if (partner) return query || openEditorNamed(crossFadeEditorClass, event, context, fadeOutKind);
-    if (!aboveCurve(event->getFadeOutCurve(), fadeOutStart, rect.right, top, height, point)) return false;
-    return query || openEditorNamed(fadeEditorClass, event, context, fadeOutKind);
+    if (isTrackLocked()) return false;
+    return PAudioFunctions(this, nullptr).openFadeEditorAt(event, point, query);
 }
