@@ -19,6 +19,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessorBase.h"
 #include "media/PMediaDescriptor.h"
+#include "media/PPoolClipProcessing.h"
 #include "program/PComponentRegistry.h"
 
 #include <algorithm>
@@ -303,6 +304,19 @@ void ProcessWalk::addCommand(const Target& target, CmObject* work) {
     ++commands;
     didSomething = true;
 }
+
+// The pool's processing of its clips.
+class PoolClipProcessing : public PPoolClipProcessing {
+public:
+    int processClip(PMediaDescriptor* clip, GAction* action, std::int64_t start, std::int64_t length, bool query,
+                    bool withoutDialog) override {
+        return PAudioProcessFunctions::processClip(dynamic_cast<PAudioClip*>(clip), action, start, length, query,
+                                                   withoutDialog);
+    }
+};
+
+PoolClipProcessing poolClipProcessing;
+[[maybe_unused]] PPoolClipProcessing* const replacedPoolProcessing = PPoolClipProcessing::install(&poolClipProcessing);
 
 }  // namespace
 
