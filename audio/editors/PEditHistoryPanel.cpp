@@ -172,7 +172,8 @@ UOptionMenu* PEditHistoryPanel::makeReplaceMenu(const URect& frame) {
     const int count = registry ? registry->getCount(PComponentRegistry::audioProcesses) : 0;
     for (int i = 0; i < count; ++i) {
         const CmText& name = registry->getName(PComponentRegistry::audioProcesses, i);
-        menu->appendItem(getTranslatedString(name.getChars()), static_cast<std::int32_t>(processList.size()), nullptr);
+        UTranslationRecord record { name.getChars() };
+        menu->appendItem(getTranslatedString(&record), static_cast<std::int32_t>(processList.size()), nullptr);
         processList.emplace_back(new PProcessingCommand("Process", name.getChars()));
     }
     auto* options = new UOptionMenu(frame, replaceMenuFlags, menu, nullptr, 0, true);

@@ -25,6 +25,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessorBase.h"
 #include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/controls/UTextButton.h"
@@ -171,6 +172,8 @@ protected:
         event->setOffset(offset);
         event->setLength(length);
         static_cast<MListNode*>(track->getAudioTrackEvent()->getNode())->insertEvent(event);
+        // Inserting by command counts the use; here it is counted by hand.
+        event->addUse(nullptr);
         return event;
     }
     PAudioProcessFunctions::Request request(GAction* action, const std::vector<MAudioEvent*>& events) {
@@ -344,7 +347,7 @@ TEST_F(ProcessFunctionsTest, ARangeSelectionCutsTheWorkToItsPartOfTheEvent) {
     made.rangeEnd = 3.0;
     EXPECT_EQ(PAudioProcessFunctions::processEvents(made), PAudioProcessFunctions::done);
     ASSERT_EQ(NotingProcess::runs.size(), 1u);
-    EXPECT_EQ(NotingProcess::runs[0].start, std::int64_t(0.35 * rate));
+    EXPECT_EQ(NotingProcess::runs[0].start, 4410 + 11025);
     EXPECT_EQ(NotingProcess::runs[0].length, std::int64_t(0.25 * rate));
 }
 
@@ -461,7 +464,10 @@ protected:
         settle();
         return panel;
     }
-    void settle() { FDependencies::getGlobal()->flushDeferred(nullptr); }
+    void settle() {
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        pump();
+    }
 };
 
 }  // namespace
