@@ -276,17 +276,21 @@ void PEditHistoryPanel::buttonPressed(std::int32_t tag) {
         PAudioQuestion::alert(noActionText);
         return;
     }
+    bool changed = false;
     switch (tag) {
-    case modifyTag: clip->modifyEdit(row, nullptr, nullptr); break;
-    case replaceTag: replaceEntry(row); break;
-    case removeTag: clip->removeEdit(row); break;
+    case modifyTag: changed = clip->modifyEdit(row, nullptr, nullptr); break;
+    case replaceTag: changed = replaceEntry(row); break;
+    case removeTag: changed = clip->removeEdit(row); break;
     default: break;
     }
+    // The clip's own report of the change may reach this window while it is
+    // still busy with the press, when it is not passed on again.
+    if (changed) clipChanged();
 }
 
-void PEditHistoryPanel::replaceEntry(int row) {
+bool PEditHistoryPanel::replaceEntry(int row) {
     const int choice = replaceMenu ? replaceMenu->getValue() : -1;
-    if (choice < 0 || choice >= static_cast<int>(processList.size())) return;
+    if (choice < 0 || choice >= static_cast<int>(processList.size())) return false;
     const PProcessingCommand* chosen = processList[static_cast<std::size_t>(choice)].get();
-    clip->modifyEdit(row, chosen->getCategory().getChars(), chosen->getName().getChars());
+    return clip->modifyEdit(row, chosen->getCategory().getChars(), chosen->getName().getChars());
 }

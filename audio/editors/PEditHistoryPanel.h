@@ -82,7 +82,7 @@ private:
     void updateTitle();
     void clipChanged();
     void buttonPressed(std::int32_t tag);
-    void replaceEntry(int row);
+    bool replaceEntry(int row);
 
     FSharedHolder<PAudioClip> clip;
     FSharedHolder<PPool> pool;

@@ -28,6 +28,7 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/tests/WindowFixture.h"
@@ -464,7 +465,10 @@ protected:
         settle();
         return panel;
     }
+    // The root delivers its nodes' changes at the idle tick.
     void settle() {
+        FMessage tick(UController::idleTickMessage);
+        project->root->handleMessage(&tick);
         FDependencies::getGlobal()->flushDeferred(nullptr);
         pump();
     }
