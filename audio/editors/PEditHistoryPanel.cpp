@@ -9,6 +9,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
+#include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
 #include "graphed/GTree.h"
 #include "gui/application/UOnlineHelp.h"
@@ -19,6 +20,7 @@
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
+#include "gui/resources/UBitmapResource.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
 #include "gui/windows/UDesktop.h"
@@ -45,7 +47,8 @@ UTranslationRecord startTitle { "Start Position" };
 UTranslationRecord lengthTitle { "Length" };
 UTranslationRecord statusTitle { "Status" };
 
-const FInitializer windowHook(&PEditHistoryPanel::registerWindow, "PEditHistoryPanel");
+const FInitializer windowHook(&PEditHistoryPanel::startUp, PEditHistoryPanel::hookName);
+const FTerminator windowEnd(&PEditHistoryPanel::shutDown, PEditHistoryPanel::hookName);
 
 struct Column {
     int width;
@@ -65,7 +68,33 @@ int metric(const UScheme* scheme, int index) {
     return scheme ? scheme->getMetric(index) : 0;
 }
 
+// Null when the resource holds no picture.
+UBitmap* loadIcon(int id) {
+    auto* bitmap = new UBitmapResource(id, nullptr);
+    if (bitmap->getHandle()) return bitmap;
+    bitmap->release();
+    return nullptr;
+}
+
+void releaseIcon(UBitmap*& icon) {
+    if (icon) icon->release();
+    icon = nullptr;
+}
+
 }  // namespace
+
+bool PEditHistoryPanel::startUp() {
+    shutDown();
+    PProcessHistoryDef::cannotModifyIcon = loadIcon(cannotModifyIconId);
+    PProcessHistoryDef::cannotRemoveIcon = loadIcon(cannotRemoveIconId);
+    return registerWindow();
+}
+
+bool PEditHistoryPanel::shutDown() {
+    releaseIcon(PProcessHistoryDef::cannotModifyIcon);
+    releaseIcon(PProcessHistoryDef::cannotRemoveIcon);
+    return true;
+}
 
 bool PEditHistoryPanel::registerWindow() {
     static PComponentRegistry* registeredWith { nullptr };

@@ -25,6 +25,9 @@ class PEditHistoryPanel : public UDocWindow {
 
     // The clip's window kind that opens it.
     static constexpr std::int32_t windowKind { 2 };
+    static constexpr const char* hookName { "PEditHistoryPanel" };
+    static constexpr int cannotModifyIconId { 5004 };
+    static constexpr int cannotRemoveIconId { 5003 };
     static constexpr const char* helpTopic { "offline process history" };
     static constexpr const char* noActionText { "No action selected!" };
     enum Tag : std::int32_t { modifyTag = 1000, replaceTag = 1001, removeTag = 1002, closeTag = 1003 };
@@ -62,7 +65,10 @@ class PEditHistoryPanel : public UDocWindow {
     // The clip's open window brought to the front, else a new one; null without a clip.
     static PEditHistoryPanel* openFor(PAudioClip* clip);
     static PEditHistoryPanel* findFor(const PAudioClip* clip);
-    // The start-up hook: the window as the clip's window kind 2.
+    // The start-up hook: the status icons, and the window as the clip's window kind 2.
+    static bool startUp();
+    // The shut-down hook: the icons go.
+    static bool shutDown();
     static bool registerWindow();
 
     PAudioClip* getClip() const { return clip.get(); }

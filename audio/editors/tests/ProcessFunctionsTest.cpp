@@ -31,6 +31,9 @@
 #include "gui/application/UController.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/grid/UMatrixView.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringListValue.h"
 #include "media/PPoolView.h"
@@ -64,6 +67,8 @@ public:
     static inline int dialogs { 0 };
     static inline bool cancels { false };
     static inline std::function<void()> duringDialog;
+    // Frames the result has beyond the range; a result of another length is inserted, not overwritten.
+    static inline std::int64_t lengthChange { 0 };
 
     CmObject* clone() const override { return new NotingProcess(*this); }
     void setClip(PAudioClip* newClip) override { clip = newClip; }
@@ -78,8 +83,8 @@ public:
         runs.push_back({ clip, start, length });
         return true;
     }
-    std::int64_t getResultLength() const override { return length; }
-    bool overwritesInPlace() const override { return true; }
+    std::int64_t getResultLength() const override { return length + lengthChange; }
+    bool overwritesInPlace() const override { return lengthChange == 0; }
     std::int64_t getExtentLength() const override { return length; }
     const char* getProcessName() const override { return name; }
     bool hasParameters() const override { return true; }
@@ -147,6 +152,7 @@ protected:
         NotingProcess::dialogs = 0;
         NotingProcess::cancels = false;
         NotingProcess::duringDialog = nullptr;
+        NotingProcess::lengthChange = 0;
         NotingAnalysis::runs.clear();
         NotingAnalysis::dialogs = 0;
         PAudioProcessPreferences::startUp();
@@ -424,6 +430,8 @@ TEST_F(ProcessFunctionsTest, ThePoolProcessesItsSelectedClipAsOneUndoStep) {
 
 // ---- The process history window ---------------------------------------------------------------
 
+extern const UResModule tarvexProgramResourcesForAudioEditors;
+
 namespace {
 
 // A time editor that notes the "Select" actions it is sent.
@@ -450,7 +458,15 @@ class EditHistoryPanelTest : public ProcessFunctionsTest {
 protected:
     void SetUp() override {
         ProcessFunctionsTest::SetUp();
-        PEditHistoryPanel::registerWindow();
+        // The status icons come from the program's resources.
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForAudioEditors);
+        PEditHistoryPanel::startUp();
+    }
+    void TearDown() override {
+        PEditHistoryPanel::shutDown();
+        UResLoader::getDefault()->setModule(savedModule);
+        ProcessFunctionsTest::TearDown();
     }
     // The clip's history gains one entry over the frames.
     void processClip(std::int64_t start, std::int64_t length) {
@@ -466,6 +482,8 @@ protected:
         return panel;
     }
     // The root delivers its nodes' changes at the idle tick.
+    const UResModule* savedModule { nullptr };
+
     void settle() {
         FMessage tick(UController::idleTickMessage);
         project->root->handleMessage(&tick);
@@ -554,5 +572,34 @@ TEST_F(EditHistoryPanelTest, ThePoolWindowOpensTheHistoryOfItsSelectedClip) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getOwnerWindow(), window);
     EXPECT_EQ(panel->getList()->getRowCount(), 1);
+    panel->close();
+}
+
+TEST_F(EditHistoryPanelTest, AnEarlierEntryThatChangedTheLengthCanBeNeitherModifiedNorRemoved) {
+    ASSERT_NE(PProcessHistoryDef::cannotModifyIcon, nullptr);
+    ASSERT_NE(PProcessHistoryDef::cannotRemoveIcon, nullptr);
+    EXPECT_EQ(PProcessHistoryDef::cannotModifyIcon->getWidth(), 13);
+    EXPECT_EQ(PProcessHistoryDef::cannotModifyIcon->getHeight(), 12);
+    EXPECT_EQ(PProcessHistoryDef::cannotRemoveIcon->getWidth(), 12);
+    EXPECT_EQ(PProcessHistoryDef::cannotRemoveIcon->getHeight(), 14);
+    NotingProcess::lengthChange = 100;
+    processClip(0, 1000);
+    NotingProcess::lengthChange = 0;
+    processClip(5000, 1000);
+    PEditHistoryPanel* panel = open();
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        int row;
+        bool enabled;
+    } cases[] { { 0, false }, { 1, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        panel->getList()->deselectAll();
+        panel->getList()->selectRow(c.row);
+        settle();
+        for (const std::int32_t tag :
+             { PEditHistoryPanel::modifyTag, PEditHistoryPanel::replaceTag, PEditHistoryPanel::removeTag })
+            EXPECT_EQ(panel->getButton(tag)->isEnabled(), c.enabled) << tag;
+    }
     panel->close();
 }
