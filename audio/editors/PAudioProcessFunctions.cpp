@@ -122,7 +122,8 @@ CmObject* makeAnalysis(const char* name) {
 // One request over its targets (Algorithms of the entry, steps 3 to 10).
 class ProcessWalk {
 public:
-    ProcessWalk(const Request& request, Kind kind) : request(request), kind(kind), name(request.action->getName().getChars()) { }
+    ProcessWalk(const Request& request, Kind kind)
+        : request(request), kind(kind), name(request.action->getName().getChars()) { }
 
     int run();
 
