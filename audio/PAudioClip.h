@@ -113,6 +113,10 @@ class PAudioClip : public PMediaDescriptor {
     // Header updates again, and the length the file has now.
     void finishRecording();
 
+    // Kind 2: the process history window, an open one brought to the front (PAudioClipWindows.cpp).
+    static constexpr int processHistoryWindow { 2 };
+    CmObject* openWindow(int kind) override;
+
     // What the clip is.
     bool isRecording() const override;
     bool isEditable() const override;

@@ -37,4 +37,12 @@ public:
     virtual bool hasParameters() const = 0;
     // Shows the process's dialog; false when cancelled. Bit 0 of the flags disables its preview.
     virtual bool runInteractively(int flags) = 0;
+
+    // The running request's "Create New Version" decision, which the process
+    // dialogs show and may change; null outside such a request (GUI thread only).
+    static bool* getNewVersionDecision() { return newVersionDecision; }
+    static void setNewVersionDecision(bool* decision) { newVersionDecision = decision; }
+
+private:
+    static inline bool* newVersionDecision { nullptr };
 };

@@ -15,6 +15,12 @@
 
 TARVEX_DEFINE_CLASS(PAudioAnalyze, PAudioWork, 0)
 
+void PAudioAnalyze::setAnalysisRange(PAudioClip* clip, std::int64_t first, std::int64_t frames) {
+    setSource(clip);
+    setStart(first);
+    setLength(frames);
+}
+
 bool PAudioAnalyze::analyze() {
     AudioCluster* cluster = source ? source->getAudioCluster() : nullptr;
     if (cluster == nullptr) return false;

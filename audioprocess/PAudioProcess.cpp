@@ -191,11 +191,11 @@ FNPath* PAudioProcess::getEditsFolder(FNPath* folder) {
 }
 
 void PAudioProcess::setNewVersionFlag(bool* flag) {
-    PAudioRunState::newVersionFlag = flag;
+    PClipProcess::setNewVersionDecision(flag);
 }
 
 bool* PAudioProcess::getNewVersionFlag() {
-    return PAudioRunState::newVersionFlag;
+    return PClipProcess::getNewVersionDecision();
 }
 
 void PAudioProcess::prepareFloatAccessor(AudioAccessor* accessor) {

@@ -2,7 +2,7 @@
 
 // The run state every offline work, the process dialog and the preview thread
 // share: four flags, each written by one thread and polled by the other, the
-// progress display nested runs share, and the caller's "Create New Version" flag.
+// progress display nested runs share.
 
 #include <atomic>
 #include <functional>
@@ -30,7 +30,4 @@ public:
     static inline int progressUsers { 0 };
     // The display's abort button raises this; the runs pass it on to cancelRequested.
     static inline bool abortPressed { false };
-
-    // The registered "Create New Version" flag of the caller, or null (GUI thread only).
-    static inline bool* newVersionFlag { nullptr };
 };

@@ -83,6 +83,11 @@ class PPoolView : public GView {
         "The directory you specified is read only!\n\nPlease make a new selection!"
     };
     static constexpr const char* exportFolderKey { "Media Export Folder" };
+    static constexpr const char* overlappingRegionsQuestion {
+        "You have selected regions for processing\nthat refer to overlapping audio material!"
+    };
+    // The clip's window kind of its offline process history.
+    static constexpr int processHistoryWindowKind { 2 };
 
     PPoolView() = default;
     PPoolView(const URect& frame, PPool* pool);
@@ -118,6 +123,15 @@ class PPoolView : public GView {
     // The folder a new folder goes into: the last folder met up to the first selected entry.
     GTreeEntry* createFolderTarget() const;
     bool isLibrary() const;
+    // A range of an audio clip to process: a whole clip or a region's frames (a region without a clip: null).
+    struct ProcessRange {
+        PMediaDescriptor* clip { nullptr };
+        std::int64_t start { 0 };
+        std::int64_t length { 0 };
+    };
+    // Categories "Process", "Process Plugin" and "Analyze" (PPoolViewProcess.cpp): the
+    // selected clips and regions, overlapping doubles left out, processed in one undo step.
+    int processSelection(GAction* action, bool query);
     // The project cursor as absolute timecode: the transport's position plus the project start.
     static double cursorTimecode();
     // The "Empty Trash" question, stating first how many events leave the project.
@@ -154,6 +168,8 @@ private:
     int freezeEdits(bool query);
     int minimizeFiles(bool query);
     int bounceRegions(bool query);
+    int openProcessHistories(bool query);
+    std::vector<ProcessRange> selectedProcessRanges(bool firstOnly) const;
     // The folder the bounced files go to, asked until it is writable; null when cancelled.
     FNPath* chooseBounceFolder();
     // The region's range written into a new file in the folder, named after the region (else the clip).

@@ -25,6 +25,7 @@ int PPoolView::audioFileCommand(const char* name, bool query) {
     if (command == "Freeze Edits") return freezeEdits(query);
     if (command == "Minimize File") return minimizeFiles(query);
     if (command == "Bounce") return bounceRegions(query);
+    if (command == "Open Process History") return openProcessHistories(query);
     return notMine;
 }
 

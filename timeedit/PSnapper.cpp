@@ -10,6 +10,7 @@
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeView.h"
+#include "timeedit/PZeroCrossingValue.h"
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
 
@@ -64,6 +65,14 @@ void PSnapper::update(CmObject* sender, FChangeMessage) {
 
 bool PSnapper::isSnapOn() const {
     return owner && owner->isSnapOn();
+}
+
+bool PSnapper::isSnapToZeroCrossing() {
+    return PZeroCrossingValue::isFlagOn();
+}
+
+void PSnapper::setSnapToZeroCrossing(bool on) {
+    PZeroCrossingValue::setFlag(on);
 }
 
 bool PSnapper::isShuffle() const {

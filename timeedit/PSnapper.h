@@ -50,9 +50,9 @@ class PSnapper : public FShared {
     PTimeView* getOwner() const { return owner; }
     bool isMultiView() const { return multiView; }
 
-    // The program's "Snap to Zero Crossing" audio preference.
-    static bool isSnapToZeroCrossing() { return snapToZeroCrossing; }
-    static void setSnapToZeroCrossing(bool on) { snapToZeroCrossing = on; }
+    // The program's "Snap to Zero Crossing" audio preference (PZeroCrossingValue's flag).
+    static bool isSnapToZeroCrossing();
+    static void setSnapToZeroCrossing(bool on);
 
 private:
     bool isSnapOn() const;
@@ -66,6 +66,4 @@ private:
     UStringListValue* modeValue { nullptr };
     PTimeView* owner { nullptr };
     bool multiView { false };
-
-    static inline bool snapToZeroCrossing { false };
 };

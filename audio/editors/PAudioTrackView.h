@@ -123,6 +123,7 @@ private:
     GManipulator* scrubManipulator(GTool* tool, const UPoint& point);
     GManipulator* sizeWithPreview(const UPoint& point, int modifiers);
     GManipulator* slipWithPreview(const UPoint& point);
+    void followSlipInTransportDisplay(GManipulator* made);
     bool scrub(const UPoint& point);
     bool playFrom(const UPoint& point);
     // The level the track lies on; one made for the root is kept by the holder.

@@ -5,6 +5,7 @@
 #include "audio/MAudioCollector.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
+#include "audio/editors/PAESlipEditModeHook.h"
 #include "audio/editors/PAudioTrackView.h"
 #include "audio/editors/PClipPreviewHook.h"
 #include "collect/CmArray.h"
@@ -92,7 +93,18 @@ GManipulator* PAudioTrackView::createManipulatorFor(GTool* tool, const UPoint& p
     if (tool && tool->isKindOf("PSpeakerTool")) return new GNullManipulator(playFrom(point));
     if (tool && tool->isKindOf("GSelectTool"))
         if (GManipulator* handle = handleManipulator(point)) return handle;
-    return PTrackView::createManipulatorFor(tool, point);
+    GManipulator* made = PTrackView::createManipulatorFor(tool, point);
+    if (tool && tool->isKindOf("GSelectTool")) followSlipInTransportDisplay(made);
+    return made;
+}
+
+// In edit mode, while the transport stands, a slip shows where the sync point goes.
+void PAudioTrackView::followSlipInTransportDisplay(GManipulator* made) {
+    TransportDevice* device = TransportDevice::get();
+    auto* slip = dynamic_cast<PSlipEventManipulator*>(made);
+    auto* event = slip ? dynamic_cast<MAudioEvent*>(slip->getEvent()) : nullptr;
+    if (!event || !device || !device->isEditMode() || !device->isStopped()) return;
+    slip->addHook(new PAESlipEditModeHook(getContext(), event));
 }
 
 GManipulator* PAudioTrackView::scrubManipulator(GTool*, const UPoint& point) {

@@ -50,6 +50,7 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackViewList.h"
+#include "timeedit/PZeroCrossingValue.h"
 #include "tools/PEraseTool.h"
 #include "tools/PGlueTool.h"
 #include "tools/PMuteTool.h"
@@ -303,7 +304,10 @@ UToolBar* PArrangeWindow::createToolBar() {
     x += b + 5;
     if (PTimeScale* scale = getTimeScale()) bar->addSubview(new PNudgePalette(UPoint(x, 0), scale->getSnapValue()));
     // The zero-crossing switch has its place this far right of the palette; the snap frame follows it.
-    x += zeroCrossingOffset + b + m;
+    x += zeroCrossingOffset;
+    if (PZeroCrossingValue* zeroCrossing = PZeroCrossingValue::getProgramValue())
+        bar->addSubview(new PStdButton(x, PStdButton::snapToZeroCrossing, zeroCrossing, 1, nullptr));
+    x += b + m;
     x = addSnapFrame(bar, x) + m;
     addQuantizeFrame(bar, x);
     return bar;

@@ -17,10 +17,14 @@
 #include "gui/values/UStringListValue.h"
 #include "gui/views/UScrollView.h"
 #include "midi/MQuantizePresetValue.h"
+#include "program/PStdButton.h"
 #include "program/project/MArrangeWindowFactory.h"
+#include "program/project/PArrangeWindow.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackViewList.h"
+#include "timeedit/PZeroCrossingValue.h"
+#include "tools/PNudgePalette.h"
 
 #include <gtest/gtest.h>
 
@@ -166,4 +170,28 @@ TEST_F(PArrangeWindowBarsTest, ToggleRangeSelectionIsOfferedOnlyWithTheRangeTool
     EXPECT_EQ(range->getCurrentOption(), 1) << "Selection B";
     EXPECT_EQ(command("Tool", "Toggle Range Selection"), 1);
     EXPECT_EQ(range->getCurrentOption(), 0) << "Selection A";
+}
+
+TEST_F(PArrangeWindowBarsTest, TheZeroCrossingButtonShowsTheProgramsSwitchThatSnappingAsks) {
+    FSharedHolder<PZeroCrossingValue> program(new PZeroCrossingValue);
+    PZeroCrossingValue::setProgramValue(program.get());
+    ASSERT_NE(openProject(), nullptr);
+    PStdButton* button = nullptr;
+    PNudgePalette* palette = nullptr;
+    for (UView* sub = window->getToolBar()->getFirstSubview(); sub; sub = window->getToolBar()->getNextSubview(sub)) {
+        if (auto* found = dynamic_cast<PStdButton*>(sub); found && found->getValueObject() == program.get())
+            button = found;
+        if (auto* found = dynamic_cast<PNudgePalette*>(sub)) palette = found;
+    }
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(button->getFrame().left, palette->getFrame().left + PArrangeWindow::zeroCrossingOffset);
+    for (const bool on : { true, false }) {
+        button->getValueObject()->userSetValue(on ? 1 : 0);
+        EXPECT_EQ(PSnapper::isSnapToZeroCrossing(), on);
+    }
+    PSnapper::setSnapToZeroCrossing(true);
+    EXPECT_EQ(button->getValue(), 1) << "the button follows what snapping is told";
+    PSnapper::setSnapToZeroCrossing(false);
+    PZeroCrossingValue::setProgramValue(nullptr);
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the editors need of an offline plug-in process beyond PClipProcess:
+// the plug-in it runs, whether it can run, and the plug-in's full name. The
+// plug-in host (a higher layer) implements it and is made by class name.
+
+class PClipPluginProcess {
+public:
+    static constexpr const char* className { "PAFxProcess" };
+    // Names of plug-ins of a platform this program does not host.
+    static constexpr const char* foreignPrefix { "Direct X/" };
+
+    PClipPluginProcess() = default;
+    PClipPluginProcess(const PClipPluginProcess&) = default;
+    PClipPluginProcess& operator=(const PClipPluginProcess&) = default;
+    virtual ~PClipPluginProcess() = default;
+
+    virtual void setPluginName(const char* name) = 0;
+    // False when the plug-in cannot process.
+    virtual bool prepare() = 0;
+    virtual const char* getFullPluginName() const = 0;
+};
