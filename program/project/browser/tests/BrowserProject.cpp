@@ -3,6 +3,8 @@
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/PAudioClip.h"
+#include "audiofile/tests/AudioTestSupport.h"
 #include "collect/CmText.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MListNode.h"
@@ -22,6 +24,16 @@
 
 namespace {
 
+// A 16-bit mono WAVE of the given frames at 44.1 kHz, a saw wave.
+std::string writeWave(const std::string& path, std::int64_t frames) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames));
+    for (std::size_t n = 0; n < samples.size(); ++n)
+        samples[n] = static_cast<std::int16_t>(static_cast<int>(n % 200) * 100 - 10000);
+    const std::string data(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(std::int16_t));
+    writeFile(path, riffWave(LittleEndian().chunk("fmt ", pcmFormat(1, 44100, 16)).chunk("data", data).bytes));
+    return path;
+}
+
 template <class T>
 T* insertInto(MEvent* owner, T* event) {
     static_cast<MListNode*>(owner->getNode())->insertEvent(event);
@@ -31,8 +43,8 @@ T* insertInto(MEvent* owner, T* event) {
 }  // namespace
 
 void BrowserProject::SetUp() {
-    ClipFixture::SetUp();
-    FDefaultPool::getGlobal()->clear();
+    WindowTest::SetUp();
+    registerAudioHandlers();
     PArrInformer::registerDefaults();
     root.reset(new MRoot("Song"));
     root->setSampleRate(static_cast<float>(rate));
@@ -59,7 +71,8 @@ void BrowserProject::SetUp() {
     insertInto(riff, sysex);
     drums = insertInto(root.get(), new MAudioTrackFolder(root.get(), PDeviceLink(), "Drums"));
     drumTrack = drums->getAudioTrackEvent();
-    clip = clipOf(waveWithRoom("drums.wav", 2 * static_cast<std::int64_t>(rate)));
+    clip.reset(
+        new PAudioClip(nativePath(writeWave(folder.file("drums.wav"), 2 * static_cast<std::int64_t>(rate))).get()));
     kick = new MAudioEvent(clip.get());
     kick->setStart(1.0);
     kick->setLength(rate / 2);
@@ -76,6 +89,8 @@ void BrowserProject::TearDown() {
     informer.reset();
     tree.reset();
     root.reset();
+    clip.reset();
+    WindowTest::TearDown();
 }
 
 void BrowserProject::openBrowser() {

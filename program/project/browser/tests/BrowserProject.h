@@ -3,13 +3,15 @@
 // A small project for the browser: a MIDI track "Keys" with a part "Riff" of a
 // note, a program change and a system exclusive message; a folder track
 // "Drums" around an audio track of two events of one clip; and the browser's
-// tree and informer over it, with the tool strip's values.
+// tree and informer over it, with the tool strip's values, on the headless
+// window system.
 
-#include "audio/tests/ClipFixtures.h"
 #include "collect/FSharedHolder.h"
 #include "graphed/GTree.h"
+#include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringListValue.h"
 #include "program/project/browser/PArrInformer.h"
+#include "testsupport/TemporaryFolder.h"
 #include "transport/TTimeDomainValue.h"
 
 #include <string>
@@ -27,7 +29,9 @@ class MMidiTrackEvent;
 class MRoot;
 class GTreeEntry;
 
-class BrowserProject : public ClipFixture {
+class PAudioClip;
+
+class BrowserProject : public WindowTest {
 protected:
     static constexpr double rate { 44100.0 };
 
@@ -54,6 +58,7 @@ protected:
     MAudioTrackEvent* drumTrack { nullptr };
     MAudioEvent* kick { nullptr };
     MAudioEvent* snare { nullptr };
+    testsupport::TemporaryFolder folder;
     FSharedHolder<PAudioClip> clip;
     FSharedHolder<GTree> tree;
     FSharedHolder<PArrInformer> informer;
