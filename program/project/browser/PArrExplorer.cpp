@@ -34,6 +34,7 @@
 #include "storage/FDefaults.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeDomainValue.h"
+#include "transport/TransportDevice.h"
 
 #include <cstdio>
 
@@ -177,6 +178,17 @@ void PArrExplorer::updateTitle() {
 
 int PArrExplorer::handleMessage(FMessage* message) {
     if (!message) return 0;
+    if (message->isNamed(openWindowMessage)) {
+        auto* model = dynamic_cast<MRoot*>(message->getObjectAttribute(UDesktop::modelAttribute));
+        if (root || !model) return 0;
+        TTimeDomain display;
+        if (TransportDevice* device = TransportDevice::get())
+            if (auto* format = dynamic_cast<TTimeDomainValue*>(device->getParameter(TransportDevice::tagDisplayFormat)))
+                display = format->getDomain();
+        auto* window = new PArrExplorer(model, &display);
+        message->addObjectAttribute(windowAttribute, window, false);
+        return 1;
+    }
     if (message->isNamed("Selection Changed")) {
         if (message->getObjectAttribute("Model") != static_cast<CmObject*>(root.get())) return 0;
         if (syncSelection && !isActive()) followEditors();

@@ -31,6 +31,10 @@ class PArrExplorer : public GEditor {
     static constexpr const char* treeColumnTitle { "Project Structure" };
     static constexpr const char* selectObjectsMessage { "Select Objects" };
     static constexpr const char* timeEditorClass { "PTimeEditor" };
+    // The project window makes the browser by class name: an empty one answers this
+    // message with "Model" the root by a new browser in "Window".
+    static constexpr const char* openWindowMessage { "Open Browser Window" };
+    static constexpr const char* windowAttribute { "Window" };
 
     // An empty window without a project (the class registry's).
     PArrExplorer() = default;
