@@ -1,0 +1,86 @@
+// The browser window: its title and its lookup by project, and the two-way
+// selection between the browser and the project's editors, which it follows
+// only while "Sync Selection" is on and without sending its own changes back.
+
+#include "program/project/browser/PArrExplorer.h"
+#include "audio/MAudioEvent.h"
+#include "audio/MAudioTrackEvent.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MRoot.h"
+#include "graphed/GFolderViewer.h"
+#include "graphed/GTreeEntry.h"
+#include "graphed/GTreeSelection.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/windows/UDesktop.h"
+#include "midi/MMidiPartEvent.h"
+#include "program/project/browser/PArrBrowseLink.h"
+#include "program/project/browser/tests/BrowserProject.h"
+#include "storage/FDefaultPool.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExplorerTest : public BrowserProject {
+protected:
+    void SetUp() override {
+        BrowserProject::SetUp();
+        FDefaultPool::getGlobal()->setInt(PArrInformer::sectionName, PArrInformer::syncSelectionKey, 0);
+    }
+    PArrExplorer* open() {
+        explorer = new PArrExplorer(root.get(), nullptr);
+        explorer->show();
+        pump();
+        return explorer;
+    }
+    void TearDown() override {
+        if (explorer) explorer->close();
+        BrowserProject::TearDown();
+    }
+    // The editors announce a new selection of the project.
+    int editorsSelected(std::initializer_list<MEvent*> events) {
+        for (MEvent* event : events) event->setSelected(true);
+        FMessage message("Selection Changed");
+        message.addObjectAttribute(UDesktop::modelAttribute, root.get(), false);
+        return explorer->handleMessage(&message);
+    }
+    std::vector<const MEvent*> folderSelection() const {
+        std::vector<const MEvent*> events;
+        for (GTreeEntry* entry : explorer->getFolderViewer()->getTreeSelection()->getEntries())
+            events.push_back(PArrInformer::linkOf(entry)->getEvent());
+        return events;
+    }
+
+    PArrExplorer* explorer { nullptr };
+};
+
+}  // namespace
+
+TEST_F(ExplorerTest, TheWindowIsFoundByItsProjectAndTitledAfterIt) {
+    open();
+    EXPECT_EQ(UDesktop::get()->findWindow("PArrExplorer", root.get()), explorer);
+    FSharedHolder<MRoot> other(new MRoot("Other"));
+    EXPECT_EQ(UDesktop::get()->findWindow("PArrExplorer", other.get()), nullptr);
+    EXPECT_STREQ(explorer->getTitle().getChars(), "Browse Project - Song");
+}
+
+TEST_F(ExplorerTest, WithoutSyncTheBrowserIgnoresTheEditorsSelection) {
+    open();
+    ASSERT_FALSE(explorer->isSyncing());
+    EXPECT_EQ(editorsSelected({ kick }), 1);
+    EXPECT_TRUE(folderSelection().empty());
+    explorer->setSyncSelection(true);
+    EXPECT_EQ(editorsSelected({ kick }), 1);
+    EXPECT_EQ(folderSelection(), (std::vector<const MEvent*> { kick }));
+}
+
+TEST_F(ExplorerTest, OnlyTheDeepestSelectedEventsOfOneParentAreShown) {
+    open();
+    explorer->setSyncSelection(true);
+    const int sent = explorer->getSelectionsSent();
+    editorsSelected({ riff, kick, snare });
+    EXPECT_EQ(folderSelection(), (std::vector<const MEvent*> { kick, snare }));
+    EXPECT_EQ(PArrInformer::linkOf(explorer->getTreeViewer()->getShownFolder())->getEvent(), drumTrack);
+    EXPECT_EQ(explorer->getSelectionsSent(), sent) << "following the editors sends nothing back";
+}
