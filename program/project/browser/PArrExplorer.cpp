@@ -63,7 +63,7 @@ constexpr std::uint16_t menuFlags { 110 };
 constexpr const char* projectCategory { "Project" };
 constexpr const char* addTrackCategory { "AddTrack" };
 
-FDefaults* browserSection() {
+FDefaults* explorerSection() {
     FDefaultPool* pool = FDefaultPool::getGlobal();
     return pool ? pool->getSection(PArrInformer::sectionName, PArrInformer::sectionKey) : nullptr;
 }
@@ -82,19 +82,19 @@ PArrExplorer::PArrExplorer(MRoot* root, const TTimeDomain* display) : GEditor(in
         new GTree(nullptr, new PArrBrowseLink(nullptr, root), GTree::releaseObjectsFlag | GTree::sortedFlag));
     FSharedHolder<PArrInformer> model(new PArrInformer(tree.get(), root));
     informer = model.get();
-    const URect client = getClientRect();
+    URect client = getClientRect();
+    client.offset(-client.left, -client.top);
     const URect strip(client.left, client.top, client.right, client.top + stripHeight);
     explorer = new GExplorerView(URect(client.left, strip.bottom, client.right, client.bottom), informer,
                                  treeColumnTitle, treeWidth);
     explorer->setAutosizeFlags(UView::AutosizeMask);
     addSubview(explorer);
-    explorer->release();
     if (GTreeViewer* treeViewer = getTreeViewer()) {
         addView(treeViewer);
         treeViewer->addDependent(this);
     }
     if (GFolderViewer* folderViewer = getFolderViewer()) addView(folderViewer);
-    if (FDefaults* section = browserSection()) {
+    if (FDefaults* section = explorerSection()) {
         std::int32_t stored = 1;
         if (section->readInt(PArrInformer::syncSelectionKey, stored)) syncSelection = stored != 0;
     }
@@ -111,7 +111,7 @@ PArrExplorer::~PArrExplorer() {
     if (GTreeViewer* treeViewer = getTreeViewer()) treeViewer->removeDependent(this);
     if (document) document->removeDependent(this);
     if (syncValue) syncValue->setClient(nullptr, 0);
-    if (FDefaults* section = root ? browserSection() : nullptr)
+    if (FDefaults* section = root ? explorerSection() : nullptr)
         section->setInt(PArrInformer::syncSelectionKey, syncSelection ? 1 : 0);
 }
 
@@ -163,7 +163,6 @@ void PArrExplorer::buildToolStrip(const URect& strip, const TTimeDomain* display
     syncValue->setClient(this, syncTag);
     bar->addSubview(new UCheckBox(place(syncWidth), syncValue.get(), getTranslatedString(&syncTitle)));
     addSubview(bar);
-    bar->release();
 }
 
 void PArrExplorer::updateTitle() {

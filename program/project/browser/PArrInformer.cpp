@@ -28,6 +28,9 @@
 #include "transport/editors/MTempoEvent.h"
 #include "transport/editors/PTempoTrack.h"
 
+#include <algorithm>
+#include <iterator>
+
 TARVEX_DEFINE_CLASS(PArrInformer, GTreeInformer, 0)
 
 namespace {

@@ -32,6 +32,8 @@
 
 #include <cstdio>
 
+#include <iterator>
+
 namespace {
 
 using L = PArrBrowseLink;
