@@ -122,6 +122,16 @@ class PArrInformer : public GTreeInformer {
     bool applyCellEdit(GTreeEntry* entry, int column, UValue* value);
     int compareEntries(GTreeEntry* a, GTreeEntry* b) override;
 
+    // Edits of the tree.
+    bool canRename(CmObject* object) override;
+    bool renameObject(GTreeEntry* entry, const char* text) override;
+    bool canDrag(CmObject* object, bool copy) override;
+    bool canAccept(CmObject* source, CmObject* target) override;
+    bool moveObjects(CmLinkedList& objects, CmObject* oldParent, CmObject* newParent) override;
+    int deleteEntries(CmLinkedList& entries) override;
+    // The "Add" action: inserts under the entry itself and answers null.
+    CmObject* newEntryObject(GTreeEntry* entry) override;
+
     // The value object an edit of the cell starts with (a new reference);
     // null when the cell cannot be edited now.
     UValue* makeCellEditor(GTreeEntry* entry, int column);
@@ -172,6 +182,13 @@ private:
     void repaintViews();
     void expandAll(bool expand);
     void addUnderShownFolder();
+
+    bool addTrack();
+    bool addTempo();
+    bool addSignature();
+    bool addPart(PArrBrowseLink* link);
+    bool addMidiEvent(GTreeEntry* entry, PArrBrowseLink* link);
+    bool addRegion(PArrBrowseLink* link);
 
     // Cells.
     MEvent* automationTrackAbove(GTreeEntry* entry) const;
