@@ -11,6 +11,7 @@
 #include <vector>
 
 class GExplorerView;
+class GSelection;
 class GFolderViewer;
 class GTreeEntry;
 class GTreeViewer;

@@ -15,6 +15,7 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeInformerView.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/grid/UColumnList.h"
 #include "gui/application/UController.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/views/UView.h"

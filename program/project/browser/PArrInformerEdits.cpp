@@ -596,7 +596,7 @@ int PArrInformer::compareByCell(GTreeEntry* a, GTreeEntry* b, int kind) const {
         return compareNumbers(static_cast<const TTimeSignature*>(first->getObject())->position,
                               static_cast<const TTimeSignature*>(second->getObject())->position);
     }
-    if (!x || !y) return GTreeInformer::compareEntries(a, b);
+    if (!x || !y) return const_cast<PArrInformer*>(this)->GTreeInformer::compareEntries(a, b);
     const int byStart = compareNumbers(x->getStart(), y->getStart());
     auto thenByStart = [byStart](int order) { return order != 0 ? order : byStart; };
     const auto* midiX = dynamic_cast<const MMidiEvent*>(x);

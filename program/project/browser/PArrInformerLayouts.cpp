@@ -7,6 +7,7 @@
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MEvent.h"
+#include "engine/MRoot.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"

@@ -6,6 +6,7 @@
 #include "audio/MAudioPartEvent.h"
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
+#include "collect/CmIterator.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
