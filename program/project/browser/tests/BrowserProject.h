@@ -6,6 +6,7 @@
 // tree and informer over it, with the tool strip's values, on the headless
 // window system.
 
+#include "audio/PAudioClip.h"
 #include "collect/FSharedHolder.h"
 #include "graphed/GTree.h"
 #include "gui/tests/WindowFixture.h"

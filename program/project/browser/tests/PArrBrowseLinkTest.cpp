@@ -6,6 +6,8 @@
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/PAudioClip.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
 #include "graphed/GTreeEntry.h"

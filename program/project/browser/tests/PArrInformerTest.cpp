@@ -22,6 +22,7 @@
 #include "program/project/browser/tests/BrowserProject.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
+#include "transport/TSignatureTrack.h"
 
 #include <gtest/gtest.h>
 
