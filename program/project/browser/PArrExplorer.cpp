@@ -285,6 +285,9 @@ void PArrExplorer::followEditors() {
     std::vector<GTreeEntry*> kept;
     int keptDepth = -1;
     auto visit = [&](auto&& self, GTreeEntry* entry, int depth) -> void {
+        // The contents of tracks are looked at even when nobody opened them yet.
+        PArrBrowseLink* own = PArrInformer::linkOf(entry);
+        if (depth == 0 || (own && own->hasKind(PArrBrowseLink::trackKind))) tree->fillChildren(entry);
         for (GTreeEntry* child = entry->getFirstChild(); child; child = child->getNextSibling()) {
             PArrBrowseLink* link = PArrInformer::linkOf(child);
             PArrBrowseLink* parent = PArrInformer::linkOf(entry);

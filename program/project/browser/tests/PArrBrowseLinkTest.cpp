@@ -50,7 +50,8 @@ TEST_F(BrowseLinkTest, EventsAreClassifiedByTheirClassAndTheirParent) {
         { "folder track", drums, L::eventKind | L::trackKind | L::folderTrackKind, true },
         { "audio track", drumTrack, L::eventKind | L::trackKind | L::audioTrackKind, true },
         { "audio event", snare, L::eventKind | L::audioEventKind, true },
-        { "root", root.get(), L::eventKind, true },
+        // The project root is a part event that holds the tracks.
+        { "root", root.get(), L::eventKind | L::partKind, true },
     };
     for (const Case& c : cases) {
         L* link = linkOf(c.object);

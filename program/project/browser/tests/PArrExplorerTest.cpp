@@ -17,6 +17,7 @@
 #include "program/project/browser/PArrBrowseLink.h"
 #include "program/project/browser/tests/BrowserProject.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ class ExplorerTest : public BrowserProject {
 protected:
     void SetUp() override {
         BrowserProject::SetUp();
-        FDefaultPool::getGlobal()->setInt(PArrInformer::sectionName, PArrInformer::syncSelectionKey, 0);
+        FDefaultPool::getGlobal()
+            ->getSection(PArrInformer::sectionName, PArrInformer::sectionKey)
+            ->setInt(PArrInformer::syncSelectionKey, 0);
     }
     PArrExplorer* open() {
         explorer = new PArrExplorer(root.get(), nullptr);
@@ -81,6 +84,7 @@ TEST_F(ExplorerTest, OnlyTheDeepestSelectedEventsOfOneParentAreShown) {
     const int sent = explorer->getSelectionsSent();
     editorsSelected({ riff, kick, snare });
     EXPECT_EQ(folderSelection(), (std::vector<const MEvent*> { kick, snare }));
+    ASSERT_NE(explorer->getTreeViewer()->getShownFolder(), nullptr);
     EXPECT_EQ(PArrInformer::linkOf(explorer->getTreeViewer()->getShownFolder())->getEvent(), drumTrack);
     EXPECT_EQ(explorer->getSelectionsSent(), sent) << "following the editors sends nothing back";
 }

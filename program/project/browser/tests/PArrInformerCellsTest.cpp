@@ -136,11 +136,17 @@ TEST_F(CellsTest, AnAudioOffsetStaysInsideTheClip) {
         informer->applyCellEdit(entryOf(snare), offsetColumn, relative);
         EXPECT_NEAR(snare->getOffset(), c.stored, 1.0) << c.entered;
     }
-    FSharedHolder<UValue> same = editorOf(snare, offsetColumn);
-    auto* relative = dynamic_cast<MRelativeTimeValue*>(same.get());
-    relative->setOffset(snare->getOffset() + 1);
-    relative->setOffset(snare->getOffset());
+    // Already at the clip's end: a further offset clamps to the same and is refused.
+    FSharedHolder<UValue> further = editorOf(snare, offsetColumn);
+    auto* relative = dynamic_cast<MRelativeTimeValue*>(further.get());
+    relative->setOffset(1.5 * rate);
+    ASSERT_TRUE(informer->applyCellEdit(entryOf(snare), offsetColumn, relative));
+    FSharedHolder<UValue> again = editorOf(snare, offsetColumn);
+    relative = dynamic_cast<MRelativeTimeValue*>(again.get());
+    relative->setOffset(10 * rate);
+    const int steps = undoCount();
     EXPECT_FALSE(informer->applyCellEdit(entryOf(snare), offsetColumn, relative));
+    EXPECT_EQ(undoCount(), steps);
 }
 
 TEST_F(CellsTest, AMuteClickTogglesAtOnceOutsideTheHistory) {

@@ -67,7 +67,8 @@ TEST_F(ArrInformerTest, AProjectWithoutTracksShowsTheTempoAndSignatureTracks) {
 TEST_F(ArrInformerTest, TracksComeFirstInProjectOrderAndAFolderKeepsItsOrder) {
     EXPECT_EQ(childTitles(tree->getRoot()),
               (std::vector<std::string> { "Keys", "Drums", "Tempo Track", "Signature Track" }));
-    EXPECT_EQ(childTitles(entryOf(drums)), (std::vector<std::string> { "Drums" }));
+    // A folder track keeps its own order: its audio track, then its automation.
+    EXPECT_EQ(childTitles(entryOf(drums)), (std::vector<std::string> { "Audio", "Automation" }));
     EXPECT_EQ(informer->hasChildrenHint(PArrInformer::linkOf(entryOf(riff)), true), 0);
     EXPECT_EQ(informer->hasChildrenHint(PArrInformer::linkOf(entryOf(riff)), false), 1);
     EXPECT_FALSE(informer->mayHaveChildren(PArrInformer::linkOf(entryOf(note))));
