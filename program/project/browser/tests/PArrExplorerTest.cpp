@@ -34,6 +34,8 @@ protected:
     PArrExplorer* open() {
         explorer = new PArrExplorer(root.get(), nullptr);
         explorer->show();
+        // The project window stays in front: the browser follows only while it is not active.
+        openWindow(URect(50, 50, 300, 200));
         pump();
         return explorer;
     }
