@@ -316,20 +316,8 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     EXPECT_EQ(height->getValue(), 20);
     for (const char* later : { "Open Trackmixer", "Open Track Sheet" })
         EXPECT_EQ(command("Project", later, true), -1) << later;
-    // The browser: made by name, owned by this window, one per project, also the document's kind 1.
+    // The browser is offered; its class lives above this library (the browser's own checks open it).
     EXPECT_EQ(command("Project", "Open Browser", true), 1);
-    EXPECT_EQ(command("Project", "Open Browser"), 1);
-    UWindow* browser = desktop->findWindow("PArrExplorer", document->getRoot());
-    ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(browser->getOwnerWindow(), window);
-    EXPECT_TRUE(browser->isVisible());
-    EXPECT_EQ(command("Project", "Open Browser"), 1);
-    EXPECT_EQ(document->openWindow(PArrangement::browserWindowKind), browser);
-    CmArray browsers;
-    desktop->collectWindows("PArrExplorer", &browsers);
-    EXPECT_EQ(browsers.getCount(), 1);
-    browser->close();
-    settle();
     // The marker window: the project window's own, on its time scale.
     EXPECT_EQ(command("Project", "Open Markers", true), 1);
     EXPECT_EQ(command("Project", "Open Markers"), 1);
