@@ -29,6 +29,7 @@
 #include "gui/windows/UDesktop.h"
 #include "program/project/browser/PArrBrowseLink.h"
 #include "program/project/browser/PArrBrowserIcons.h"
+#include "program/project/browser/PArrExplorerWindowFactory.h"
 #include "program/project/browser/PArrInformer.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -71,6 +72,7 @@ FDefaults* explorerSection() {
 }  // namespace
 
 PArrExplorer::PArrExplorer(MRoot* root, const TTimeDomain* display) : GEditor(initialFrame, windowStyle) {
+    PArrExplorerWindowFactory::ensureRegistered();
     if (!root) return;
     setHelpTopic(helpTopic);
     root->retain();

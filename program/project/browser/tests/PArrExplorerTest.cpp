@@ -5,6 +5,7 @@
 #include "program/project/browser/PArrExplorer.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
@@ -15,6 +16,7 @@
 #include "gui/windows/UDesktop.h"
 #include "midi/MMidiPartEvent.h"
 #include "program/project/browser/PArrBrowseLink.h"
+#include "program/project/browser/PArrExplorerWindowFactory.h"
 #include "program/project/browser/tests/BrowserProject.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -89,4 +91,31 @@ TEST_F(ExplorerTest, OnlyTheDeepestSelectedEventsOfOneParentAreShown) {
     ASSERT_NE(explorer->getTreeViewer()->getShownFolder(), nullptr);
     EXPECT_EQ(PArrInformer::linkOf(explorer->getTreeViewer()->getShownFolder())->getEvent(), drumTrack);
     EXPECT_EQ(explorer->getSelectionsSent(), sent) << "following the editors sends nothing back";
+}
+
+TEST_F(ExplorerTest, TheProjectWindowMakesTheBrowserByName) {
+    FSharedHolder<CmObject> maker(FClassRegistry::newInstance("PArrExplorer"));
+    ASSERT_TRUE(maker);
+    FMessage message(PArrExplorer::openWindowMessage);
+    message.addObjectAttribute(UDesktop::modelAttribute, root.get(), false);
+    ASSERT_EQ(maker->handleMessage(&message), 1);
+    explorer = dynamic_cast<PArrExplorer*>(message.getObjectAttribute(PArrExplorer::windowAttribute));
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->getRoot(), root.get());
+    EXPECT_EQ(UDesktop::get()->findWindow("PArrExplorer", root.get()), explorer);
+}
+
+TEST_F(ExplorerTest, TheFactoryFindsOrMakesOnlyItsProjectsBrowser) {
+    FSharedHolder<PArrExplorerWindowFactory> factory(new PArrExplorerWindowFactory);
+    FSharedHolder<MRoot> other(new MRoot("Other"));
+    UWindow* made = factory->createWindow(root.get());
+    ASSERT_NE(made, nullptr);
+    explorer = dynamic_cast<PArrExplorer*>(made);
+    EXPECT_FALSE(made->isVisible()) << "a layout shows it in its place";
+    EXPECT_EQ(factory->createWindow(root.get()), made) << "never a second browser";
+    EXPECT_TRUE(factory->handlesWindow(made));
+    EXPECT_TRUE(factory->isInScope(made, root.get()));
+    EXPECT_FALSE(factory->isInScope(made, other.get()));
+    TestWindow* plain = openWindow(URect(0, 0, 100, 100));
+    EXPECT_FALSE(factory->handlesWindow(plain));
 }
