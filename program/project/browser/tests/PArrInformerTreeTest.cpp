@@ -13,6 +13,8 @@
 #include "engine/MRoot.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/grid/UColumnList.h"
+#include "marker/MMarkerTrackEvent.h"
+#include "marker/PMarkerDevice.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrackEvent.h"
 #include "program/project/browser/PArrBrowseLink.h"
@@ -147,4 +149,24 @@ TEST_F(TreeEditTest, AudioEventsMoveBetweenAudioTracksInOneStepButNotOntoAMidiTr
     EXPECT_EQ(undoTitle(), "Move Events");
     EXPECT_EQ(target->getNode()->getEventCount(), 2);
     EXPECT_EQ(drumTrack->getNode()->getEventCount(), 0);
+}
+
+TEST_F(TreeEditTest, ASecondMarkerTrackIsNotAdded) {
+    auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+    ASSERT_NE(device, nullptr);
+    MEvent* markers = device->getTrack();
+    ASSERT_NE(markers, nullptr);
+    if (!markers->getParent()) {
+        markers->retain();
+        static_cast<MListNode*>(root->getNode())->insertEvent(markers);
+    }
+    informer->folderSelected(tree->getRoot(), *columns, true);
+    insertKinds->removeAllItems();
+    insertKinds->addItem("Marker");
+    insertKinds->setValue(0);
+    const int tracks = root->getNode()->getEventCount();
+    const int steps = undoCount();
+    informer->newEntryObject(tree->getRoot());
+    EXPECT_EQ(root->getNode()->getEventCount(), tracks);
+    EXPECT_EQ(undoCount(), steps);
 }
