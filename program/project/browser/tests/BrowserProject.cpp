@@ -22,10 +22,7 @@
 #include "storage/FDefaultPool.h"
 #include "transport/TTimeDomain.h"
 
-namespace {
-
-// A 16-bit mono WAVE of the given frames at 44.1 kHz, a saw wave.
-std::string writeWave(const std::string& path, std::int64_t frames) {
+std::string BrowserProject::writeWave(const std::string& path, std::int64_t frames) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames));
     for (std::size_t n = 0; n < samples.size(); ++n)
         samples[n] = static_cast<std::int16_t>(static_cast<int>(n % 200) * 100 - 10000);
@@ -33,6 +30,8 @@ std::string writeWave(const std::string& path, std::int64_t frames) {
     writeFile(path, riffWave(LittleEndian().chunk("fmt ", pcmFormat(1, 44100, 16)).chunk("data", data).bytes));
     return path;
 }
+
+namespace {
 
 template <class T>
 T* insertInto(MEvent* owner, T* event) {

@@ -47,6 +47,8 @@ protected:
     std::vector<std::string> childTitles(GTreeEntry* entry);
     std::string cellText(const CmObject* object, int column);
     std::string undoTitle() const;
+    // A 16-bit mono WAVE of the frames at 44.1 kHz (a saw wave); answers the path.
+    static std::string writeWave(const std::string& path, std::int64_t frames);
     int undoCount() const;
 
     FSharedHolder<MRoot> root;

@@ -6,6 +6,8 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/MRegionMarker.h"
+#include "audio/PAudioClip.h"
+#include "audiofile/tests/AudioTestSupport.h"
 #include "collect/CmLinkedList.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MEditContext.h"
@@ -108,6 +110,18 @@ TEST_F(TreeEditTest, ARegionIsOneSecondOrTheWholeShorterClip) {
     ASSERT_NE(region, nullptr);
     EXPECT_TRUE(region->isClass("MRegionMarker"));
     EXPECT_DOUBLE_EQ(region->getLength(), rate);
+
+    // A clip of a quarter second gets a region of the whole clip.
+    FSharedHolder<PAudioClip> shortClip(
+        new PAudioClip(nativePath(writeWave(folder.file("short.wav"), static_cast<std::int64_t>(rate / 4))).get()));
+    auto* tick = new MAudioEvent(shortClip.get());
+    tick->setStart(8.0);
+    tick->setLength(rate / 4);
+    static_cast<MListNode*>(drumTrack->getNode())->insertEvent(tick);
+    openBrowser();
+    add(tick);
+    ASSERT_EQ(tick->getNode()->getEventCount(), 1);
+    EXPECT_DOUBLE_EQ(tick->getNode()->getEventAt(0)->getLength(), rate / 4);
 }
 
 TEST_F(TreeEditTest, RemovingKeepsAnAudioTrackAndItsNameCannotBeEdited) {
