@@ -138,6 +138,13 @@ class PArrInformer : public GTreeInformer {
     // Draws part of a clip's waveform into a cell; frames of the clip.
     static bool drawClipImage(CmObject* clip, double start, double length, UDrawPort& port, const URect& rect);
 
+    // Makes the window an owned window of the browser's owner (the project
+    // window; the browser itself without one) and shows it; false for no window.
+    bool openOwnedWindow(CmObject* window);
+    static constexpr const char* masterTrackEditorClass { "PMasterTrackEditor" };
+    // The view kind of the editors of events opened from the browser.
+    static constexpr std::int32_t eventEditorViewKind { 203 };
+
     // Support.
     MEditContext* getEditContext(GTreeEntry* entry) const;
     MEditContext* getParentContext(GTreeEntry* entry) const;

@@ -36,6 +36,9 @@
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
+#include "gui/views/UView.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerIdCommand.h"
 #include "marker/PMarkerDevice.h"
@@ -46,6 +49,7 @@
 #include "midi/MMidiPitchCommand.h"
 #include "midi/PControllerValue.h"
 #include "midi/PMidiNoteValue.h"
+#include "program/PComponentRegistry.h"
 #include "program/project/browser/PArrBrowseLink.h"
 #include "program/project/browser/PArrInformer.h"
 #include "timeedit/MRelativeTimeValue.h"
@@ -57,6 +61,7 @@
 #include "transport/TTimeValue.h"
 #include "transport/editors/MSetTempoCommand.h"
 #include "transport/editors/MTempoEvent.h"
+#include "transport/editors/PMasterTrackEditor.h"
 #include "transport/editors/PTempoTrack.h"
 
 #include <algorithm>
@@ -507,9 +512,37 @@ bool PArrInformer::perform(CmObject* made, const char* title, bool ignoreRootCha
 
 // ---- Editors and images --------------------------------------------------------------------
 
-bool PArrInformer::openEditorOf(GTreeEntry*) {
-    // The editors of events open through the browser window, which knows the project window.
-    return false;
+// The tempo and signature tracks open the master track editor; audio events and
+// parts the editor registered for their class, in the context of their folder.
+bool PArrInformer::openEditorOf(GTreeEntry* entry) {
+    L* link = linkOf(entry);
+    if (!link || !root) return false;
+    if (isTempoNode(link) || isSignatureTrack(link)) {
+        UDesktop* desktop = UDesktop::get();
+        UWindow* open = desktop ? desktop->findWindow(masterTrackEditorClass, nullptr) : nullptr;
+        if (open) {
+            open->select();
+            return true;
+        }
+        return openOwnedWindow(PMasterTrackEditor::openForRoot(root.get()));
+    }
+    MEvent* event = link->getEvent();
+    MEditContext* parent = getParentContext(entry);
+    PComponentRegistry* registry = PComponentRegistry::get();
+    if (!event || !parent || !registry || !link->hasKind(L::audioEventKind | L::partKind)) return false;
+    FSharedHolder<MEditContext> context(new MEditContext(parent, event));
+    return openOwnedWindow(registry->createView(event, context.get(), eventEditorViewKind, 0));
+}
+
+bool PArrInformer::openOwnedWindow(CmObject* object) {
+    auto* window = dynamic_cast<UWindow*>(object);
+    if (!window || getViewCount() == 0) return false;
+    auto* view = dynamic_cast<UView*>(getView(0));
+    UWindow* browser = view ? view->getWindow() : nullptr;
+    UWindow* owner = browser && browser->getOwnerWindow() ? browser->getOwnerWindow() : browser;
+    if (owner) owner->addOwnedWindow(window);
+    window->show();
+    return true;
 }
 
 bool PArrInformer::imageCell(GTreeEntry* entry, int kind, UDrawPort& port, const URect& rect) const {

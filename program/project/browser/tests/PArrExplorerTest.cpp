@@ -5,11 +5,13 @@
 #include "program/project/browser/PArrExplorer.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
+#include "collect/CmArray.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "graphed/GFolderViewer.h"
+#include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
@@ -118,4 +120,20 @@ TEST_F(ExplorerTest, TheFactoryFindsOrMakesOnlyItsProjectsBrowser) {
     EXPECT_FALSE(factory->isInScope(made, other.get()));
     TestWindow* plain = openWindow(URect(0, 0, 100, 100));
     EXPECT_FALSE(factory->handlesWindow(plain));
+}
+
+TEST_F(ExplorerTest, ADoubleClickOnTheTempoTrackOpensOneMasterTrackEditorOwnedLikeTheBrowser) {
+    open();
+    PArrInformer* model = explorer->getInformer();
+    GTreeEntry* tempo = model->getTree()->findEntry(model->getTempoTrackNode());
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_TRUE(model->clickCell(tempo, URect(), 0, explorer->getTreeViewer(), 1));
+    UWindow* editor = UDesktop::get()->findWindow(PArrInformer::masterTrackEditorClass, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getOwnerWindow(), explorer);
+    EXPECT_TRUE(model->clickCell(tempo, URect(), 0, explorer->getTreeViewer(), 1));
+    CmArray editors;
+    UDesktop::get()->collectWindows(PArrInformer::masterTrackEditorClass, &editors);
+    EXPECT_EQ(editors.getCount(), 1);
+    editor->close();
 }
