@@ -46,6 +46,11 @@ class PArrangeWindow : public MTimeEditor {
     // The window kind of the tempo track editor.
     static constexpr int masterTrackKind { 4 };
     static constexpr int markerWindowKind { 1 };
+    static constexpr int browserKind { 3 };
+    // The browser window is made by name and built by this message with the root as "Model".
+    static constexpr const char* browserClass { "PArrExplorer" };
+    static constexpr const char* openBrowserMessage { "Open Browser Window" };
+    static constexpr const char* browserWindowAttribute { "Window" };
     static constexpr int initialLeft { 20 };
     static constexpr int initialTop { 50 };
     static constexpr int initialRight { 545 };
@@ -115,7 +120,7 @@ class PArrangeWindow : public MTimeEditor {
     static std::int64_t recordMinutes(std::int64_t freeBytes, int sampleBits, int streams, double sampleRate);
     static std::string recordTimeTextFor(std::int64_t minutes);
 
-    // 0 pool, 1 markers, 4 master track; the window or null.
+    // 0 pool, 1 markers, 3 browser, 4 master track; the window or null.
     UWindow* openWindowOfKind(int kind, bool show);
     void updateTitle();
     void updateRecordTime();
@@ -154,6 +159,7 @@ class PArrangeWindow : public MTimeEditor {
 
 private:
     UWindow* openMarkerWindow(bool show);
+    UWindow* openBrowserWindow(bool show);
     // The window's section of the global defaults (PArrangeWindow.cpp).
     static FDefaults* windowDefaults();
     // Building (PArrangeWindow.cpp).

@@ -4,6 +4,7 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "devices/PAudioDevice.h"
 #include "devices/PStudio.h"
 #include "engine/MInsertTrackCommand.h"
@@ -386,8 +387,11 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
                   { "Open Trackmixer", 2 }, { "Open Browser", 3 }, { "Open Track Sheet", 6 } };
     for (const auto& opener : openers) {
         if (!named(action, opener.name)) continue;
-        // The pool's, the markers' and the tempo track's windows exist so far; the others stay disabled.
-        if (opener.kind != 0 && opener.kind != masterTrackKind && opener.kind != markerWindowKind) return refused;
+        // The pool's, the markers', the tempo track's and the browser's windows exist so far; the others stay
+        // disabled.
+        if (opener.kind != 0 && opener.kind != masterTrackKind && opener.kind != markerWindowKind &&
+            opener.kind != browserKind)
+            return refused;
         if (!query) openWindowOfKind(opener.kind, true);
         return 1;
     }
@@ -498,6 +502,7 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
         return window;
     }
     if (kind == markerWindowKind && root) return openMarkerWindow(show);
+    if (kind == browserKind && root) return openBrowserWindow(show);
     if (kind != 0 || !root) return nullptr;
     PPool* pool = PPool::findForRoot(root);
     if (!pool) return nullptr;
@@ -523,6 +528,27 @@ UWindow* PArrangeWindow::openMarkerWindow(bool show) {
     UWindow* window = device ? device->openWindow(getTimeScale()) : nullptr;
     if (!window) return nullptr;
     addOwnedWindow(window);
+    if (show) {
+        window->show();
+        window->select();
+    }
+    return window;
+}
+
+// The browser's library sits above this one: its window is made by class name.
+UWindow* PArrangeWindow::openBrowserWindow(bool show) {
+    UDesktop* desktop = UDesktop::get();
+    UWindow* window = desktop ? desktop->findWindow(browserClass, root) : nullptr;
+    if (!window) {
+        FSharedHolder<CmObject> maker(FClassRegistry::newInstance(browserClass));
+        if (!maker) return nullptr;
+        FMessage message(openBrowserMessage);
+        message.addObjectAttribute(UDesktop::modelAttribute, root, false);
+        if (maker->handleMessage(&message) != 1) return nullptr;
+        window = dynamic_cast<UWindow*>(message.getObjectAttribute(browserWindowAttribute));
+        if (!window) return nullptr;
+        addOwnedWindow(window);
+    }
     if (show) {
         window->show();
         window->select();

@@ -129,8 +129,12 @@ void PArrangement::clearModified() {
     GDocument::clearModified();
 }
 
-// Only the project window (kind 0) exists so far.
+// The project window (kind 0) and the browser (kind 1), which the project window owns.
 CmObject* PArrangement::openWindow(int kind) {
+    if (kind == browserWindowKind) {
+        auto* window = dynamic_cast<PArrangeWindow*>(getWindow());
+        return window ? window->openWindowOfKind(PArrangeWindow::browserKind, true) : nullptr;
+    }
     if (kind != 0) return nullptr;
     if (getWindow()) return getWindow();
     return PArrangeWindow::forDocument(this, nullptr);

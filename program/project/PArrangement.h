@@ -27,6 +27,9 @@ class PArrangement : public GDocument {
     // Version 1 adds the track sheet's texts, version 2 the states of the project's windows.
     static constexpr int textsVersion { 1 };
     static constexpr int windowStatesVersion { 2 };
+    // Kinds of openWindow: the project window and the browser.
+    static constexpr int projectWindowKind { 0 };
+    static constexpr int browserWindowKind { 1 };
     static constexpr const char* rateChangedMessage { "Rate Changed" };
     static constexpr const char* rootAttribute { "Root" };
     static constexpr const char* createAutomationMessage { "CreateAutomation" };
