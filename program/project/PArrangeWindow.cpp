@@ -36,7 +36,6 @@
 #include "midi/MQuantizePresetValue.h"
 #include "program/PStdButton.h"
 #include "program/project/MArrangeWindowFactory.h"
-#include "program/project/PArrangeInfoStrip.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PTrackControlList.h"
@@ -49,6 +48,7 @@
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
+#include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PTrackViewList.h"
 #include "tools/PEraseTool.h"
 #include "tools/PGlueTool.h"
@@ -108,6 +108,7 @@ PArrangeWindow::PArrangeWindow()
 PArrangeWindow::~PArrangeWindow() {
     if (engineDriver) engineDriver->removeDependent(this);
     if (document) document->removeDependent(this);
+    if (trackViewList) trackViewList->setSelectionInfo(nullptr);
     if (infoLine) infoLine->release();
     for (CmObject* held : std::initializer_list<CmObject*> { showInfoValue, recordTimeText, sampleRateValue,
                                                              sampleSizeValue, frameRateValue, quantizeValue })
@@ -166,7 +167,7 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     if (shown) {
         infoLine->retain();
         addSubview(infoLine);
-        setInfoView(infoLine);
+        trackViewList->setSelectionInfo(static_cast<PArrangeInfoView*>(infoLine));
     }
     attachTimeContext();
     // The column's contents have a fixed width: it may narrow, never widen past them.
@@ -193,7 +194,7 @@ URect PArrangeWindow::timeArea(bool showInfo) const {
 void PArrangeWindow::createInfoLine(const URect& area) {
     const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
     infoLine =
-        new PArrangeInfoStrip(URect(m, area.top - m - infoLineHeight, getClientRect().getWidth() - m, area.top - 3));
+        new PArrangeInfoView(URect(m, area.top - m - infoLineHeight, getClientRect().getWidth() - m, area.top - 3));
     infoLine->setAutosizeFlags(keepLeftTop | AutosizeFollowRight);
     showInfoValue = new UValue;
     showInfoValue->setValue(windowDefaults()->getInt(showInfoKey) != 0 ? 1 : 0);
@@ -423,11 +424,11 @@ void PArrangeWindow::showInfo(bool on) {
         infoLine->setFrame(URect(m, top, getClientRect().getWidth() - m, top + m + infoLineHeight - 3), false);
         infoLine->retain();
         insertPane(infoLine, 3, 3);
-        setInfoView(infoLine);
+        if (trackViewList) trackViewList->setSelectionInfo(static_cast<PArrangeInfoView*>(infoLine));
     } else {
+        if (trackViewList) trackViewList->setSelectionInfo(nullptr);
         removePane(infoLine, 3, 3);
         infoLine->release();
-        setInfoView(nullptr);
     }
     invalidate();
 }
