@@ -18,6 +18,8 @@
 #include "timeedit/MTimeView.h"
 #include "timeedit/PTimeScale.h"
 #include "transport/TGTransport.h"
+#include "transport/TSignatureTrack.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
 
@@ -186,8 +188,9 @@ void PEventInfoView::takeDisplayDomain() {
 bool PEventInfoView::isTimeSource(const CmObject* sender) const {
     const MRoot* root = eventContext ? eventContext->getRoot() : nullptr;
     if (!root || !sender) return false;
-    return sender == root || sender == reinterpret_cast<const CmObject*>(root->getTempoTrack()) ||
-           sender == reinterpret_cast<const CmObject*>(root->getSignatureTrack());
+    const CmObject* tempo = root->getTempoTrack();
+    const CmObject* signature = root->getSignatureTrack();
+    return sender == root || sender == tempo || sender == signature;
 }
 
 void PEventInfoView::forwardToRelativeValues(CmObject* sender, FChangeMessage message) {
