@@ -46,6 +46,8 @@ int schemeMargin(const UView* view) {
 
 }  // namespace
 
+PEventInfoView::PEventInfoView() = default;
+
 PEventInfoView::PEventInfoView(const URect& frame, MEvent* event)
     : UView(frame, nullptr), event(event), followsEvent(event != nullptr) {
     if (!event) return;
@@ -157,7 +159,7 @@ void PEventInfoView::addField(UControl* control, std::int32_t tag, bool narrow) 
         display->setDisplayOption(UTextDisplay::alignLeft);
         display->setFont(schemeFont(this, labelFont));
     }
-    // Toggles and menus report to the line too: their edits are commands as well.
+    // Every field tells the line of its edits.
     control->setClient(this, tag);
     URect frame = control->getFrame();
     frame.right = frame.left + width;

@@ -41,7 +41,7 @@ class PEventInfoView : public UView {
     // Value flag: a relative time value shows an amount, not a position.
     static constexpr std::uint32_t relativeDisplayFlag { 0x80000 };
 
-    PEventInfoView() = default;
+    PEventInfoView();
     // The older form: a line that follows one event's own change notices.
     PEventInfoView(const URect& frame, MEvent* event);
     // The line of an event the view shows: its context, editor and time scale are the view's.

@@ -9,6 +9,7 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/UTranslationRecord.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MEditLockCommand.h"
 #include "engine/MLengthCommand.h"

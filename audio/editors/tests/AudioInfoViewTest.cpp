@@ -1,7 +1,9 @@
 // The info line of one audio event: the fields show the event, and each edit is
 // clamped to what the event and its clip allow before it becomes its command.
 
+#include "audio/MAudioTrackEvent.h"
 #include "audio/PDbValue.h"
+#include "engine/MEditContext.h"
 #include "audio/editors/PAudioInfoView.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "graphed/GAction.h"
