@@ -1,6 +1,7 @@
 #include "timeedit/PArrangeInfoView.h"
 
 #include "collect/FClass.h"
+#include "engine/MEditContext.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/views/ULabel.h"
@@ -9,7 +10,6 @@
 #include "timeedit/MTimeView.h"
 #include "timeedit/PEventInfoView.h"
 #include "timeedit/PRangeSelection.h"
-#include "engine/MEditContext.h"
 #include "transport/TTime.h"
 
 TARVEX_DEFINE_CLASS(PArrangeInfoView, UFrame, 0)

@@ -76,10 +76,10 @@ PPartInfoView::PPartInfoView(MPartEvent* shown, MTimeView* view) : PEventInfoVie
 }
 
 PPartInfoView::~PPartInfoView() {
-    for (UValue* value : { static_cast<UValue*>(nameValue), static_cast<UValue*>(startValue),
-                           static_cast<UValue*>(endValue), static_cast<UValue*>(lengthValue),
-                           static_cast<UValue*>(offsetValue), static_cast<UValue*>(muteValue),
-                           static_cast<UValue*>(lockValue) }) {
+    for (UValue* value :
+         { static_cast<UValue*>(nameValue), static_cast<UValue*>(startValue), static_cast<UValue*>(endValue),
+           static_cast<UValue*>(lengthValue), static_cast<UValue*>(offsetValue), static_cast<UValue*>(muteValue),
+           static_cast<UValue*>(lockValue) }) {
         if (!value) continue;
         if (value->getClient() == this) value->setClient(nullptr, 0);
         value->release();

@@ -188,8 +188,8 @@ void PAudioInfoView::enableFields() {
     const bool sizable = unlocked(MEvent::sizeLockedFlag);
     const bool other = unlocked(MEvent::lockedForOthersFlag);
     const bool fades = other && !audioEvent->isMuted();
-    for (const UValue* value : { static_cast<UValue*>(startValue), static_cast<UValue*>(snapValue),
-                                 static_cast<UValue*>(offsetValue) })
+    for (const UValue* value :
+         { static_cast<UValue*>(startValue), static_cast<UValue*>(snapValue), static_cast<UValue*>(offsetValue) })
         enableField(value, movable);
     enableField(lengthValue, sizable);
     enableField(endValue, sizable);
@@ -207,24 +207,19 @@ void PAudioInfoView::update(CmObject* sender, FChangeMessage message) {
     if (sender && (sender == getNode() || sender == getEventContext())) return refresh();
     if (!sender || showing || !audioEvent || !getEventContext()) return PEventInfoView::update(sender, message);
     const auto alive = keepAlive();
-    if (!dispatchEdit(sender)) PEventInfoView::update(sender, message);
-}
-
-bool PAudioInfoView::dispatchEdit(CmObject* sender) {
-    if (sender == fileValue) fileEdited();
-    else if (sender == descriptionValue) descriptionEdited();
-    else if (sender == startValue) startEdited();
-    else if (sender == endValue) endEdited();
-    else if (sender == lengthValue) lengthEdited();
-    else if (sender == offsetValue) offsetEdited();
-    else if (sender == snapValue) snapEdited();
-    else if (sender == volumeValue) volumeEdited();
-    else if (sender == fadeInValue) fadeEdited(true);
-    else if (sender == fadeOutValue) fadeEdited(false);
-    else if (sender == muteValue) muteEdited();
-    else if (sender == lockValue) lockEdited();
-    else return false;
-    return true;
+    if (sender == fileValue) return fileEdited();
+    if (sender == descriptionValue) return descriptionEdited();
+    if (sender == startValue) return startEdited();
+    if (sender == endValue) return endEdited();
+    if (sender == lengthValue) return lengthEdited();
+    if (sender == offsetValue) return offsetEdited();
+    if (sender == snapValue) return snapEdited();
+    if (sender == volumeValue) return volumeEdited();
+    if (sender == fadeInValue) return fadeEdited(true);
+    if (sender == fadeOutValue) return fadeEdited(false);
+    if (sender == muteValue) return muteEdited();
+    if (sender == lockValue) return lockEdited();
+    PEventInfoView::update(sender, message);
 }
 
 // The pool renames the clip and its file, and tells the user when it cannot.
@@ -292,8 +287,8 @@ void PAudioInfoView::offsetEdited() {
     double largest = 0.0;
     if (clip && root) {
         const TTimeDomain projectSamples(TTimeDomain::samples, root->getSampleRate());
-        const double clipLength =
-            projectSamples.convertTo(context->getEventTimeDomain(audioEvent), static_cast<double>(clip->getFrameCount()));
+        const double clipLength = projectSamples.convertTo(context->getEventTimeDomain(audioEvent),
+                                                           static_cast<double>(clip->getFrameCount()));
         largest = std::max(0.0, clipLength - audioEvent->getLength());
     }
     const double offset = std::clamp(offsetValue->getOffset(), 0.0, largest);

@@ -79,7 +79,6 @@ private:
     void addFields();
     void refresh();
     void enableFields();
-    bool dispatchEdit(CmObject* sender);
     void fileEdited();
     void descriptionEdited();
     void startEdited();

@@ -3,9 +3,9 @@
 
 #include "audio/MAudioTrackEvent.h"
 #include "audio/PDbValue.h"
-#include "engine/MEditContext.h"
 #include "audio/editors/PAudioInfoView.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
+#include "engine/MEditContext.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "gui/values/UStringListValue.h"
@@ -177,10 +177,10 @@ TEST_F(AudioInfoViewTest, MutedEventsAndLockedTracksDisableFields) {
     track->getAudioTrackEvent()->setFlag(MEvent::sizeLockedFlag, true);
     audioLane(0)->getContext()->getEvent()->setFlag(MEvent::sizeLockedFlag, true);
     makeInfo();
-    for (UValue* value : { static_cast<UValue*>(info->getStartValue()), static_cast<UValue*>(info->getEndValue()),
-                           static_cast<UValue*>(info->getVolumeValue()), static_cast<UValue*>(info->getFadeInValue()),
-                           static_cast<UValue*>(info->getDescriptionValue()),
-                           static_cast<UValue*>(info->getMuteValue()) })
+    for (UValue* value :
+         { static_cast<UValue*>(info->getStartValue()), static_cast<UValue*>(info->getEndValue()),
+           static_cast<UValue*>(info->getVolumeValue()), static_cast<UValue*>(info->getFadeInValue()),
+           static_cast<UValue*>(info->getDescriptionValue()), static_cast<UValue*>(info->getMuteValue()) })
         EXPECT_FALSE(value->isEnabled()) << value->getClassName();
     EXPECT_TRUE(info->getLockValue()->isEnabled());
 }
