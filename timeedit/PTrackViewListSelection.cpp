@@ -211,7 +211,7 @@ bool PTrackViewList::hideSelection(GSelection* selection) {
         if (!painting && lane->getFrame().intersects(visible)) lane->hideSelection(selection);
         lane->setLaneFlags(lane->getLaneFlags() | PTrackView::selectionShownFlag);
     }
-    if (infoDisplay && selection->isNotifying()) infoDisplay->setInfo(nullptr, nullptr);
+    if (infoDisplay && selection->isNotifying() && !painting) infoDisplay->setInfo(nullptr, nullptr);
     return true;
 }
 
