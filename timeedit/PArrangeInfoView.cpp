@@ -124,7 +124,7 @@ TTimeValue* PArrangeInfoView::getEndValue() const {
 }
 
 bool PArrangeInfoView::drawSubviews(const URect& updateRect) {
-    if (getDrawDevice()) {
+    if (PEventInfoView::hasDrawDevice(this)) {
         UDrawPort port(this);
         if (UScheme* scheme = getScheme()) port.setBrush(scheme->getBrush(backgroundBrush));
         port.fillRect(updateRect);

@@ -9,6 +9,7 @@
 #include "engine/MRoot.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UDrawDevice.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UScheme.h"
@@ -45,6 +46,13 @@ int schemeMargin(const UView* view) {
 }
 
 }  // namespace
+
+bool PEventInfoView::hasDrawDevice(UView* view) {
+    UDrawDevice* device = view ? view->getDrawDevice() : nullptr;
+    if (!device) return false;
+    device->release();
+    return true;
+}
 
 PEventInfoView::PEventInfoView() = default;
 
@@ -88,7 +96,7 @@ PEventInfoView::~PEventInfoView() {
 void PEventInfoView::measureTimeWidth(UView* source) {
     timeWidth = fieldWidth;
     const TGTransport* transport = TGTransport::get();
-    if (!transport || !source || !source->getDrawDevice()) return;
+    if (!transport || !hasDrawDevice(source)) return;
     TTimeValue sample(TTime(TTimeDomain::secondsDomain, sampleTimeSeconds), false);
     sample.setDomain(transport->getDisplayDomain());
     CmText text;
@@ -217,8 +225,7 @@ void PEventInfoView::update(CmObject* sender, FChangeMessage message) {
 bool PEventInfoView::drawSubviews(const URect& updateRect) {
     UView::drawSubviews(updateRect);
     if (labels.empty() || fields.empty()) return true;
-    UDrawDevice* device = getDrawDevice();
-    if (!device) return true;
+    if (!hasDrawDevice(this)) return true;
     UDrawPort port(this);
     UFont font = schemeFont(this, labelFont);
     if (UScheme* scheme = getScheme()) font.setColor(scheme->getColor(labelColor));

@@ -64,6 +64,8 @@ class PEventInfoView : public UView {
     MTimeEditor* getEditor() const { return editor; }
     // Program-wide: the width of a time field, measured once.
     static int getTimeWidth() { return timeWidth; }
+    // Whether the view can draw now (a window device reaches it).
+    static bool hasDrawDevice(UView* view);
 
     // The display's time format, the project root and its tempo and
     // signature tracks; with the older form, the event's own notices.

@@ -200,7 +200,7 @@ void PPartInfoView::muteEdited() {
 }
 
 void PPartInfoView::lockEdited() {
-    const std::uint16_t mask = MLockValue::toEventFlags(lockValue->getValue());
-    if (mask == (part->getFlags() & MEvent::lockFlagsMask)) return;
+    const auto mask = static_cast<std::uint16_t>(lockValue->getValue());
+    if (mask == MEditLockCommand::lockMaskOf(part)) return;
     performEdit(new MEditLockCommand(part, getNode(), mask), mask ? lockText : unlockText);
 }

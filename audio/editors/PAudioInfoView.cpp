@@ -338,7 +338,7 @@ void PAudioInfoView::muteEdited() {
 }
 
 void PAudioInfoView::lockEdited() {
-    const std::uint16_t mask = MLockValue::toEventFlags(lockValue->getValue());
-    if (mask == (audioEvent->getFlags() & MEvent::lockFlagsMask)) return;
+    const auto mask = static_cast<std::uint16_t>(lockValue->getValue());
+    if (mask == MEditLockCommand::lockMaskOf(audioEvent)) return;
     performEdit(new MEditLockCommand(audioEvent, getNode(), mask), mask ? lockText : unlockText);
 }
