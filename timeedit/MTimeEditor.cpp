@@ -1,4 +1,5 @@
 #include "timeedit/MTimeEditor.h"
+#include "timeedit/PEventInfoView.h"
 
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
@@ -40,6 +41,8 @@ MTimeEditor::MTimeEditor(const URect& frame, std::uint32_t style, MEditContext* 
 }
 
 MTimeEditor::~MTimeEditor() {
+    // The info line goes with the window's views, after this part of the window.
+    if (auto* info = dynamic_cast<PEventInfoView*>(infoView)) info->forgetEditor();
     bindModel(false);
     setModel(nullptr);
     soloValue.reset();

@@ -62,6 +62,8 @@ class PEventInfoView : public UView {
     MEditContext* getEventContext() const { return eventContext.get(); }
     MDataNode* getNode() const { return node; }
     MTimeEditor* getEditor() const { return editor; }
+    // The editor goes first: the line no longer names it.
+    void forgetEditor() { editor = nullptr; }
     // Program-wide: the width of a time field, measured once.
     static int getTimeWidth() { return timeWidth; }
     // Whether the view can draw now (a window device reaches it).
