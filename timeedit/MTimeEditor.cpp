@@ -1,5 +1,4 @@
 #include "timeedit/MTimeEditor.h"
-#include "timeedit/PEventInfoView.h"
 
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
@@ -12,6 +11,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "timeedit/MTimeView.h"
+#include "timeedit/PEventInfoView.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleMenu.h"
