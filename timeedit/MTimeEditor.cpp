@@ -11,6 +11,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "timeedit/MTimeView.h"
+#include "timeedit/PEventInfoView.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleMenu.h"
@@ -40,6 +41,8 @@ MTimeEditor::MTimeEditor(const URect& frame, std::uint32_t style, MEditContext* 
 }
 
 MTimeEditor::~MTimeEditor() {
+    // The info line goes with the window's views, after this part of the window.
+    if (auto* info = dynamic_cast<PEventInfoView*>(infoView)) info->forgetEditor();
     bindModel(false);
     setModel(nullptr);
     soloValue.reset();

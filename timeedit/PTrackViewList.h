@@ -27,6 +27,7 @@ class MMacroCommand;
 class MTrackEvent;
 class MTransferMatrix;
 class MTransferTrack;
+class PArrangeInfoView;
 class PRangeSelection;
 class PSnapper;
 class PTrackList;
@@ -102,6 +103,10 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     static void selectTrackRow(PTrackList* list, int index, bool exclusive);
     void focusTrackControls(PTrackList* list, int index);
     void markSelectionShown();
+    // The info line the selection is shown in (not retained; null: none).
+    void setSelectionInfo(PArrangeInfoView* display);
+    PArrangeInfoView* getSelectionInfo() const { return infoDisplay; }
+    // Tells other windows that the selection changed and shows it in the info line.
     void refreshSelectionInfo();
     bool getSelectionSnapReference(GSelection* selection, double& start, double& offset);
     int getDragRowOffset(const URect& packRect, const UPoint& dragStart, int y) const;
@@ -243,6 +248,8 @@ private:
     void locatorsChanged();
     bool computeLocatorBand(int& left, int& right) const;
     void followSelection(GSelection* selection);
+    void postSelectionChanged();
+    void showSelectionInInfo();
     int heightForLanes() const;
     // Routing (PTrackViewListRouting.cpp).
     bool routeEdit(FMessage* message, GAction* action, bool query, int& answer);
@@ -341,5 +348,6 @@ private:
     FSharedHolder<UScale> trackZoom;
     int sizeMode { 0 };
     int anchor { anchorNone };
+    PArrangeInfoView* infoDisplay { nullptr };
     bool painting { false };
 };

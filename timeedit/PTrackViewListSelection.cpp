@@ -15,12 +15,14 @@
 #include "graphed/GTool.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
+#include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackListSelection.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
@@ -209,6 +211,7 @@ bool PTrackViewList::hideSelection(GSelection* selection) {
         if (!painting && lane->getFrame().intersects(visible)) lane->hideSelection(selection);
         lane->setLaneFlags(lane->getLaneFlags() | PTrackView::selectionShownFlag);
     }
+    if (infoDisplay && selection->isNotifying() && !painting) infoDisplay->setInfo(nullptr, nullptr);
     return true;
 }
 
@@ -239,7 +242,17 @@ void PTrackViewList::markSelectionShown() {
         for (PTrackView* lane : lanes) lane->setLaneFlags(lane->getLaneFlags() | PTrackView::selectionShownFlag);
 }
 
+void PTrackViewList::setSelectionInfo(PArrangeInfoView* display) {
+    infoDisplay = display;
+    if (display) refreshSelectionInfo();
+}
+
 void PTrackViewList::refreshSelectionInfo() {
+    postSelectionChanged();
+    showSelectionInInfo();
+}
+
+void PTrackViewList::postSelectionChanged() {
     GSelection* selection = getSelection();
     MEditContext* context = getContext();
     MRoot* root = context ? context->getRoot() : nullptr;
@@ -252,6 +265,37 @@ void PTrackViewList::refreshSelectionInfo() {
     message->addObjectAttribute("Selection", selection, false);
     message->addObjectAttribute("Initiator", this, false);
     messenger->post(desktop, message);
+}
+
+// One selected event shows its info with its lane; several show the first one's lane alone.
+void PTrackViewList::showSelectionInInfo() {
+    if (!infoDisplay) return;
+    GSelection* selection = getSelection();
+    if (auto* range = dynamic_cast<PRangeSelection*>(selection)) {
+        const MEditContext* context = getContext();
+        const MRoot* root = context ? context->getRoot() : nullptr;
+        const TTempoTrack* tempo = root ? root->getTempoTrack() : nullptr;
+        infoDisplay->setRangeInfo(range, this, tempo && tempo->hasChanges());
+        return;
+    }
+    if (!selection || selection->getKind() != GSelection::listKind) return infoDisplay->setInfo(nullptr, nullptr);
+    MEvent* shown = nullptr;
+    PTrackView* shownLane = nullptr;
+    for (PTrackView* lane : lanes) {
+        for (MEvent* event : lane->laneEvents()) {
+            if (!event->isSelected()) continue;
+            if (shownLane) {
+                shown = nullptr;
+                break;
+            }
+            shown = event;
+            shownLane = lane;
+        }
+    }
+    if (shownLane && infoDisplay->getShownObject() == shown && infoDisplay->getShownView() == shownLane &&
+        !infoDisplay->getShownRange())
+        return;
+    infoDisplay->setInfo(shown, shownLane);
 }
 
 // ---- Selection commands ------------------------------------------------------------------

@@ -36,7 +36,6 @@
 #include "midi/MQuantizePresetValue.h"
 #include "program/PStdButton.h"
 #include "program/project/MArrangeWindowFactory.h"
-#include "program/project/PArrangeInfoStrip.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PTrackControlList.h"
@@ -46,6 +45,7 @@
 #include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PSnapper.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
@@ -109,6 +109,7 @@ PArrangeWindow::PArrangeWindow()
 PArrangeWindow::~PArrangeWindow() {
     if (engineDriver) engineDriver->removeDependent(this);
     if (document) document->removeDependent(this);
+    if (trackViewList) trackViewList->setSelectionInfo(nullptr);
     if (infoLine) infoLine->release();
     for (CmObject* held : std::initializer_list<CmObject*> { showInfoValue, recordTimeText, sampleRateValue,
                                                              sampleSizeValue, frameRateValue, quantizeValue })
@@ -167,7 +168,7 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     if (shown) {
         infoLine->retain();
         addSubview(infoLine);
-        setInfoView(infoLine);
+        trackViewList->setSelectionInfo(static_cast<PArrangeInfoView*>(infoLine));
     }
     attachTimeContext();
     // The column's contents have a fixed width: it may narrow, never widen past them.
@@ -194,7 +195,7 @@ URect PArrangeWindow::timeArea(bool showInfo) const {
 void PArrangeWindow::createInfoLine(const URect& area) {
     const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
     infoLine =
-        new PArrangeInfoStrip(URect(m, area.top - m - infoLineHeight, getClientRect().getWidth() - m, area.top - 3));
+        new PArrangeInfoView(URect(m, area.top - m - infoLineHeight, getClientRect().getWidth() - m, area.top - 3));
     infoLine->setAutosizeFlags(keepLeftTop | AutosizeFollowRight);
     showInfoValue = new UValue;
     showInfoValue->setValue(windowDefaults()->getInt(showInfoKey) != 0 ? 1 : 0);
@@ -427,11 +428,11 @@ void PArrangeWindow::showInfo(bool on) {
         infoLine->setFrame(URect(m, top, getClientRect().getWidth() - m, top + m + infoLineHeight - 3), false);
         infoLine->retain();
         insertPane(infoLine, 3, 3);
-        setInfoView(infoLine);
+        if (trackViewList) trackViewList->setSelectionInfo(static_cast<PArrangeInfoView*>(infoLine));
     } else {
+        if (trackViewList) trackViewList->setSelectionInfo(nullptr);
         removePane(infoLine, 3, 3);
         infoLine->release();
-        setInfoView(nullptr);
     }
     invalidate();
 }

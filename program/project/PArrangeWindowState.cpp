@@ -17,7 +17,6 @@
 #include "gui/values/UScrollValue.h"
 #include "gui/values/UValue.h"
 #include "program/PStdButton.h"
-#include "program/project/PArrangeInfoStrip.h"
 #include "program/project/PArrangeSetup.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
@@ -102,7 +101,6 @@ bool PArrangeWindow::tick() {
         nextRecordTimeRefresh = now + recordTimeInterval;
         recordTimeRefresh = true;
     }
-    if (auto* strip = dynamic_cast<PArrangeInfoStrip*>(infoLine); strip && isInfoShown()) strip->refresh();
     checkTransportRate();
     return MTimeEditor::tick();
 }

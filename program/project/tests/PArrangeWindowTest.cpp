@@ -11,11 +11,13 @@
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 #include "engine/MListNode.h"
+#include "engine/MPartEvent.h"
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/GSelection.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
@@ -39,6 +41,8 @@
 #include "storage/FNFileSystem.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "timeedit/PArrangeInfoView.h"
+#include "timeedit/PPartInfoView.h"
 #include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackControls.h"
 #include "timeedit/PTrackList.h"
@@ -187,6 +191,32 @@ TEST_F(PArrangeWindowTest, ShowInfoStoredAsZeroPutsTheTimeScaleHigherAndToggling
     ASSERT_NE(openProject(), nullptr);
     EXPECT_FALSE(window->isInfoShown());
     EXPECT_EQ(window->getPaneContainer()->getFrame().top, withInfo - margin() - 28);
+}
+
+// The info line follows the lanes' selection while it is shown and lets go of it when hidden.
+TEST_F(PArrangeWindowTest, TheInfoLineShowsTheSelectedPartWhileItIsShown) {
+    ASSERT_NE(openProject(), nullptr);
+    PPartInfoView::registerView();
+    command("AddTrack", "MIDI");
+    auto* strip = dynamic_cast<PArrangeInfoView*>(window->getInfoLine());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_STREQ(strip->getMessage(), "No Object Selected");
+    PTrackViewList* list = window->getTrackViewList();
+    EXPECT_EQ(list->getSelectionInfo(), strip);
+    auto* part = new MPartEvent;
+    part->setLength(960.0);
+    static_cast<MListNode*>(trackAt(0)->getNode())->insertEvent(part);
+    settle();
+    list->getSelection()->add(part);
+    list->refreshSelectionInfo();
+    auto* info = dynamic_cast<PPartInfoView*>(strip->getChild());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getPart(), part);
+    EXPECT_EQ(window->getInfoView(), info) << "the editor passes its notices to the shown line";
+    window->getShowInfoValue()->userSetValue(0);
+    EXPECT_EQ(list->getSelectionInfo(), nullptr);
+    window->getShowInfoValue()->userSetValue(1);
+    EXPECT_EQ(list->getSelectionInfo(), strip);
 }
 
 TEST_F(PArrangeWindowTest, TheContextMenuEndsWithHideOrShowInfoAndItsItemsSwitchTheLine) {
