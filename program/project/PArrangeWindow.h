@@ -46,6 +46,7 @@ class PArrangeWindow : public MTimeEditor {
     // The window kind of the tempo track editor.
     static constexpr int masterTrackKind { 4 };
     static constexpr int markerWindowKind { 1 };
+    static constexpr int trackSheetKind { 6 };
     static constexpr int initialLeft { 20 };
     static constexpr int initialTop { 50 };
     static constexpr int initialRight { 545 };
@@ -154,6 +155,7 @@ class PArrangeWindow : public MTimeEditor {
 
 private:
     UWindow* openMarkerWindow(bool show);
+    UWindow* openTrackSheetWindow(bool show);
     // The window's section of the global defaults (PArrangeWindow.cpp).
     static FDefaults* windowDefaults();
     // Building (PArrangeWindow.cpp).
