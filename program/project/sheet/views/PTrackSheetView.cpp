@@ -234,6 +234,14 @@ int PTrackSheetView::firstColumnOfXPage(int xPageNumber) const {
                                                           : columns->getColumnCount();
 }
 
+std::vector<int> PTrackSheetView::columnsOfXPage(int xPageNumber) const {
+    std::vector<int> ids;
+    if (xPageNumber == 1 || repeatTimeColumn) ids.push_back(0);
+    const int last = std::min(firstColumnOfXPage(xPageNumber + 1), columns->getColumnCount());
+    for (int id = firstColumnOfXPage(xPageNumber); id < last; ++id) ids.push_back(id);
+    return ids;
+}
+
 int PTrackSheetView::getXPageCount() const {
     return static_cast<int>(xPageStarts().size());
 }
@@ -352,7 +360,7 @@ CmText PTrackSheetView::getProjectTitle() const {
     const PArrangement* document = getArrangement();
     if (!document) return CmText();
     if (!document->getProjectTitle().isEmpty()) return document->getProjectTitle();
-    const CmText* name = document->getRoot() ? document->getRoot()->getName() : nullptr;
+    const CmText* name = sheet.getRoot()->getName();
     return name ? *name : CmText();
 }
 

@@ -107,6 +107,8 @@ class PTrackSheetView : public UView {
     int firstColumnOfXPage(int xPageNumber) const;
     // The first track column of every X page, in page order.
     std::vector<int> xPageStarts() const;
+    // The ids of the columns an X page shows, left to right (0: the time column).
+    std::vector<int> columnsOfXPage(int xPageNumber) const;
 
     // Draws pages on a printer (one device page each) or one page on the screen;
     // false when the first Y page lies past the sheet's rows.

@@ -146,16 +146,12 @@ bool PTrackSheetView::drawOnePage(Device& device, PageCursor& cursor, int xPageN
     };
     std::vector<Shown> shown;
     int x = area.left;
-    const int first = firstColumnOfXPage(xPageNumber);
-    const int last = firstColumnOfXPage(xPageNumber + 1);
-    auto place = [&](int id) {
+    for (const int id : columnsOfXPage(xPageNumber)) {
         const UColumn* column = columns->findColumn(id);
         const int width = toPixels((column ? column->getWidth() : 0) * device.scale);
         shown.push_back({ id, x, std::min(x + width, area.right) });
         x += width;
-    };
-    if (timeShown) place(0);
-    for (int id = first; id < last && id < columns->getColumnCount(); ++id) place(id);
+    }
 
     port->setFont(device.tableFont);
     char title[32];
