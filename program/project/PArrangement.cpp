@@ -12,6 +12,7 @@
 #include "devices/PChannel.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PStudio.h"
+#include "engine/MEditContext.h"
 #include "engine/MInsertTrackCommand.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"

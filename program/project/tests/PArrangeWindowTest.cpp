@@ -314,8 +314,21 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     EXPECT_EQ(height->getValue(), 10) << "the smallest height stays";
     EXPECT_EQ(command("Edit", "Zoom Out Vertical"), 1);
     EXPECT_EQ(height->getValue(), 20);
-    for (const char* later : { "Open Trackmixer", "Open Browser", "Open Track Sheet" })
+    for (const char* later : { "Open Trackmixer", "Open Browser" })
         EXPECT_EQ(command("Project", later, true), -1) << later;
+    // The track sheet: one per project, closing with the project window.
+    EXPECT_EQ(command("Project", "Open Track Sheet", true), 1);
+    EXPECT_EQ(command("Project", "Open Track Sheet"), 1);
+    UWindow* sheetWindow = desktop->findWindow("PTrackSheetWindow", document->getRoot());
+    ASSERT_NE(sheetWindow, nullptr);
+    EXPECT_EQ(sheetWindow->getOwnerWindow(), window);
+    EXPECT_TRUE(sheetWindow->isVisible());
+    EXPECT_EQ(command("Project", "Open Track Sheet"), 1);
+    CmArray sheetWindows;
+    desktop->collectWindows("PTrackSheetWindow", &sheetWindows);
+    EXPECT_EQ(sheetWindows.getCount(), 1);
+    sheetWindow->close();
+    settle();
     // The marker window: the project window's own, on its time scale.
     EXPECT_EQ(command("Project", "Open Markers", true), 1);
     EXPECT_EQ(command("Project", "Open Markers"), 1);

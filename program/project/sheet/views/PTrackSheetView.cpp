@@ -16,8 +16,10 @@
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 TARVEX_DEFINE_CLASS(PTrackSheetView, UView, 0)
 
@@ -35,6 +37,13 @@ bool readOr(bool ok, bool& ongoing) {
     return ongoing;
 }
 
+// A zoom that is not a finite number within the value's limits takes its default.
+double checkedZoom(double stored, const UZoomValue* value, double fallback) {
+    if (!std::isfinite(stored)) return fallback;
+    if (value && (stored < value->getMinimumZoom() || stored > value->getMaximumZoom())) return fallback;
+    return stored;
+}
+
 }  // namespace
 
 // ---- Construction ---------------------------------------------------------------------------
@@ -42,8 +51,8 @@ bool readOr(bool ok, bool& ongoing) {
 PTrackSheetView::PTrackSheetView() : PTrackSheetView(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {
 }
 
-PTrackSheetView::PTrackSheetView(MRoot* root, MEditContext* editContext, UZoomValue* screenZoom,
-                                 UZoomValue* printScale, UScaleView* ruler, TTimeValue* thresholdValue)
+PTrackSheetView::PTrackSheetView(MRoot* root, MEditContext* editContext, UZoomValue* screenZoom, UZoomValue* printScale,
+                                 UScaleView* ruler, TTimeValue* thresholdValue)
     : UView(URect(0, 0, 100, 100), nullptr),
       sheet(root, editContext, this),
       screenZoom(screenZoom),
@@ -332,8 +341,7 @@ void PTrackSheetView::setRepeatTimeColumn(bool repeat) {
 
 void PTrackSheetView::applyEndTimeThreshold(bool enabled) {
     const double seconds =
-        thresholdValue ? thresholdValue->getTime().getValueIn(TTimeDomain::secondsDomain)
-                       : sheet.getEndTimeThreshold();
+        thresholdValue ? thresholdValue->getTime().getValueIn(TTimeDomain::secondsDomain) : sheet.getEndTimeThreshold();
     if (!sheet.setEndTimeThreshold(enabled, seconds)) return;
     updatePageCounts();
     refresh();
@@ -397,13 +405,6 @@ void PTrackSheetView::writeSettings(FStream* stream) const {
     stream->writeInt32(track ? track->getWidth() : defaultTrackColumnWidth);
     stream->writeDouble(sheet.getEndTimeThreshold());
     stream->writeBool(sheet.getFlags() & PTrackSheet::hideShortEndsFlag);
-}
-
-// A zoom that is not a finite number within the value's limits takes its default.
-static double checkedZoom(double stored, const UZoomValue* value, double fallback) {
-    if (!std::isfinite(stored)) return fallback;
-    if (value && (stored < value->getMinimumZoom() || stored > value->getMaximumZoom())) return fallback;
-    return stored;
 }
 
 bool PTrackSheetView::readSettings(FStream* stream) {

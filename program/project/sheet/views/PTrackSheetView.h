@@ -160,7 +160,7 @@ private:
     bool repeatTimeColumn { true };
     float pageWidth { fallbackPageWidth };
     float pageHeight { fallbackPageHeight };
-    UScaleView* ruler { nullptr };          // not retained: the window's
+    UScaleView* ruler { nullptr };  // not retained: the window's
     TTimeValue* thresholdValue { nullptr };  // retained
     UColumnList* columns { nullptr };
     UColumnList* headerColumns { nullptr };  // retained

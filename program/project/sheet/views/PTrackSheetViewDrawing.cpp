@@ -158,8 +158,8 @@ bool PTrackSheetView::drawOnePage(Device& device, PageCursor& cursor, int xPageN
     for (const Shown& column : shown) {
         if (column.id == 0) continue;
         std::snprintf(title, sizeof title, trackFormat, column.id);
-        port->drawTextInRect(title, URect(column.left, tableTop, column.right, tableTop + device.rowHeight), alignCentre,
-                             0);
+        port->drawTextInRect(title, URect(column.left, tableTop, column.right, tableTop + device.rowHeight),
+                             alignCentre, 0);
     }
     int bottom = tableTop + device.rowHeight;
     const int rowsPerPage = getRowsPerPage();

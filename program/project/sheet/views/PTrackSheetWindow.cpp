@@ -18,8 +18,8 @@
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UZoomValue.h"
-#include "gui/views/USeparator.h"
 #include "gui/views/UScrollView.h"
+#include "gui/views/USeparator.h"
 #include "gui/windows/UDesktop.h"
 #include "program/project/PArrangement.h"
 #include "program/project/sheet/views/PTrackSheetView.h"
@@ -30,6 +30,7 @@
 #include "transport/TTimeValue.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 TARVEX_DEFINE_CLASS(PTrackSheetWindow, UDocWindow, 0)
@@ -113,12 +114,12 @@ void PTrackSheetWindow::buildSheetArea(int m, int r) {
     URect bar;
     scroller->getHorizontalBarFrame(bar);
     bar.offset(scrollFrame.left, scrollFrame.top);
-    auto* zoomSlider = new USlider(URect(scrollFrame.right - sliderGap, bar.top, scrollFrame.right, bar.bottom), 0,
-                                   screenZoom);
+    auto* zoomSlider =
+        new USlider(URect(scrollFrame.right - sliderGap, bar.top, scrollFrame.right, bar.bottom), 0, screenZoom);
     zoomSlider->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
     sheetArea->addSubview(zoomSlider);
-    auto* scaleSlider = new USlider(URect(scrollFrame.left, bar.top, scrollFrame.left + sliderGap, bar.bottom), 0,
-                                    printScale);
+    auto* scaleSlider =
+        new USlider(URect(scrollFrame.left, bar.top, scrollFrame.left + sliderGap, bar.bottom), 0, printScale);
     scaleSlider->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowBottom);
     sheetArea->addSubview(scaleSlider);
     ruler->setScrollValue(scroller->getHorizontalScrollValue());
@@ -156,10 +157,10 @@ void PTrackSheetWindow::buildOptionsPanel(int m, int r) {
                              0);
     headerColumns->addColumn(PTrackSheetView::defaultTrackColumnWidth, "Tracks", PTrackSheetView::minimumColumnWidth,
                              0);
-    auto* header = new UColumnView(URect(m, y, m + PTrackSheetView::defaultTimeColumnWidth +
-                                                    PTrackSheetView::defaultTrackColumnWidth + 60,
-                                         y + columnHeaderHeight),
-                                   headerColumns, nullptr);
+    auto* header = new UColumnView(
+        URect(m, y, m + PTrackSheetView::defaultTimeColumnWidth + PTrackSheetView::defaultTrackColumnWidth + 60,
+              y + columnHeaderHeight),
+        headerColumns, nullptr);
     optionsPanel->addSubview(header);
     view->setHeaderColumns(headerColumns);
     y += columnHeaderHeight + m;
@@ -189,10 +190,19 @@ void PTrackSheetWindow::takeViewState() {
     hideBox->getValueObject()->setValue((view->getSheet().getFlags() & PTrackSheet::hideShortEndsFlag) ? 1 : 0);
 }
 
+// The settings are kept and the document left while the window's views still live.
+void PTrackSheetWindow::destroy() {
+    if (view && !destroyed) {
+        destroyed = true;
+        writeStoredSettings();
+        if (CmObject* document = root ? root->getDocument() : nullptr) document->removeDependent(this);
+    }
+    UDocWindow::destroy();
+}
+
 PTrackSheetWindow::~PTrackSheetWindow() {
     if (!view) return;
-    writeStoredSettings();
-    if (CmObject* document = root ? root->getDocument() : nullptr) document->removeDependent(this);
+    if (CmObject* document = root && !destroyed ? root->getDocument() : nullptr) document->removeDependent(this);
     view->setHeaderColumns(nullptr);
     for (CmObject* made : std::initializer_list<CmObject*> { screenZoom, printScale, thresholdValue, headerColumns })
         made->release();
@@ -212,8 +222,7 @@ void PTrackSheetWindow::updateTitle() {
 void PTrackSheetWindow::update(CmObject* sender, FChangeMessage message) {
     if (!sender) return;
     if (root && sender == root->getDocument()) return updateTitle();
-    if (auto* value = dynamic_cast<UValue*>(sender); value && value->getClient() == this)
-        return controlChanged(value);
+    if (auto* value = dynamic_cast<UValue*>(sender); value && value->getClient() == this) return controlChanged(value);
     UDocWindow::update(sender, message);
 }
 
@@ -240,7 +249,9 @@ void PTrackSheetWindow::controlChanged(UValue* value) {
         view->setHeading(text().c_str());
         view->refresh();
         break;
-    case moreTag: toggleOptions(); break;
+    case moreTag:
+        if (value->getValue() != 0) toggleOptions();
+        break;
     case hideTag: view->applyEndTimeThreshold(value->getValue() != 0); break;
     default: break;
     }
@@ -333,9 +344,9 @@ bool PTrackSheetWindow::readSettings(FStream* stream) {
 
 void PTrackSheetWindow::readStoredSettings() {
     FDefaultPool* defaults = FDefaultPool::getGlobal();
-    auto* stored = defaults ? dynamic_cast<FMemoryStream*>(defaults->getObject(settingsSection, settingsKey,
-                                                                                 "FMemoryStream"))
-                            : nullptr;
+    auto* stored =
+        defaults ? dynamic_cast<FMemoryStream*>(defaults->getObject(settingsSection, settingsKey, "FMemoryStream"))
+                 : nullptr;
     if (!stored) return;
     stored->rewind();
     readSettings(stored);

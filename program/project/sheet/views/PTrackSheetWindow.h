@@ -23,6 +23,7 @@ class UColumnList;
 class UScaleView;
 class UScrollView;
 class UTextButton;
+class UValue;
 class UValueBox;
 class UView;
 class UZoomValue;
@@ -59,6 +60,8 @@ class PTrackSheetWindow : public UDocWindow {
     bool keyDown(const UKeyCode& key) override;
     bool storeGeometry(FStream* stream) override;
     bool restoreGeometry(FStream* stream) override;
+    // Keeps the settings in the defaults store before the window goes.
+    void destroy() override;
 
     void writeSettings(FStream* stream) const;
     // False for a stream of another version, which is then ignored.
@@ -104,4 +107,5 @@ private:
     UTextButton* moreButton { nullptr };
     int optionsExpansion { 0 };
     bool expanded { false };
+    bool destroyed { false };
 };

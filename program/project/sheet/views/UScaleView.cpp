@@ -6,6 +6,7 @@
 #include "gui/values/UZoomValue.h"
 #include "platform/draw/DrawPaper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

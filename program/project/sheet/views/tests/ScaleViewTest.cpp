@@ -97,5 +97,7 @@ TEST_F(ScaleViewTest, PeerInchesExactlyWhereTheLocaleMeasuresInInches) {
         EXPECT_STREQ(label, inches ? "3''" : "3");
         ruler->release();
     }
-    if (std::filesystem::exists("/usr/share/i18n/locales/en_US")) EXPECT_GE(inchLocales, 2) << "en_US and es_US";
+    if (std::filesystem::exists("/usr/share/i18n/locales/en_US")) {
+        EXPECT_GE(inchLocales, 2) << "en_US and es_US";
+    }
 }

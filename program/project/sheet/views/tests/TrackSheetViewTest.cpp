@@ -29,8 +29,8 @@ class TrackSheetViewTest : public SheetTest {
 protected:
     // A view on the root, its sheet built, with the window's zoom values.
     std::unique_ptr<PaperView, void (*)(PaperView*)> makeView(float paperHeight = 297.0f) {
-        auto* view = new PaperView(root.get(), editContext.get(), screenZoom.get(), printScale.get(), nullptr,
-                                   threshold.get());
+        auto* view =
+            new PaperView(root.get(), editContext.get(), screenZoom.get(), printScale.get(), nullptr, threshold.get());
         view->paper[1] = paperHeight;
         view->layoutPage(true);
         view->getSheet().rebuildIfDirty();

@@ -5,16 +5,16 @@
 // pdftotext.
 
 #include "collect/FMemoryStream.h"
+#include "devices/PStudio.h"
+#include "engine/MProject.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
-#include "gui/values/UIntValue.h"
 #include "gui/layouts/UWindowManager.h"
-#include "engine/MProject.h"
-#include "devices/PStudio.h"
+#include "gui/values/UIntValue.h"
 #include "program/project/sheet/views/PTrackSheetWindow.h"
 #include "program/project/sheet/views/PTrackSheetWindowFactory.h"
 #include "program/project/sheet/views/tests/TrackSheetFixture.h"
@@ -88,8 +88,8 @@ TEST_F(TrackSheetWindowTest, OneWindowPerProjectTitledWithTheProjectsName) {
     CmArray windows;
     desktop->collectWindows("PTrackSheetWindow", &windows);
     EXPECT_EQ(windows.getCount(), 1);
-    EXPECT_EQ(window->getTitle().getChars(), std::string("Track Sheet of Project - ") +
-                                                 projectRoot->getName()->getChars());
+    EXPECT_EQ(window->getTitle().getChars(),
+              std::string("Track Sheet of Project - ") + projectRoot->getName()->getChars());
     for (const char* kind : { "PTrackSheetWindow", "UDocWindow", "UWindow", "UView", "FShared", "CmObject" })
         EXPECT_TRUE(window->isKindOf(kind)) << kind;
     EXPECT_EQ(desktop->findWindow("PTrackSheetWindow", projectRoot), window);
@@ -283,8 +283,7 @@ TEST_F(TrackSheetWindowTest, PeerAPrintShowsPagesHeadersTracksAndTheEventsTimes)
         for (const auto& row : view->getSheet().getRows())
             if (std::abs(row->getSeconds() - seconds) < 1e-9) {
                 found = true;
-                EXPECT_NE(text.find(row->getTimeText().getChars()), std::string::npos)
-                    << row->getTimeText().getChars();
+                EXPECT_NE(text.find(row->getTimeText().getChars()), std::string::npos) << row->getTimeText().getChars();
             }
         EXPECT_TRUE(found) << seconds;
     }
