@@ -403,7 +403,8 @@ void PTrackSheetView::writeSettings(FStream* stream) const {
     stream->writeBool(repeatTimeColumn);
     stream->writeInt32(time ? time->getWidth() : defaultTimeColumnWidth);
     stream->writeInt32(track ? track->getWidth() : defaultTrackColumnWidth);
-    stream->writeDouble(sheet.getEndTimeThreshold());
+    stream->writeDouble(thresholdValue ? thresholdValue->getTime().getValueIn(TTimeDomain::secondsDomain)
+                                       : sheet.getEndTimeThreshold());
     stream->writeBool(sheet.getFlags() & PTrackSheet::hideShortEndsFlag);
 }
 

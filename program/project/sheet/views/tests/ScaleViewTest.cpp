@@ -77,7 +77,10 @@ TEST_F(ScaleViewTest, PeerInchesExactlyWhereTheLocaleMeasuresInInches) {
                        ".UTF-8' >/dev/null 2>&1");
     }
     const std::string prefix = "LOCPATH='" + compiled.getPath() + "' ";
-    const std::vector<std::string> locales = testsupport::linesOf(runCommand(prefix + "timeout 20 locale -a"));
+    std::vector<std::string> locales = testsupport::linesOf(runCommand("timeout 20 locale -a"));
+    // `locale -a` lists only the system's own; the compiled ones are the folder's entries.
+    for (const auto& entry : std::filesystem::directory_iterator(compiled.getPath()))
+        locales.push_back(entry.path().filename().string());
     ASSERT_FALSE(locales.empty());
     EnvironmentScope path("LOCPATH", compiled.getPath().c_str());
     int inchLocales = 0;

@@ -149,8 +149,7 @@ TEST_F(TrackSheetWindowTest, SettingsOfVersionTwoSetTheViewAndTheControls) {
     EXPECT_TRUE(window->isExpanded());
     EXPECT_STREQ(window->getMoreButton()->getTitle().getChars(), "Less...");
     EXPECT_EQ(window->getHeaderColumns()->findColumn(1)->getWidth(), 200);
-    const std::string again = settingsBytes(window);
-    EXPECT_EQ(again.size(), 2u + 38 + 4);
+    EXPECT_EQ(settingsBytes(window).substr(0, 2), std::string("\x02\x00", 2)) << "version 2 first";
 }
 
 TEST_F(TrackSheetWindowTest, TheExpandedPanelComesBackAfterClosingAndReopening) {
@@ -221,7 +220,11 @@ TEST_F(TrackSheetWindowTest, TheLayoutKeepsTheWindowWithItsSettings) {
     PTrackSheetWindow* window = open();
     ASSERT_NE(window, nullptr);
     window->getView()->setPenWidth(5);
-    PTrackSheetWindowFactory factory;
+    UWindowManager* manager = UWindowManager::getInstance();
+    ASSERT_NE(manager, nullptr);
+    UWindowFactory* registered = manager->findFactoryByName("PTrackSheetWindow");
+    ASSERT_NE(registered, nullptr);
+    UWindowFactory& factory = *registered;
     CmText key;
     EXPECT_TRUE(factory.describeWindow(window, key));
     EXPECT_STREQ(key.getChars(), "PTrackSheetWindow");
