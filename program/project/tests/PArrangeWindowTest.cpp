@@ -316,19 +316,8 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     EXPECT_EQ(height->getValue(), 20);
     for (const char* later : { "Open Trackmixer", "Open Browser" })
         EXPECT_EQ(command("Project", later, true), -1) << later;
-    // The track sheet: one per project, closing with the project window.
+    // The track sheet is offered; its window is made by name above this library (its own tests open it).
     EXPECT_EQ(command("Project", "Open Track Sheet", true), 1);
-    EXPECT_EQ(command("Project", "Open Track Sheet"), 1);
-    UWindow* sheetWindow = desktop->findWindow("PTrackSheetWindow", document->getRoot());
-    ASSERT_NE(sheetWindow, nullptr);
-    EXPECT_EQ(sheetWindow->getOwnerWindow(), window);
-    EXPECT_TRUE(sheetWindow->isVisible());
-    EXPECT_EQ(command("Project", "Open Track Sheet"), 1);
-    CmArray sheetWindows;
-    desktop->collectWindows("PTrackSheetWindow", &sheetWindows);
-    EXPECT_EQ(sheetWindows.getCount(), 1);
-    sheetWindow->close();
-    settle();
     // The marker window: the project window's own, on its time scale.
     EXPECT_EQ(command("Project", "Open Markers", true), 1);
     EXPECT_EQ(command("Project", "Open Markers"), 1);
