@@ -15,6 +15,7 @@
 #include "gui/grid/UColumnList.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/values/UIntValue.h"
+#include "program/project/PArrangeWindow.h"
 #include "program/project/sheet/views/PTrackSheetWindow.h"
 #include "program/project/sheet/views/PTrackSheetWindowFactory.h"
 #include "program/project/sheet/views/tests/TrackSheetFixture.h"
@@ -280,7 +281,10 @@ TEST_F(TrackSheetWindowTest, PeerAPrintShowsPagesHeadersTracksAndTheEventsTimes)
     const std::string text = peer("timeout 20 pdftotext -layout '" + file + "' - 2>&1");
     for (const char* expected : { "Page 1 - 1", "Page 1 - 2", "Project: ", "Editor: Ann", "Track 1", "Track 2" })
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    // The second track's event: its start and end as the sheet writes them.
+    // The sox-made lengths' ends in the project's seconds format: 0 + 1.5 s and 3 + 2.25 s.
+    for (const char* time : { "00:00:01.500", "00:00:03.000", "00:00:05.250" })
+        EXPECT_NE(text.find(time), std::string::npos) << time;
+    // Each row's text as the sheet writes it.
     for (const double seconds : { 3.0, 3.0 + secondLength, 10.0 + firstLength }) {
         bool found = false;
         for (const auto& row : view->getSheet().getRows())
@@ -290,4 +294,19 @@ TEST_F(TrackSheetWindowTest, PeerAPrintShowsPagesHeadersTracksAndTheEventsTimes)
             }
         EXPECT_TRUE(found) << seconds;
     }
+}
+
+// Owned by the project window, the sheet's window closes with it.
+TEST_F(TrackSheetWindowTest, TheProjectWindowOpensTheSheetAndKeepsItAsItsOwn) {
+    PArrangeWindow* arrange = PArrangeWindow::forDocument(project.get(), nullptr);
+    ASSERT_NE(arrange, nullptr);
+    UWindow* sheet = arrange->openWindowOfKind(PArrangeWindow::trackSheetKind, true);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isKindOf("PTrackSheetWindow"));
+    EXPECT_EQ(sheet->getOwnerWindow(), arrange);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(arrange->openWindowOfKind(PArrangeWindow::trackSheetKind, true), sheet);
+    CmArray open;
+    desktop->collectWindows("PTrackSheetWindow", &open);
+    EXPECT_EQ(open.getCount(), 1);
 }
