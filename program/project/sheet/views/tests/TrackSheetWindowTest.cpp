@@ -11,6 +11,7 @@
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/layouts/UWindowManager.h"
@@ -309,4 +310,50 @@ TEST_F(TrackSheetWindowTest, TheProjectWindowOpensTheSheetAndKeepsItAsItsOwn) {
     CmArray open;
     desktop->collectWindows("PTrackSheetWindow", &open);
     EXPECT_EQ(open.getCount(), 1);
+}
+
+// On the screen: the page shows the table's grid only when the sheet has rows.
+TEST_F(TrackSheetWindowTest, TheScreenPageDrawsTheTableOnlyForRows) {
+    for (const bool rows : { false, true }) {
+        SCOPED_TRACE(rows);
+        if (rows) place(addProjectTrack(), 1.0, 1.0);
+        PTrackSheetWindow* window = open();
+        ASSERT_NE(window, nullptr);
+        PTrackSheetView* view = window->getView();
+        // The smallest zoom brings the table's top into the window as it opens.
+        FMemoryStream stream;
+        stream.writeInt16(2);
+        stream.writeUInt32(2);
+        stream.writeDouble(2.0);
+        stream.writeDouble(1.0);
+        stream.writeBool(true);
+        stream.rewind();
+        ASSERT_TRUE(window->readSettings(&stream));
+        view->getSheet().rebuildIfDirty();
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        view->refresh();
+        pump();
+        // At half a pixel per layout unit the time column is 50 pixels wide; the table starts
+        // 28 header units (1.2 screen units each) down, and its rows are 8 pixels high. The
+        // track column's left edge is a grid line down to the last row, the time column's
+        // name line beside it is blank.
+        const double unit = 2.0 * 0.25;
+        const int tableTop = static_cast<int>(28 * 1.2 * unit);
+        const int rowHeight =
+            static_cast<int>(UScheme::getCurrent()->getMetric(PTrackSheetView::rowHeightMetric) * unit);
+        const int nameLine = tableTop + 2 * rowHeight + rowHeight / 2;
+        UPoint edge(50, nameLine);
+        view->localToWindow(edge);
+        UPoint blank(45, nameLine);
+        view->localToWindow(blank);
+        const std::uint32_t page = clientPixelAt(window, blank.x, blank.y);
+        const std::uint32_t line = clientPixelAt(window, edge.x, edge.y);
+        if (rows) {
+            EXPECT_NE(line, page) << "the track column's grid line";
+        } else {
+            EXPECT_EQ(line, page) << "no table without rows";
+        }
+        window->close();
+        pump();
+    }
 }
