@@ -51,6 +51,7 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr const char* browserClass { "PArrExplorer" };
     static constexpr const char* openBrowserMessage { "Open Browser Window" };
     static constexpr const char* browserWindowAttribute { "Window" };
+    static constexpr int trackSheetKind { 6 };
     static constexpr int initialLeft { 20 };
     static constexpr int initialTop { 50 };
     static constexpr int initialRight { 545 };
@@ -160,6 +161,7 @@ class PArrangeWindow : public MTimeEditor {
 private:
     UWindow* openMarkerWindow(bool show);
     UWindow* openBrowserWindow(bool show);
+    UWindow* openTrackSheetWindow(bool show);
     // The window's section of the global defaults (PArrangeWindow.cpp).
     static FDefaults* windowDefaults();
     // Building (PArrangeWindow.cpp).

@@ -387,10 +387,10 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
                   { "Open Trackmixer", 2 }, { "Open Browser", 3 }, { "Open Track Sheet", 6 } };
     for (const auto& opener : openers) {
         if (!named(action, opener.name)) continue;
-        // The pool's, the markers', the tempo track's and the browser's windows exist so far; the others stay
-        // disabled.
+        // The pool's, the markers', the tempo track's, the browser's and the track sheet's windows exist so
+        // far; the others stay disabled.
         if (opener.kind != 0 && opener.kind != masterTrackKind && opener.kind != markerWindowKind &&
-            opener.kind != browserKind)
+            opener.kind != browserKind && opener.kind != trackSheetKind)
             return refused;
         if (!query) openWindowOfKind(opener.kind, true);
         return 1;
@@ -503,6 +503,7 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
     }
     if (kind == markerWindowKind && root) return openMarkerWindow(show);
     if (kind == browserKind && root) return openBrowserWindow(show);
+    if (kind == trackSheetKind && root) return openTrackSheetWindow(show);
     if (kind != 0 || !root) return nullptr;
     PPool* pool = PPool::findForRoot(root);
     if (!pool) return nullptr;
@@ -549,6 +550,18 @@ UWindow* PArrangeWindow::openBrowserWindow(bool show) {
         if (!window) return nullptr;
         addOwnedWindow(window);
     }
+    if (show) {
+        window->show();
+        window->select();
+    }
+    return window;
+}
+
+// The project document makes the track sheet's window; it closes with this window.
+UWindow* PArrangeWindow::openTrackSheetWindow(bool show) {
+    auto* window = document ? dynamic_cast<UWindow*>(document->openWindow(PArrangement::trackSheetKind)) : nullptr;
+    if (!window) return nullptr;
+    if (window->getOwnerWindow() != this) addOwnedWindow(window);
     if (show) {
         window->show();
         window->select();

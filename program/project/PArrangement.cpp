@@ -4,6 +4,7 @@
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
@@ -11,6 +12,7 @@
 #include "devices/PChannel.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PStudio.h"
+#include "engine/MEditContext.h"
 #include "engine/MInsertTrackCommand.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
@@ -18,6 +20,7 @@
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "media/PPool.h"
 #include "program/project/PArrangeSetup.h"
@@ -27,6 +30,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "timeedit/PTrackColors.h"
+#include "timeedit/PTrackViewList.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 #include "zspmixer/ZSPGainTable.h"
@@ -129,15 +133,36 @@ void PArrangement::clearModified() {
     GDocument::clearModified();
 }
 
-// The project window (kind 0) and the browser (kind 1), which the project window owns.
+// The project window (kind 0), and the browser (kind 1) and the track sheet (kind 2) beside it.
 CmObject* PArrangement::openWindow(int kind) {
     if (kind == browserWindowKind) {
         auto* window = dynamic_cast<PArrangeWindow*>(getWindow());
         return window ? window->openWindowOfKind(PArrangeWindow::browserKind, true) : nullptr;
     }
+    if (kind == trackSheetKind) return openTrackSheet();
     if (kind != 0) return nullptr;
     if (getWindow()) return getWindow();
     return PArrangeWindow::forDocument(this, nullptr);
+}
+
+// The sheet's window lies above this library, so it is made by name; it takes the
+// project window's edit context, whose time domain is the project's display format.
+UWindow* PArrangement::openTrackSheet() {
+    UDesktop* desktop = UDesktop::get();
+    if (!desktop || !root) return nullptr;
+    if (UWindow* open = desktop->findWindow(trackSheetWindowClass, root)) {
+        open->select();
+        return open;
+    }
+    FSharedHolder<CmObject> maker(FClassRegistry::newInstance(trackSheetWindowClass));
+    if (!maker) return nullptr;
+    auto* project = dynamic_cast<PArrangeWindow*>(getWindow());
+    PTrackViewList* tracks = project ? project->getTrackViewList() : nullptr;
+    FMessage message(openTrackSheetMessage);
+    message.addObjectAttribute(rootAttribute, root, false);
+    if (tracks && tracks->getContext()) message.addObjectAttribute(editContextAttribute, tracks->getContext(), false);
+    if (maker->handleMessage(&message) != 1) return nullptr;
+    return dynamic_cast<UWindow*>(message.getObjectAttribute(windowAttribute));
 }
 
 void PArrangement::setPath(FNPath* path) {

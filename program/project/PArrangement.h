@@ -19,6 +19,7 @@ class FMemoryStream;
 class FNPath;
 class MRoot;
 class PArrangeSetup;
+class UWindow;
 class UWindowLayout;
 
 class PArrangement : public GDocument {
@@ -35,6 +36,13 @@ class PArrangement : public GDocument {
     static constexpr const char* createAutomationMessage { "CreateAutomation" };
     static constexpr const char* controllerAttribute { "Controller" };
     static constexpr std::int32_t appendAtEnd { 32767 };
+    // The track sheet's window, made by class name with a message carrying the root and the
+    // project window's edit context; the window answers itself in "Window".
+    static constexpr int trackSheetKind { 2 };
+    static constexpr const char* trackSheetWindowClass { "PTrackSheetWindow" };
+    static constexpr const char* openTrackSheetMessage { "OpenTrackSheet" };
+    static constexpr const char* editContextAttribute { "EditContext" };
+    static constexpr const char* windowAttribute { "Window" };
 
     static UTranslationRecord untitledText;
     static UTranslationRecord folderFailedText;
@@ -62,7 +70,8 @@ class PArrangement : public GDocument {
     bool isModified() const override { return true; }
     // The studio's modified state too.
     void clearModified() override;
-    // Kind 0 makes the project window once; other kinds answer null.
+    // Kind 0 makes the project window once; kind 2 opens the project's track sheet window or
+    // brings the open one to the front; other kinds answer null.
     CmObject* openWindow(int kind) override;
     // The pool learns the document's path.
     void setPath(FNPath* path) override;
@@ -109,6 +118,7 @@ class PArrangement : public GDocument {
     void setProjectTitle(const char* text) { projectTitle.assign(text); }
 
 private:
+    UWindow* openTrackSheet();
     void ownRoot(MRoot* newRoot);
     void applyToTransport(bool full);
     // True when the device's rate changed.

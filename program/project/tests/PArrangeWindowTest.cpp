@@ -344,10 +344,10 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     EXPECT_EQ(height->getValue(), 10) << "the smallest height stays";
     EXPECT_EQ(command("Edit", "Zoom Out Vertical"), 1);
     EXPECT_EQ(height->getValue(), 20);
-    for (const char* later : { "Open Trackmixer", "Open Track Sheet" })
-        EXPECT_EQ(command("Project", later, true), -1) << later;
-    // The browser is offered; its class lives above this library (the browser's own checks open it).
+    EXPECT_EQ(command("Project", "Open Trackmixer", true), -1);
+    // The browser and the track sheet are offered; their classes live above this library (their own checks open them).
     EXPECT_EQ(command("Project", "Open Browser", true), 1);
+    EXPECT_EQ(command("Project", "Open Track Sheet", true), 1);
     // The marker window: the project window's own, on its time scale.
     EXPECT_EQ(command("Project", "Open Markers", true), 1);
     EXPECT_EQ(command("Project", "Open Markers"), 1);
