@@ -266,8 +266,7 @@ FSharedHolder<AudioFile> PBounceFunctions::createFile(const Track& track, PPool*
     file->copyFormat(format);
     const MRoot* root = track.level->getRoot();
     if (root) file->setSampleRate(root->getSampleRate());
-    const PAudioDevice* device = PEngineFileRelease::findAudioDevice();
-    const int bits = device ? device->getRecordBits() : format->getBitsPerSample();
+    const int bits = root ? static_cast<int>(root->getRecordFormat()) : format->getBitsPerSample();
     file->setBitsPerSample(bits);
     file->setSampleType(bits == floatBits ? AudioStream::floatSamples : AudioStream::signedSamples);
     frames = std::llround((track.end - track.start) * file->getSampleRate());
