@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class MEvent;
 class MContext;
 class MListNode;
 class MMidiNote;
