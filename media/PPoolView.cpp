@@ -290,6 +290,9 @@ int PPoolView::answerCommand(GAction* action, bool query) {
     if (action->getCategory() == "Media") return mediaCommand(name, query);
     if (action->getCategory() == "Video") return videoCommand(name, query);
     if (action->getCategory() == "Audio") return audioFileCommand(name, query);
+    if (action->getCategory() == "Process" || action->getCategory() == "Process Plugin" ||
+        action->getCategory() == "Analyze")
+        return processSelection(action, query);
     if (action->getCategory() == "Transport" && action->getName() == startStopPreviewCommand)
         return startStopPreview(query);
     return notMine;

@@ -83,6 +83,9 @@ class PPoolView : public GView {
         "The directory you specified is read only!\n\nPlease make a new selection!"
     };
     static constexpr const char* exportFolderKey { "Media Export Folder" };
+    static constexpr const char* overlappingRangesQuestion {
+        "You have selected regions for processing\nthat refer to overlapping audio material!"
+    };
 
     PPoolView() = default;
     PPoolView(const URect& frame, PPool* pool);
@@ -115,6 +118,10 @@ class PPoolView : public GView {
     void refreshPoolInfoViews(bool withViewer);
     // The action processor of the editor window, else the program-wide one; none outside a window.
     GActionProcessorBase* getWindowActionProcessor() const;
+    // The history of the pool's project, else the window's action processor.
+    GActionProcessorBase* getProjectActionProcessor() const;
+    // "Process", "Process Plugin" and "Analyze" on the selected clips and regions.
+    int processSelection(GAction* action, bool query);
     // The folder a new folder goes into: the last folder met up to the first selected entry.
     GTreeEntry* createFolderTarget() const;
     bool isLibrary() const;
@@ -152,6 +159,7 @@ private:
     // Category "Audio" (PPoolViewAudio.cpp): the media write their own files, the view picks who is asked.
     int audioFileCommand(const char* name, bool query);
     int freezeEdits(bool query);
+    int openProcessHistory(bool query);
     int minimizeFiles(bool query);
     int bounceRegions(bool query);
     // The folder the bounced files go to, asked until it is writable; null when cancelled.

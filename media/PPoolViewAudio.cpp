@@ -10,6 +10,7 @@
 #include "graphed/GTreeEntry.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolAudioFunctions.h"
 #include "media/PPoolInteraction.h"
 #include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
@@ -23,12 +24,13 @@
 int PPoolView::audioFileCommand(const char* name, bool query) {
     const CmText command(name);
     if (command == "Freeze Edits") return freezeEdits(query);
+    if (command == "Open Process History") return openProcessHistory(query);
     if (command == "Minimize File") return minimizeFiles(query);
     if (command == "Bounce") return bounceRegions(query);
     return notMine;
 }
 
-// A freeze from here is interactive: each clip asks its own questions.
+// The audio functions ask the freeze questions once for all clips.
 int PPoolView::freezeEdits(bool query) {
     std::vector<PMediaDescriptor*> clips;
     for (CmObject* object : selectedObjects()) {
@@ -40,10 +42,22 @@ int PPoolView::freezeEdits(bool query) {
     }
     if (clips.empty()) return notMine;
     if (query) return enabled;
-    bool frozen = true;
-    for (PMediaDescriptor* clip : clips)
-        frozen = clip->freezeEdits(PMediaDescriptor::interactiveFreeze, nullptr, nullptr) && frozen;
-    return frozen ? enabled : disabled;
+    static PPoolAudioFunctions ownFreeze;
+    PPoolAudioFunctions* functions = PPoolAudioFunctions::get() ? PPoolAudioFunctions::get() : &ownFreeze;
+    return functions->freezeClips(clips) ? enabled : disabled;
+}
+
+int PPoolView::openProcessHistory(bool query) {
+    PPoolAudioFunctions* functions = PPoolAudioFunctions::get();
+    std::vector<PMediaDescriptor*> clips;
+    for (CmObject* object : selectedObjects()) {
+        auto* clip = dynamic_cast<PMediaDescriptor*>(object);
+        if (clip && clip->isKindOf(PMediaDescriptor::audioClipClass)) clips.push_back(clip);
+    }
+    if (clips.empty() || !functions || !functions->offersProcessHistory()) return disabled;
+    if (query) return enabled;
+    for (PMediaDescriptor* clip : clips) functions->openProcessHistory(clip, getWindow());
+    return enabled;
 }
 
 int PPoolView::minimizeFiles(bool query) {

@@ -1,0 +1,231 @@
+// Bounce and freeze against sox: a bounced event equals sox's trim (with vol
+// and fade for a quieter, faded event), a full disk and a failed write leave
+// no file and no clip behind, and file names stay inside the audio folder.
+
+#include "audio/MAudioEvent.h"
+#include "audio/MAudioTrackFolder.h"
+#include "audio/MFadeModifier.h"
+#include "audio/editors/PAudioEditRequest.h"
+#include "audio/editors/PBounceFunctions.h"
+#include "audio/editors/PBounceWriter.h"
+#include "audio/tests/PoolClipProject.h"
+#include "collect/FJobThread.h"
+#include "devices/PDeviceLink.h"
+#include "engine/MAccessor.h"
+#include "engine/MContext.h"
+#include "engine/MListNode.h"
+#include "gui/UController.h"
+#include "testsupport/WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double rate { 44100.0 };
+// One step of a 16-bit sample, at full scale 1.0.
+constexpr double step16 { 1.0 / 32768.0 };
+
+// Fails the write of one block, as a full or failing disk would.
+class FailingWriter : public PBounceWriter {
+public:
+    explicit FailingWriter(int failAtBlock) : failAtBlock(failAtBlock) { }
+
+protected:
+    std::int64_t writeBlock(AudioAccessor& writer, std::int64_t count, const void* frames) override {
+        if (++blocks == failAtBlock) return count - 1;
+        return PBounceWriter::writeBlock(writer, count, frames);
+    }
+
+private:
+    int failAtBlock { 0 };
+    int blocks { 0 };
+};
+
+bool noSpace(FPath*, std::int64_t& bytes) {
+    bytes = 100000;
+    return true;
+}
+
+struct Lane {
+    MAudioTrackFolder* folder { nullptr };
+    FSharedHolder<MContext> folderContext;
+    FSharedHolder<MContext> context;
+};
+
+class BounceFunctionsPeerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (FJobThread::getGlobal() == nullptr) new FJobThread();
+        tone = project.importSox("tone.wav", "synth 4 sine 440 vol 0.5");
+        ASSERT_NE(tone, nullptr);
+    }
+    void TearDown() override {
+        PBounceFunctions::setFreeSpaceProbe(nullptr);
+        MFadeModifier::get().clear();
+        if (FJobThread* thread = FJobThread::getGlobal()) thread->stop();
+    }
+    Lane& addLane() {
+        Lane lane;
+        lane.folder = new MAudioTrackFolder(project.root.get(), PDeviceLink(), "Track");
+        static_cast<MListNode*>(project.root->getNode())->insertEvent(lane.folder);
+        lane.folderContext.reset(new MContext(rootContext.get(), lane.folder));
+        lane.context.reset(new MContext(lane.folderContext.get(), lane.folder->getAudioTrackEvent()));
+        lanes.push_back(std::move(lane));
+        return lanes.back();
+    }
+    // An event on the lane: global start, clip offset and length in seconds.
+    MAudioEvent* addEvent(Lane& lane, double start, double offset, double length) {
+        auto* event = new MAudioEvent(tone);
+        event->setOffset(offset * rate);
+        event->setLength(length * rate);
+        lane.context->setStart(event, start);
+        static_cast<MListNode*>(lane.folder->getAudioTrackEvent()->getNode())->insertEvent(event);
+        return event;
+    }
+    PAudioEditRequest requestFor(const std::vector<std::pair<MEvent*, Lane*>>& events) {
+        PAudioEditRequest request;
+        request.context = events.front().second->context.get();
+        for (const auto& [event, lane] : events) request.addTarget(event, lane->context.get());
+        return request;
+    }
+    std::vector<std::string> bounceFiles() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(project.folder.file("project/Audio")))
+            if (entry.path().filename().string().rfind("Bounce_", 0) == 0) found.push_back(entry.path().string());
+        return found;
+    }
+    std::string reference(const std::string& name, const std::string& effects) {
+        const std::string path = project.folder.file(name);
+        testsupport::runCommand("sox -D '" + project.folder.file("tone.wav") + "' '" + path + "' " + effects +
+                                " 2>/dev/null");
+        return path;
+    }
+    static std::string raw(const std::string& path) {
+        return testsupport::runCommand("sox -D '" + path + "' -t raw - 2>/dev/null | od -An -v -tx1 | tr -d ' \\n'");
+    }
+    // The largest sample difference of two files as sox measures it (full scale 1.0).
+    static double largestDifference(const std::string& one, const std::string& other) {
+        const std::string stat = testsupport::runCommand("sox -D -m -v 1 '" + one + "' -v -1 '" + other +
+                                                         "' -n stat 2>&1");
+        const std::size_t high = stat.find("Maximum amplitude:");
+        const std::size_t low = stat.find("Minimum amplitude:");
+        if (high == std::string::npos || low == std::string::npos) return 1.0;
+        return std::max(std::abs(std::atof(stat.c_str() + high + 18)), std::abs(std::atof(stat.c_str() + low + 18)));
+    }
+
+    PoolClipProject project;
+    FSharedHolder<MContext> rootContext { new MContext(project.root.get()) };
+    std::deque<Lane> lanes;
+    PAudioClip* tone { nullptr };
+};
+
+}  // namespace
+
+TEST(BounceFileNameTest, TheNameIsOnePathComponent) {
+    const std::pair<std::string, std::string> cases[] {
+        { "Vox", "Bounce_Vox" },       { "a/b", "Bounce_a_b" },          { "..\\up", "Bounce_.._up" },
+        { "tab\there", "Bounce_tab_here" }, { std::string("nul\0x", 5), "Bounce_nul_x" }, { "", "Bounce_" },
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(PBounceFunctions::fileNameFor(name), expected) << name;
+}
+
+TEST_F(BounceFunctionsPeerTest, AnEventAtFullVolumeBouncesBitExact) {
+    Lane& lane = addLane();
+    MAudioEvent* event = addEvent(lane, 1.0, 0.5, 2.0);
+    const int before = project.pool->countMedia();
+    project.user.buttons = { 2 };  // "Replace events?": No
+    ASSERT_TRUE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    const std::vector<std::string> files = bounceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(files[0]).stem(), "Bounce_tone");
+    EXPECT_EQ(raw(files[0]), raw(reference("plain.wav", "trim 0.5 2")));
+    EXPECT_EQ(project.pool->countMedia(), before + 1);
+    EXPECT_EQ(project.user.texts.back(), PBounceFunctions::replaceQuestion);
+}
+
+TEST_F(BounceFunctionsPeerTest, AQuieterFadedEventEqualsSoxWithinOneStep) {
+    Lane& lane = addLane();
+    MAudioEvent* event = addEvent(lane, 1.0, 0.5, 2.0);
+    event->setVolume(0.5f);
+    event->setFadeInLength(0.25 * rate);
+    event->setFadeOutLength(0.5 * rate);
+    event->renderFades(lane.context.get());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            FMessage idle(UController::idleTickMessage);
+            MFadeModifier::get().handleMessage(&idle);
+            return !event->isFadeInPending() && !event->isFadeOutPending();
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(1)));
+    project.user.buttons = { 2 };
+    ASSERT_TRUE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    const std::vector<std::string> files = bounceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string expected = reference("faded.wav", "trim 0.5 2 vol 0.5 fade t 0.25 2 0.5");
+    EXPECT_LE(largestDifference(files[0], expected), step16 * 1.01);
+}
+
+TEST_F(BounceFunctionsPeerTest, ReplacingPutsOneEventOnTheNewClip) {
+    Lane& lane = addLane();
+    MAudioEvent* first = addEvent(lane, 1.0, 0.0, 1.0);
+    MAudioEvent* second = addEvent(lane, 3.0, 1.0, 1.0);
+    first->setDescription("Take");
+    project.user.buttons = { 1 };  // Replace
+    ASSERT_TRUE(PBounceFunctions(requestFor({ { first, &lane }, { second, &lane } })).bounce());
+    std::vector<MAudioEvent*> events;
+    FSharedHolder<MAccessor> accessor(lane.folder->getAudioTrackEvent()->getNode()->createAccessor(MAccessor::readMode));
+    for (accessor->first(); !accessor->isDone();) events.push_back(dynamic_cast<MAudioEvent*>(accessor->next()));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0]->getClip(), tone);
+    EXPECT_NEAR(lane.context->getStart(events[0]), 1.0, 1e-9);
+    EXPECT_NEAR(lane.context->getEnd(events[0]), 4.0, 1e-6);
+    ASSERT_NE(events[0]->getDescription(), nullptr);
+    EXPECT_STREQ(events[0]->getDescription()->getChars(), "Take");
+}
+
+TEST_F(BounceFunctionsPeerTest, ANameWithASlashStaysInTheAudioFolder) {
+    Lane& lane = addLane();
+    MAudioEvent* event = addEvent(lane, 0.0, 0.0, 0.5);
+    event->setClipName("a/b");
+    project.user.buttons = { 2 };
+    ASSERT_TRUE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    const std::vector<std::string> files = bounceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(files[0]).stem(), "Bounce_a_b");
+}
+
+TEST_F(BounceFunctionsPeerTest, AFullDiskMakesNoFile) {
+    Lane& lane = addLane();
+    MAudioEvent* event = addEvent(lane, 0.0, 0.0, 2.0);
+    PBounceFunctions::setFreeSpaceProbe(noSpace);
+    const int before = project.pool->countMedia();
+    EXPECT_FALSE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    EXPECT_TRUE(bounceFiles().empty());
+    EXPECT_EQ(project.pool->countMedia(), before);
+    ASSERT_FALSE(project.user.texts.empty());
+    EXPECT_EQ(project.user.texts.back(), PBounceFunctions::noSpaceText);
+}
+
+// The second track's write fails: its file goes, and so do the first track's file and clip.
+TEST_F(BounceFunctionsPeerTest, AFailedWriteTakesBackTheWholeRun) {
+    Lane& one = addLane();
+    Lane& two = addLane();
+    MAudioEvent* first = addEvent(one, 0.0, 0.0, 1.0);
+    MAudioEvent* second = addEvent(two, 0.0, 0.0, 1.0);
+    const int before = project.pool->countMedia();
+    project.user.buttons = { 2 };
+    PBounceFunctions bounce(requestFor({ { first, &one }, { second, &two } }));
+    // 1 s is 9 blocks of 5000 frames: block 12 lies in the second file.
+    bounce.setWriter(std::make_unique<FailingWriter>(12));
+    EXPECT_FALSE(bounce.bounce());
+    EXPECT_TRUE(bounceFiles().empty());
+    EXPECT_EQ(project.pool->countMedia(), before);
+    EXPECT_EQ(project.user.texts.back(), PBounceFunctions::fileErrorText);
+}
