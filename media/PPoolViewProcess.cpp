@@ -41,7 +41,7 @@ bool rangeOf(CmObject* object, ClipRange& range) {
     return true;
 }
 
-bool overlaps(const ClipRange& a, const ClipRange& b) {
+bool rangesOverlap(const ClipRange& a, const ClipRange& b) {
     return a.clip == b.clip && a.start + a.length >= b.start && b.start + b.length >= a.start;
 }
 
@@ -50,7 +50,7 @@ std::vector<ClipRange> splitOffDoubles(const std::vector<ClipRange>& ranges, std
     std::vector<ClipRange> kept;
     for (const ClipRange& range : ranges) {
         bool twice = false;
-        for (const ClipRange& earlier : kept) twice = twice || overlaps(earlier, range);
+        for (const ClipRange& earlier : kept) twice = twice || rangesOverlap(earlier, range);
         (twice ? doubles : kept).push_back(range);
     }
     return kept;

@@ -109,7 +109,7 @@ private:
     std::vector<MEvent*> events;
 };
 
-std::vector<MEvent*> eventsOfNode(MDataNode* node) {
+std::vector<MEvent*> nodeEvents(MDataNode* node) {
     std::vector<MEvent*> found;
     const FSharedHolder<MAccessor> accessor(node ? node->createAccessor(MAccessor::readMode) : nullptr);
     if (!accessor) return found;
@@ -117,7 +117,7 @@ std::vector<MEvent*> eventsOfNode(MDataNode* node) {
     return found;
 }
 
-CmText nameOf(const MEvent* event) {
+CmText eventNameOf(const MEvent* event) {
     const CmText* name = event ? event->getName() : nullptr;
     return name ? *name : CmText();
 }
@@ -187,7 +187,7 @@ bool PBounceFunctions::bounce() {
 
 PBounceFunctions::Step PBounceFunctions::bounceTrack(Track& track, MCommandBatch& batch, PPool* pool) {
     MContext* level = track.level;
-    std::vector<MEvent*> all = eventsOfNode(level->getNode());
+    std::vector<MEvent*> all = nodeEvents(level->getNode());
     bool first = true;
     for (MEvent* event : all) {
         event->saveMuteState();
@@ -256,7 +256,7 @@ FSharedHolder<AudioFile> PBounceFunctions::createFile(const Track& track, PPool*
     const FSharedHolder<FNPath> folder(pool->getAudioDirectory());
     const FFileType* type = bounceFileType();
     MEvent* firstEvent = track.bounced.empty() ? nullptr : track.bounced.front();
-    const std::string name = fileNameFor(nameOf(firstEvent).getChars());
+    const std::string name = fileNameFor(eventNameOf(firstEvent).getChars());
     if (!files || !folder || !format || !type || name.empty()) return none;
     FSharedHolder<FNPath> path(new FNPath(name.c_str(), folder.get(), FNPath::fileKind));
     path->setFileType(type);
@@ -301,7 +301,7 @@ void PBounceFunctions::replaceEvents(Track& track, MCommandBatch& batch, PAudioC
     if (auto* audio = dynamic_cast<MAudioEvent*>(first)) {
         if (const CmText* description = audio->getDescription()) event->setDescription(description->getChars());
     } else {
-        event->setDescription(nameOf(first).getChars());
+        event->setDescription(eventNameOf(first).getChars());
     }
     if (request.hasRange) {
         batch.eraseRange(level, track.start, track.end - track.start, false, nullptr);

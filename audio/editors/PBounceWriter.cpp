@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int floatBits { 32 };
+constexpr int scaledSampleBits { 32 };
 
 std::int64_t toFrames(double seconds, double rate) {
     return std::llround(seconds * rate);
@@ -69,7 +69,7 @@ PBounceWriter::Outcome PBounceWriter::writeSegment(AudioAccessor& writer, PAudio
     const bool scaled = gain != 1.0f;
     if (scaled) {
         writer.setSampleType(AudioStream::floatSamples);
-        writer.setBitsPerSample(floatBits);
+        writer.setBitsPerSample(scaledSampleBits);
     }
     reader.copyFormat(&writer);
     reader.setPosition(toFrames(segment->getOffset(), stream->getSampleRate()));

@@ -5,8 +5,8 @@
 
 namespace {
 
-PPoolFreezeHook hook;
-const bool hookInstalled = (PPoolAudioFunctions::install(&hook), true);
+PPoolFreezeHook poolFreezeHook;
+const bool poolFreezeHookInstalled = (PPoolAudioFunctions::install(&poolFreezeHook), true);
 
 }  // namespace
 

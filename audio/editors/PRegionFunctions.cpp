@@ -11,6 +11,8 @@
 #include "audio/PAudioClip.h"
 #include "audio/PAudioQuestion.h"
 #include "audio/editors/PAudioEditRequest.h"
+#include "collect/CmContainer.h"
+#include "collect/CmIterator.h"
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MAccessor.h"
@@ -72,7 +74,7 @@ int memberCount(MEvent* group) {
     return group ? static_cast<int>(eventsOfNode<MEvent>(group->getNode()).size()) : 0;
 }
 
-MEvent* groupOf(const MEvent* event) {
+MEvent* virtualGroupOf(const MEvent* event) {
     MRoot* root = event->getRoot();
     return root && event->hasFlag(MEvent::inVirtualGroupFlag) ? root->findVirtualGroupOf(event) : nullptr;
 }
@@ -175,7 +177,7 @@ bool PRegionFunctions::splitAtRegions(MCommandBatch& batch, MEvent* event, const
     auto* split = new MSplitCommand(event->getParent(), event, results.front(), nullptr);
     for (std::size_t n = 1; n < results.size(); ++n) split->addNew(results[n]);
     batch.addCommand(split);
-    if (MEvent* group = groupOf(event)) {
+    if (MEvent* group = virtualGroupOf(event)) {
         batch.addRemove(event, group->getNode());
         for (MEvent* result : results) batch.addInsert(result, group->getNode());
     }
@@ -281,7 +283,7 @@ bool PRegionFunctions::eventsToPart() {
     for (MAudioEvent* event : eventsOfNode<MAudioEvent>(level->getNode())) {
         if (event->hasFlag(MEvent::lockedForOthersFlag) || !request.holds(event)) continue;
         if (request.query) return true;
-        if (MEvent* its = groupOf(event)) {
+        if (MEvent* its = virtualGroupOf(event)) {
             if (group && its != group) return false;
             group = its;
             ++groupTaken;
@@ -337,7 +339,7 @@ bool PRegionFunctions::eventsToPart() {
     const bool wholeGroup = group && groupTaken == memberCount(group);
     if (group && !wholeGroup) batch.addInsert(part, group->getNode());
     for (MAudioEvent* event : taken) {
-        if (group && groupOf(event) == group) batch.addRemove(event, group->getNode());
+        if (group && virtualGroupOf(event) == group) batch.addRemove(event, group->getNode());
         batch.addCommand(new MRemoveCommand(event, level->getNode()));
     }
     if (wholeGroup) batch.addCommand(new MVGroupRemoveCommand(level->getRoot(), taken.front()));
@@ -356,7 +358,7 @@ bool PRegionFunctions::dissolveParts() {
         if (!part || part->hasFlag(MEvent::lockedForOthersFlag) || !level || PAudioEditRequest::isLocked(level))
             continue;
         if (request.query) return true;
-        MEvent* its = groupOf(part);
+        MEvent* its = virtualGroupOf(part);
         if (!group && its) {
             group = its;
             firstGrouped = part;
