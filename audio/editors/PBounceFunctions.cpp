@@ -209,9 +209,9 @@ PBounceFunctions::Step PBounceFunctions::bounceTrack(Track& track, MCommandBatch
     const auto& segments = collector.getResult();
     // The format comes from the first segment that reads a file: a range may begin in silence.
     auto withStream = std::find_if(segments.begin(), segments.end(),
-                                   [](const FSharedHolder<PAudioSegment>& s) { return s->getPlayStream(); });
+                                   [](const FSharedHolder<PAudioSegment>& s) { return PBounceWriter::streamOf(s.get()); });
     if (withStream == segments.end()) return Step::next;
-    auto* source = dynamic_cast<AudioFile*>((*withStream)->getPlayStream());
+    AudioStream* source = PBounceWriter::streamOf(withStream->get());
     std::int64_t frames = 0;
     Step step = Step::next;
     FSharedHolder<AudioFile> file = createFile(track, pool, source, frames, step);
@@ -248,7 +248,7 @@ PBounceFunctions::Step PBounceFunctions::bounceTrack(Track& track, MCommandBatch
     return Step::next;
 }
 
-FSharedHolder<AudioFile> PBounceFunctions::createFile(const Track& track, PPool* pool, AudioFile* format,
+FSharedHolder<AudioFile> PBounceFunctions::createFile(const Track& track, PPool* pool, AudioStream* format,
                                                       std::int64_t& frames, Step& step) {
     FSharedHolder<AudioFile> none;
     step = Step::stop;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class AudioFile;
+class AudioStream;
 class FNPath;
 class FPath;
 class MCommandBatch;
@@ -49,7 +50,9 @@ public:
     // The free bytes on the disk of the path; false when it cannot be told.
     using FreeSpaceProbe = bool (*)(FPath* where, std::int64_t& bytes);
 
+    // The request is kept by reference: it outlives the functions.
     explicit PBounceFunctions(const PAudioEditRequest& request);
+    explicit PBounceFunctions(PAudioEditRequest&&) = delete;
     ~PBounceFunctions();
 
     // True when at least one file was written.
@@ -75,7 +78,7 @@ private:
     std::vector<Track> collectTracks() const;
     Step bounceTrack(Track& track, MCommandBatch& batch, PPool* pool);
     // The new file for the track, created under a unique name; null when it cannot be.
-    FSharedHolder<AudioFile> createFile(const Track& track, PPool* pool, AudioFile* format, std::int64_t& frames,
+    FSharedHolder<AudioFile> createFile(const Track& track, PPool* pool, AudioStream* format, std::int64_t& frames,
                                         Step& step);
     void replaceEvents(Track& track, MCommandBatch& batch, PAudioClip* clip, std::int64_t frames);
     // Takes back the clips and files this run made.

@@ -18,6 +18,12 @@ std::int64_t toFrames(double seconds, double rate) {
 
 }  // namespace
 
+// The segment's target is held as an object: an audio file is no plain stream.
+AudioStream* PBounceWriter::streamOf(const PAudioSegment* segment) {
+    if (CmObject* substitute = segment->getSubstituteStream()) return dynamic_cast<AudioStream*>(substitute);
+    return dynamic_cast<AudioStream*>(segment->getTarget());
+}
+
 PBounceWriter::Outcome PBounceWriter::write(AudioFile* file, const std::vector<FSharedHolder<PAudioSegment>>& segments,
                                             std::int64_t frames, Progress* shown) {
     progress = shown;
@@ -34,7 +40,7 @@ PBounceWriter::Outcome PBounceWriter::write(AudioFile* file, const std::vector<F
         position = std::max(position, start);
         const std::int64_t end = std::min(toFrames(segment->getStart() + segment->getLength(), rate), frames);
         if (end <= position) continue;
-        const Outcome made = segment->getPlayStream() ? writeSegment(writer, segment.get(), end - position)
+        const Outcome made = streamOf(segment.get()) ? writeSegment(writer, segment.get(), end - position)
                                                       : writeSilence(writer, end - position);
         if (made != Outcome::written) return made;
         position = end;
@@ -61,7 +67,7 @@ PBounceWriter::Outcome PBounceWriter::writeSilence(AudioAccessor& writer, std::i
 // The segment's frames in the writer's format; a gain other than 1 is applied
 // to floating-point samples, after which the writer takes the file's format back.
 PBounceWriter::Outcome PBounceWriter::writeSegment(AudioAccessor& writer, PAudioSegment* segment, std::int64_t count) {
-    auto* stream = dynamic_cast<AudioStream*>(segment->getPlayStream());
+    AudioStream* stream = streamOf(segment);
     if (!stream) return Outcome::fileError;
     AudioAccessor reader(stream, 0, true);
     if (!reader.isValid()) return Outcome::fileError;

@@ -14,6 +14,7 @@
 
 class AudioAccessor;
 class AudioFile;
+class AudioStream;
 
 class PBounceWriter {
 public:
@@ -28,6 +29,9 @@ public:
     static constexpr std::int64_t blockFrames { 5000 };
 
     virtual ~PBounceWriter() = default;
+
+    // The audio stream a segment reads (its substitute when it has one); null for silence.
+    static AudioStream* streamOf(const PAudioSegment* segment);
 
     // The file is created and open for writing; frames is the span's length in its frames.
     Outcome write(AudioFile* file, const std::vector<FSharedHolder<PAudioSegment>>& segments, std::int64_t frames,

@@ -14,7 +14,8 @@
 #include "engine/MAccessor.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
-#include "gui/UController.h"
+#include "collect/FMessage.h"
+#include "gui/application/UController.h"
 #include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,14 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double rate { 44100.0 };
-// One step of a 16-bit sample, at full scale 1.0.
-constexpr double step16 { 1.0 / 32768.0 };
+constexpr double bounceRate { 44100.0 };
 
 // Fails the write of one block, as a full or failing disk would.
 class FailingWriter : public PBounceWriter {
@@ -83,8 +84,8 @@ protected:
     // An event on the lane: global start, clip offset and length in seconds.
     MAudioEvent* addEvent(Lane& lane, double start, double offset, double length) {
         auto* event = new MAudioEvent(tone);
-        event->setOffset(offset * rate);
-        event->setLength(length * rate);
+        event->setOffset(offset * bounceRate);
+        event->setLength(length * bounceRate);
         lane.context->setStart(event, start);
         static_cast<MListNode*>(lane.folder->getAudioTrackEvent()->getNode())->insertEvent(event);
         return event;
@@ -110,14 +111,28 @@ protected:
     static std::string raw(const std::string& path) {
         return testsupport::runCommand("sox -D '" + path + "' -t raw - 2>/dev/null | od -An -v -tx1 | tr -d ' \\n'");
     }
-    // The largest sample difference of two files as sox measures it (full scale 1.0).
-    static double largestDifference(const std::string& one, const std::string& other) {
-        const std::string stat = testsupport::runCommand("sox -D -m -v 1 '" + one + "' -v -1 '" + other +
-                                                         "' -n stat 2>&1");
-        const std::size_t high = stat.find("Maximum amplitude:");
-        const std::size_t low = stat.find("Minimum amplitude:");
-        if (high == std::string::npos || low == std::string::npos) return 1.0;
-        return std::max(std::abs(std::atof(stat.c_str() + high + 18)), std::abs(std::atof(stat.c_str() + low + 18)));
+    // The request lives for the whole bounce.
+    static bool bounceAll(const PAudioEditRequest& request) { return PBounceFunctions(request).bounce(); }
+    // The 16-bit samples of a file as sox reads them.
+    std::vector<std::int16_t> samples(const std::string& path) const {
+        const std::string out = project.folder.file("samples.raw");
+        testsupport::runCommand("sox -D '" + path + "' -t raw -e signed -b 16 -L '" + out + "' 2>/dev/null");
+        std::ifstream in(out, std::ios::binary);
+        const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        std::vector<std::int16_t> values(bytes.size() / 2);
+        for (std::size_t n = 0; n < values.size(); ++n)
+            values[n] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * n]) |
+                                                  (static_cast<std::uint8_t>(bytes[2 * n + 1]) << 8));
+        return values;
+    }
+    // The largest difference of two files' samples, in steps; -1 when their lengths differ.
+    int largestDifference(const std::string& one, const std::string& other) const {
+        const std::vector<std::int16_t> a = samples(one);
+        const std::vector<std::int16_t> b = samples(other);
+        if (a.size() != b.size() || a.empty()) return -1;
+        int largest = 0;
+        for (std::size_t n = 0; n < a.size(); ++n) largest = std::max(largest, std::abs(int(a[n]) - int(b[n])));
+        return largest;
     }
 
     PoolClipProject project;
@@ -141,7 +156,7 @@ TEST_F(BounceFunctionsPeerTest, AnEventAtFullVolumeBouncesBitExact) {
     MAudioEvent* event = addEvent(lane, 1.0, 0.5, 2.0);
     const int before = project.pool->countMedia();
     project.user.buttons = { 2 };  // "Replace events?": No
-    ASSERT_TRUE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    ASSERT_TRUE(bounceAll(requestFor({ { event, &lane } })));
     const std::vector<std::string> files = bounceFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(std::filesystem::path(files[0]).stem(), "Bounce_tone");
@@ -154,8 +169,8 @@ TEST_F(BounceFunctionsPeerTest, AQuieterFadedEventEqualsSoxWithinOneStep) {
     Lane& lane = addLane();
     MAudioEvent* event = addEvent(lane, 1.0, 0.5, 2.0);
     event->setVolume(0.5f);
-    event->setFadeInLength(0.25 * rate);
-    event->setFadeOutLength(0.5 * rate);
+    event->setFadeInLength(0.25 * bounceRate);
+    event->setFadeOutLength(0.5 * bounceRate);
     event->renderFades(lane.context.get());
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
@@ -165,11 +180,13 @@ TEST_F(BounceFunctionsPeerTest, AQuieterFadedEventEqualsSoxWithinOneStep) {
         },
         std::chrono::seconds(60), std::chrono::milliseconds(1)));
     project.user.buttons = { 2 };
-    ASSERT_TRUE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    ASSERT_TRUE(bounceAll(requestFor({ { event, &lane } })));
     const std::vector<std::string> files = bounceFiles();
     ASSERT_EQ(files.size(), 1u);
     const std::string expected = reference("faded.wav", "trim 0.5 2 vol 0.5 fade t 0.25 2 0.5");
-    EXPECT_LE(largestDifference(files[0], expected), step16 * 1.01);
+    const int difference = largestDifference(files[0], expected);
+    EXPECT_GE(difference, 0) << "the lengths differ";
+    EXPECT_LE(difference, 1);
 }
 
 TEST_F(BounceFunctionsPeerTest, ReplacingPutsOneEventOnTheNewClip) {
@@ -178,7 +195,7 @@ TEST_F(BounceFunctionsPeerTest, ReplacingPutsOneEventOnTheNewClip) {
     MAudioEvent* second = addEvent(lane, 3.0, 1.0, 1.0);
     first->setDescription("Take");
     project.user.buttons = { 1 };  // Replace
-    ASSERT_TRUE(PBounceFunctions(requestFor({ { first, &lane }, { second, &lane } })).bounce());
+    ASSERT_TRUE(bounceAll(requestFor({ { first, &lane }, { second, &lane } })));
     std::vector<MAudioEvent*> events;
     FSharedHolder<MAccessor> accessor(lane.folder->getAudioTrackEvent()->getNode()->createAccessor(MAccessor::readMode));
     for (accessor->first(); !accessor->isDone();) events.push_back(dynamic_cast<MAudioEvent*>(accessor->next()));
@@ -195,7 +212,7 @@ TEST_F(BounceFunctionsPeerTest, ANameWithASlashStaysInTheAudioFolder) {
     MAudioEvent* event = addEvent(lane, 0.0, 0.0, 0.5);
     event->setClipName("a/b");
     project.user.buttons = { 2 };
-    ASSERT_TRUE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    ASSERT_TRUE(bounceAll(requestFor({ { event, &lane } })));
     const std::vector<std::string> files = bounceFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(std::filesystem::path(files[0]).stem(), "Bounce_a_b");
@@ -206,7 +223,7 @@ TEST_F(BounceFunctionsPeerTest, AFullDiskMakesNoFile) {
     MAudioEvent* event = addEvent(lane, 0.0, 0.0, 2.0);
     PBounceFunctions::setFreeSpaceProbe(noSpace);
     const int before = project.pool->countMedia();
-    EXPECT_FALSE(PBounceFunctions(requestFor({ { event, &lane } })).bounce());
+    EXPECT_FALSE(bounceAll(requestFor({ { event, &lane } })));
     EXPECT_TRUE(bounceFiles().empty());
     EXPECT_EQ(project.pool->countMedia(), before);
     ASSERT_FALSE(project.user.texts.empty());
@@ -221,7 +238,8 @@ TEST_F(BounceFunctionsPeerTest, AFailedWriteTakesBackTheWholeRun) {
     MAudioEvent* second = addEvent(two, 0.0, 0.0, 1.0);
     const int before = project.pool->countMedia();
     project.user.buttons = { 2 };
-    PBounceFunctions bounce(requestFor({ { first, &one }, { second, &two } }));
+    const PAudioEditRequest request = requestFor({ { first, &one }, { second, &two } });
+    PBounceFunctions bounce(request);
     // 1 s is 9 blocks of 5000 frames: block 12 lies in the second file.
     bounce.setWriter(std::make_unique<FailingWriter>(12));
     EXPECT_FALSE(bounce.bounce());

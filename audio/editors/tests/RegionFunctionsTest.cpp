@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double rate { 8000.0 };
+constexpr double laneRate { 8000.0 };
 using Spans = std::vector<std::pair<double, double>>;
 
 struct Region {
@@ -38,7 +38,7 @@ class RegionFunctionsTest : public ClipFixture {
 protected:
     void SetUp() override {
         ClipFixture::SetUp();
-        root->setSampleRate(static_cast<float>(rate));
+        root->setSampleRate(static_cast<float>(laneRate));
         clip = clipOf(sox("tone.wav", "-r 8000 -b 16 -c 1", "synth 16 sine 300 vol 0.5"));
         freshTrack();
     }
@@ -54,16 +54,16 @@ protected:
         FSharedHolder<MAccessor> accessor(target->createAccessor(MAccessor::writeMode));
         for (const Region& region : regions) {
             auto* marker = new MRegionMarker(region.name);
-            marker->setStart(region.start * rate);
-            marker->setLength(region.length * rate);
+            marker->setStart(region.start * laneRate);
+            marker->setLength(region.length * laneRate);
             accessor->insert(marker);
         }
     }
     // An event on the track: global start, clip offset and length in seconds.
     MAudioEvent* addEvent(double start, double offset, double length, PAudioClip* source = nullptr) {
         auto* event = new MAudioEvent(source ? source : clip.get());
-        event->setOffset(offset * rate);
-        event->setLength(length * rate);
+        event->setOffset(offset * laneRate);
+        event->setLength(length * laneRate);
         trackContext->setStart(event, start);
         list()->insertEvent(event);
         return event;
@@ -132,8 +132,8 @@ TEST_F(RegionFunctionsTest, EventsBecomeRegionsNumberedAfterTheClipsOwn) {
               (std::vector<std::string> { "Intro", "Region 2 (From Event)", "Region 3 (From Event)" }));
     const std::vector<MEvent*> regions = PRegionFunctions::regionsOf(clip.get());
     ASSERT_EQ(regions.size(), 3u);
-    EXPECT_EQ(regions[2]->getStart(), 3.0 * rate);
-    EXPECT_EQ(regions[2]->getLength(), 2.0 * rate);
+    EXPECT_EQ(regions[2]->getStart(), 3.0 * laneRate);
+    EXPECT_EQ(regions[2]->getLength(), 2.0 * laneRate);
     request.query = true;
     EXPECT_FALSE(PRegionFunctions(request).eventAsRegion()) << "every span is a region now";
 }
@@ -176,7 +176,7 @@ TEST_F(RegionFunctionsTest, CutPiecesAreNamedAfterTheirRegions) {
     ASSERT_EQ(pieces.size(), 1u);
     ASSERT_NE(pieces[0]->getDescription(), nullptr);
     EXPECT_STREQ(pieces[0]->getDescription()->getChars(), "Verse");
-    EXPECT_EQ(pieces[0]->getOffset(), 3.0 * rate);
+    EXPECT_EQ(pieces[0]->getOffset(), 3.0 * laneRate);
 }
 
 TEST_F(RegionFunctionsTest, EventsOfTwoGroupsMakeNoPart) {
@@ -222,8 +222,8 @@ TEST_F(RegionFunctionsTest, DissolvingDropsWhatLiesOutsideThePart) {
     auto* contents = static_cast<MListNode*>(part->getNode());
     for (double start : { 10.0, 13.5, 16.0 }) {
         auto* event = new MAudioEvent(clip.get());
-        event->setOffset(1.0 * rate);
-        event->setLength(1.5 * rate);
+        event->setOffset(1.0 * laneRate);
+        event->setLength(1.5 * laneRate);
         inner->setStart(event, start);
         contents->insertEvent(event);
     }
