@@ -756,6 +756,7 @@ protected:
         regionObjects.emplace_back(new PRegionClip);
         CmObject* region = regionObjects.back().get();
         regions.ranges[region] = { clip, start, length };
+        region->retain();  // the entry takes over a reference
         pool->getTree()->addEntry(pool->getTree()->findEntryForObject(clip), region, "Region");
         return region;
     }
