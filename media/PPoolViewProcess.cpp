@@ -78,13 +78,13 @@ int PPoolView::processSelection(GAction* action, bool query) {
     if (query || ranges.empty() || !functions) return query ? notMine : disabled;
     std::vector<ClipRange> doubles;
     const std::vector<ClipRange> kept = splitOffDoubles(ranges, doubles);
-    if (!doubles.empty() &&
-        PPoolInteraction::askCurrent(overlappingRangesQuestion, "Cancel", "Skip Doubles") != 2)
+    if (!doubles.empty() && PPoolInteraction::askCurrent(overlappingRangesQuestion, "Cancel", "Skip Doubles") != 2)
         return disabled;
     bool produced = false;
     for (std::size_t n = 0; n < kept.size(); ++n) {
         FSharedHolder<GAction> part(action->duplicate());
-        const int result = functions->processClip(kept[n].clip, part.get(), kept[n].start, kept[n].length, false, n > 0);
+        const int result =
+            functions->processClip(kept[n].clip, part.get(), kept[n].start, kept[n].length, false, n > 0);
         if (result < 0) break;
         if (!part->hasTarget()) continue;
         action->setTitle(part->getTitle().getChars());

@@ -125,7 +125,8 @@ CmText eventNameOf(const MEvent* event) {
 }  // namespace
 
 PBounceFunctions::PBounceFunctions(const PAudioEditRequest& request)
-    : request(request), writer(std::make_unique<PBounceWriter>()) { }
+    : request(request), writer(std::make_unique<PBounceWriter>()) {
+}
 
 PBounceFunctions::~PBounceFunctions() = default;
 
@@ -208,8 +209,9 @@ PBounceFunctions::Step PBounceFunctions::bounceTrack(Track& track, MCommandBatch
     }
     const auto& segments = collector.getResult();
     // The format comes from the first segment that reads a file: a range may begin in silence.
-    auto withStream = std::find_if(segments.begin(), segments.end(),
-                                   [](const FSharedHolder<PAudioSegment>& s) { return PBounceWriter::streamOf(s.get()); });
+    auto withStream = std::find_if(segments.begin(), segments.end(), [](const FSharedHolder<PAudioSegment>& s) {
+        return PBounceWriter::streamOf(s.get());
+    });
     if (withStream == segments.end()) return Step::next;
     AudioStream* source = PBounceWriter::streamOf(withStream->get());
     std::int64_t frames = 0;

@@ -41,7 +41,7 @@ PBounceWriter::Outcome PBounceWriter::write(AudioFile* file, const std::vector<F
         const std::int64_t end = std::min(toFrames(segment->getStart() + segment->getLength(), rate), frames);
         if (end <= position) continue;
         const Outcome made = streamOf(segment.get()) ? writeSegment(writer, segment.get(), end - position)
-                                                      : writeSilence(writer, end - position);
+                                                     : writeSilence(writer, end - position);
         if (made != Outcome::written) return made;
         position = end;
     }

@@ -312,7 +312,8 @@ bool PRegionFunctions::eventsToPart() {
     for (const TakenCopy& item : ordered)
         if (const CmText* description = item.copy->getDescription(); description && name.getLength() == 0)
             name = *description;
-    if (name.getLength() == 0 && level->getEvent() && level->getEvent()->getName()) name = *level->getEvent()->getName();
+    if (name.getLength() == 0 && level->getEvent() && level->getEvent()->getName())
+        name = *level->getEvent()->getName();
 
     auto* part = new MAudioPartEvent(name.getChars(), TTimeDomain::secondsDomain);
     part->setSelected(true);

@@ -32,8 +32,8 @@
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
 #include "media/PPoolAudioFunctions.h"
-#include "media/PPoolRegions.h"
 #include "media/PPoolInformer.h"
+#include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
 #include "media/tests/ScriptedInteraction.h"
@@ -727,7 +727,9 @@ public:
     bool holdsRegions(PMediaDescriptor*) override { return false; }
     bool listRegions(PMediaDescriptor*, std::vector<MEvent*>&) override { return false; }
     CmObject* makeRegion(PMediaDescriptor*, MEvent*) override { return nullptr; }
-    PMediaDescriptor* getClipOf(CmObject* object) override { return ranges.count(object) ? ranges[object].clip : nullptr; }
+    PMediaDescriptor* getClipOf(CmObject* object) override {
+        return ranges.count(object) ? ranges[object].clip : nullptr;
+    }
     MEvent* getRegionOf(CmObject*) override { return nullptr; }
     bool getRange(CmObject* object, std::int64_t& start, std::int64_t& length) override {
         if (!ranges.count(object)) return false;

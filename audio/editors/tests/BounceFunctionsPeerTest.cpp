@@ -10,11 +10,11 @@
 #include "audio/editors/PBounceWriter.h"
 #include "audio/tests/PoolClipProject.h"
 #include "collect/FJobThread.h"
+#include "collect/FMessage.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MAccessor.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
-#include "collect/FMessage.h"
 #include "gui/application/UController.h"
 #include "testsupport/WaitUntil.h"
 
@@ -145,8 +145,12 @@ protected:
 
 TEST(BounceFileNameTest, TheNameIsOnePathComponent) {
     const std::pair<std::string, std::string> cases[] {
-        { "Vox", "Bounce_Vox" },       { "a/b", "Bounce_a_b" },          { "..\\up", "Bounce_.._up" },
-        { "tab\there", "Bounce_tab_here" }, { std::string("nul\0x", 5), "Bounce_nul_x" }, { "", "Bounce_" },
+        { "Vox", "Bounce_Vox" },
+        { "a/b", "Bounce_a_b" },
+        { "..\\up", "Bounce_.._up" },
+        { "tab\there", "Bounce_tab_here" },
+        { std::string("nul\0x", 5), "Bounce_nul_x" },
+        { "", "Bounce_" },
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(PBounceFunctions::fileNameFor(name), expected) << name;
 }
@@ -197,7 +201,8 @@ TEST_F(BounceFunctionsPeerTest, ReplacingPutsOneEventOnTheNewClip) {
     project.user.buttons = { 1 };  // Replace
     ASSERT_TRUE(bounceAll(requestFor({ { first, &lane }, { second, &lane } })));
     std::vector<MAudioEvent*> events;
-    FSharedHolder<MAccessor> accessor(lane.folder->getAudioTrackEvent()->getNode()->createAccessor(MAccessor::readMode));
+    FSharedHolder<MAccessor> accessor(
+        lane.folder->getAudioTrackEvent()->getNode()->createAccessor(MAccessor::readMode));
     for (accessor->first(); !accessor->isDone();) events.push_back(dynamic_cast<MAudioEvent*>(accessor->next()));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0]->getClip(), tone);

@@ -4,6 +4,7 @@
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/PAudioCommand.h"
 #include "audio/PAudioEditData.h"
 #include "audio/editors/PAudioEditRequest.h"
 #include "audio/editors/PBounceFunctions.h"
@@ -14,7 +15,6 @@
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
 #include "graphed/GAction.h"
-#include "audio/PAudioCommand.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
@@ -90,8 +90,8 @@ TEST_F(FreezeFunctionsPeerTest, FreezingFromALaneWritesTheEditedAudio) {
     EXPECT_EQ(clip->getEditCount(), 1) << "a cancelled question changes nothing";
     project->user.buttons = { 1 };  // Replace
     ASSERT_TRUE(PBounceFunctions(request).freezeEdits());
-    EXPECT_EQ(project->user.texts,
-              (std::vector<std::string>(2, PBounceFunctions::freezeOneQuestion))) << "one clip, asked once each time";
+    EXPECT_EQ(project->user.texts, (std::vector<std::string>(2, PBounceFunctions::freezeOneQuestion)))
+        << "one clip, asked once each time";
     EXPECT_EQ(clip->getEditCount(), 0);
     EXPECT_EQ(differences("voice"), "");
 }

@@ -152,11 +152,15 @@ TEST_F(RegionFunctionsTest, EventsKeepWhatTheirClipsRegionsCover) {
           { { "A", 1.0, 2.0 }, { "B", 4.0, 1.0 }, { "C", 5.5, 2.5 } },
           false,
           { { 10.0, 11.0 }, { 12.0, 13.0 }, { 13.5, 14.0 } } },
-        { "a range keeps what lies outside it", { { "Mid", 3.5, 1.0 } }, true, { { 10.0, 11.0 }, { 11.5, 12.5 }, { 13.0, 14.0 } } },
+        { "a range keeps what lies outside it",
+          { { "Mid", 3.5, 1.0 } },
+          true,
+          { { 10.0, 11.0 }, { 11.5, 12.5 }, { 13.0, 14.0 } } },
     };
     for (const Case& c : cases) {
         freshTrack();
-        FSharedHolder<PAudioClip> own = clipOf(sox(std::string(c.what) + ".wav", "-r 8000 -b 16 -c 1", "synth 16 sine 300"));
+        FSharedHolder<PAudioClip> own =
+            clipOf(sox(std::string(c.what) + ".wav", "-r 8000 -b 16 -c 1", "synth 16 sine 300"));
         addRegions(own.get(), c.regions);
         MAudioEvent* event = addEvent(10.0, 2.0, 4.0, own.get());
         PAudioEditRequest request = requestFor({ event });
