@@ -17,9 +17,13 @@
 #include "engine/MListNode.h"
 #include "gui/application/UController.h"
 #include "testsupport/WaitUntil.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -111,6 +115,20 @@ protected:
     static std::string raw(const std::string& path) {
         return testsupport::runCommand("sox -D '" + path + "' -t raw - 2>/dev/null | od -An -v -tx1 | tr -d ' \\n'");
     }
+    static std::vector<MAudioEvent*> eventsOn(const Lane& lane) {
+        std::vector<MAudioEvent*> events;
+        FSharedHolder<MAccessor> accessor(
+            lane.folder->getAudioTrackEvent()->getNode()->createAccessor(MAccessor::readMode));
+        for (accessor->first(); !accessor->isDone();) events.push_back(dynamic_cast<MAudioEvent*>(accessor->next()));
+        return events;
+    }
+    // The bytes of a WAVE file's data chunk.
+    static std::string waveData(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        const std::size_t data = bytes.find("data", 12);
+        return data == std::string::npos ? std::string() : bytes.substr(data + 8);
+    }
     // The request lives for the whole bounce.
     static bool bounceAll(const PAudioEditRequest& request) { return PBounceFunctions(request).bounce(); }
     // The 16-bit samples of a file as sox reads them.
@@ -167,6 +185,7 @@ TEST_F(BounceFunctionsPeerTest, AnEventAtFullVolumeBouncesBitExact) {
     EXPECT_EQ(raw(files[0]), raw(reference("plain.wav", "trim 0.5 2")));
     EXPECT_EQ(project.pool->countMedia(), before + 1);
     EXPECT_EQ(project.user.texts.back(), PBounceFunctions::replaceQuestion);
+    EXPECT_EQ(eventsOn(lane), std::vector<MAudioEvent*> { event }) << "No keeps the bounced event";
 }
 
 TEST_F(BounceFunctionsPeerTest, AQuieterFadedEventEqualsSoxWithinOneStep) {
@@ -198,6 +217,9 @@ TEST_F(BounceFunctionsPeerTest, ReplacingPutsOneEventOnTheNewClip) {
     MAudioEvent* first = addEvent(lane, 1.0, 0.0, 1.0);
     MAudioEvent* second = addEvent(lane, 3.0, 1.0, 1.0);
     first->setDescription("Take");
+    // A day after the project's start time the origin wraps back into the day.
+    TGTransport transport;
+    transport.setStartTime(TTime(TTimeDomain::secondsDomain, 86399.5));
     project.user.buttons = { 1 };  // Replace
     ASSERT_TRUE(bounceAll(requestFor({ { first, &lane }, { second, &lane } })));
     std::vector<MAudioEvent*> events;
@@ -210,6 +232,57 @@ TEST_F(BounceFunctionsPeerTest, ReplacingPutsOneEventOnTheNewClip) {
     EXPECT_NEAR(lane.context->getEnd(events[0]), 4.0, 1e-6);
     ASSERT_NE(events[0]->getDescription(), nullptr);
     EXPECT_STREQ(events[0]->getDescription()->getChars(), "Take");
+    EXPECT_NEAR(events[0]->getClip()->getOriginTime(), 0.5, 1e-9);
+}
+
+TEST_F(BounceFunctionsPeerTest, SilenceBetweenEventsIsTheMiddleOfTheSampleForm) {
+    struct Case {
+        float bits;
+        char silence;
+    };
+    for (const Case c : { Case { 16.0f, '\0' }, Case { 8.0f, '\x80' } }) {
+        Lane& lane = addLane();
+        project.root->setRecordFormat(c.bits);
+        MAudioEvent* first = addEvent(lane, 0.0, 0.0, 0.5);
+        MAudioEvent* second = addEvent(lane, 1.0, 0.0, 0.5);
+        project.user.buttons = { 2 };
+        ASSERT_TRUE(bounceAll(requestFor({ { first, &lane }, { second, &lane } })));
+        const std::vector<std::string> files = bounceFiles();
+        ASSERT_EQ(files.size(), 1u);
+        const std::size_t frameBytes = static_cast<std::size_t>(c.bits) / 8;
+        const std::string data = waveData(files[0]);
+        ASSERT_EQ(data.size(), static_cast<std::size_t>(1.5 * bounceRate) * frameBytes) << c.bits;
+        const std::string gap = data.substr(static_cast<std::size_t>(0.5 * bounceRate) * frameBytes,
+                                            static_cast<std::size_t>(0.5 * bounceRate) * frameBytes);
+        EXPECT_EQ(gap, std::string(gap.size(), c.silence)) << c.bits << "-bit silence";
+        std::filesystem::remove(files[0]);
+    }
+}
+
+TEST_F(BounceFunctionsPeerTest, ARangeReplacesWhatLiesInsideIt) {
+    Lane& lane = addLane();
+    MAudioEvent* first = addEvent(lane, 0.0, 0.0, 1.0);
+    MAudioEvent* second = addEvent(lane, 1.5, 1.0, 1.0);
+    PAudioEditRequest request = requestFor({ { first, &lane }, { second, &lane } });
+    request.hasRange = true;
+    request.rangeStart = 0.5;
+    request.rangeEnd = 2.0;
+    project.user.buttons = { 1 };  // Replace
+    ASSERT_TRUE(bounceAll(request));
+    const std::vector<std::string> files = bounceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    // The range plays 0.5 s of the first event, 0.5 s of silence, 0.5 s of the second.
+    EXPECT_EQ(raw(files[0]),
+              raw(reference("head.wav", "trim 0.5 0.5 pad 0 0.5")) + raw(reference("tail.wav", "trim 1 0.5")));
+    std::vector<std::pair<double, double>> spans;
+    for (MAudioEvent* event : eventsOn(lane))
+        spans.emplace_back(lane.context->getStart(event), lane.context->getEnd(event));
+    std::sort(spans.begin(), spans.end());
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_NEAR(spans[0].second, 0.5, 1e-6) << "the first event ends where the range begins";
+    EXPECT_NEAR(spans[1].first, 0.5, 1e-6);
+    EXPECT_NEAR(spans[1].second, 2.0, 1e-6) << "the bounced event spans the range";
+    EXPECT_NEAR(spans[2].first, 2.0, 1e-6) << "the second event begins where the range ends";
 }
 
 TEST_F(BounceFunctionsPeerTest, ANameWithASlashStaysInTheAudioFolder) {
