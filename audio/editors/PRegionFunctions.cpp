@@ -172,8 +172,8 @@ bool PRegionFunctions::splitAtRegions(MCommandBatch& batch, MEvent* event, const
         batch.removeEvent(event, level, false);
         return true;
     }
+    // The pieces' references go to the command; the event's is the node's, which the command takes over.
     for (MEvent* result : results) result->retain();
-    event->retain();
     auto* split = new MSplitCommand(event->getParent(), event, results.front(), nullptr);
     for (std::size_t n = 1; n < results.size(); ++n) split->addNew(results[n]);
     batch.addCommand(split);

@@ -153,6 +153,9 @@ protected:
         return largest;
     }
 
+    // The start-up hooks run before the project makes a converter of its own, so
+    // the program-wide converter they make outlives this test.
+    const bool started { (registerAudioHandlers(), true) };
     PoolClipProject project;
     FSharedHolder<MContext> rootContext { new MContext(project.root.get()) };
     std::deque<Lane> lanes;

@@ -32,6 +32,9 @@ class FreezeFunctionsPeerTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // The start-up hooks run before the project makes a converter of its own, so
+        // the program-wide converter they make outlives this test.
+        registerAudioHandlers();
         project = std::make_unique<PoolClipProject>();
         ASSERT_NE(project->pool, nullptr);
     }

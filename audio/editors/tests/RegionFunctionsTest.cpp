@@ -14,6 +14,7 @@
 #include "engine/MAccessor.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
+#include "engine/MReplaceCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MVGroupCreateCommand.h"
 #include "media/tests/ScriptedInteraction.h"
@@ -42,6 +43,8 @@ protected:
         clip = clipOf(sox("tone.wav", "-r 8000 -b 16 -c 1", "synth 16 sine 300 vol 0.5"));
         freshTrack();
     }
+    // The program-wide log of replacements holds the cut events until the root delivers its changes.
+    void TearDown() override { MReplaceCommand::clearLog(); }
     // A new empty track (the earlier ones stay in the project).
     void freshTrack() {
         folder = new MAudioTrackFolder(root.get(), PDeviceLink(), "Track");
@@ -97,6 +100,7 @@ protected:
         auto* command = new MVGroupCreateCommand(root.get());
         for (MEvent* member : members) command->addEvent(member);
         command->perform("Group", root.get());
+        command->release();
     }
 
     ScriptedInteraction user;
