@@ -160,8 +160,9 @@ TEST_F(PoolAudioCommandsPeerTest, BouncedRegionNamesStayInTheChosenFolder) {
     for (const auto& entry : std::filesystem::directory_iterator(file("out")))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    // ".." takes the clip's name; "x" finds its name taken and is numbered.
-    EXPECT_EQ(names, (std::vector<std::string> { ".._up.wav", "a_b.wav", "names.wav", "x.wav", "x1.wav" }));
+    // "../up" loses its separator (and its "extension" to the file type's); ".." takes the
+    // clip's name; "x" finds its name taken and is numbered.
+    EXPECT_EQ(names, (std::vector<std::string> { "..wav", "a_b.wav", "names.wav", "x-01.wav", "x.wav" }));
     EXPECT_FALSE(std::filesystem::exists(file("up.wav"))) << "nothing lands above the folder";
 }
 
