@@ -4,6 +4,7 @@
 // files into one with and without the same gain.
 
 #include "audio/MAudioEvent.h"
+#include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/PAudioClip.h"
 #include "audio/editors/PAudioEditRequest.h"
