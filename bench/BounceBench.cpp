@@ -153,8 +153,8 @@ BENCHMARK(BM_BounceAtHalfVolume)->Unit(benchmark::kMillisecond)->UseRealTime()->
 void soxJoins(benchmark::State& state, const char* gain) {
     makeSources();
     const std::string out = (benchFolder() / "sox-out.wav").string();
-    const std::string command = std::string("sox ") + gain + " '" + sourceFile(1) + "' " + gain + " '" +
-                                sourceFile(2) + "' -b 24 '" + out + "'";
+    const std::string command = std::string("sox ") + gain + " '" + sourceFile(1) + "' " + gain + " '" + sourceFile(2) +
+                                "' -b 24 '" + out + "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("sox could not join the files");
         state.PauseTiming();
