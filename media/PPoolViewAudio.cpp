@@ -10,9 +10,11 @@
 #include "graphed/GTreeEntry.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolAudioFunctions.h"
 #include "media/PPoolInteraction.h"
 #include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
+#include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
@@ -29,7 +31,7 @@ int PPoolView::audioFileCommand(const char* name, bool query) {
     return notMine;
 }
 
-// A freeze from here is interactive: each clip asks its own questions.
+// The audio functions ask the freeze questions once for all clips.
 int PPoolView::freezeEdits(bool query) {
     std::vector<PMediaDescriptor*> clips;
     for (CmObject* object : selectedObjects()) {
@@ -41,10 +43,9 @@ int PPoolView::freezeEdits(bool query) {
     }
     if (clips.empty()) return notMine;
     if (query) return enabled;
-    bool frozen = true;
-    for (PMediaDescriptor* clip : clips)
-        frozen = clip->freezeEdits(PMediaDescriptor::interactiveFreeze, nullptr, nullptr) && frozen;
-    return frozen ? enabled : disabled;
+    static PPoolAudioFunctions ownFreeze;
+    PPoolAudioFunctions* functions = PPoolAudioFunctions::get() ? PPoolAudioFunctions::get() : &ownFreeze;
+    return functions->freezeClips(clips) ? enabled : disabled;
 }
 
 int PPoolView::minimizeFiles(bool query) {
@@ -135,19 +136,41 @@ int PPoolView::bounceRegions(bool query) {
     return enabled;
 }
 
+namespace {
+
+// A region or clip name as one file name in the folder: separators and control
+// characters become '_', and a name that would mean a folder ("." or "..") is none.
+std::string oneFileName(const CmText& text) {
+    std::string name(text.getChars());
+    for (char& c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    return name == "." || name == ".." ? std::string() : name;
+}
+
+}  // namespace
+
+// The file is taken under its unique name on disk before it is written, so no
+// other writer gets the name in between.
 PMediaDescriptor* PPoolView::bounceRegion(CmObject* region, PMediaDescriptor* clip, FNPath* folder) {
     PPoolRegions* regions = PPoolRegions::get();
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
     std::int64_t start = 0;
     std::int64_t length = 0;
     auto* file = dynamic_cast<FNPath*>(clip->getFile(0));
-    if (!file || !regions->getRange(region, start, length)) return nullptr;
+    if (!files || !file || !regions->getRange(region, start, length)) return nullptr;
     MEvent* marker = regions->getRegionOf(region);
     const CmText* regionName = marker ? marker->getName() : nullptr;
-    const CmText name = regionName && regionName->getLength() > 0 ? *regionName : clip->getNameText();
-    const FSharedHolder<FNPath> target(new FNPath(name.getChars(), folder, FNPath::fileKind));
+    std::string name = regionName && regionName->getLength() > 0 ? oneFileName(*regionName) : std::string();
+    if (name.empty()) name = oneFileName(clip->getNameText());
+    if (name.empty()) return nullptr;
+    const FSharedHolder<FNPath> target(new FNPath(name.c_str(), folder, FNPath::fileKind));
     const FFileType type = file->getFileType();
     target->setFileType(&type);
     target->applyTypeExtension(true);
-    target->makeUnique();
-    return clip->bounceRange(target.get(), start, length, nullptr);
+    FFileStream* reserved = files->createUniqueFile(target.get(), FFileStream::writeAccess);
+    if (!reserved) return nullptr;
+    files->closeFile(reserved);
+    PMediaDescriptor* made = clip->bounceRange(target.get(), start, length, nullptr);
+    if (!made) files->deleteFile(target.get());
+    return made;
 }

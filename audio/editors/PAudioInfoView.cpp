@@ -52,19 +52,19 @@ UTranslationRecord fadeInLabel { "Fade In" };
 UTranslationRecord fadeOutLabel { "Fade Out" };
 UTranslationRecord muteLabel { "Mute" };
 UTranslationRecord lockLabel { "Lock" };
-UTranslationRecord mutedText { "Muted" };
-UTranslationRecord descriptionText { PAudioInfoView::descriptionTitle };
-UTranslationRecord moveText { PAudioInfoView::moveTitle };
-UTranslationRecord sizeText { PAudioInfoView::sizeTitle };
-UTranslationRecord offsetText { PAudioInfoView::offsetTitle };
-UTranslationRecord volumeText { PAudioInfoView::volumeTitle };
-UTranslationRecord fadeInText { PAudioInfoView::fadeInTitle };
-UTranslationRecord fadeOutText { PAudioInfoView::fadeOutTitle };
-UTranslationRecord lockText { PAudioInfoView::lockTitle };
-UTranslationRecord unlockText { PAudioInfoView::unlockTitle };
+UTranslationRecord infoMutedText { "Muted" };
+UTranslationRecord infoDescriptionText { PAudioInfoView::descriptionTitle };
+UTranslationRecord infoMoveText { PAudioInfoView::moveTitle };
+UTranslationRecord infoSizeText { PAudioInfoView::sizeTitle };
+UTranslationRecord infoOffsetText { PAudioInfoView::offsetTitle };
+UTranslationRecord infoVolumeText { PAudioInfoView::volumeTitle };
+UTranslationRecord infoFadeInText { PAudioInfoView::fadeInTitle };
+UTranslationRecord infoFadeOutText { PAudioInfoView::fadeOutTitle };
+UTranslationRecord infoLockText { PAudioInfoView::lockTitle };
+UTranslationRecord infoUnlockText { PAudioInfoView::unlockTitle };
 
 const char* const* muteTexts() {
-    static const char* const texts[] { "-", getTranslatedString(&mutedText), nullptr };
+    static const char* const texts[] { "-", getTranslatedString(&infoMutedText), nullptr };
     return texts;
 }
 
@@ -239,14 +239,14 @@ void PAudioInfoView::descriptionEdited() {
     const CmText& typed = descriptionValue->getText();
     const char* text = typed == CmText(textOf(audioEvent->getClipName())) ? "" : typed.getChars();
     if (CmText(text) == CmText(textOf(audioEvent->getDescription()))) return refresh();
-    performEdit(new MAEDescriptionCommand(audioEvent, getNode(), text), descriptionText);
+    performEdit(new MAEDescriptionCommand(audioEvent, getNode(), text), infoDescriptionText);
 }
 
 void PAudioInfoView::startEdited() {
     MEditContext* context = getEventContext();
     const double start = context->subtractOrigin(startValue->getTime().getValueIn(context->getTimeDomain()));
     if (start == audioEvent->getStart()) return;
-    performEdit(new MMoveInsideCommand(audioEvent, getNode(), start, audioEvent->getPriority()), moveText);
+    performEdit(new MMoveInsideCommand(audioEvent, getNode(), start, audioEvent->getPriority()), infoMoveText);
 }
 
 void PAudioInfoView::endEdited() {
@@ -259,7 +259,7 @@ void PAudioInfoView::endEdited() {
     if (context->getSizeLimits(audioEvent, 0, minimumStart, maximumStart, minimumEnd, maximumEnd))
         end = std::clamp(end, minimumEnd, std::max(minimumEnd, maximumEnd));
     if (end == context->getEnd(audioEvent)) return refresh();
-    performEdit(new MSizeEndCommand(audioEvent, context, context->toLocal(end)), sizeText);
+    performEdit(new MSizeEndCommand(audioEvent, context, context->toLocal(end)), infoSizeText);
 }
 
 void PAudioInfoView::lengthEdited() {
@@ -276,7 +276,7 @@ void PAudioInfoView::lengthEdited() {
         length = std::clamp(length, shortest, std::max(shortest, longest));
     }
     if (length == audioEvent->getLength()) return refresh();
-    performEdit(new MLengthCommand(audioEvent, getNode(), length), sizeText);
+    performEdit(new MLengthCommand(audioEvent, getNode(), length), infoSizeText);
 }
 
 // The content cannot start before the clip's first frame or end after its last.
@@ -293,7 +293,7 @@ void PAudioInfoView::offsetEdited() {
     }
     const double offset = std::clamp(offsetValue->getOffset(), 0.0, largest);
     if (offset == audioEvent->getOffset()) return refresh();
-    performEdit(new MOffsetCommand(audioEvent, context, offset), offsetText);
+    performEdit(new MOffsetCommand(audioEvent, context, offset), infoOffsetText);
 }
 
 // The whole event moves so that its snap point lands on the typed time.
@@ -302,7 +302,7 @@ void PAudioInfoView::snapEdited() {
     const double delta = snapValue->getTime().getValueIn(TTimeDomain::secondsDomain) - globalSnap();
     const double start = context->toLocal(context->getStart(audioEvent) + delta);
     if (start == audioEvent->getStart()) return refresh();
-    performEdit(new MMoveInsideCommand(audioEvent, getNode(), start, audioEvent->getPriority()), moveText);
+    performEdit(new MMoveInsideCommand(audioEvent, getNode(), start, audioEvent->getPriority()), infoMoveText);
 }
 
 // While the box drags, each value is set at once outside the history; the drag's end
@@ -319,7 +319,7 @@ void PAudioInfoView::volumeEdited() {
         savedVolume.reset();
     }
     if (gain == audioEvent->getVolume()) return;
-    performEdit(new MAudioVolumeCommand(audioEvent, getNode(), gain), volumeText);
+    performEdit(new MAudioVolumeCommand(audioEvent, getNode(), gain), infoVolumeText);
 }
 
 void PAudioInfoView::fadeEdited(bool fadeIn) {
@@ -328,9 +328,9 @@ void PAudioInfoView::fadeEdited(bool fadeIn) {
     const double length = std::clamp(value->getOffset(), 0.0, std::max(0.0, audioEvent->getLength()));
     if (length == current) return refresh();
     if (fadeIn)
-        performEdit(new MFadeInLengthCommand(audioEvent, getNode(), length), fadeInText);
+        performEdit(new MFadeInLengthCommand(audioEvent, getNode(), length), infoFadeInText);
     else
-        performEdit(new MFadeOutLengthCommand(audioEvent, getNode(), length), fadeOutText);
+        performEdit(new MFadeOutLengthCommand(audioEvent, getNode(), length), infoFadeOutText);
 }
 
 void PAudioInfoView::muteEdited() {
@@ -340,5 +340,5 @@ void PAudioInfoView::muteEdited() {
 void PAudioInfoView::lockEdited() {
     const auto mask = static_cast<std::uint16_t>(lockValue->getValue());
     if (mask == MEditLockCommand::lockMaskOf(audioEvent)) return;
-    performEdit(new MEditLockCommand(audioEvent, getNode(), mask), mask ? lockText : unlockText);
+    performEdit(new MEditLockCommand(audioEvent, getNode(), mask), mask ? infoLockText : infoUnlockText);
 }

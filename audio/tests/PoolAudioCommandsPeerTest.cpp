@@ -23,6 +23,7 @@
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +145,25 @@ TEST_F(PoolAudioCommandsPeerTest, RegionsBounceIntoNewClipsBesideTheirSource) {
     int created = 0;
     for (PAudioClip* each : inFolder) created += each->hasMediaFlag(PMediaDescriptor::createdFileFlag) ? 1 : 0;
     EXPECT_EQ(created, 2);
+}
+
+// Region names come from files other programs wrote: each stays one file name in the chosen folder.
+TEST_F(PoolAudioCommandsPeerTest, BouncedRegionNamesStayInTheChosenFolder) {
+    PAudioClip* clip = add(sox("names.wav", "synth 1 sine 300"));
+    for (const char* name : { "../up", "a/b", "..", "x" }) addRegion(clip, name, 0, 1000);
+    select(regionEntriesOf(clip));
+    std::filesystem::create_directories(file("out"));
+    run("touch '" + file("out/x.wav") + "'");
+    project->user.folders = { file("out") };
+    ASSERT_EQ(command("Bounce", false), PPoolView::enabled);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file("out")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    // "../up" loses its separator (and its "extension" to the file type's); ".." takes the
+    // clip's name; "x" finds its name taken and is numbered.
+    EXPECT_EQ(names, (std::vector<std::string> { "..wav", "a_b.wav", "names.wav", "x-01.wav", "x.wav" }));
+    EXPECT_FALSE(std::filesystem::exists(file("up.wav"))) << "nothing lands above the folder";
 }
 
 TEST_F(PoolAudioCommandsPeerTest, AnAbortedBounceTakesBackItsFiles) {

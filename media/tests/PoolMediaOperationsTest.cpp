@@ -19,6 +19,7 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "graphed/tests/ActionRecorder.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringValue.h"
@@ -30,7 +31,10 @@
 #include "media/PMediaFinder.h"
 #include "media/PMediaInsertion.h"
 #include "media/PPool.h"
+#include "media/PPoolAudioFunctions.h"
+#include "media/PPoolClipProcessing.h"
 #include "media/PPoolInformer.h"
+#include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
 #include "media/tests/ScriptedInteraction.h"
@@ -48,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -680,3 +685,151 @@ TEST_F(PoolMediaOperationsTest, RenamingRefusals) {
 }
 
 }  // namespace
+
+// ---- Processes -------------------------------------------------------------------------------
+
+namespace {
+
+// The audio functions as the pool reaches them: each range it is asked to
+// process gets a reversible target, and every call is noted.
+class RecordingProcesses : public PPoolClipProcessing {
+public:
+    static constexpr int done { 1 };
+    static constexpr int refused { -1 };
+    struct Call {
+        PMediaDescriptor* clip;
+        std::int64_t start;
+        std::int64_t length;
+        bool query;
+        bool withoutDialog;
+    };
+    int processClip(PMediaDescriptor* clip, GAction* action, std::int64_t start, std::int64_t length, bool query,
+                    bool withoutDialog) override {
+        calls.push_back({ clip, start, length, query, withoutDialog });
+        if (query) return answer;
+        if (calls.size() == failAtCall) return refused;
+        action->setTitle("Normalize");
+        action->setTarget(&target);
+        return done;
+    }
+    std::vector<Call> calls;
+    int answer { done };
+    std::size_t failAtCall { 0 };
+    ActionJournal journal;
+    RecordingTarget target { "normalize", &journal };
+};
+
+// Regions of clips as the audio library would answer for them: ranges kept per region object.
+class RangeRegions : public PPoolRegions {
+public:
+    struct Range {
+        PMediaDescriptor* clip;
+        std::int64_t start;
+        std::int64_t length;
+    };
+    bool holdsRegions(PMediaDescriptor*) override { return false; }
+    bool listRegions(PMediaDescriptor*, std::vector<MEvent*>&) override { return false; }
+    CmObject* makeRegion(PMediaDescriptor*, MEvent*) override { return nullptr; }
+    PMediaDescriptor* getClipOf(CmObject* object) override {
+        return ranges.count(object) ? ranges[object].clip : nullptr;
+    }
+    MEvent* getRegionOf(CmObject*) override { return nullptr; }
+    bool getRange(CmObject* object, std::int64_t& start, std::int64_t& length) override {
+        if (!ranges.count(object)) return false;
+        start = ranges[object].start;
+        length = ranges[object].length;
+        return true;
+    }
+    double getOriginTime(CmObject*) override { return -1.0; }
+    std::map<CmObject*, Range> ranges;
+};
+
+class PoolProcessCommandsTest : public PoolMediaOperationsTest {
+protected:
+    void SetUp() override {
+        PoolMediaOperationsTest::SetUp();
+        formerRegions = PPoolRegions::install(&regions);
+        formerFunctions = PPoolClipProcessing::install(&processes);
+    }
+    void TearDown() override {
+        PPoolClipProcessing::install(formerFunctions);
+        PPoolRegions::install(formerRegions);
+        PoolMediaOperationsTest::TearDown();
+    }
+    // A region object of the clip, shown as an entry of its own in the pool's tree.
+    CmObject* addRegion(PAudioClip* clip, std::int64_t start, std::int64_t length) {
+        regionObjects.emplace_back(new PRegionClip);
+        CmObject* region = regionObjects.back().get();
+        regions.ranges[region] = { clip, start, length };
+        region->retain();  // the entry takes over a reference
+        pool->getTree()->addEntry(pool->getTree()->findEntryForObject(clip), region, "Region");
+        return region;
+    }
+    int process(bool query) {
+        FSharedHolder<GAction> action(new GAction("Process", "Normalize"));
+        FMessage message(query ? GAction::canPerformMessage : GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return openView()->handleMessage(&message);
+    }
+
+    RecordingProcesses processes;
+    RangeRegions regions;
+    std::vector<FSharedHolder<CmObject>> regionObjects;
+    PPoolRegions* formerRegions { nullptr };
+    PPoolClipProcessing* formerFunctions { nullptr };
+};
+
+}  // namespace
+
+TEST_F(PoolProcessCommandsTest, TheFirstSelectedClipAnswersForTheWholeClip) {
+    PAudioClip* clip = addClip("one.wav");
+    clip->frames = 1000;
+    openView();
+    EXPECT_EQ(process(true), PPoolView::notMine) << "nothing selected";
+    select({ clip });
+    processes.answer = -1;
+    EXPECT_EQ(process(true), -1);
+    ASSERT_EQ(processes.calls.size(), 1u);
+    EXPECT_EQ(processes.calls[0].start, 0);
+    EXPECT_EQ(processes.calls[0].length, 1000);
+    EXPECT_TRUE(processes.calls[0].query);
+}
+
+TEST_F(PoolProcessCommandsTest, OverlappingRangesAreSkippedAfterTheQuestion) {
+    PAudioClip* first = addClip("first.wav");
+    PAudioClip* second = addClip("second.wav");
+    first->frames = 1000;
+    second->frames = 500;
+    CmObject* inside = addRegion(first, 100, 50);
+    CmObject* touching = addRegion(second, 500, 10);  // starts where the whole clip ends
+    select({ first, inside, second, touching });
+    interaction.buttons = { 1 };  // Cancel
+    EXPECT_EQ(process(false), PPoolView::disabled);
+    EXPECT_TRUE(processes.calls.empty());
+    EXPECT_EQ(interaction.texts, std::vector<std::string> { PPoolView::overlappingRegionsQuestion });
+
+    interaction.buttons = { 2 };  // Skip Doubles
+    EXPECT_EQ(process(false), PPoolView::enabled);
+    ASSERT_EQ(processes.calls.size(), 2u);
+    EXPECT_EQ(processes.calls[0].clip, first);
+    EXPECT_FALSE(processes.calls[0].withoutDialog);
+    EXPECT_EQ(processes.calls[1].clip, second);
+    EXPECT_TRUE(processes.calls[1].withoutDialog) << "later ranges ask no dialog again";
+    EXPECT_EQ(processes.journal, (ActionJournal { "do normalize", "do normalize" }));
+    ASSERT_NE(history()->peekUndo(), nullptr);
+    EXPECT_EQ(history()->peekUndo()->getTitle(), "Normalize");
+    history()->undo();
+    EXPECT_EQ(processes.journal.size(), 4u) << "one undo takes back both ranges";
+}
+
+TEST_F(PoolProcessCommandsTest, ARefusedRangeStopsButKeepsWhatWasDone) {
+    PAudioClip* first = addClip("first.wav");
+    PAudioClip* second = addClip("second.wav");
+    PAudioClip* third = addClip("third.wav");
+    for (PAudioClip* clip : { first, second, third }) clip->frames = 100;
+    select({ first, second, third });
+    processes.failAtCall = 2;
+    EXPECT_EQ(process(false), PPoolView::enabled);
+    EXPECT_EQ(processes.calls.size(), 2u);
+    EXPECT_EQ(processes.journal, ActionJournal { "do normalize" });
+}
