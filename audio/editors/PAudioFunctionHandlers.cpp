@@ -1,14 +1,20 @@
 // The audio functions carried by their own classes, registered with the
 // audio functions' dispatcher by name at start-up: the offline processes,
-// analyses and detection, and the process history of an event's clip.
+// analyses and detection, the process history of an event's clip, regions
+// and parts, bounce and freeze.
 
 #include "audio/MAudioEvent.h"
 #include "audio/PAudioClip.h"
+#include "audio/editors/PAudioEditRequest.h"
 #include "audio/editors/PAudioFunctions.h"
 #include "audio/editors/PAudioProcessFunctions.h"
+#include "audio/editors/PBounceFunctions.h"
 #include "audio/editors/PEditHistoryPanel.h"
+#include "audio/editors/PRegionFunctions.h"
 #include "collect/FInitializer.h"
 #include "timeedit/MTimeView.h"
+
+#include <functional>
 
 namespace {
 
@@ -40,7 +46,42 @@ int openProcessHistory(PAudioFunctions& functions, GAction*, bool, bool query) {
     return PAudioProcessFunctions::done;
 }
 
+// The selected events as a request of the region, part, bounce and freeze functions.
+PAudioEditRequest requestFrom(PAudioFunctions& functions, GAction* action, bool perform, bool query) {
+    PAudioEditRequest request;
+    PEventTargetList targets;
+    functions.collectTargets(targets, false, false);
+    for (const PEventTarget& target : targets) request.addTarget(target.getEvent(), target.getContext());
+    request.context = functions.getView() ? functions.getView()->getContext() : nullptr;
+    request.hasRange = functions.hasRangeSelection();
+    request.rangeStart = functions.getRangeStart();
+    request.rangeEnd = functions.getRangeEnd();
+    request.action = action;
+    request.perform = perform;
+    request.query = query;
+    return request;
+}
+
+template <typename Functions>
+PAudioFunctions::ExtraHandler handlerOf(bool (Functions::*function)()) {
+    return [function](PAudioFunctions& functions, GAction* action, bool perform, bool query) {
+        const PAudioEditRequest request = requestFrom(functions, action, perform, query);
+        Functions carrier(request);
+        return (carrier.*function)() ? PAudioProcessFunctions::done : PAudioProcessFunctions::refused;
+    };
+}
+
 bool registerHandlers() {
+    PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName, handlerOf(&PBounceFunctions::bounce));
+    PAudioFunctions::setExtraHandler(PAudioFunctions::freezeEditsName, handlerOf(&PBounceFunctions::freezeEdits));
+    PAudioFunctions::setExtraHandler(PAudioFunctions::eventAsRegionName, handlerOf(&PRegionFunctions::eventAsRegion));
+    PAudioFunctions::setExtraHandler(PAudioFunctions::eventsFromRegionsName,
+                                     handlerOf(&PRegionFunctions::eventsFromRegions));
+    for (const char* detected :
+         { "Strip Silence", "Regions from Detect Silence", "Events+Regions from Detect Silence" })
+        PAudioFunctions::setExtraHandler(detected, handlerOf<PRegionFunctions>(&PRegionFunctions::addDetectedRegions));
+    PAudioFunctions::setExtraHandler("Events to Part", handlerOf(&PRegionFunctions::eventsToPart));
+    PAudioFunctions::setExtraHandler("Dissolve Part", handlerOf(&PRegionFunctions::dissolveParts));
     PAudioFunctions::setExtraHandler(PAudioFunctions::offlineProcessEntry, &offlineProcess);
     PAudioFunctions::setExtraHandler(PAudioFunctions::openProcessHistoryName, &openProcessHistory);
     return true;
