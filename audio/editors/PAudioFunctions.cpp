@@ -143,6 +143,11 @@ void PAudioFunctions::setExtraHandler(const char* name, ExtraHandler handler) {
         extraHandlers().erase(name);
 }
 
+PAudioFunctions::ExtraHandler PAudioFunctions::getExtraHandler(const char* name) {
+    auto found = extraHandlers().find(name);
+    return found == extraHandlers().end() ? ExtraHandler() : found->second;
+}
+
 int PAudioFunctions::runExtraHandler(const char* name, GAction* action, bool perform, bool query) {
     auto found = extraHandlers().find(name);
     return found == extraHandlers().end() ? 0 : found->second(*this, action, perform, query);

@@ -139,6 +139,8 @@ public:
 
     // The handler of a function carried elsewhere (null handler: none).
     static void setExtraHandler(const char* name, ExtraHandler handler);
+    // The registered handler, empty without one.
+    static ExtraHandler getExtraHandler(const char* name);
     // The registered handler's answer, 0 without one.
     int runExtraHandler(const char* name, GAction* action, bool perform, bool query);
     // The crossfade editor of the left event: an open one switched to it, else a new one owned by the window.

@@ -201,7 +201,17 @@ TEST_F(AudioFunctionsTest, RemoveFadesIsOneStepAndOnlyForEventsWithFades) {
     settle();
     EXPECT_DOUBLE_EQ(faded->getFadeInLength(), framesOf(0.2));
     EXPECT_DOUBLE_EQ(faded->getFadeOutLength(), framesOf(0.3));
-    EXPECT_EQ(sendAudio(PAudioFunctions::removeFadesName, true, "Process"), 0)
+    const PAudioFunctions::ExtraHandler processes =
+        PAudioFunctions::getExtraHandler(PAudioFunctions::offlineProcessEntry);
+    std::string reached;
+    PAudioFunctions::setExtraHandler(PAudioFunctions::offlineProcessEntry,
+                                     [&](PAudioFunctions&, GAction* action, bool, bool) {
+                                         reached = action->getName().getChars();
+                                         return 0;
+                                     });
+    EXPECT_EQ(sendAudio(PAudioFunctions::removeFadesName, true, "Process"), 0);
+    PAudioFunctions::setExtraHandler(PAudioFunctions::offlineProcessEntry, processes);
+    EXPECT_EQ(reached, PAudioFunctions::removeFadesName)
         << "outside the Audio category the name goes to the offline process entry";
 }
 
@@ -381,9 +391,20 @@ TEST_F(AudioFunctionsTest, ApplyingACrossfadeLengthBeyondTheMaterialWritesBackWh
 TEST_F(AudioFunctionsTest, FunctionsCarriedElsewhereAnswerZeroUntilAHandlerIsRegistered) {
     MAudioEvent* event = place(3.0, 1.0);
     select({ event });
-    for (const char* name : { PAudioFunctions::bounceName, PAudioFunctions::freezeEditsName, "Events to Part",
-                              "Strip Silence", PAudioFunctions::openProcessHistoryName })
-        EXPECT_EQ(sendAudio(name, true), 0) << name;
+    // The program's handlers are put aside, and back at the end.
+    const std::vector<const char*> names { PAudioFunctions::bounceName,
+                                           PAudioFunctions::freezeEditsName,
+                                           "Events to Part",
+                                           "Strip Silence",
+                                           PAudioFunctions::openProcessHistoryName,
+                                           PAudioFunctions::offlineProcessEntry };
+    std::vector<PAudioFunctions::ExtraHandler> registered;
+    for (const char* name : names) {
+        registered.push_back(PAudioFunctions::getExtraHandler(name));
+        PAudioFunctions::setExtraHandler(name, nullptr);
+    }
+    for (const char* name : names)
+        if (name != PAudioFunctions::offlineProcessEntry) EXPECT_EQ(sendAudio(name, true), 0) << name;
     EXPECT_EQ(sendAudio("Normalize", true, "Process"), 0);
     int calls = 0;
     PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName,
@@ -397,6 +418,8 @@ TEST_F(AudioFunctionsTest, FunctionsCarriedElsewhereAnswerZeroUntilAHandlerIsReg
     PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName, nullptr);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sendAudio(PAudioFunctions::bounceName, true), 0);
+    for (std::size_t i = 0; i < names.size(); ++i) PAudioFunctions::setExtraHandler(names[i], registered[i]);
+    EXPECT_NE(sendAudio(PAudioFunctions::bounceName, true), 0) << "the program's bounce answers again";
 }
 
 TEST_F(AudioFunctionsTest, SyncPointToCursorSetsTheSyncPointOfEventsUnderTheSongPosition) {

@@ -173,14 +173,14 @@ TEST_F(AudioTrackViewTest, AClipUsedOnceIsReplacedWithoutAQuestionButNotOnALocke
 }
 
 // "Crossfade" without a selection is disabled (-1); the same name in the processing categories goes
-// to the offline process entry, which answers 0 while no process handler is registered.
+// to the offline processes, which have no event to work on (-1); "Audiofile" is not theirs (0).
 TEST_F(AudioTrackViewTest, TheAudioFunctionsAnswerDisabledWithoutASelection) {
     struct Case {
         const char* category;
         int answer;
     };
     for (const Case& c :
-         { Case { "Audio", -1 }, Case { "Process", 0 }, Case { "Audiofile", 0 }, Case { "Analyze", 0 } }) {
+         { Case { "Audio", -1 }, Case { "Process", -1 }, Case { "Audiofile", 0 }, Case { "Analyze", -1 } }) {
         FSharedHolder<GAction> action(new GAction(c.category, "Crossfade"));
         FMessage query(GAction::canPerformMessage);
         query.addObjectAttribute(GAction::actionAttribute, action.get(), false);

@@ -13,8 +13,12 @@
 #include "engine/MProject.h"
 #include "storage/FFileStream.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -42,7 +46,11 @@ protected:
         ASSERT_GE(samples.size(), static_cast<std::size_t>(rate));
         editor->setVisibleRange(TTime(TTimeDomain(), 0.0), TTime(TTimeDomain(), 4.0), true);
         transport->locate(TTime(TTimeDomain::secondsDomain, clockSeconds));
-        transport->waitForCommands();
+        // The fixture's ticker, not a clock, carries the locate out: wait for it rather than for a clock.
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return std::abs(transport->getClockPositionSeconds() - clockSeconds) < 1e-9; },
+                                   std::chrono::seconds(10), std::chrono::milliseconds(2)))
+            << "the clock stands at the take's reach";
         settle();
     }
     void TearDown() override {
