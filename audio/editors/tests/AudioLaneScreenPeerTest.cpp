@@ -10,9 +10,12 @@
 #include "audio/PAudioImage.h"
 #include "audio/editors/PAEventHitTester.h"
 #include "audio/editors/PAudioTrackView.h"
+#include "audio/editors/PClipToXMLFilter.h"
 #include "audiofile/AudioImage.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FDependencies.h"
+#include "collect/FInitializer.h"
+#include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
@@ -21,8 +24,12 @@
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GSelectTool.h"
+#include "gui/dragdrop/UClipboard.h"
+#include "gui/dragdrop/UConverter.h"
+#include "gui/dragdrop/UTextFilter.h"
 #include "gui/tests/SdlScreenFixture.h"
 #include "program/PComponentRegistry.h"
+#include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "timeedit/PSnapper.h"
@@ -33,8 +40,10 @@
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -248,3 +257,30 @@ TEST_F(AudioLaneScreenPeerTest, XdotoolDragsTheFadeInAndTheVolumeHandle) {
 }
 
 }  // namespace
+
+// A clip copied in the program reaches other programs as its region document:
+// xclip reads an XML document that xmllint accepts, naming the clip's file.
+TEST_F(AudioLaneScreenPeerTest, ACopiedClipIsItsRegionDocumentForOtherPrograms) {
+    UConverter* converter = UConverter::getCurrent();
+    if (!converter) {
+        FInitializer::runInitializers();
+        converter = UConverter::getCurrent();
+    }
+    ASSERT_NE(converter, nullptr);
+    if (!converter->findFileFilterByClass("PAudioClip", &UTextFilter::getTextFileType()))
+        converter->addFileFilter(new PClipToXMLFilter);
+    testsupport::TemporaryFolder folder;
+    const std::string file = folder.file("take & <one>.wav");
+    testsupport::runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + file + "' synth 1 sine 440 2>/dev/null");
+    FSharedHolder<PAudioClip> clip(new PAudioClip(nativePath(file).get()));
+    UClipboard::getInstance()->addObject(clip.get());
+    std::future<std::string> pasted =
+        std::async(std::launch::async, [] { return testsupport::runCommand("xclip -o -selection clipboard"); });
+    ASSERT_TRUE(pumpUntil([&] { return pasted.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    const std::string document = pasted.get();
+    UClipboard::getInstance()->removeAll();
+    ASSERT_EQ(document.rfind("<?xml", 0), 0u) << document;
+    EXPECT_NE(document.find("take &amp; &lt;one&gt;.wav"), std::string::npos) << document;
+    testsupport::writeFile(folder.file("pasted.xml"), document);
+    EXPECT_EQ(testsupport::runCommand("xmllint --noout '" + folder.file("pasted.xml") + "' 2>&1; echo $?"), "0\n");
+}
