@@ -50,18 +50,6 @@ struct SavedMarker {
 
 class MarkerPeerTest : public peer::ProgramScreenTest {
 protected:
-    static bool shows(const std::string& title) {
-        return !runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
-    }
-    // Clicks the text where it shows in the rectangle, once it shows.
-    bool clickText(const char* text, int top, int bottom) {
-        const peer::TextProbe probe(text);
-        int x = 0;
-        int y = 0;
-        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, 0, top, -1, bottom); })) return false;
-        peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
-        return true;
-    }
     // A new project saved in this process with its marker track in its tree, dated in the past.
     bool makeProject(const std::string& file) {
         {

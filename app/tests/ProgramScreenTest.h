@@ -33,6 +33,19 @@ protected:
     bool findActiveCaption(int& left, int& top) {
         return screenshot() && shot.findColor(rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
     }
+    // Whether a top-level window of the server has a title matching the pattern.
+    static bool shows(const std::string& title) {
+        return !testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
+    }
+    // Clicks the text where it shows in the rows top..bottom, once it shows.
+    bool clickText(const char* text, int top, int bottom) {
+        const TextProbe probe(text);
+        int x = 0;
+        int y = 0;
+        if (!waitUntil([&] { return screenshot() && shot.find(probe, x, y, 0, top, -1, bottom); })) return false;
+        click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
+        return true;
+    }
     // Kept beside the test for a person to look at.
     static void keep(const std::string& name) { testsupport::runCommand("import -window root " + name + " 2>&1"); }
 

@@ -23,17 +23,6 @@ namespace {
 
 class ProjectWindowsMenuPeerTest : public peer::ProgramScreenTest {
 protected:
-    static bool shows(const std::string& title) {
-        return !runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
-    }
-    bool clickText(const char* text, int top, int bottom) {
-        const peer::TextProbe probe(text);
-        int x = 0;
-        int y = 0;
-        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, 0, top, -1, bottom); })) return false;
-        peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
-        return true;
-    }
     bool makeProject(const std::string& file) {
         peer::HeadlessProgram program(projects);
         PArrangement* document = program->newProject(nullptr);
