@@ -1,6 +1,6 @@
 #include "program/project/browser/PArrBrowserIcons.h"
 
-#include "gui/resources/UBitmapResource.h"
+#include "gui/resources/UBitmapSet.h"
 
 #include <array>
 
@@ -12,43 +12,24 @@ constexpr std::array ids { PArrBrowserIcons::midiNote,        PArrBrowserIcons::
                            PArrBrowserIcons::expandAll,       PArrBrowserIcons::collapseAll,
                            PArrBrowserIcons::videoEvent };
 
-// Released at exit at the latest: a process that runs several programs (tests do) runs the
-// shut-down hooks only once.
-struct Slots {
-    ~Slots() { PArrBrowserIcons::release(); }
-    std::array<UBitmap*, ids.size()> bitmaps {};
-};
-
-Slots& slots() {
-    static Slots held;
+UBitmapSet<ids.size()>& icons() {
+    static UBitmapSet<ids.size()> held(ids);
     return held;
 }
 
 }  // namespace
 
 bool PArrBrowserIcons::load() {
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        UBitmap*& slot = slots().bitmaps[i];
-        if (slot) continue;
-        auto* bitmap = new UBitmapResource(ids[i], nullptr);
-        if (bitmap->getHandle() != nullptr)
-            slot = bitmap;
-        else
-            bitmap->release();
-    }
+    // A program without the pictures still starts: the views show no icons.
+    icons().load();
     return true;
 }
 
 bool PArrBrowserIcons::release() {
-    for (UBitmap*& slot : slots().bitmaps) {
-        if (slot) slot->release();
-        slot = nullptr;
-    }
+    icons().release();
     return true;
 }
 
 UBitmap* PArrBrowserIcons::get(int id) {
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == id) return slots().bitmaps[i];
-    return nullptr;
+    return icons().get(id);
 }
