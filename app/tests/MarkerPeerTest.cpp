@@ -100,13 +100,9 @@ TEST_F(MarkerPeerTest, AltClickAddsAMarkerAndTheMarkerWindowAddsOneWithItsDescri
     const std::string file = projects + "/Song.tpr";
     ASSERT_TRUE(makeProject(file));
     peer::Program program;
-    ASSERT_TRUE(program.start({ file }, errors)) << contentsOf(errors);
-    ASSERT_TRUE(peer::waitUntil([] { return shows("^Tarvex"); })) << contentsOf(errors);
     int left = 0;
     int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top) && top > 2 * menuBarHeight(); }))
-        << contentsOf(errors);
-    runCommand("sleep 1");
+    ASSERT_NO_FATAL_FAILURE(startOnProject(program, file, left, top));
 
     // Alt-click in the marker lane: a blue bar where there was none.
     const std::uint32_t blue = UColor(PMarkerTrackView::markerColorIndex).getRgb();

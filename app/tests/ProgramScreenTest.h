@@ -6,6 +6,7 @@
 
 #include "app/tests/ProgramPeer.h"
 #include "platform/win/SystemMetrics.h"
+#include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/XvfbServer.h"
@@ -45,6 +46,15 @@ protected:
         if (!waitUntil([&] { return screenshot() && shot.find(probe, x, y, 0, top, -1, bottom); })) return false;
         click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
         return true;
+    }
+    // Starts the program on the project file and waits for its project window, whose
+    // caption's top-left pixel it gives; a second on, the window takes input.
+    void startOnProject(Program& program, const std::string& file, int& left, int& top) {
+        ASSERT_TRUE(program.start({ file }, errors)) << testsupport::contentsOf(errors);
+        ASSERT_TRUE(waitUntil([] { return shows("^Tarvex"); })) << testsupport::contentsOf(errors);
+        ASSERT_TRUE(waitUntil([&] { return findActiveCaption(left, top) && top > 2 * menuBarHeight(); }))
+            << testsupport::contentsOf(errors);
+        testsupport::runCommand("sleep 1");
     }
     // Kept beside the test for a person to look at.
     static void keep(const std::string& name) { testsupport::runCommand("import -window root " + name + " 2>&1"); }

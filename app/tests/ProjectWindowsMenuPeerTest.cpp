@@ -52,13 +52,9 @@ TEST_F(ProjectWindowsMenuPeerTest, TheTrackSheetAndTheBrowserOpenFromTheProjectM
     const std::string file = projects + "/Song.tpr";
     ASSERT_TRUE(makeProject(file));
     peer::Program program;
-    ASSERT_TRUE(program.start({ file }, errors)) << contentsOf(errors);
-    ASSERT_TRUE(peer::waitUntil([] { return shows("^Tarvex"); })) << contentsOf(errors);
     int left = 0;
     int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top) && top > 2 * menuBarHeight(); }))
-        << contentsOf(errors);
-    runCommand("sleep 1");
+    ASSERT_NO_FATAL_FAILURE(startOnProject(program, file, left, top));
 
     ASSERT_NO_FATAL_FAILURE(openFromProjectMenu("Track Sheet", "Repeat Time Column")) << contentsOf(errors);
     runCommand("sleep 0.5");
