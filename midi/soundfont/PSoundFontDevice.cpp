@@ -263,7 +263,7 @@ bool PSoundFontDevice::getProgramName(int /*channel*/, int bank, int program, Cm
     return true;
 }
 
-bool PSoundFontDevice::fillProgramMenu(int channel, int bank, UMenu* menu) const {
+bool PSoundFontDevice::fillProgramMenu(int /*channel*/, int bank, UMenu* menu) const {
     const int number = bankAt(bank);
     SoundFontSynth* found = synth();
     if (number < 0 || !found || !menu) return false;
@@ -274,7 +274,6 @@ bool PSoundFontDevice::fillProgramMenu(int channel, int bank, UMenu* menu) const
         menu->appendItem(text.c_str(), program, nullptr);
         added = true;
     }
-    (void)channel;
     return added;
 }
 
