@@ -14,7 +14,6 @@
 #include "audiofile/AudioImage.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FDependencies.h"
-#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MDataNode.h"
@@ -261,11 +260,9 @@ TEST_F(AudioLaneScreenPeerTest, XdotoolDragsTheFadeInAndTheVolumeHandle) {
 // A clip copied in the program reaches other programs as its region document:
 // xclip reads an XML document that xmllint accepts, naming the clip's file.
 TEST_F(AudioLaneScreenPeerTest, ACopiedClipIsItsRegionDocumentForOtherPrograms) {
+    // The program's converter when start-up made one, else one of the test's own.
+    FSharedHolder<UConverter> own(UConverter::getCurrent() ? nullptr : new UConverter);
     UConverter* converter = UConverter::getCurrent();
-    if (!converter) {
-        FInitializer::runInitializers();
-        converter = UConverter::getCurrent();
-    }
     ASSERT_NE(converter, nullptr);
     if (!converter->findFileFilterByClass("PAudioClip", &UTextFilter::getTextFileType()))
         converter->addFileFilter(new PClipToXMLFilter);
