@@ -1,0 +1,134 @@
+#include "audioprocess/analysis/PStatistics.h"
+
+#include "audio/PAudioClip.h"
+#include "audioprocess/analysis/PStatisticsProcessor.h"
+#include "audioprocess/analysis/PStatisticsWindow.h"
+#include "collect/FArchive.h"
+#include "collect/FClass.h"
+#include "collect/FInitializer.h"
+#include "collect/FStream.h"
+#include "collect/UTranslationRecord.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
+#include "gui/values/UIntValue.h"
+#include "program/PComponentRegistry.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+
+TARVEX_DEFINE_CLASS(PStatistics, PAudioAnalyze, 0)
+
+namespace {
+
+UTranslationRecord statisticsName { "Statistics" };
+UTranslationRecord audioPage { "Audio" };
+UTranslationRecord windowWidthTitle { "RMS Window Width" };
+UTranslationRecord thresholdTitle { "Threshold (RMS Average)" };
+constexpr const char* rmsGroup { "RMS" };
+constexpr std::int32_t unlimitedInstances { 0x7fffffff };
+
+const FInitializer statisticsHook(&PStatistics::startUp, PStatistics::hookName);
+
+FDefaults* settingsSection() {
+    FDefaultPool* store = FDefaultPool::getGlobal();
+    return store ? store->getSection(PStatistics::defaultsSection, 0) : nullptr;
+}
+
+CmObject* makeStatistics(CmObject*) {
+    return new PStatistics;
+}
+
+// A hook that runs again registers nothing twice.
+bool isRegistered(const PComponentRegistry* registry) {
+    for (int i = 0; i < registry->getCount(PComponentRegistry::audioAnalyses); ++i)
+        if (registry->getName(PComponentRegistry::audioAnalyses, i) == PStatistics::componentName) return true;
+    return false;
+}
+
+void addPreference(GPreferenceManager* manager, UTranslationRecord* title, std::int32_t id, int minimum, int maximum,
+                   const char* unit) {
+    const char* const page[] = { getTranslatedString(&audioPage), nullptr };
+    const char* const path[] = { page[0], getTranslatedString(title), nullptr };
+    if (manager->getPreference(path)) return;
+    auto* preference = new GPreferenceValue(GPreferenceValue::integerKind, getTranslatedString(title),
+                                            &PStatistics::applyPreference, id, new UIntValue(minimum, maximum));
+    preference->setUnit(unit);
+    manager->addPreference(preference, page, rmsGroup);
+}
+
+}  // namespace
+
+PStatistics::PStatistics() {
+    if (FDefaults* section = settingsSection()) {
+        rmsWindowWidth = section->getInt(rangeKey);
+        rmsThreshold = section->getInt(thresholdKey);
+    }
+    setName(getTranslatedString(&statisticsName));
+}
+
+bool PStatistics::readFrom(FArchive* archive) {
+    if (!PAudioAnalyze::readFrom(archive)) return false;
+    FStream* stream = archive->getStream();
+    return stream->readInt32(rmsWindowWidth) && stream->readInt32(rmsThreshold);
+}
+
+bool PStatistics::writeTo(FArchive* archive) const {
+    if (!PAudioAnalyze::writeTo(archive)) return false;
+    FStream* stream = archive->getStream();
+    return stream->writeInt32(rmsWindowWidth) && stream->writeInt32(rmsThreshold);
+}
+
+void PStatistics::storeSettings() {
+    if (FDefaults* section = settingsSection()) {
+        section->setInt(rangeKey, rmsWindowWidth);
+        section->setInt(thresholdKey, rmsThreshold);
+    }
+}
+
+PAudioBlockProcessor* PStatistics::createProcessor() {
+    const double rate = source ? source->getSampleRate() : 0.0;
+    auto* processor = new PStatisticsProcessor(this, rmsWindowWidth, rmsThreshold, rate);
+    // The processor ends with the run; what it found is kept here for the window.
+    processor->setResultDestination(&results);
+    return processor;
+}
+
+bool PStatistics::analyzeRange(AudioAccessor* reader) {
+    results.clear();
+    return PAudioAnalyze::analyzeRange(reader);
+}
+
+void PStatistics::showResult() {
+    resultWindow = nullptr;
+    if (results.empty() || !source) return;
+    resultWindow = PStatisticsWindow::openFor(source->getNameText().getChars(), results);
+}
+
+bool PStatistics::startUp() {
+    if (PComponentRegistry* registry = PComponentRegistry::get()) {
+        if (!isRegistered(registry))
+            registry->registerComponent(PComponentRegistry::audioAnalyses, componentName, unlimitedInstances,
+                                        &makeStatistics);
+    }
+    if (FDefaults* section = settingsSection(); section && section->isEmpty()) {
+        section->setInt(rangeKey, defaultWindowWidth);
+        section->setInt(thresholdKey, defaultThreshold);
+    }
+    if (GPreferenceManager* manager = GPreferenceManager::getGlobal()) {
+        addPreference(manager, &windowWidthTitle, windowWidthId, 1, 10000, "ms");
+        addPreference(manager, &thresholdTitle, thresholdId, -1000, 0, "dB");
+    }
+    return true;
+}
+
+void PStatistics::applyPreference(UValue* value, int flag) {
+    FDefaults* section = settingsSection();
+    if (!value || !section) return;
+    const char* key = value->getTag() == windowWidthId ? rangeKey
+                      : value->getTag() == thresholdId ? thresholdKey
+                                                       : nullptr;
+    if (!key) return;
+    if (flag == GPreferenceValue::applySetting)
+        section->setInt(key, value->getValue());
+    else
+        value->setValue(section->getInt(key));
+}
