@@ -24,11 +24,11 @@ UTranslationRecord audioPage { "Audio" };
 UTranslationRecord windowWidthTitle { "RMS Window Width" };
 UTranslationRecord thresholdTitle { "Threshold (RMS Average)" };
 constexpr const char* rmsGroup { "RMS" };
-constexpr std::int32_t unlimitedInstances { 0x7fffffff };
+constexpr std::int32_t statisticsInstances { 0x7fffffff };
 
 const FInitializer statisticsHook(&PStatistics::startUp, PStatistics::hookName);
 
-FDefaults* settingsSection() {
+FDefaults* statisticsSection() {
     FDefaultPool* store = FDefaultPool::getGlobal();
     return store ? store->getSection(PStatistics::defaultsSection, 0) : nullptr;
 }
@@ -38,14 +38,14 @@ CmObject* makeStatistics(CmObject*) {
 }
 
 // A hook that runs again registers nothing twice.
-bool isRegistered(const PComponentRegistry* registry) {
+bool statisticsRegistered(const PComponentRegistry* registry) {
     for (int i = 0; i < registry->getCount(PComponentRegistry::audioAnalyses); ++i)
         if (registry->getName(PComponentRegistry::audioAnalyses, i) == PStatistics::componentName) return true;
     return false;
 }
 
-void addPreference(GPreferenceManager* manager, UTranslationRecord* title, std::int32_t id, int minimum, int maximum,
-                   const char* unit) {
+void addStatisticsPreference(GPreferenceManager* manager, UTranslationRecord* title, std::int32_t id, int minimum,
+                             int maximum, const char* unit) {
     const char* const page[] = { getTranslatedString(&audioPage), nullptr };
     const char* const path[] = { page[0], getTranslatedString(title), nullptr };
     if (manager->getPreference(path)) return;
@@ -58,7 +58,7 @@ void addPreference(GPreferenceManager* manager, UTranslationRecord* title, std::
 }  // namespace
 
 PStatistics::PStatistics() {
-    if (FDefaults* section = settingsSection()) {
+    if (FDefaults* section = statisticsSection()) {
         rmsWindowWidth = section->getInt(rangeKey);
         rmsThreshold = section->getInt(thresholdKey);
     }
@@ -78,7 +78,7 @@ bool PStatistics::writeTo(FArchive* archive) const {
 }
 
 void PStatistics::storeSettings() {
-    if (FDefaults* section = settingsSection()) {
+    if (FDefaults* section = statisticsSection()) {
         section->setInt(rangeKey, rmsWindowWidth);
         section->setInt(thresholdKey, rmsThreshold);
     }
@@ -105,23 +105,23 @@ void PStatistics::showResult() {
 
 bool PStatistics::startUp() {
     if (PComponentRegistry* registry = PComponentRegistry::get()) {
-        if (!isRegistered(registry))
-            registry->registerComponent(PComponentRegistry::audioAnalyses, componentName, unlimitedInstances,
+        if (!statisticsRegistered(registry))
+            registry->registerComponent(PComponentRegistry::audioAnalyses, componentName, statisticsInstances,
                                         &makeStatistics);
     }
-    if (FDefaults* section = settingsSection(); section && section->isEmpty()) {
+    if (FDefaults* section = statisticsSection(); section && section->isEmpty()) {
         section->setInt(rangeKey, defaultWindowWidth);
         section->setInt(thresholdKey, defaultThreshold);
     }
     if (GPreferenceManager* manager = GPreferenceManager::getGlobal()) {
-        addPreference(manager, &windowWidthTitle, windowWidthId, 1, 10000, "ms");
-        addPreference(manager, &thresholdTitle, thresholdId, -1000, 0, "dB");
+        addStatisticsPreference(manager, &windowWidthTitle, windowWidthId, 1, 10000, "ms");
+        addStatisticsPreference(manager, &thresholdTitle, thresholdId, -1000, 0, "dB");
     }
     return true;
 }
 
 void PStatistics::applyPreference(UValue* value, int flag) {
-    FDefaults* section = settingsSection();
+    FDefaults* section = statisticsSection();
     if (!value || !section) return;
     const char* key = value->getTag() == windowWidthId ? rangeKey
                       : value->getTag() == thresholdId ? thresholdKey

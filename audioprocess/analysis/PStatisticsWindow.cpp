@@ -23,8 +23,8 @@ namespace {
 
 UTranslationRecord statisticsTitle { "Statistics" };
 UTranslationRecord channelText { "Channel" };
-UTranslationRecord leftText { "Left" };
-UTranslationRecord rightText { "Right" };
+UTranslationRecord statisticsLeftText { "Left" };
+UTranslationRecord statisticsRightText { "Right" };
 UTranslationRecord middleText { "Middle" };
 UTranslationRecord minimumText { "Min. Sample Value:" };
 UTranslationRecord maximumText { "Max. Sample Value:" };
@@ -35,35 +35,35 @@ UTranslationRecord sampleRateText { "SampleRate:" };
 UTranslationRecord smallestRmsText { "Min. RMS Power:" };
 UTranslationRecord largestRmsText { "Max. RMS Power:" };
 UTranslationRecord averageText { "Average:" };
-UTranslationRecord closeText { "Close" };
+UTranslationRecord statisticsCloseText { "Close" };
 
-constexpr float noFigure { -1000.0f };
-constexpr int labelFontIndex { 1 };
-constexpr int margin { 8 };
-constexpr int buttonWidth { 80 };
-constexpr int buttonHeight { 22 };
+constexpr float statisticsNoFigure { -1000.0f };
+constexpr int statisticsFontIndex { 1 };
+constexpr int statisticsMargin { 8 };
+constexpr int statisticsButtonWidth { 80 };
+constexpr int statisticsButtonHeight { 22 };
 
 template <typename... Arguments>
-std::string format(const char* pattern, Arguments... arguments) {
+std::string statisticsFormat(const char* pattern, Arguments... arguments) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, arguments...);
     return text;
 }
 
-std::string minusInfinity() {
-    return format("-%s dB", "oo");
+std::string statisticsMinusInfinity() {
+    return statisticsFormat("-%s dB", "oo");
 }
 
-std::string decibels(float value) {
-    return value <= noFigure ? minusInfinity() : format("%.2f dB", value);
+std::string statisticsDecibels(float value) {
+    return value <= statisticsNoFigure ? statisticsMinusInfinity() : statisticsFormat("%.2f dB", value);
 }
 
 // 20 log10 of a sample value, or none at or below 0.001.
 float sampleDecibels(float sample) {
-    return std::abs(sample) > 0.001f ? 20.0f * std::log10(std::abs(sample)) : noFigure;
+    return std::abs(sample) > 0.001f ? 20.0f * std::log10(std::abs(sample)) : statisticsNoFigure;
 }
 
-std::string firstLetter(UTranslationRecord* text) {
+std::string statisticsFirstLetter(UTranslationRecord* text) {
     return std::string(getTranslatedString(text)).substr(0, 1);
 }
 
@@ -92,25 +92,27 @@ std::array<std::string, PStatisticsWindow::rowCount> PStatisticsWindow::formatRo
     std::array<std::string, rowCount> rows;
     const float minimumDecibels = sampleDecibels(result.minimum);
     const float maximumDecibels = sampleDecibels(result.maximum);
-    rows[minimumRow] = format("%.3f", result.minimum);
-    rows[minimumDecibelRow] = decibels(minimumDecibels);
-    rows[maximumRow] = format("%.3f", result.maximum);
-    rows[maximumDecibelRow] = decibels(maximumDecibels);
-    rows[peakRow] = decibels(std::max(minimumDecibels, maximumDecibels));
+    rows[minimumRow] = statisticsFormat("%.3f", result.minimum);
+    rows[minimumDecibelRow] = statisticsDecibels(minimumDecibels);
+    rows[maximumRow] = statisticsFormat("%.3f", result.maximum);
+    rows[maximumDecibelRow] = statisticsDecibels(maximumDecibels);
+    rows[peakRow] = statisticsDecibels(std::max(minimumDecibels, maximumDecibels));
     const bool hasOffset = std::abs(result.dcOffset) >= 0.000016f;
-    rows[dcPercentRow] = format("%.2f %%", hasOffset ? result.dcOffsetPercent : 0.0f);
-    rows[dcDecibelRow] = hasOffset ? format("%.2f dB", 20.0f * std::log10(std::abs(result.dcOffset))) : minusInfinity();
-    rows[resolutionRow] = format("%d Bit", static_cast<int>(std::lround(result.resolutionBits)));
-    rows[sampleRateRow] = format("%.3f kHz", result.sampleRate * 0.001f);
-    rows[smallestRmsRow] = decibels(result.smallestRmsPower);
-    rows[largestRmsRow] = decibels(result.largestRmsPower);
-    rows[averageRmsRow] = decibels(result.averageRmsPower);
+    rows[dcPercentRow] = statisticsFormat("%.2f %%", hasOffset ? result.dcOffsetPercent : 0.0f);
+    rows[dcDecibelRow] = hasOffset ? statisticsFormat("%.2f dB", 20.0f * std::log10(std::abs(result.dcOffset)))
+                                   : statisticsMinusInfinity();
+    rows[resolutionRow] = statisticsFormat("%d Bit", static_cast<int>(std::lround(result.resolutionBits)));
+    rows[sampleRateRow] = statisticsFormat("%.3f kHz", result.sampleRate * 0.001f);
+    rows[smallestRmsRow] = statisticsDecibels(result.smallestRmsPower);
+    rows[largestRmsRow] = statisticsDecibels(result.largestRmsPower);
+    rows[averageRmsRow] = statisticsDecibels(result.averageRmsPower);
     return rows;
 }
 
 std::vector<std::string> PStatisticsWindow::channelHeaders(int channelCount) {
-    if (channelCount == 2) return { firstLetter(&leftText), firstLetter(&rightText) };
-    if (channelCount == 1) return { firstLetter(&middleText) };
+    if (channelCount == 2)
+        return { statisticsFirstLetter(&statisticsLeftText), statisticsFirstLetter(&statisticsRightText) };
+    if (channelCount == 1) return { statisticsFirstLetter(&middleText) };
     std::vector<std::string> headers;
     for (int c = 1; c <= channelCount; ++c) headers.push_back(std::to_string(c));
     return headers;
@@ -119,7 +121,7 @@ std::vector<std::string> PStatisticsWindow::channelHeaders(int channelCount) {
 void PStatisticsWindow::build() {
     const UScheme* scheme = getScheme();
     UFont labelFont;
-    if (scheme) labelFont = scheme->getFont(labelFontIndex);
+    if (scheme) labelFont = scheme->getFont(statisticsFontIndex);
     for (UTranslationRecord* text : { &minimumText, &resolutionText, &sampleRateText, &smallestRmsText }) {
         UPoint size;
         measureText(getTranslatedString(text), labelFont, 0, &size);
@@ -127,15 +129,16 @@ void PStatisticsWindow::build() {
         rowHeight = std::max(rowHeight, static_cast<int>(size.y) + 2);
     }
     labelWidth += labelColumnPadding;
-    const int width = margin + labelWidth + channelCount * channelColumnWidth + margin;
-    auto* frame = new UFrame(URect(margin, margin, margin + width, margin + 400), 1, nullptr);
+    const int width = statisticsMargin + labelWidth + channelCount * channelColumnWidth + statisticsMargin;
+    auto* frame = new UFrame(
+        URect(statisticsMargin, statisticsMargin, statisticsMargin + width, statisticsMargin + 400), 1, nullptr);
     addSubview(frame);
-    int top = margin;
-    frame->addSubview(new ULabel(URect(margin, top, margin + labelWidth, top + rowHeight),
+    int top = statisticsMargin;
+    frame->addSubview(new ULabel(URect(statisticsMargin, top, statisticsMargin + labelWidth, top + rowHeight),
                                  getTranslatedString(&channelText), ULabel::alignLeft, 0));
     const std::vector<std::string> headers = channelHeaders(channelCount);
     for (int c = 0; c < channelCount; ++c) {
-        const int left = margin + labelWidth + c * channelColumnWidth;
+        const int left = statisticsMargin + labelWidth + c * channelColumnWidth;
         frame->addSubview(new ULabel(URect(left, top, left + channelColumnWidth, top + rowHeight),
                                      headers[static_cast<std::size_t>(c)].c_str(), ULabel::alignRight, 0));
     }
@@ -151,32 +154,37 @@ void PStatisticsWindow::build() {
     top = addRow(frame, top, getTranslatedString(&smallestRmsText), 1);
     top = addRow(frame, top, getTranslatedString(&largestRmsText), 1);
     top = addRow(frame, top, getTranslatedString(&averageText), 1);
-    frame->setFrame(URect(margin, margin, margin + width, margin + top + margin), false);
+    frame->setFrame(
+        URect(statisticsMargin, statisticsMargin, statisticsMargin + width, statisticsMargin + top + statisticsMargin),
+        false);
 
-    int buttonTop = frame->getFrame().bottom + margin;
+    int buttonTop = frame->getFrame().bottom + statisticsMargin;
     const int right = frame->getFrame().right;
-    auto* close = new UTextButton(URect(right - buttonWidth, buttonTop, right, buttonTop + buttonHeight), 0, nullptr,
-                                  getTranslatedString(&closeText));
+    auto* close =
+        new UTextButton(URect(right - statisticsButtonWidth, buttonTop, right, buttonTop + statisticsButtonHeight), 0,
+                        nullptr, getTranslatedString(&statisticsCloseText));
     close->setClient(this, closeTag);
     addSubview(close);
     if (UOnlineHelp::isAvailable())
-        addSubview(new UHelpButton(URect(margin, buttonTop, margin + buttonWidth, buttonTop + buttonHeight), 0, nullptr,
-                                   helpTopic));
-    sizeToFitSubviews(margin, margin);
+        addSubview(new UHelpButton(URect(statisticsMargin, buttonTop, statisticsMargin + statisticsButtonWidth,
+                                         buttonTop + statisticsButtonHeight),
+                                   0, nullptr, helpTopic));
+    sizeToFitSubviews(statisticsMargin, statisticsMargin);
 }
 
 int PStatisticsWindow::addRow(UView* frame, int top, const char* label, int lines) {
     const UScheme* scheme = getScheme();
-    auto* title = new ULabel(URect(margin, top, margin + labelWidth, top + rowHeight), label, ULabel::alignLeft, 0);
-    if (scheme) title->setFont(scheme->getFont(labelFontIndex));
+    auto* title = new ULabel(URect(statisticsMargin, top, statisticsMargin + labelWidth, top + rowHeight), label,
+                             ULabel::alignLeft, 0);
+    if (scheme) title->setFont(scheme->getFont(statisticsFontIndex));
     frame->addSubview(title);
     UFont bold;
-    if (scheme) bold = scheme->getFont(labelFontIndex);
+    if (scheme) bold = scheme->getFont(statisticsFontIndex);
     bold.setStyle(static_cast<std::int16_t>(bold.getStyle() | UFont::styleBold));
     for (int line = 0; line < lines; ++line, ++nextValueRow) {
         const int y = top + line * rowHeight;
         for (int c = 0; c < channelCount; ++c) {
-            const int left = margin + labelWidth + c * channelColumnWidth;
+            const int left = statisticsMargin + labelWidth + c * channelColumnWidth;
             auto* value =
                 new ULabel(URect(left, y, left + channelColumnWidth, y + rowHeight), "-", ULabel::alignRight, 0);
             value->setFont(bold);
@@ -188,7 +196,7 @@ int PStatisticsWindow::addRow(UView* frame, int top, const char* label, int line
 }
 
 int PStatisticsWindow::addSeparator(UView* frame, int top, int width) {
-    frame->addSubview(new USeparator(URect(margin, top + 3, width - margin, top + 5)));
+    frame->addSubview(new USeparator(URect(statisticsMargin, top + 3, width - statisticsMargin, top + 5)));
     return top + 8;
 }
 
