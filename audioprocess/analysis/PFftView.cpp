@@ -2,6 +2,7 @@
 
 #include "audioprocess/PAudioProcessDialog.h"
 #include "audioprocess/analysis/PFftSettings.h"
+#include "audioprocess/analysis/PSpectrumScale.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
@@ -93,8 +94,7 @@ int PFftView::snappedSize(int typed, int stored) {
         wanted = 2 * stored;
     else if (stored == typed + 1)
         wanted = typed / 2;
-    if (wanted < 1) wanted = 1;
-    return 1 << static_cast<int>(std::log2(static_cast<double>(wanted)) + 0.5);
+    return PSpectrumScale::nearestPowerOfTwo(wanted);
 }
 
 int PFftView::getSize() const {

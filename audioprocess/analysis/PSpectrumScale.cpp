@@ -28,6 +28,11 @@ std::string scaleNoteName(int note) {
 
 namespace PSpectrumScale {
 
+int nearestPowerOfTwo(double size) {
+    if (!(size >= 1.0)) return 1;
+    return 1 << static_cast<int>(std::log2(size) + 0.5);
+}
+
 int linearStep(double span) {
     if (span > 5000) return 1000;
     if (span > 2500) return 500;

@@ -15,6 +15,8 @@ struct Mark {
     std::string label;  // empty: the line has no label
 };
 
+// 2 to the power of the nearest whole log2 of the size (at least 1).
+int nearestPowerOfTwo(double size);
 // The grid step of a linear frequency range: 1000, 500, 250 or 100 Hz.
 int linearStep(double span);
 // Linear Hz marks from the first multiple of the step from xMin up to xMax.
