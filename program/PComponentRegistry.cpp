@@ -56,6 +56,12 @@ int PComponentRegistry::getCount(int category) const {
     return isValidCategory(category) ? static_cast<int>(categories[category].size()) : 0;
 }
 
+bool PComponentRegistry::contains(int category, const char* name) const {
+    for (int i = 0; i < getCount(category); ++i)
+        if (getName(category, i) == name) return true;
+    return false;
+}
+
 const CmText& PComponentRegistry::getName(int category, int index) const {
     const PComponentClass* entry = entryAt(category, index);
     return entry ? entry->getName() : emptyText();

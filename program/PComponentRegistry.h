@@ -45,6 +45,8 @@ class PComponentRegistry : public GModel {
     // Components, in registration order per category.
     bool registerComponent(int category, const char* name, std::int32_t maxInstances, PComponentClass::Factory factory);
     int getCount(int category) const;
+    // Whether the category holds a component of that exact name.
+    bool contains(int category, const char* name) const;
     // The empty text for an index without an entry.
     const CmText& getName(int category, int index) const;
     // 1 for an index without an entry.

@@ -68,11 +68,6 @@ bool nearlyEqual(double a, double b) {
     return std::fabs(a - b) <= MEventViewer::stackTolerance;
 }
 
-void releaseAll(std::vector<MEvent*>& events) {
-    for (MEvent* event : events) event->release();
-    events.clear();
-}
-
 }  // namespace
 
 // ---- Selection walks ---------------------------------------------------------------------

@@ -71,10 +71,7 @@ PFftCompute::PFftCompute() {
 
 bool PFftCompute::seedDefaults() {
     if (PComponentRegistry* registry = PComponentRegistry::get()) {
-        bool known = false;
-        for (int i = 0; i < registry->getCount(PComponentRegistry::audioAnalyses); ++i)
-            known = known || registry->getName(PComponentRegistry::audioAnalyses, i) == componentName;
-        if (!known)
+        if (!registry->contains(PComponentRegistry::audioAnalyses, componentName))
             registry->registerComponent(PComponentRegistry::audioAnalyses, componentName, analyzerInstances,
                                         &makeSpectrumAnalyzer);
     }

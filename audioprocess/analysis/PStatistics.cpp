@@ -37,13 +37,6 @@ CmObject* makeStatistics(CmObject*) {
     return new PStatistics;
 }
 
-// A hook that runs again registers nothing twice.
-bool statisticsRegistered(const PComponentRegistry* registry) {
-    for (int i = 0; i < registry->getCount(PComponentRegistry::audioAnalyses); ++i)
-        if (registry->getName(PComponentRegistry::audioAnalyses, i) == PStatistics::componentName) return true;
-    return false;
-}
-
 void addStatisticsPreference(GPreferenceManager* manager, UTranslationRecord* title, std::int32_t id, int minimum,
                              int maximum, const char* unit) {
     const char* const page[] = { getTranslatedString(&audioPage), nullptr };
@@ -105,7 +98,7 @@ void PStatistics::showResult() {
 
 bool PStatistics::startUp() {
     if (PComponentRegistry* registry = PComponentRegistry::get()) {
-        if (!statisticsRegistered(registry))
+        if (!registry->contains(PComponentRegistry::audioAnalyses, componentName))
             registry->registerComponent(PComponentRegistry::audioAnalyses, componentName, statisticsInstances,
                                         &makeStatistics);
     }
