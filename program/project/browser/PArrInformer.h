@@ -128,6 +128,9 @@ class PArrInformer : public GTreeInformer {
     bool canDrag(CmObject* object, bool copy) override;
     bool canAccept(CmObject* source, CmObject* target) override;
     bool moveObjects(CmLinkedList& objects, CmObject* oldParent, CmObject* newParent) override;
+    // Objects dropped from outside onto a track or part: copies at the song position,
+    // one undo step; false for any other entry. The list is left empty.
+    bool insertObjects(CmLinkedList& objects, GTreeEntry* entry) override;
     int deleteEntries(CmLinkedList& entries) override;
     // The "Add" action: inserts under the entry itself and answers null.
     CmObject* newEntryObject(GTreeEntry* entry) override;
@@ -194,6 +197,7 @@ private:
     bool addTempo();
     bool addSignature();
     bool addPart(PArrBrowseLink* link);
+    bool addMarker(PArrBrowseLink* link);
     bool addMidiEvent(GTreeEntry* entry, PArrBrowseLink* link);
     bool addRegion(PArrBrowseLink* link);
 
