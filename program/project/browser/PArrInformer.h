@@ -145,6 +145,7 @@ class PArrInformer : public GTreeInformer {
     // window; the browser itself without one) and shows it; false for no window.
     bool openOwnedWindow(CmObject* window);
     static constexpr const char* masterTrackEditorClass { "PMasterTrackEditor" };
+    static constexpr const char* projectWindowClass { "PArrangeWindow" };
     // The view kind of the editors of events opened from the browser.
     static constexpr std::int32_t eventEditorViewKind { 203 };
 
@@ -210,6 +211,7 @@ private:
     bool isParentLocked(GTreeEntry* entry) const;
     bool toggleMute(GTreeEntry* entry, int flags);
     bool openEditorOf(GTreeEntry* entry);
+    void bringProjectForward() const;
     bool readEditedTime(UValue* value, double& time) const;
     bool applyTimeEdit(GTreeEntry* entry, MEvent* event, int kind, UValue* value);
     bool applyLengthEdit(GTreeEntry* entry, MEvent* event, int kind, double length);

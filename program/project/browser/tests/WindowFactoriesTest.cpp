@@ -11,7 +11,10 @@
 #include "collect/FInitializer.h"
 #include "collect/FMemoryStream.h"
 #include "engine/MEditContext.h"
+#include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
 #include "gui/layouts/UWindowFactory.h"
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowManager.h"
@@ -24,8 +27,11 @@
 #include "program/project/PMasterTrackEditorFactory.h"
 #include "program/project/PPoolWindowFactory.h"
 #include "program/project/PTrackMixerWindowFactory.h"
+#include "program/project/browser/PArrExplorer.h"
 #include "program/project/browser/PArrExplorerWindowFactory.h"
+#include "program/project/browser/PArrInformer.h"
 #include "program/project/sheet/views/PTrackSheetWindowFactory.h"
+#include "transport/TTempoTrack.h"
 #include "transport/editors/PMasterTrackEditor.h"
 #include "transport/editors/PTempoTrack.h"
 
@@ -307,4 +313,31 @@ TEST_F(WindowFactoriesTest, AWindowOfADerivedClassIsInScopeButLeftToAFactoryOfIt
     FSharedHolder<UWindowLayout> layout(new UWindowLayout);
     ASSERT_TRUE(layout->storeWindows(root));
     EXPECT_EQ(storedNames(*layout), (std::vector<std::string> { "PArrangeWindow" }));
+}
+
+// The project whose editor becomes active applies its layout, which closes its
+// windows the layout does not hold: an editor opened from the browser of a
+// project in the background must not be one of them.
+TEST_F(WindowFactoriesTest, AnEditorOpenedFromTheBrowserOfAProjectInTheBackgroundStaysOpen) {
+    ASSERT_NE(openProject(), nullptr);
+    MRoot* root = document->getRoot();
+    auto* browser = dynamic_cast<PArrExplorer*>(window->openWindowOfKind(PArrangeWindow::browserKind, true));
+    ASSERT_NE(browser, nullptr);
+    PArrangeWindow* other = openSecondProject();
+    ASSERT_NE(other, nullptr);
+    other->select();
+    settle();
+    ASSERT_EQ(MProject::get()->getActiveRoot(), second->getRoot());
+
+    PArrInformer* model = browser->getInformer();
+    GTreeEntry* tempo = model->getTree()->findEntry(model->getTempoTrackNode());
+    ASSERT_NE(tempo, nullptr);
+    EXPECT_TRUE(model->clickCell(tempo, URect(), 0, browser->getTreeViewer(), 1));
+    settle();
+    UWindow* editor = UDesktop::get()->findWindow(PMasterTrackEditorFactory::windowClass, root->getTempoTrack());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->getOwnerWindow(), window);
+    EXPECT_EQ(MProject::get()->getActiveRoot(), root);
+    EXPECT_TRUE(isOpen(browser));
 }
