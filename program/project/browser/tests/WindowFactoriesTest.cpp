@@ -38,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,11 @@ protected:
     std::vector<UWindow*> extraWindows;
 };
 
+// The window classes of a project that layouts keep.
+constexpr const char* projectWindowClasses[] = { "PArrangeWindow", "PArrExplorer",       "PTrackSheetWindow",
+                                                 "PPoolWindow",    "PMasterTrackEditor", "PTrackMixerWindow",
+                                                 "PMarkerWindow" };
+
 // The classes the project window opens by its kinds, with the kind.
 struct Kind {
     const char* windowClass;
@@ -159,15 +166,26 @@ constexpr Kind projectWindows[] = {
 
 }  // namespace
 
+// The start-up hooks run once in a process, so the check runs in a fresh one.
 TEST_F(WindowFactoriesTest, TheProgramsStartRegistersAFactoryForEveryWindowOfAProject) {
-    FInitializer::runInitializers();
-    for (const char* name : { "PArrangeWindow", "PArrExplorer", "PTrackSheetWindow", "PPoolWindow", "PMarkerWindow",
-                              "PMasterTrackEditor", "PTrackMixerWindow" }) {
-        UWindowFactory* factory = factoryNamed(name);
-        ASSERT_NE(factory, nullptr) << name;
-        EXPECT_TRUE(factory->matchesName(name));
-        EXPECT_EQ(factory->getClass()->getVersion(), 0);
-    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Layouts are read as the first project opens, before any of its windows was made.
+            UWindowManager* manager = UWindowManager::getInstance();
+            for (const char* name : projectWindowClasses)
+                if (UWindowFactory* made = manager->findFactoryByName(name)) manager->removeFactory(made);
+            FInitializer::runInitializers();
+            for (const char* name : projectWindowClasses) {
+                UWindowFactory* factory = manager->findFactoryByName(name);
+                if (!factory || !factory->matchesName(name) || factory->getClass()->getVersion() != 0) {
+                    std::fprintf(stderr, "no factory for %s\n", name);
+                    std::_Exit(1);
+                }
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowFactoriesTest, ALayoutReopensEveryWindowOfTheProjectInItsPlaceThroughTheProjectWindow) {
