@@ -200,11 +200,15 @@ bool PArrInformer::insertObjects(CmLinkedList& objects, GTreeEntry* entry) {
     for (auto walk = objects.createIterator(); node && !walk->isDone(); walk->next()) {
         CmObject* object = walk->current();
         if (!object || !context->canAccept(target, object)) continue;
-        MEvent* placed = context->placeEvent(object, position);
-        // A handler that takes an event as it is hands back the dropped event itself,
-        // which still lies where it came from: the project gets a copy of it.
-        if (placed && placed == object) placed = placed->duplicate(MEvent::deepCopy);
+        // Placing sets the start of what it is given, and a handler that takes an event as
+        // it is hands that very event back; a dropped event still lies where it came from,
+        // so a copy of it is placed.
+        const bool isEvent = object->isKindOf("MEvent");
+        FSharedHolder<MEvent> copy(isEvent ? static_cast<MEvent*>(object)->duplicate(MEvent::deepCopy) : nullptr);
+        if (isEvent && !copy) continue;
+        MEvent* placed = context->placeEvent(isEvent ? copy.get() : object, position);
         if (!placed) continue;
+        if (placed == copy.get()) copy.take();
         context->setStart(placed, position);
         macro->append(new MInsertCommand(placed, node));
     }

@@ -9,6 +9,7 @@
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "automation/MParamEvent.h"
 #include "collect/CmLinkedList.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MEditContext.h"
@@ -268,4 +269,28 @@ TEST_F(TreeEditTest, OnlyAnEnabledTrackOrPartTakesDroppedObjectsAndOnlyThoseItsL
         const_cast<MEvent*>(c.target)->setDisabled(false);
     }
     EXPECT_EQ(drumTrack->getNode()->getEventCount(), 2);
+}
+
+TEST_F(TreeEditTest, ADroppedEventIsInsertedAsACopyAndTheOriginalStaysWhereItWas) {
+    MEvent* automation = nullptr;
+    for (MEvent* event : eventsOf(drums))
+        if (event->isKindOf("MAutomationTrackEvent")) automation = event;
+    ASSERT_NE(automation, nullptr);
+    ASSERT_NE(automation->getNode(), nullptr);
+    auto* point = new MParamEvent(1.0, 0, 0.25f, false);
+    static_cast<MListNode*>(automation->getNode())->insertEvent(point);
+    openBrowser();
+    songAt(3.0);
+    const int steps = undoCount();
+    CmLinkedList dropped;
+    dropped.add(point);
+    ASSERT_TRUE(informer->insertObjects(dropped, entryOf(automation)));
+    EXPECT_EQ(undoCount(), steps + 1);
+    const std::vector<MEvent*> points = eventsOf(automation);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(point->getStart(), 1.0) << "the dropped point itself is left alone";
+    MEvent* copy = points[0] == point ? points[1] : points[0];
+    EXPECT_NE(copy, point);
+    EXPECT_FLOAT_EQ(static_cast<MParamEvent*>(copy)->getValue(), 0.25f);
+    EXPECT_NEAR(informer->getEditContext(entryOf(automation))->getStart(copy), 3.0, 1e-6);
 }
