@@ -1,8 +1,9 @@
 // The factories that keep a project's windows in its window layouts: a
 // layout brings every window of the project back in its place through the
 // project window, never makes a second project window, keeps only the
-// windows of its own project (the track mixer serves all of them), and
-// leaves windows of derived classes to factories of their own.
+// windows of its own project (the track mixer serves all of them), leaves
+// windows of derived classes to factories of their own, and never closes an
+// editor that brings its project forward.
 
 #include "program/project/tests/ArrangeWindowFixture.h"
 
@@ -23,7 +24,6 @@
 #include "marker/views/PMarkerWindowFactory.h"
 #include "media/PPool.h"
 #include "media/PPoolWindow.h"
-#include "program/project/MArrangeWindowFactory.h"
 #include "program/project/PMasterTrackEditorFactory.h"
 #include "program/project/PPoolWindowFactory.h"
 #include "program/project/PTrackMixerWindowFactory.h"
