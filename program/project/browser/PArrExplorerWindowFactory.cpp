@@ -2,6 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "gui/layouts/UWindowManager.h"
@@ -12,6 +13,18 @@
 #include <cstring>
 
 TARVEX_DEFINE_CLASS(PArrExplorerWindowFactory, UWindowFactory, 0)
+
+namespace {
+
+// Layouts are read when a project opens, before any window of this kind is made.
+const FInitializer browserFactoryStart(
+    +[] {
+        PArrExplorerWindowFactory::ensureRegistered();
+        return true;
+    },
+    "PArrExplorerWindowFactory");
+
+}  // namespace
 
 void PArrExplorerWindowFactory::ensureRegistered() {
     UWindowManager* manager = UWindowManager::getInstance();

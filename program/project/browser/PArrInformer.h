@@ -128,6 +128,9 @@ class PArrInformer : public GTreeInformer {
     bool canDrag(CmObject* object, bool copy) override;
     bool canAccept(CmObject* source, CmObject* target) override;
     bool moveObjects(CmLinkedList& objects, CmObject* oldParent, CmObject* newParent) override;
+    // Objects dropped from outside onto a track or part: copies at the song position,
+    // one undo step; false for any other entry. The list is left empty.
+    bool insertObjects(CmLinkedList& objects, GTreeEntry* entry) override;
     int deleteEntries(CmLinkedList& entries) override;
     // The "Add" action: inserts under the entry itself and answers null.
     CmObject* newEntryObject(GTreeEntry* entry) override;
@@ -142,6 +145,7 @@ class PArrInformer : public GTreeInformer {
     // window; the browser itself without one) and shows it; false for no window.
     bool openOwnedWindow(CmObject* window);
     static constexpr const char* masterTrackEditorClass { "PMasterTrackEditor" };
+    static constexpr const char* projectWindowClass { "PArrangeWindow" };
     // The view kind of the editors of events opened from the browser.
     static constexpr std::int32_t eventEditorViewKind { 203 };
 
@@ -194,6 +198,7 @@ private:
     bool addTempo();
     bool addSignature();
     bool addPart(PArrBrowseLink* link);
+    bool addMarker(PArrBrowseLink* link);
     bool addMidiEvent(GTreeEntry* entry, PArrBrowseLink* link);
     bool addRegion(PArrBrowseLink* link);
 
@@ -206,6 +211,7 @@ private:
     bool isParentLocked(GTreeEntry* entry) const;
     bool toggleMute(GTreeEntry* entry, int flags);
     bool openEditorOf(GTreeEntry* entry);
+    void bringProjectForward() const;
     bool readEditedTime(UValue* value, double& time) const;
     bool applyTimeEdit(GTreeEntry* entry, MEvent* event, int kind, UValue* value);
     bool applyLengthEdit(GTreeEntry* entry, MEvent* event, int kind, double length);

@@ -21,6 +21,7 @@
 #include "engine/MMoveInsideCommand.h"
 #include "engine/MMuteCommand.h"
 #include "engine/MOffsetCommand.h"
+#include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "engine/MSimpleMoveCommand.h"
 #include "engine/TSigModifyCommand.h"
@@ -517,6 +518,7 @@ bool PArrInformer::perform(CmObject* made, const char* title, bool ignoreRootCha
 bool PArrInformer::openEditorOf(GTreeEntry* entry) {
     L* link = linkOf(entry);
     if (!link || !root) return false;
+    bringProjectForward();
     if (isTempoNode(link) || isSignatureTrack(link)) {
         UDesktop* desktop = UDesktop::get();
         UWindow* open = desktop ? desktop->findWindow(masterTrackEditorClass, nullptr) : nullptr;
@@ -532,6 +534,17 @@ bool PArrInformer::openEditorOf(GTreeEntry* entry) {
     if (!event || !parent || !registry || !link->hasKind(L::audioEventKind | L::partKind)) return false;
     FSharedHolder<MEditContext> context(new MEditContext(parent, event));
     return openOwnedWindow(registry->createView(event, context.get(), eventEditorViewKind, 0));
+}
+
+// An editor that comes up for a project in the background makes that project the
+// active one, and the switch applies the project's window layout, which closes the
+// project's windows it does not hold, the new editor among them. So the project
+// window comes forward before the editor is made.
+void PArrInformer::bringProjectForward() const {
+    MProject* projects = MProject::get();
+    UDesktop* desktop = UDesktop::get();
+    if (!projects || !desktop || !root || projects->getActiveRoot() == root.get()) return;
+    if (UWindow* project = desktop->findWindow(projectWindowClass, root.get())) project->select();
 }
 
 bool PArrInformer::openOwnedWindow(CmObject* object) {

@@ -1,6 +1,7 @@
 // The browser's edits of the tree itself: adding under the folder shown,
-// removing, moving between folders of one kind, renaming in place, and the
-// tests the viewers ask before a drag, a drop or a rename.
+// removing, moving between folders of one kind, inserting objects dropped
+// from outside, renaming in place, and the tests the viewers ask before a
+// drag, a drop or a rename.
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioPartEvent.h"
@@ -27,6 +28,7 @@
 #include "engine/TSigRemoveCommand.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/values/UStringListValue.h"
+#include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
 #include "midi/MMidiAfterTouch.h"
@@ -66,6 +68,8 @@ UTranslationRecord removeSignatureTitle { "Remove Signature" };
 UTranslationRecord removeTrackTitle { "Remove Track" };
 UTranslationRecord removeTitle { "Remove" };
 UTranslationRecord moveEventsTitle { "Move Events" };
+UTranslationRecord insertMarkerTitle { "Insert Marker" };
+UTranslationRecord insertTitle { "Insert" };
 
 constexpr float newTempo { 120.0f };
 constexpr std::int32_t nearestBar { 0 };
@@ -181,6 +185,38 @@ bool PArrInformer::moveObjects(CmLinkedList& objects, CmObject* oldParent, CmObj
     return true;
 }
 
+// Objects from outside the browser (a drop from another window) become events of
+// the track or part at the song position, as its level's edit context places them,
+// in one step; the tree takes them in from the root's news, so the list is emptied.
+bool PArrInformer::insertObjects(CmLinkedList& objects, GTreeEntry* entry) {
+    using L = PArrBrowseLink;
+    L* link = linkOf(entry);
+    MEvent* target = link ? link->getEvent() : nullptr;
+    MEditContext* context = link ? link->getContext() : nullptr;
+    if (!target || target->isDisabled() || !link->hasKind(L::trackKind | L::partKind) || !context) return false;
+    const double position = songPosition();
+    MDataNode* node = context->getNode();
+    FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+    for (auto walk = objects.createIterator(); node && !walk->isDone(); walk->next()) {
+        CmObject* object = walk->current();
+        if (!object || !context->canAccept(target, object)) continue;
+        // Placing sets the start of what it is given, and a handler that takes an event as
+        // it is hands that very event back; a dropped event still lies where it came from,
+        // so a copy of it is placed.
+        const bool isEvent = object->isKindOf("MEvent");
+        FSharedHolder<MEvent> copy(isEvent ? static_cast<MEvent*>(object)->duplicate(MEvent::deepCopy) : nullptr);
+        if (isEvent && !copy) continue;
+        MEvent* placed = context->placeEvent(isEvent ? copy.get() : object, position);
+        if (!placed) continue;
+        if (placed == copy.get()) copy.take();
+        context->setStart(placed, position);
+        macro->append(new MInsertCommand(placed, node));
+    }
+    objects.removeAll();
+    macro->performIfNotEmpty(getTranslatedString(&insertTitle), root.get());
+    return true;
+}
+
 // ---- Removing ------------------------------------------------------------------------------
 
 // Audio and automation tracks stay: their entries are left, the others go.
@@ -238,6 +274,8 @@ CmObject* PArrInformer::newEntryObject(GTreeEntry* entry) {
         added = addSignature();
     else if (link->hasKind(L::midiTrackKind | L::audioTrackKind))
         added = addPart(link);
+    else if (link->hasKind(L::markerTrackKind))
+        added = addMarker(link);
     else if (link->hasKind(L::midiPartKind))
         added = addMidiEvent(entry, link);
     else if (link->hasKind(L::audioEventKind))
@@ -326,6 +364,19 @@ bool PArrInformer::addPart(PArrBrowseLink* link) {
     if (!node) return false;
     part->setPriority(node->nextPriority());
     return track->insertIntoNode(made.take(), getTranslatedString(midi ? &insertMidiPartTitle : &insertAudioPartTitle));
+}
+
+// A marker at the song position, with the first ID the project's marker device has free.
+bool PArrInformer::addMarker(PArrBrowseLink* link) {
+    auto* track = dynamic_cast<MMarkerTrackEvent*>(link->getEvent());
+    PMarkerDevice* device = track ? track->getMarkerDevice() : nullptr;
+    if (!device && root) device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+    TGTransport* transport = TGTransport::get();
+    if (!track || !device || !transport || !track->getNode()) return false;
+    auto* marker = new MMarkerEvent;
+    marker->setId(device->getNextFreeId());
+    marker->setStart(transport->getPosition().getValueIn(track->getTimeDomain()));
+    return track->insertIntoNode(marker, getTranslatedString(&insertMarkerTitle));
 }
 
 // The menu's items make a note, a controller, a program change, an aftertouch or a pitch bend.

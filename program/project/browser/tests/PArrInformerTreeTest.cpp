@@ -1,6 +1,7 @@
-// The browser's tree edits: adding tempo changes, signatures and parts under
-// the folder shown, removing entries (never an audio track), renaming in place
-// and moving audio events between audio tracks.
+// The browser's tree edits: adding tempo changes, signatures, parts and
+// markers under the folder shown, removing entries (never an audio track),
+// renaming in place, moving audio events between audio tracks, and inserting
+// objects dropped from outside the browser.
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
@@ -8,6 +9,7 @@
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "automation/MParamEvent.h"
 #include "collect/CmLinkedList.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MEditContext.h"
@@ -15,6 +17,7 @@
 #include "engine/MRoot.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/grid/UColumnList.h"
+#include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
 #include "midi/MMidiPartEvent.h"
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,6 +65,24 @@ protected:
             new TSignatureAccessor(root->getSignatureTrack(), TSignatureAccessor::readMode));
         while (const TTimeSignature* signature = reader->next()) positions.push_back(signature->position);
         return positions;
+    }
+
+    // The project's marker track, in the project as a "Marker" track puts it.
+    MMarkerTrackEvent* markerTrack() {
+        auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+        MMarkerTrackEvent* markers = device ? device->getTrack() : nullptr;
+        if (markers && !markers->getParent()) {
+            markers->retain();
+            static_cast<MListNode*>(root->getNode())->insertEvent(markers);
+            openBrowser();
+        }
+        return markers;
+    }
+    std::vector<MEvent*> eventsOf(const MEvent* owner) const {
+        std::vector<MEvent*> events;
+        for (int index = 0; index < owner->getNode()->getEventCount(); ++index)
+            events.push_back(owner->getNode()->getEventAt(index));
+        return events;
     }
 
     std::unique_ptr<TGTransport> transport;
@@ -166,14 +188,7 @@ TEST_F(TreeEditTest, AudioEventsMoveBetweenAudioTracksInOneStepButNotOntoAMidiTr
 }
 
 TEST_F(TreeEditTest, ASecondMarkerTrackIsNotAdded) {
-    auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
-    ASSERT_NE(device, nullptr);
-    MEvent* markers = device->getTrack();
-    ASSERT_NE(markers, nullptr);
-    if (!markers->getParent()) {
-        markers->retain();
-        static_cast<MListNode*>(root->getNode())->insertEvent(markers);
-    }
+    ASSERT_NE(markerTrack(), nullptr);
     informer->folderSelected(tree->getRoot(), *columns, true);
     insertKinds->removeAllItems();
     insertKinds->addItem("Marker");
@@ -183,4 +198,99 @@ TEST_F(TreeEditTest, ASecondMarkerTrackIsNotAdded) {
     informer->newEntryObject(tree->getRoot());
     EXPECT_EQ(root->getNode()->getEventCount(), tracks);
     EXPECT_EQ(undoCount(), steps);
+}
+
+TEST_F(TreeEditTest, AddOnTheMarkerTrackPutsAMarkerWithTheNextFreeIdAtTheSongPosition) {
+    MMarkerTrackEvent* markers = markerTrack();
+    ASSERT_NE(markers, nullptr);
+    auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+    const std::vector<MEvent*> before = eventsOf(markers);
+    const std::int32_t id = device->getNextFreeId();
+    songAt(7.5);
+    const int steps = undoCount();
+    add(markers);
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Insert Marker");
+    MMarkerEvent* added = nullptr;
+    for (MEvent* event : eventsOf(markers))
+        if (std::find(before.begin(), before.end(), event) == before.end()) added = dynamic_cast<MMarkerEvent*>(event);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getId(), id);
+    EXPECT_DOUBLE_EQ(TTime(markers->getTimeDomain(), added->getStart()).getValueIn(TTimeDomain::secondsDomain), 7.5);
+    EXPECT_NE(device->getNextFreeId(), id) << "the ID is taken now";
+    EXPECT_EQ(entryOf(markers)->countChildren(false), static_cast<int>(before.size()) + 1)
+        << "the folder shows the new marker at once";
+}
+
+TEST_F(TreeEditTest, AClipDroppedOnAnAudioTrackBecomesAnEventAtTheSongPositionInOneStep) {
+    songAt(6.0);
+    const int steps = undoCount();
+    const std::vector<MEvent*> before = eventsOf(drumTrack);
+    CmLinkedList dropped;
+    dropped.add(clip.get());
+    ASSERT_TRUE(tree->insertObjects(entryOf(drumTrack), dropped));
+    EXPECT_TRUE(dropped.isEmpty()) << "the browser takes the objects; the tree adds no entries of its own";
+    EXPECT_EQ(tree->findEntryForObject(clip.get()), nullptr);
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Insert");
+    const std::vector<MEvent*> after = eventsOf(drumTrack);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    MAudioEvent* added = nullptr;
+    for (MEvent* event : after)
+        if (std::find(before.begin(), before.end(), event) == before.end()) added = dynamic_cast<MAudioEvent*>(event);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getClip(), clip.get());
+    EXPECT_NEAR(informer->getEditContext(entryOf(drumTrack))->getStart(added), 6.0, 1e-6);
+
+    root->getHistory()->undo();
+    EXPECT_EQ(eventsOf(drumTrack), before);
+}
+
+TEST_F(TreeEditTest, OnlyAnEnabledTrackOrPartTakesDroppedObjectsAndOnlyThoseItsLevelAccepts) {
+    struct Case {
+        const char* what;
+        const MEvent* target;
+        bool disabled;
+        bool answer;
+    };
+    const Case cases[] = {
+        { "a note is no folder for a drop", note, false, false },
+        { "a disabled audio track", drumTrack, true, false },
+        { "a MIDI track takes no clip", keys, false, true },
+        { "a MIDI part takes no clip", riff, false, true },
+    };
+    for (const Case& c : cases) {
+        const_cast<MEvent*>(c.target)->setDisabled(c.disabled);
+        const int steps = undoCount();
+        CmLinkedList dropped;
+        dropped.add(clip.get());
+        EXPECT_EQ(informer->insertObjects(dropped, entryOf(c.target)), c.answer) << c.what;
+        EXPECT_EQ(undoCount(), steps) << c.what;
+        const_cast<MEvent*>(c.target)->setDisabled(false);
+    }
+    EXPECT_EQ(drumTrack->getNode()->getEventCount(), 2);
+}
+
+TEST_F(TreeEditTest, ADroppedEventIsInsertedAsACopyAndTheOriginalStaysWhereItWas) {
+    MEvent* automation = nullptr;
+    for (MEvent* event : eventsOf(drums))
+        if (event->isKindOf("MAutomationTrackEvent")) automation = event;
+    ASSERT_NE(automation, nullptr);
+    ASSERT_NE(automation->getNode(), nullptr);
+    auto* point = new MParamEvent(1.0, 0, 0.25f, false);
+    static_cast<MListNode*>(automation->getNode())->insertEvent(point);
+    openBrowser();
+    songAt(3.0);
+    const int steps = undoCount();
+    CmLinkedList dropped;
+    dropped.add(point);
+    ASSERT_TRUE(informer->insertObjects(dropped, entryOf(automation)));
+    EXPECT_EQ(undoCount(), steps + 1);
+    const std::vector<MEvent*> points = eventsOf(automation);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(point->getStart(), 1.0) << "the dropped point itself is left alone";
+    MEvent* copy = points[0] == point ? points[1] : points[0];
+    EXPECT_NE(copy, point);
+    EXPECT_FLOAT_EQ(static_cast<MParamEvent*>(copy)->getValue(), 0.25f);
+    EXPECT_NEAR(informer->getEditContext(entryOf(automation))->getStart(copy), 3.0, 1e-6);
 }

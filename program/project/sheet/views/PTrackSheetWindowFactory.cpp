@@ -2,16 +2,31 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
+#include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "program/project/sheet/views/PTrackSheetWindow.h"
 
 #include <cstring>
 
 TARVEX_DEFINE_CLASS(PTrackSheetWindowFactory, UWindowFactory, 0)
+
+namespace {
+
+// Layouts are read when a project opens, before any window of this kind is made.
+const FInitializer trackSheetFactoryStart(
+    +[] {
+        PTrackSheetWindowFactory::ensureRegistered();
+        return true;
+    },
+    "PTrackSheetWindowFactory");
+
+}  // namespace
 
 void PTrackSheetWindowFactory::ensureRegistered() {
     UWindowManager* manager = UWindowManager::getInstance();
@@ -39,9 +54,16 @@ bool PTrackSheetWindowFactory::isInScope(UWindow* window, CmObject* owner) {
     return sheet && owner && sheet->getRoot() == owner;
 }
 
+// A missing window is opened by the project window, which keeps it as one of its
+// own (closed with it) and leaves it unshown for the layout to place.
 UWindow* PTrackSheetWindowFactory::createWindow(CmObject* owner) {
     auto* root = dynamic_cast<MRoot*>(owner);
-    auto* document = root ? dynamic_cast<PArrangement*>(root->getDocument()) : nullptr;
+    UDesktop* desktop = UDesktop::get();
+    if (!root || !desktop) return nullptr;
+    if (UWindow* open = desktop->findWindow(windowClass, root)) return open;
+    if (auto* project = dynamic_cast<PArrangeWindow*>(desktop->findWindow(projectWindowClass, root)))
+        return project->openWindowOfKind(PArrangeWindow::trackSheetKind, false);
+    auto* document = dynamic_cast<PArrangement*>(root->getDocument());
     return document ? dynamic_cast<UWindow*>(document->openWindow(PArrangement::trackSheetKind)) : nullptr;
 }
 
