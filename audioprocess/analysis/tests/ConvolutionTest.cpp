@@ -132,16 +132,19 @@ TEST_F(ConvolutionTest, AUnitImpulsePassesTheInputAndStereoImpulsesFeedTheirChan
                           Case { PConvolutionSettings::stereoImpulse, 2, 1.0f, 0.5f } }) {
         SCOPED_TRACE(c.mode);
         std::vector<float> frames = input;
-        if (c.sourceChannels == 2) frames.resize(2 * input.size(), 0.0f);
-        if (c.sourceChannels == 2)
+        if (c.sourceChannels == 2) {
+            frames.assign(2 * input.size(), 0.0f);
             for (std::size_t i = 0; i < input.size(); ++i) frames[2 * i] = frames[2 * i + 1] = input[i];
+        }
         FSharedHolder<PConvolution> process = stamp(pair);
         process->getSettings().channelMode = c.mode;
         const std::vector<float> out =
             convolved(floatWave("src" + std::to_string(c.mode) + ".wav", frames, c.sourceChannels), process.get());
         ASSERT_EQ(out.size(), frames.size());
         EXPECT_NEAR(out[100 * c.sourceChannels], c.leftGain * input[100], 1e-6f);
-        if (c.sourceChannels == 2) EXPECT_NEAR(out[201], c.rightGain * input[100], 1e-6f);
+        if (c.sourceChannels == 2) {
+            EXPECT_NEAR(out[201], c.rightGain * input[100], 1e-6f);
+        }
     }
 }
 
