@@ -296,6 +296,7 @@ private:
     bool isCacheCurrent(AFxPluginRecord& found, bool forced) const;
     bool examine(AFxPluginRecord& found, int index, int frames);
     void writeCacheEntry(const AFxPluginRecord& found, ANEffect& instance) const;
+    void rememberEnabled(const AFxPluginRecord& found) const;
 
     AFxMixerClient* mixer { nullptr };
     AFxGraphClient* graph { nullptr };

@@ -153,6 +153,13 @@ void AFxManager::writeCacheEntry(const AFxPluginRecord& found, ANEffect& instanc
         writeWide(*pool, name, timeKey, *stamp);
 }
 
+// The information window's choice outlives the program: the next start keeps it unloaded.
+void AFxManager::rememberEnabled(const AFxPluginRecord& found) const {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    if (pool != nullptr && found.found && isCachedKind(found))
+        pool->setInt(sectionOf(found).c_str(), unusedKey, found.enabled ? 0 : 1);
+}
+
 // Loads one plug-in, sets it up, writes its entry and lets it go. False when a call into it
 // threw: the refresh ends there.
 bool AFxManager::examine(AFxPluginRecord& found, int index, int frames) {
