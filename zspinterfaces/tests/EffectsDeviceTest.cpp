@@ -7,17 +7,22 @@
 #include "collect/CmText.h"
 #include "devices/PAutomation.h"
 #include "devices/PParamEvent.h"
+#include "devices/PStudio.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/VeCallLog.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/values/ZSPContainerValue.h"
 #include "zspinterfaces/values/ZSPFXDevice.h"
 #include "zspinterfaces/values/ZSPParamValue.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 using testsupport::EngineSession;
@@ -238,6 +243,64 @@ TEST_F(EffectsDevice, AChangeReportedOffTheGuiThreadWaitsForItWithTheTimeItCameA
     ASSERT_EQ(automation->recorded.size(), 1u);
     EXPECT_DOUBLE_EQ(automation->recorded[0].time, 2.5);
     EXPECT_EQ(automation->recorded[0].tag, idOf(6, 18, 8));
+}
+
+// The program's mixer in a studio, with the host's link: the mixer makes the device.
+struct EffectsDeviceInTheStudio : ::testing::Test {
+    EffectsDeviceInTheStudio() {
+        folder.add({ "Parameters" });
+        manager.emplace();
+        createHostBusses();
+        ZSPMixerDevice::startUp();
+        AMixerHostLink::startUp();
+    }
+    ~EffectsDeviceInTheStudio() override {
+        AMixerHostLink::shutDown();
+        ZSPMixerDevice::shutDown();
+        deleteHostBusses();
+    }
+
+    EngineSession session { at44100() };
+    PluginFolder folder;
+    PStudio studio;
+    std::optional<ManagerSession> manager;
+};
+
+TEST_F(EffectsDeviceInTheStudio, TheMixerAddsItAndChannelInsertChangesAreRecordedByTheirChannel) {
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    ASSERT_NE(mixer, nullptr);
+    auto* device = dynamic_cast<ZSPFXDevice*>(studio.findDeviceByName("ZSP Effects"));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device, ZSPFXDevice::global());
+    EXPECT_EQ((*manager)->getMixer(), device);
+
+    ZSPChannel* channel = mixer->createChannel(1, false, true);
+    ASSERT_NE(channel, nullptr);
+    FSharedHolder<RecordingAutomation> recorder(new RecordingAutomation);
+    channel->setAutomation(recorder.get());
+    ASSERT_EQ((*manager)->setInsertEffect(1, 2, manager->index("Parameters")), 1);
+    ANEffect* insert = (*manager)->getInsertEffect(1, 2);
+    const std::int32_t id = AFxManager::firstInsertAutomationId + 2 * AFxManager::insertAutomationStride + 1 + 5;
+    UValue* shown = channel->getParameter(id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, insert->getParameterValues()->getValue(ZSPContainerValue::firstParameterTag + 5));
+    CmText name;
+    EXPECT_TRUE(channel->getParameterName(id, name));
+    EXPECT_STREQ(name.getChars(), "INS3 Parameters Param 5");
+
+    channel->setWrite(true);
+    dynamic_cast<ZSPParamValue*>(shown)->userSetFloat(0.45f);
+    EXPECT_FLOAT_EQ(insert->getParameter(5), 0.45f);
+    ASSERT_EQ(recorder->recorded.size(), 1u);
+    EXPECT_EQ(recorder->recorded[0].tag, id);
+    EXPECT_FLOAT_EQ(recorder->recorded[0].value, 0.45f);
+    EXPECT_TRUE(dynamic_cast<ZSPParamValue*>(shown)->isTouched()) << "the channel writes";
+    mixer->clearParameterQueues();
+    EXPECT_FALSE(dynamic_cast<ZSPParamValue*>(shown)->isTouched()) << "the engine's stop frees it";
+    channel->setAutomation(nullptr);
+
+    UValue* on = insert->getParameterValues()->getValue(ZSPContainerValue::onTag);
+    EXPECT_EQ(on, channel->getParameter(ZSPChannel::insertActiveFirstId + 2)) << "the channel's own switch";
 }
 
 TEST(EffectsDeviceRing, ManyThreadsFillItAndOneEmptiesItWithoutLosingAChange) {
