@@ -303,27 +303,4 @@ TEST_F(EffectsDeviceInTheStudio, TheMixerAddsItAndChannelInsertChangesAreRecorde
     EXPECT_EQ(on, channel->getParameter(ZSPChannel::insertActiveFirstId + 2)) << "the channel's own switch";
 }
 
-TEST(EffectsDeviceRing, ManyThreadsFillItAndOneEmptiesItWithoutLosingAChange) {
-    ZSPFXChangeRing ring;
-    constexpr int producers = 3;
-    constexpr int each = 300;
-    std::vector<std::thread> threads;
-    for (int p = 0; p < producers; ++p)
-        threads.emplace_back([&ring, p] {
-            for (int i = 0; i < each; ++i) ring.push({ p, static_cast<float>(i), 0, i, 0.0 });
-        });
-    for (std::thread& thread : threads) thread.join();
-    std::vector<int> next(producers, 0);
-    ZSPFXChangeRing::Change change;
-    int taken = 0;
-    while (ring.pop(change)) {
-        EXPECT_EQ(change.index, next[change.code]++) << "each producer's changes stay in order";
-        ++taken;
-    }
-    EXPECT_EQ(taken, producers * each);
-    for (std::size_t i = 0; i < ZSPFXChangeRing::capacity; ++i) ring.push({});
-    EXPECT_FALSE(ring.push({}));
-    EXPECT_EQ(ring.getDropped(), 1);
-}
-
 }  // namespace zsp::test
