@@ -45,8 +45,8 @@ bool isCachedKind(const AFxPluginRecord& record) {
            !record.isShell();
 }
 
-// One section per plug-in: the folder may hold the store's path separator, so it is
-// escaped and can never reach into another section.
+// One section per plug-in: the store takes both slashes as path separators, so they are
+// escaped and a folder can never reach into another section.
 std::string sectionOf(const AFxPluginRecord& record) {
     std::string section = AFxManager::cacheSectionPrefix;
     for (const char c : record.folder + record.name) {
@@ -54,6 +54,8 @@ std::string sectionOf(const AFxPluginRecord& record) {
             section += "%25";
         else if (c == '\\')
             section += "%5C";
+        else if (c == '/')
+            section += "%2F";
         else
             section += c;
     }

@@ -230,7 +230,8 @@ void ANEffect::setProgramName(const char* text) {
 
 bool ANEffect::getProgramNameIndexed(int program, int category, std::string& text) {
     if (dispatch(ZspOpInterfaceVersion) <= indexedNamesVersion) return false;
-    char buffer[textBufferSize] {};
+    // A plug-in that answers without writing a name shows this.
+    char buffer[textBufferSize] { "???" };
     const bool given = dispatch(ZspOpProgramNameByIndex, program, category, buffer) != 0;
     buffer[textBufferSize - 1] = '\0';
     if (given) text = buffer;

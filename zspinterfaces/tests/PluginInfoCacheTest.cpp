@@ -152,7 +152,7 @@ TEST_F(PluginInfoCache, AKeyFindsItsPluginBesideASameNameTwinOfAnotherId) {
                        std::string(24, ' ') + "Twin");
     EXPECT_EQ(manager->findPluginByKey(key, 0), abcd->pluginIndex);
     EXPECT_NE(manager->findPluginInfoByName("Twin", 0), -1);
-    const std::string sections[] { "a/Twin", "b/Twin" };
+    const std::string sections[] { "a%2FTwin", "b%2FTwin" };
     for (const std::string& section : sections) EXPECT_NE(cached(section.c_str(), "PID"), nullptr) << section;
 }
 

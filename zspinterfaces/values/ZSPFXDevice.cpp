@@ -270,9 +270,9 @@ void ZSPFXDevice::onTransportTime(std::int32_t, double) {
 
 void ZSPFXDevice::tick() {
     const FLockHolder hold(lock);
-    const double until = songSeconds() + startDelay();
-    if (PAutomation* automation = getAutomation(); automation != nullptr && isReadOn())
-        automation->playRange(songSeconds(), until);
+    const double now = songSeconds();
+    const double until = now + startDelay();
+    if (PAutomation* automation = getAutomation()) automation->playRange(now, until);
     sendPendingBefore(until);
 }
 
