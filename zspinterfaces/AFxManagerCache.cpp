@@ -69,9 +69,10 @@ std::optional<std::int64_t> modificationStamp(const std::string& path) {
     return std::int64_t { info.st_mtim.tv_sec } * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-// 64-bit entries are kept as decimal texts.
+// 64-bit entries are kept as decimal texts. Read through the section, which takes what an
+// earlier run stored.
 std::optional<std::int64_t> readWide(FDefaultPool& pool, const std::string& section, const char* key) {
-    const char* text = pool.findString(section.c_str(), key);
+    const char* text = pool.getString(section.c_str(), key);
     if (text == nullptr || *text == '\0') return std::nullopt;
     char* end = nullptr;
     const long long value = std::strtoll(text, &end, 10);
