@@ -25,6 +25,7 @@ class AFxMixerClient;
 class AFxPluginRecord;
 class FFileType;
 class FStream;
+class UProgressTarget;
 class ANEffect;
 
 class AFxManager : public CmObject {
@@ -222,7 +223,28 @@ class AFxManager : public CmObject {
     // plug-ins' entries up to date, loading only those whose file changed or that have no
     // entry (every one when forced).
     static constexpr const char* cacheSectionPrefix = "ZSPPlug ";
-    void refreshPluginInfo(bool forced);
+    static constexpr const char* refreshProgressText = "Get Information about ZSP Plug-in %s...";
+    // With a progress target, each plug-in's turn is shown and the user may end the refresh.
+    void refreshPluginInfo(bool forced, UProgressTarget* progress = nullptr);
+    // What the information window shows of the position-th found plug-in of a kind, from
+    // its cache entry; false when it has none.
+    struct PluginDetails {
+        std::int32_t inputs { 0 };
+        std::int32_t outputs { 0 };
+        std::int32_t category { 0 };
+        std::int32_t version { 0 };
+        std::int32_t programs { 0 };
+        std::int32_t parameters { 0 };
+        std::int32_t delay { 0 };
+        std::int32_t uniqueId { 0 };
+        std::string vendor;
+        bool enabled { true };
+        // The folder of the library, ending in '/'.
+        std::string folder;
+        // The library's stamp as its local date, three blanks and its time.
+        std::string time;
+    };
+    bool getPluginDetails(int position, std::int32_t kind, PluginDetails& details) const;
     // Later records of a plug-in found twice (same unique id, same name) are dropped and
     // every record is numbered again.
     void removeDuplicates();

@@ -5,6 +5,8 @@
 
 #include "zspinterfaces/AFxManager.h"
 
+#include "collect/UProgressTarget.h"
+#include "collect/UTranslationRecord.h"
 #include "storage/FDefaultPool.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxPluginRecord.h"
@@ -13,6 +15,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <sys/stat.h>
 
@@ -84,6 +87,20 @@ void writeWide(FDefaultPool& pool, const std::string& section, const char* key, 
     char text[32] {};
     std::snprintf(text, sizeof text, "%" PRId64, value);
     pool.setString(section.c_str(), key, text);
+}
+
+UTranslationRecord refreshProgress { AFxManager::refreshProgressText };
+
+// The user's short date and time of day, three blanks between them.
+std::string localDateAndTime(std::int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local {};
+    if (localtime_r(&time, &local) == nullptr) return {};
+    char date[64] {};
+    char clock[64] {};
+    std::strftime(date, sizeof date, "%x", &local);
+    std::strftime(clock, sizeof clock, "%X", &local);
+    return std::string(date) + "   " + clock;
 }
 
 std::int32_t inputMode(const ZspEffect& record) {
@@ -187,14 +204,58 @@ bool AFxManager::examine(AFxPluginRecord& found, int index, int frames) {
     return !threw;
 }
 
-void AFxManager::refreshPluginInfo(bool forced) {
+void AFxManager::refreshPluginInfo(bool forced, UProgressTarget* progress) {
     readEngineFormat();
     const int frames = blockSize > 0 ? blockSize : refreshBlockSize;
-    for (int index = 0; index < foundCount; ++index) {
-        AFxPluginRecord* found = findFoundRecord(index);
-        if (found == nullptr || !isCachedKind(*found) || isCacheCurrent(*found, forced)) continue;
-        if (!examine(*found, index, frames)) return;
+    bool cancelled = false;
+    if (progress != nullptr) {
+        progress->beginUse();
+        progress->setMin(0);
+        progress->setMax(foundCount - 1);
+        progress->setAbortFlag(&cancelled);
     }
+    for (int index = 0; index < foundCount && !cancelled; ++index) {
+        AFxPluginRecord* found = findFoundRecord(index);
+        if (found == nullptr) continue;
+        if (progress != nullptr) {
+            progress->setValue(index);
+            char text[512] {};
+            std::snprintf(text, sizeof text, getTranslatedString(&refreshProgress), found->name.c_str());
+            progress->setText(text);
+            if (cancelled) break;
+        }
+        if (!isCachedKind(*found) || isCacheCurrent(*found, forced)) continue;
+        if (!examine(*found, index, frames)) break;
+    }
+    if (progress != nullptr) {
+        progress->setAbortFlag(nullptr);
+        progress->endUse();
+    }
+}
+
+bool AFxManager::getPluginDetails(int position, std::int32_t kind, PluginDetails& details) const {
+    std::int32_t recordId = 0;
+    std::string name;
+    std::string folder;
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    if (pool == nullptr || !getPluginByKind(position, kind, recordId, name, folder, false)) return false;
+    const AFxPluginRecord* record = findRecord(recordId);
+    const std::string section = sectionOf(*record);
+    if (!readWide(*pool, section, sizeKey)) return false;
+    const std::pair<const char*, std::int32_t*> numbers[] {
+        { inputsKey, &details.inputs },   { outputsKey, &details.outputs },   { categoryKey, &details.category },
+        { versionKey, &details.version }, { programsKey, &details.programs }, { parametersKey, &details.parameters },
+        { delayKey, &details.delay },     { uniqueIdKey, &details.uniqueId },
+    };
+    for (const auto& [key, field] : numbers) pool->readInt(section.c_str(), key, *field);
+    const char* vendor = pool->getString(section.c_str(), vendorKey);
+    details.vendor = vendor != nullptr ? vendor : "";
+    details.enabled = record->enabled;
+    details.folder = record->path.substr(0, record->path.rfind('/') + 1);
+    details.time.clear();
+    if (const std::optional<std::int64_t> stamp = readWide(*pool, section, timeKey))
+        details.time = localDateAndTime(*stamp / 1'000'000'000);
+    return true;
 }
 
 void AFxManager::removeDuplicates() {

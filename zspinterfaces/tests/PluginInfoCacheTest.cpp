@@ -4,6 +4,7 @@
 #include "PluginTestSupport.h"
 
 #include "storage/FDefaultPool.h"
+#include "storage/tests/TestProgress.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 
@@ -117,6 +118,44 @@ TEST_F(PluginInfoCache, AForcedRefreshLoadsEveryPluginOnce) {
     EXPECT_EQ(creations(), 0);
     manager->refreshPluginInfo(true);
     EXPECT_EQ(creations(), 2);
+}
+
+TEST_F(PluginInfoCache, TheProgressShowsEachPluginAndACancelEndsTheRefresh) {
+    folder.add({ "Parameters", "ThreeParameters", "TwoParameters" });
+    ManagerSession manager;
+    creations();
+    TestProgress progress(1);
+    manager->refreshPluginInfo(true, &progress);
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(progress.minimum, 0);
+    EXPECT_EQ(progress.maximum, 2);
+    EXPECT_EQ(progress.value, 1);
+    const AFxPluginRecord* second = manager->findFound(1);
+    EXPECT_EQ(progress.text, "Get Information about ZSP Plug-in " + second->name + "...");
+    EXPECT_EQ(creations(), 1) << "the user cancelled at the second plug-in";
+    EXPECT_EQ(progress.getAbortFlag(), nullptr);
+}
+
+TEST_F(PluginInfoCache, DetailsComeFromTheEntry) {
+    folder.add({ "Parameters" }, "sub");
+    ManagerSession manager;
+    AFxManager::PluginDetails details;
+    ASSERT_TRUE(manager->getPluginDetails(0, AFxPluginRecord::kindLibrary, details));
+    EXPECT_EQ(details.inputs, 2);
+    EXPECT_EQ(details.outputs, 2);
+    EXPECT_EQ(details.category, 5);
+    EXPECT_EQ(details.version, 1);
+    EXPECT_EQ(details.programs, 4);
+    EXPECT_EQ(details.parameters, 10);
+    EXPECT_EQ(details.uniqueId, 0x50415241);
+    EXPECT_EQ(details.vendor, "Fixture Works");
+    EXPECT_TRUE(details.enabled);
+    EXPECT_EQ(details.folder, folder.plugins() + "sub/");
+    EXPECT_NE(details.time.find("   "), std::string::npos) << details.time;
+    EXPECT_FALSE(manager->getPluginDetails(1, AFxPluginRecord::kindLibrary, details));
+    FDefaultPool::getGlobal()->clear();
+    EXPECT_FALSE(manager->getPluginDetails(0, AFxPluginRecord::kindLibrary, details)) << "no entry";
 }
 
 TEST_F(PluginInfoCache, TwoCopiesOfOneLibraryLeaveOneRecord) {
