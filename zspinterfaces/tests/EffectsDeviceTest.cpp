@@ -303,4 +303,36 @@ TEST_F(EffectsDeviceInTheStudio, TheMixerAddsItAndChannelInsertChangesAreRecorde
     EXPECT_EQ(on, channel->getParameter(ZSPChannel::insertActiveFirstId + 2)) << "the channel's own switch";
 }
 
+TEST_F(EffectsDeviceInTheStudio, PannerAndInsertReportsReachTheirChannelWithinTheirLimits) {
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    auto* device = dynamic_cast<ZSPFXDevice*>(studio.findDeviceByName("ZSP Effects"));
+    ASSERT_NE(device, nullptr);
+    ZSPChannel* channel = mixer->createChannel(3, false, true);
+    FSharedHolder<RecordingAutomation> recorder(new RecordingAutomation);
+    channel->setAutomation(recorder.get());
+    struct Case {
+        int code;
+        int channel;
+        int index;
+        std::int32_t recordedId;
+    };
+    const std::vector<Case> cases {
+        { 27, 3, 0, 1026 }, { 27, 3, 1, 0x50414E31 }, { 27, 3, 2, 1066 },       { 27, 3, 32, 1096 },
+        { 27, 3, 33, -1 },  { 27, 4, 0, -1 },         { 23, 3, 0, 1098 + 256 }, { 25, 3, 255, 1098 + 768 + 255 },
+        { 25, 3, 256, -1 },
+    };
+    for (const Case& c : cases) {
+        recorder->recorded.clear();
+        device->recordAutomation(c.code, 0.3f, c.channel, c.index);
+        if (c.recordedId < 0) {
+            EXPECT_TRUE(recorder->recorded.empty()) << c.code << " " << c.channel << " " << c.index;
+            continue;
+        }
+        ASSERT_EQ(recorder->recorded.size(), 1u) << c.code << " " << c.index;
+        EXPECT_EQ(recorder->recorded[0].tag, c.recordedId) << c.code << " " << c.index;
+    }
+    EXPECT_NEAR(channel->getParameter(ZSPChannel::panId)->getNormalized(), 0.3f, 1e-4) << "the pan value moved";
+    channel->setAutomation(nullptr);
+}
+
 }  // namespace zsp::test

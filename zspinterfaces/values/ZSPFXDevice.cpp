@@ -16,6 +16,7 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPPanVolumeValue.h"
 #include "zspmixer/ZSPRampSteps.h"
 
 #include <algorithm>
@@ -213,6 +214,7 @@ void ZSPFXDevice::apply(int code, float value, int slotOrChannel, int index, dou
                  AFxManager::insertAutomationStride * (code - ANEffect::codeFirstInsert) + index;
             shown = channel->getParameter(id);
         } else if (index <= 1) {
+            showPanPair(*channel);
             id = index == 1 ? channelPannerId : channelPanId;
             shown = channel->getParameter(id);
         } else if (index <= pannerLastIndex) {
@@ -229,6 +231,15 @@ void ZSPFXDevice::apply(int code, float value, int slotOrChannel, int index, dou
         shown->setNormalized(value);
     }
     target->recordParameter(time, id, value, true);
+}
+
+// The channel's pan display shows the pan and the panner's front/rear pan as a pair.
+void ZSPFXDevice::showPanPair(ZSPChannel& channel) {
+    auto* display = dynamic_cast<ZSPPanVolumeValue*>(channel.getParameter(ZSPChannel::panDisplayId));
+    if (display == nullptr) return;
+    display->setPrimary(channel.getParameter(channelPanId));
+    display->setSecondary(channel.getParameter(channelPannerId));
+    display->changed(UValue::valueChanged);
 }
 
 void ZSPFXDevice::touch(UValue* value) {

@@ -21,6 +21,7 @@ class ANEffect;
 class AFxManager;
 class PController;
 class TPeriodicCallback;
+class ZSPChannel;
 class ZSPParamValue;
 
 class ZSPFXDevice : public PDevice, public AFxMixerClient, public TTransportCallback {
@@ -113,6 +114,7 @@ private:
 
     void apply(int code, float value, int slotOrChannel, int index, double time);
     void touch(UValue* value);
+    void showPanPair(ZSPChannel& channel);
     void playValue(std::int32_t id, float value);
     void sendPendingBefore(double until);
     bool isGuiThread() const { return std::this_thread::get_id() == guiThread; }
