@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using testsupport::EngineSession;
@@ -33,7 +34,7 @@ std::string textOf(const UValue& value) {
 class ParameterValues : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.add({ "Parameters", "ThreePrograms", "FivePrograms" });
+        folder.add({ "Parameters", "ThreePrograms", "FivePrograms", "NamedPrograms" });
         manager = std::make_unique<ManagerSession>(&mixer);
     }
     void TearDown() override { manager.reset(); }
@@ -135,6 +136,20 @@ TEST_F(ParameterValues, UnnamedProgramsAreNamedInitAndTheNamesWrittenIntoThePlug
     valuesOf(effect).fillProgramList();
     EXPECT_EQ(effect->getProgram(), 1) << "the current program is selected again";
     EXPECT_EQ(list->getValue(), 1);
+}
+
+TEST_F(ParameterValues, APluginOfInterfaceTwoNamesItsProgramsWithoutBeingSwitched) {
+    ANEffect* effect = sendOf("NamedPrograms");
+    effect->setProgram(2);
+    folder.clearCalls();
+    auto* list = dynamic_cast<UStringListValue*>(valuesOf(effect).getValue(ZSPContainerValue::programListTag));
+    ASSERT_EQ(list->getItemCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(list->getItemAt(i)->getChars(), ("Preset " + std::to_string(i + 1)).c_str());
+    const std::vector<int> opcodes = folder.opcodes();
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), ZspOpSetProgram), 0) << "no program was selected";
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), ZspOpSetProgramName), 0) << "no program was renamed";
+    EXPECT_EQ(list->getValue(), 2);
 }
 
 TEST_F(ParameterValues, RenamingTheProgramCutsAt24AndNamesAnEmptyTextQuestionMark) {
