@@ -132,7 +132,10 @@ bool AFxManager::isEnabled(std::int32_t recordId) const {
 }
 
 void AFxManager::setEnabled(std::int32_t recordId, bool on) {
-    if (const AFxPluginRecord* record = findRecord(recordId)) const_cast<AFxPluginRecord*>(record)->enabled = on;
+    const AFxPluginRecord* record = findRecord(recordId);
+    if (record == nullptr) return;
+    const_cast<AFxPluginRecord*>(record)->enabled = on;
+    rememberEnabled(*record);
 }
 
 bool AFxManager::getSharedFolder(std::string& folder) {

@@ -25,6 +25,7 @@ class AFxMixerClient;
 class AFxPluginRecord;
 class FFileType;
 class FStream;
+class UProgressTarget;
 class ANEffect;
 
 class AFxManager : public CmObject {
@@ -182,6 +183,72 @@ class AFxManager : public CmObject {
     // plug-in loaded next, so a shell creates the content the bank was written by.
     void expectBankOf(FStream& stream);
 
+    // Automation of the send, master-insert and instrument effects (AFxManagerAutomation.cpp):
+    // codes slot << 22 | code << 16 | parameter; each effect gives its program code, then
+    // one code per parameter, in the order of the effect list.
+    static std::int32_t makeAutomationCode(int slot, int code, int parameter) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot) << 22 |
+                                         static_cast<std::uint32_t>(code) << 16 |
+                                         (static_cast<std::uint32_t>(parameter) & 0xFFFF));
+    }
+    static int automationSlotOf(std::int32_t code) { return static_cast<int>(static_cast<std::uint32_t>(code) >> 22); }
+    static int automationKindOf(std::int32_t code) {
+        return static_cast<int>(static_cast<std::uint32_t>(code) >> 16 & 0x3F);
+    }
+    static int automationParameterOf(std::int32_t code) { return static_cast<int>(code & 0xFFFF); }
+    int countAutomatable() const;
+    std::int32_t getAutomationCode(int n) const;
+    // The effect a code addresses (the first of its kind in the code's slot), or null; kind
+    // is the code's kind (18..29), parameter its parameter index.
+    ANEffect* decodeAutomationCode(std::int32_t code, int& kind, int& parameter) const;
+    // Format -1: "S%d %s %s" and kin with slot, effect and parameter name; otherwise the
+    // parameter name alone. False with "Not found" when the effect does not exist.
+    bool getAutomationName(std::int32_t code, std::string& text, int format) const;
+    // The channel's insert ids: 1098 + 256 x slot + k, k 0 the program, n + 1 parameter n.
+    static constexpr std::int32_t firstInsertAutomationId = 1098;
+    static constexpr std::int32_t insertAutomationStride = 256;
+    int countInsertParameters(int channel) const;
+    std::int32_t getInsertAutomationId(int channel, int n) const;
+    bool getInsertAutomationName(int channel, std::int32_t id, std::string& text, int format) const;
+    // Playback into the plug-ins; touched parameter values are left alone. Send slots 8..15
+    // are the master inserts.
+    void playSendParameter(float value, int slot, int parameter);
+    void playSendFxProgram(float value, int slot);
+    void playInsertParameter(int slot, float value, int channel, int parameter);
+    void playInsertProgram(int slot, float value, int channel);
+    void playInstrumentParameter(float value, int slot, int parameter);
+    void playInstrumentProgram(float value, int slot);
+
+    // The information cache in the defaults store (AFxManagerCache.cpp): brings the found
+    // plug-ins' entries up to date, loading only those whose file changed or that have no
+    // entry (every one when forced).
+    static constexpr const char* cacheSectionPrefix = "ZSPPlug ";
+    static constexpr const char* refreshProgressText = "Get Information about ZSP Plug-in %s...";
+    // With a progress target, each plug-in's turn is shown and the user may end the refresh.
+    void refreshPluginInfo(bool forced, UProgressTarget* progress = nullptr);
+    // What the information window shows of the position-th found plug-in of a kind, from
+    // its cache entry; false when it has none.
+    struct PluginDetails {
+        std::int32_t inputs { 0 };
+        std::int32_t outputs { 0 };
+        std::int32_t category { 0 };
+        std::int32_t version { 0 };
+        std::int32_t programs { 0 };
+        std::int32_t parameters { 0 };
+        std::int32_t delay { 0 };
+        std::int32_t uniqueId { 0 };
+        std::string vendor;
+        bool enabled { true };
+        // The folder of the library, ending in '/'.
+        std::string folder;
+        // The library's stamp as its local date, three blanks and its time.
+        std::string time;
+    };
+    bool getPluginDetails(int position, std::int32_t kind, PluginDetails& details) const;
+    // Later records of a plug-in found twice (same unique id, same name) are dropped and
+    // every record is numbered again.
+    void removeDuplicates();
+
     void prepareDriverChange();
     void suspendAll();
     void driverChanged(bool forced);
@@ -198,8 +265,6 @@ private:
 
     // Scanning and loading.
     void scanForPlugins();
-    // Learns what each found plug-in is (its unique id and effect record) by loading it once.
-    void refreshPluginInfo();
     void addFound(const std::string& path, const std::string& folder, const std::string& name, std::int64_t fileSize,
                   std::int32_t kind);
     void preloadShells();
@@ -245,6 +310,15 @@ private:
     void bypassGroup(ANEffect* const* table, int count, std::vector<bool>& remembered, int offset, bool bypass);
     void suspendGroup(ANEffect* const* table, std::vector<bool>& remembered, bool restore);
     void readEngineFormat();
+    // Automation helpers.
+    ANEffect* automatedEffect(int kind, int slot) const;
+    static void playParameter(ANEffect* instance, int parameter, float value);
+    static void playProgram(ANEffect* instance, float value);
+    // Cache helpers.
+    bool isCacheCurrent(AFxPluginRecord& found, bool forced) const;
+    bool examine(AFxPluginRecord& found, int index, int frames);
+    void writeCacheEntry(const AFxPluginRecord& found, ANEffect& instance) const;
+    void rememberEnabled(const AFxPluginRecord& found) const;
 
     AFxMixerClient* mixer { nullptr };
     AFxGraphClient* graph { nullptr };

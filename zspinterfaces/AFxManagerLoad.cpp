@@ -12,17 +12,8 @@
 #include "zspinterfaces/AFxWarnings.h"
 #include "zspinterfaces/ANEffect.h"
 
-#include "zspdll/VE.h"
-
 #include <algorithm>
 #include <sys/stat.h>
-
-namespace {
-
-// The block size plug-ins are set up with while the engine has none.
-constexpr int refreshBlockSize = 1024;
-
-}  // namespace
 
 void AFxManager::scanForPlugins() {
     AFxFolderScanner scanner;
@@ -42,38 +33,8 @@ void AFxManager::scanForPlugins() {
         defaults != nullptr && defaults->readInt(defaultsSection, preloadShellsKey, preload) && preload != 0;
     if (preloadShellsOn) preloadShells();
     foundCount = nextPluginIndex;
-    refreshPluginInfo();
-}
-
-// What the information cache would keep is learned again at every start: each library
-// plug-in and shell content is loaded, set up and closed once.
-void AFxManager::refreshPluginInfo() {
-    readEngineFormat();
-    const int frames = blockSize > 0 ? blockSize : refreshBlockSize;
-    for (int index = 0; index < foundCount; ++index) {
-        AFxPluginRecord* found = findFoundRecord(index);
-        if (found == nullptr || found->isShell() ||
-            (found->kind != AFxPluginRecord::kindLibrary && found->kind != AFxPluginRecord::kindShellContent))
-            continue;
-        const int effectId = loadPlugin(index);
-        if (effectId < 0) continue;
-        ANEffect* instance = findEffectById(effectId);
-        instance->pluginIndex = index;
-        bool threw = false;
-        try {
-            instance->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, sampleRate);
-            instance->dispatch(ZspOpSetBlockSize, 0, frames);
-            instance->dispatch(ZspOpOpen);
-            found->uniqueId = instance->getRecord()->uniqueId;
-        } catch (...) {
-            threw = true;
-        }
-        VE_lockAudioProcessing(1);
-        closeFx(instance);
-        VE_lockAudioProcessing(0);
-        dropInstance(instance);
-        if (threw) return;
-    }
+    refreshPluginInfo(false);
+    removeDuplicates();
 }
 
 void AFxManager::addFound(const std::string& path, const std::string& folder, const std::string& name,
@@ -210,6 +171,7 @@ bool AFxManager::initEffect(ANEffect* instance, ZspEffect* record, const std::st
     instance->setName(name);
     effects.push_back(instance);
     lookup.add(record, instance);
+    instance->makeParameterValues();
     return true;
 }
 

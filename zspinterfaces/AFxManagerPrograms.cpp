@@ -15,6 +15,7 @@
 #include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/values/ZSPContainerValue.h"
 
 #include <algorithm>
 #include <array>
@@ -121,13 +122,20 @@ void readChunk(FStream& stream, ANEffect& instance, std::int32_t which, std::int
 }
 
 bool readParameters(FStream& stream, ANEffect& instance, std::int32_t count) {
-    ZspEffect* record = instance.getRecord();
     for (std::int32_t i = 0; i < count; ++i) {
         float value = 0.0f;
         if (!stream.readFloat(value)) return false;
-        if (i < record->numParams) record->setParameter(record, i, value);
+        if (i < instance.getRecord()->numParams) instance.setParameter(i, value);
     }
     return true;
+}
+
+// The values windows show follow what was read.
+void showRead(ANEffect& instance, bool withList) {
+    ZSPContainerValue* values = instance.getParameterValues();
+    if (values == nullptr) return;
+    values->refreshParameters();
+    if (withList) values->fillProgramList();
 }
 
 // An existing file, opened for reading or created for writing; null when that fails.
@@ -247,6 +255,8 @@ int AFxManager::readProgram(FStream& stream, ANEffect& instance) {
     name[nameBytes - 1] = '\0';
     instance.beginLoadProgram();
     instance.setProgramName(name.data());
+    if (ZSPContainerValue* values = instance.getParameterValues())
+        values->showProgram(instance.getProgram(), name.data());
     bool whole = true;
     if (chunked) {
         std::int32_t size = 0;
@@ -257,6 +267,8 @@ int AFxManager::readProgram(FStream& stream, ANEffect& instance) {
         instance.changed = true;
     }
     instance.endLoadProgram();
+    if (chunked) instance.tellViews();
+    showRead(instance, false);
     return whole ? 1 : 0;
 }
 
@@ -306,7 +318,9 @@ int AFxManager::readBank(FStream& stream, ANEffect& instance) {
         }
         instance.setProgram(current);
     }
+    showRead(instance, true);
     instance.changed = false;
+    if (chunked) instance.tellViews();
     return 1;
 }
 

@@ -11,7 +11,11 @@
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/APreviewerHost.h"
 #include "zspinterfaces/PDeckExportHost.h"
+#include "zspinterfaces/values/ZSPContainerValue.h"
+#include "zspinterfaces/values/ZSPFXDevice.h"
 #include "zspmixer/ZSPMixerDevice.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -349,4 +353,27 @@ std::string AMixerHostLink::getInsertName(int channel, int slot) const {
 int AMixerHostLink::getInsertInputCount(int channel, int slot) const {
     const ANEffect* effect = insertOf(channel, slot);
     return effect != nullptr ? effect->getRecord()->numInputs : 0;
+}
+
+int AMixerHostLink::countInsertParameters(int channel, int slot) const {
+    const ANEffect* effect = insertOf(channel, slot);
+    return effect != nullptr ? std::max(effect->getRecord()->numParams, 0) + 1 : 0;
+}
+
+bool AMixerHostLink::getInsertParameterName(int channel, int slot, int parameter, std::string& name,
+                                            bool shortForm) const {
+    if (manager() == nullptr || insertOf(channel, slot) == nullptr) return false;
+    const std::int32_t id = AFxManager::firstInsertAutomationId + slot * AFxManager::insertAutomationStride + parameter;
+    return manager()->getInsertAutomationName(channel, id, name, shortForm ? 0 : -1);
+}
+
+UValue* AMixerHostLink::getInsertParameter(int channel, int slot, int parameter) const {
+    ANEffect* effect = insertOf(channel, slot);
+    ZSPContainerValue* values = effect != nullptr ? effect->getParameterValues() : nullptr;
+    if (values == nullptr || parameter < 1) return nullptr;
+    return values->getValue(ZSPContainerValue::firstParameterTag + parameter - 1);
+}
+
+PDevice* AMixerHostLink::createEffectsDevice() {
+    return new ZSPFXDevice;
 }

@@ -78,6 +78,13 @@ public:
     void invertAllSendEffects() override;
     int installEffect(int kind, int channel, int slot, int pluginIndex) override;
     std::string getInsertName(int channel, int slot) const override;
+    // A slot's automation ids: the program, then each parameter; names in the short form
+    // alone, else "INS%d %s %s"; values are the effect's parameter values (none for the program).
+    int countInsertParameters(int channel, int slot) const override;
+    bool getInsertParameterName(int channel, int slot, int parameter, std::string& name, bool shortForm) const override;
+    UValue* getInsertParameter(int channel, int slot, int parameter) const override;
+    // The program's "ZSP Effects" device, the plug-in manager's recorder.
+    PDevice* createEffectsDevice() override;
     int getInsertInputCount(int channel, int slot) const override;
 
     // The stored slots (AMixerHostLinkSlots.cpp): plug-ins are named by their plug-in keys,

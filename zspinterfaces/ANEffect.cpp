@@ -5,8 +5,11 @@
 #include "zspinterfaces/AEngineLayout.h"
 #include "zspinterfaces/AFxGraphClient.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxMixerClient.h"
+#include "zspinterfaces/values/ZSPContainerValue.h"
 
 #include <algorithm>
+#include <cmath>
 
 TARVEX_DEFINE_CLASS(ANEffect, FShared, 0)
 
@@ -18,8 +21,123 @@ constexpr std::int64_t maxBankSize = 0x7FFFFF00;
 
 }  // namespace
 
+ANEffect::ANEffect() = default;
+
 ANEffect::ANEffect(AFxManager* manager, ZspEffect* record, std::int32_t effectId, std::int32_t serial)
     : manager(manager), record(record), serial(serial), effectId(effectId) {
+}
+
+ANEffect::~ANEffect() {
+    announceGoing();
+}
+
+void ANEffect::makeParameterValues() {
+    if (!parameterValues) parameterValues.reset(new ZSPContainerValue(this));
+}
+
+void ANEffect::announceGoing() {
+    if (parameterValues) parameterValues->detach();
+    parameterValues.reset();
+    CmObject::changed(goingAway);
+}
+
+void ANEffect::tellViews() {
+    if (AFxMixerClient* mixer = manager != nullptr ? manager->getMixer() : nullptr) mixer->effectChanged(this);
+}
+
+int ANEffect::setParameter(std::int32_t parameter, float value) {
+    if (record == nullptr || parameter < 0 || parameter >= record->numParams) return -1;
+    record->setParameter(record, parameter, value);
+    changed = true;
+    tellViews();
+    return 0;
+}
+
+float ANEffect::getParameter(std::int32_t parameter) {
+    if (record == nullptr || parameter < 0 || parameter >= record->numParams) return 0.0f;
+    return record->getParameter(record, parameter);
+}
+
+bool ANEffect::parameterCode(std::int32_t parameter, int& code, int& first, int& second) const {
+    switch (slotKind) {
+    case slotSend: code = codeSendParameter; break;
+    case slotMasterInsert: code = codeMasterParameter; break;
+    case slotInstrument:
+        if (slot >= AEngineLayout::effectSlots) return false;
+        code = codeInstrumentParameter;
+        break;
+    case slotChannelInsert:
+        if (parameter >= recordedInsertParameters) return false;
+        code = codeFirstInsert + slot % AEngineLayout::insertSlots;
+        first = engineChannel;
+        second = parameter + 1;
+        return true;
+    default: return false;
+    }
+    first = slot;
+    second = parameter;
+    return true;
+}
+
+bool ANEffect::programCode(int& code, int& first, int& second) const {
+    switch (slotKind) {
+    case slotSend: code = codeSendProgram; break;
+    case slotMasterInsert: code = codeMasterProgram; break;
+    case slotChannelInsert:
+        code = codeFirstInsert + slot % AEngineLayout::insertSlots;
+        first = engineChannel;
+        second = 0;
+        return true;
+    default: return false;
+    }
+    first = slot;
+    second = 0;
+    return true;
+}
+
+void ANEffect::recordChange(int code, float value, int first, int second) {
+    if (AFxMixerClient* mixer = manager != nullptr ? manager->getMixer() : nullptr)
+        mixer->recordAutomation(code, value, first, second);
+}
+
+void ANEffect::setAutomatedValue(float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
+    int code = 0;
+    int first = 0;
+    int second = 0;
+    switch (automationMode) {
+    case modeProgram: {
+        const int programs = record->numPrograms;
+        dispatch(ZspOpSetProgram, 0, static_cast<std::intptr_t>(std::lround(value * (programs - 1))));
+        if (programCode(code, first, second)) recordChange(code, value, first, second);
+        break;
+    }
+    case modeSelectParameter: selectParameter(static_cast<std::int32_t>(value * (record->numParams - 1))); return;
+    case modeParameter:
+        if (selectedParameter >= record->numParams) return;
+        record->setParameter(record, selectedParameter, value);
+        changed = true;
+        if (parameterCode(selectedParameter, code, first, second)) recordChange(code, value, first, second);
+        break;
+    default: return;
+    }
+    tellViews();
+}
+
+// The step is recorded as the program's place among the programs (0..1), which playback
+// turns back into the same program.
+void ANEffect::stepProgram(bool up) {
+    const int next = getProgram() + (up ? 1 : -1);
+    if (next < 0 || next >= record->numPrograms) return;
+    dispatch(ZspOpSetProgram, 0, next);
+    int code = 0;
+    int first = 0;
+    int second = 0;
+    if (programCode(code, first, second))
+        recordChange(code, record->numPrograms > 1 ? static_cast<float>(next) / (record->numPrograms - 1) : 0.0f, first,
+                     second);
+    tellViews();
+    automationMode = modeProgram;
 }
 
 std::intptr_t ANEffect::dispatch(std::int32_t opcode, std::int32_t index, std::intptr_t value, void* pointer,
@@ -112,7 +230,8 @@ void ANEffect::setProgramName(const char* text) {
 
 bool ANEffect::getProgramNameIndexed(int program, int category, std::string& text) {
     if (dispatch(ZspOpInterfaceVersion) <= indexedNamesVersion) return false;
-    char buffer[textBufferSize] {};
+    // A plug-in that answers without writing a name shows this.
+    char buffer[textBufferSize] { "???" };
     const bool given = dispatch(ZspOpProgramNameByIndex, program, category, buffer) != 0;
     buffer[textBufferSize - 1] = '\0';
     if (given) text = buffer;

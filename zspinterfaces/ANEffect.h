@@ -5,12 +5,14 @@
 // engine (or the operator graph) as well.
 
 #include "collect/FShared.h"
+#include "collect/FSharedHolder.h"
 #include "zspdll/ZspEffect.h"
 
 #include <cstdint>
 #include <string>
 
 class AFxManager;
+class ZSPContainerValue;
 
 class ANEffect : public FShared {
     TARVEX_CLASS(ANEffect)
@@ -31,8 +33,27 @@ class ANEffect : public FShared {
     static constexpr int chunkHeaderSize = 160;
     static constexpr int parameterBankExtra = 14;
 
-    ANEffect() = default;
+    // Automation modes: what a value from a control surface or generic control does.
+    static constexpr std::int16_t modeProgram = 0;
+    static constexpr std::int16_t modeSelectParameter = 1;
+    static constexpr std::int16_t modeParameter = 2;
+    // Told to the dependents (the parameter values) when the instance goes.
+    static constexpr FChangeMessage goingAway = 2;
+    // Recorder codes of automation (the mixer device's recorder and the effects device).
+    static constexpr int codeSendParameter = 18;
+    static constexpr int codeSendProgram = 19;
+    static constexpr int codeMasterParameter = 20;
+    static constexpr int codeMasterProgram = 21;
+    static constexpr int codeFirstInsert = 22;
+    static constexpr int codeGraphInsert = 27;
+    static constexpr int codeInstrumentParameter = 28;
+    static constexpr int codeInstrumentProgram = 29;
+    // Channel inserts record only their first parameters.
+    static constexpr std::int32_t recordedInsertParameters = 15;
+
+    ANEffect();
     ANEffect(AFxManager* manager, ZspEffect* record, std::int32_t effectId, std::int32_t serial);
+    ~ANEffect() override;
     ANEffect(const ANEffect&) = delete;
     ANEffect& operator=(const ANEffect&) = delete;
 
@@ -64,6 +85,29 @@ class ANEffect : public FShared {
     // The parameter that automation modes 1 and 2 address, kept within the parameters.
     std::int32_t getSelectedParameter() const { return selectedParameter; }
     void selectParameter(std::int32_t parameter);
+    std::int16_t getAutomationMode() const { return automationMode; }
+    void setAutomationMode(std::int16_t mode) { automationMode = mode; }
+    // Through the record's parameter entries; setting marks the instance changed and tells
+    // its views; -1 (and nothing set) for a parameter the plug-in does not have.
+    int setParameter(std::int32_t parameter, float value);
+    float getParameter(std::int32_t parameter);
+    // A value 0..1 from a control, by the automation mode: selects a program (recorded),
+    // selects the parameter, or sets the selected parameter (recorded).
+    void setAutomatedValue(float value);
+    // One program up or down, recorded; nothing past either end.
+    void stepProgram(bool up);
+    // The recorder codes of the instance's slot for a parameter change and a program change,
+    // with the two arguments; false when its slot records nothing.
+    bool parameterCode(std::int32_t parameter, int& code, int& first, int& second) const;
+    bool programCode(int& code, int& first, int& second) const;
+
+    // The values windows and controls bind to; made with the instance.
+    ZSPContainerValue* getParameterValues() const { return parameterValues.get(); }
+    void makeParameterValues();
+    // The views of the instance follow a change of its parameters.
+    void tellViews();
+    // Tells the parameter values that the instance goes; they let go of it.
+    void announceGoing();
 
     // The bank size of the effect state record.
     std::int32_t getStateSize();
@@ -88,6 +132,7 @@ private:
     friend class AFxManager;
 
     void tellEngine();
+    void recordChange(int code, float value, int first, int second);
     void placeIn(int kind, int engineChannelNumber, int slotNumber);
 
     AFxManager* manager { nullptr };
@@ -110,4 +155,5 @@ private:
     float sampleRate { 0.0f };
     int blockSize { 0 };
     std::string name;
+    FSharedHolder<ZSPContainerValue> parameterValues;
 };

@@ -180,6 +180,8 @@ void ZSPMixerDevice::clearParameterQueues() {
     const FLockHolder hold(deviceLock);
     automationStopped();
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->automationStopped();
+    // The plug-ins' pending changes go too, and their values touched while writing are free again.
+    if (fxDevice) fxDevice->automationStopped();
 }
 
 bool ZSPMixerDevice::hasDisplayEvents() const {
