@@ -1,0 +1,76 @@
+#include "zspinterfaces/instruments/ZspSynthChannels.h"
+
+#include "zspinterfaces/AEngineLayout.h"
+#include "zspinterfaces/AHostBusses.h"
+#include "zspinterfaces/AHostGroupChannel.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "gui/values/UValue.h"
+
+#include <algorithm>
+
+namespace {
+
+// Submixer places taken by instruments are not group channels.
+constexpr int instrumentPlaceMode = 1;
+constexpr std::int32_t stereoParameter = ZSPChannel::stereoId;
+
+ZspSynthChannels programChannels;
+ZspSynthChannels* installed = &programChannels;
+
+}  // namespace
+
+ZspSynthChannels& ZspSynthChannels::current() {
+    return *installed;
+}
+
+void ZspSynthChannels::install(ZspSynthChannels* channels) {
+    installed = channels != nullptr ? channels : &programChannels;
+}
+
+ZSPChannel* ZspSynthChannels::makeChannel(std::int32_t /*id*/, bool stereo, const std::string& label) {
+    AHostBusses* busses = AHostBusses::global();
+    if (busses == nullptr) return nullptr;
+    const int places = stereo ? 2 : 1;
+    const int first = busses->getSubmixerChannelCount();
+    if (first + places > AEngineLayout::submixerChannels) return nullptr;
+    for (int k = 0; k < places; ++k) {
+        if (busses->addSubmixerChannel(first + k, label.c_str(), false, instrumentPlaceMode) != nullptr) continue;
+        for (int back = k - 1; back >= 0; --back) busses->removeSubmixerChannel(first + back);
+        return nullptr;
+    }
+    if (stereo) busses->pairSubmixerChannels(first, true);
+    const int number = AEngineLayout::audioChannels + first;
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    ZSPChannel* channel =
+        mixer != nullptr ? mixer->createChannel(number, true, stereo) : new ZSPChannel("", nullptr, number, stereo);
+    if (channel == nullptr) {
+        for (int back = places - 1; back >= 0; --back) busses->removeSubmixerChannel(first + back);
+        return nullptr;
+    }
+    channel->setKind(instrumentChannelKind);
+    channel->setName(label.c_str());
+    channel->refreshParameters();
+    if (UValue* width = channel->getParameter(stereoParameter)) width->setValue(stereo ? 1 : 0);
+    made.push_back(channel);
+    return channel;
+}
+
+void ZspSynthChannels::removeChannel(ZSPChannel* channel) {
+    const auto listed = std::find(made.begin(), made.end(), channel);
+    if (channel == nullptr || listed == made.end()) return;
+    made.erase(listed);
+    const int number = channel->getChannelNumber();
+    const int places = channel->isStereo() ? 2 : 1;
+    if (ZSPMixerDevice* mixer = ZSPMixerDevice::global(); mixer != nullptr && mixer->indexOfChannel(channel) >= 0)
+        mixer->removeChannel(channel);
+    else
+        channel->release();
+    AHostBusses* busses = AHostBusses::global();
+    const int first = number - AEngineLayout::audioChannels;
+    if (busses != nullptr)
+        for (int k = places - 1; k >= 0; --k) busses->removeSubmixerChannel(first + k);
+    // The engine moved the later submixers down: their channels follow.
+    for (ZSPChannel* later : made)
+        if (later->getChannelNumber() > number) later->setChannelNumber(later->getChannelNumber() - places);
+}
