@@ -5,14 +5,14 @@
 namespace {
 
 // The engine thread reads it inside the graph's block.
-std::atomic<AInstrumentSlots*> installed { nullptr };
+std::atomic<AInstrumentSlots*> installedInstrumentSlots { nullptr };
 
 }  // namespace
 
 AInstrumentSlots* AInstrumentSlots::current() {
-    return installed.load(std::memory_order_acquire);
+    return installedInstrumentSlots.load(std::memory_order_acquire);
 }
 
 void AInstrumentSlots::install(AInstrumentSlots* slots) {
-    installed.store(slots, std::memory_order_release);
+    installedInstrumentSlots.store(slots, std::memory_order_release);
 }

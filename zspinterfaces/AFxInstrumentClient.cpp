@@ -5,14 +5,14 @@
 namespace {
 
 // Plug-ins ask from the engine thread while the GUI thread installs.
-std::atomic<AFxInstrumentClient*> installed { nullptr };
+std::atomic<AFxInstrumentClient*> installedInstrumentDevice { nullptr };
 
 }  // namespace
 
 AFxInstrumentClient* AFxInstrumentClient::current() {
-    return installed.load(std::memory_order_acquire);
+    return installedInstrumentDevice.load(std::memory_order_acquire);
 }
 
 void AFxInstrumentClient::install(AFxInstrumentClient* client) {
-    installed.store(client, std::memory_order_release);
+    installedInstrumentDevice.store(client, std::memory_order_release);
 }

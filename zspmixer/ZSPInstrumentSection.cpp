@@ -5,17 +5,17 @@
 
 namespace {
 
-ZSPInstrumentSection withoutInstruments;
-ZSPInstrumentSection* installed = &withoutInstruments;
+ZSPInstrumentSection sectionWithoutInstruments;
+ZSPInstrumentSection* installedInstrumentSection = &sectionWithoutInstruments;
 
 }  // namespace
 
 ZSPInstrumentSection& ZSPInstrumentSection::current() {
-    return *installed;
+    return *installedInstrumentSection;
 }
 
 void ZSPInstrumentSection::install(ZSPInstrumentSection* section) {
-    installed = section != nullptr ? section : &withoutInstruments;
+    installedInstrumentSection = section != nullptr ? section : &sectionWithoutInstruments;
 }
 
 bool ZSPInstrumentSection::write(FStream& stream, const ZSPMixerDevice&) {

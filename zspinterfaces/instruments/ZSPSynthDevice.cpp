@@ -188,11 +188,14 @@ void ZSPSynthDevice::processBlock() {
     const FLockHolder hold(lock);
     const int size = VE_getBlockSize();
     const std::int64_t position = VE_getPosition();
-    const bool running = isRunning();
+    // While the engine does not play its blocks have no position: live events go out at
+    // once and timed ones wait for a position to fall into.
+    const bool placed = position >= 0;
+    const bool running = isRunning() && placed;
     for (int i = 0; i < getNumInputs(); ++i) {
         auto* input = static_cast<ZSPSynthInput*>(getInput(i));
         const ANEffect* effect = input->getEffect();
         const std::int64_t delay = effect != nullptr ? effect->getRecord()->initialDelay : 0;
-        input->getQueue().sendBlock(static_cast<std::int32_t>(position + delay), size, running);
+        input->getQueue().sendBlock(placed ? static_cast<std::int32_t>(position + delay) : 0, size, running);
     }
 }

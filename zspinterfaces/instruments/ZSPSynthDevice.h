@@ -55,6 +55,8 @@ class ZSPSynthDevice : public PDevice, public AFxInstrumentClient {
     void processBlock();
     static void preChannelsHook();
 
+    // What the transport calls: start, stop and locate.
+    TTransportListener& getTransportListener() { return transportPart; }
     bool isRunning() const { return transportPart.running.load(std::memory_order_acquire); }
 
     // The guard shared by the input's and the channels' solo: a solo that reaches back

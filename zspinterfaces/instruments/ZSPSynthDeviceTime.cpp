@@ -11,6 +11,7 @@
 #include "zspinterfaces/AFxHostServices.h"
 #include "zspinterfaces/AFxManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,7 +60,7 @@ void ZSPSynthDevice::computeTimeInfo(ZspTimeInfo& info, bool trackChanges) {
     std::int32_t flags = (isRunning() || offline) ? ZspTimePlaying : 0;
     if (transport.isCycleActive()) flags |= ZspTimeCycle;
 
-    double position = static_cast<double>(VE_getPosition());
+    double position = static_cast<double>(std::max<std::int64_t>(VE_getPosition(), 0));
     info.nanoSeconds = VE_getNanoSeconds();
     flags |= 0x100;
     const double left = transport.getLeftLocator().getValue();

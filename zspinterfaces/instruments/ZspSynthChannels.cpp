@@ -1,11 +1,11 @@
 #include "zspinterfaces/instruments/ZspSynthChannels.h"
 
+#include "gui/values/UValue.h"
 #include "zspinterfaces/AEngineLayout.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGroupChannel.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
-#include "gui/values/UValue.h"
 
 #include <algorithm>
 
@@ -15,17 +15,17 @@ namespace {
 constexpr int instrumentPlaceMode = 1;
 constexpr std::int32_t stereoParameter = ZSPChannel::stereoId;
 
-ZspSynthChannels programChannels;
-ZspSynthChannels* installed = &programChannels;
+ZspSynthChannels programSynthChannels;
+ZspSynthChannels* installedSynthChannels = &programSynthChannels;
 
 }  // namespace
 
 ZspSynthChannels& ZspSynthChannels::current() {
-    return *installed;
+    return *installedSynthChannels;
 }
 
 void ZspSynthChannels::install(ZspSynthChannels* channels) {
-    installed = channels != nullptr ? channels : &programChannels;
+    installedSynthChannels = channels != nullptr ? channels : &programSynthChannels;
 }
 
 ZSPChannel* ZspSynthChannels::makeChannel(std::int32_t /*id*/, bool stereo, const std::string& label) {
