@@ -1,6 +1,6 @@
 #include "aoperator/AGraphEnvironment.h"
-#include "aoperator/AInstrumentSlots.h"
 #include "aoperator/AGraphSettings.h"
+#include "aoperator/AInstrumentSlots.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorGraph.h"

@@ -1,9 +1,9 @@
 #include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AInstrumentSlots.h"
 #include "aoperator/AMasterBus.h"
 #include "aoperator/AMasterInsert.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOperatorContainer.h"
-#include "aoperator/AInstrumentSlots.h"
 #include "aoperator/AOperatorList.h"
 #include "aoperator/ASendEffectOp.h"
 

@@ -40,7 +40,8 @@ ZSPSynthInput::ZSPSynthInput() : queue(std::make_unique<InstrumentEventSender>()
 
 ZSPSynthInput::ZSPSynthInput(ZSPSynthDevice* device, ANEffect* effect)
     : PMultiInput(device, effect != nullptr ? effect->getName().c_str() : ""),
-      queue(std::make_unique<InstrumentEventSender>()), effect(effect) {
+      queue(std::make_unique<InstrumentEventSender>()),
+      effect(effect) {
     queue->setEffect(effect);
 }
 
@@ -83,9 +84,9 @@ void ZSPSynthInput::queueMessage(std::uint32_t message, double start, bool noteO
     const double song = transport != nullptr ? transport->toTransportTime(start) : start;
     const double frames = std::trunc(song * engineRate());
     const std::int64_t delay = effect != nullptr ? effect->getRecord()->initialDelay : 0;
-    const double sample = std::clamp(frames - static_cast<double>(delay),
-                                     static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                                     static_cast<double>(std::numeric_limits<std::int32_t>::max()));
+    const double sample =
+        std::clamp(frames - static_cast<double>(delay), static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<std::int32_t>::max()));
     queue->insert(message, static_cast<std::int32_t>(sample), timedKey, keepFree);
 }
 

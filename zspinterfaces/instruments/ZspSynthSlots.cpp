@@ -115,7 +115,8 @@ void ZspSynthSlots::clear() {
 
 void ZspSynthSlots::setInstrument(int slot, ZspEffect* description) {
     AFxManager* manager = AFxManager::global();
-    ANEffect* effect = description != nullptr && manager != nullptr ? manager->findEffectByRecord(description) : nullptr;
+    ANEffect* effect =
+        description != nullptr && manager != nullptr ? manager->findEffectByRecord(description) : nullptr;
     setInstrument(effect, slot);
 }
 
@@ -185,7 +186,8 @@ bool ZspSynthSlots::writeTo(FStream& stream, const ZSPMixerDevice& mixer) const 
     if (!stream.writeInt32(count)) return false;
     for (int slot = 0; slot < slotCount; ++slot) {
         if (!ZSPEffectSlotRecord::isWritable(instrumentSlotKind, slot)) continue;
-        if (ZSPEffectSlotRecord::write(stream, instrumentSlotKind, slot, mixer) != ZSPEffectSlotRecord::Written::written)
+        if (ZSPEffectSlotRecord::write(stream, instrumentSlotKind, slot, mixer) !=
+            ZSPEffectSlotRecord::Written::written)
             return false;
         const ZspSynth* running = getOperator(slot);
         if (running != nullptr ? !running->writeTo(stream) : !stream.writeInt32(0)) return false;
@@ -202,9 +204,10 @@ bool ZspSynthSlots::readFrom(FStream& stream, ZSPMixerDevice& mixer) {
         ZSPEffectSlotRecord record;
         if (!record.read(stream)) return false;
         record.install(mixer, instrumentSlotKind, slotCount);
-        ZspSynth* running = record.slot < static_cast<std::uint32_t>(slotCount) ? getOperator(static_cast<int>(record.slot))
-                                                                                 : nullptr;
-        if (running != nullptr ? !running->readFrom(stream) : !ZSPInstrumentSection::skipChannelBlock(stream)) return false;
+        ZspSynth* running =
+            record.slot < static_cast<std::uint32_t>(slotCount) ? getOperator(static_cast<int>(record.slot)) : nullptr;
+        if (running != nullptr ? !running->readFrom(stream) : !ZSPInstrumentSection::skipChannelBlock(stream))
+            return false;
     }
     return true;
 }
