@@ -54,7 +54,7 @@ class ZspSynth : public AOperator {
     int getRequestedOutputs() const { return requestedOutputs; }
     int getUsedOutputs() const { return usedOutputs; }
     bool isOpen() const { return opened; }
-    ZSPChannel* getChannel(int output) const { return channels[output]; }
+    ZSPChannel* getOutputChannel(int output) const { return channels[output]; }
     int getSubmixer(int output) const { return submixers[output]; }
     const std::vector<float*>& getOutputBuffers() const { return outputBuffers; }
 

@@ -34,16 +34,16 @@ public:
 
 SlotsSection programSection;
 
+ZspSynthSlots* madeAtStartUp = nullptr;
+
 bool makeProgramSlots() {
-    if (programSlots == nullptr) programSlots = new ZspSynthSlots;
-    ZSPInstrumentSection::install(&programSection);
+    if (programSlots == nullptr) madeAtStartUp = new ZspSynthSlots;
     return true;
 }
 
 bool freeProgramSlots() {
-    if (&ZSPInstrumentSection::current() == &programSection) ZSPInstrumentSection::install(nullptr);
-    delete programSlots;
-    programSlots = nullptr;
+    delete madeAtStartUp;
+    madeAtStartUp = nullptr;
     return true;
 }
 
@@ -63,14 +63,19 @@ public:
 }  // namespace
 
 ZspSynthSlots::ZspSynthSlots() {
-    if (programSlots == nullptr) programSlots = this;
+    if (programSlots == nullptr) {
+        programSlots = this;
+        ZSPInstrumentSection::install(&programSection);
+    }
     AInstrumentSlots::install(this);
 }
 
 ZspSynthSlots::~ZspSynthSlots() {
     clear();
     if (AInstrumentSlots::current() == this) AInstrumentSlots::install(nullptr);
-    if (programSlots == this) programSlots = nullptr;
+    if (programSlots != this) return;
+    programSlots = nullptr;
+    if (&ZSPInstrumentSection::current() == &programSection) ZSPInstrumentSection::install(nullptr);
 }
 
 ZspSynthSlots* ZspSynthSlots::global() {
