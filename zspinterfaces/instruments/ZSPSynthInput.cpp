@@ -61,25 +61,44 @@ bool ZSPSynthInput::pushData(CmObject* item) {
     const auto* event = dynamic_cast<const PMidiEvent*>(item);
     if (event == nullptr || !isActive() || event->getStatus() >= PMidiEvent::firstSystemType) return true;
     const double start = event->getStart();
-    queueMessage(packMessage(event->getStatus(), event->getData1(), event->getData2()), start, false);
-    if (event->isNoteOn() && event->getLength() > 0.0) {
-        double end = start + event->getLength();
-        if (start < 0.0) {
-            TGTransport* transport = TGTransport::get();
-            end = event->getLength() + (transport != nullptr ? transport->getClockNow() : 0.0);
-        }
-        const auto offStatus = static_cast<std::uint8_t>(PMidiEvent::noteOffType | event->getChannel());
-        queueMessage(packMessage(offStatus, event->getData1(), event->getOffVelocity()), end, true);
+    const std::uint32_t message = packMessage(event->getStatus(), event->getData1(), event->getData2());
+    const int key = event->getChannel() * 128 + (event->getData1() & PMidiEvent::dataMask);
+    const bool noteOn = event->isNoteOn() && event->getData2() > 0;
+    const bool noteOff = event->isNoteOff() || (event->isNoteOn() && event->getData2() == 0);
+    if (noteOff) {
+        queueMessage(message, start, endHeldNote(key) ? 0 : ordinaryReserve());
+        return true;
     }
+    const bool withEnd = noteOn && event->getLength() > 0.0;
+    // A note that brings its own end keeps a cell for it.
+    if (!queueMessage(message, start, ordinaryReserve() + (withEnd ? 1 : 0))) return true;
+    if (noteOn && !withEnd) {
+        held[key].fetch_add(1, std::memory_order_acq_rel);
+        sounding.fetch_add(1, std::memory_order_acq_rel);
+    }
+    if (!withEnd) return true;
+    double end = start + event->getLength();
+    if (start < 0.0) {
+        TGTransport* transport = TGTransport::get();
+        end = event->getLength() + (transport != nullptr ? transport->getClockNow() : 0.0);
+    }
+    const auto offStatus = static_cast<std::uint8_t>(PMidiEvent::noteOffType | event->getChannel());
+    queueMessage(packMessage(offStatus, event->getData1(), event->getOffVelocity()), end, 0);
     return true;
 }
 
-void ZSPSynthInput::queueMessage(std::uint32_t message, double start, bool noteOff) {
-    const int keepFree = noteOff ? 0 : noteOffReserve;
-    if (start < 0.0) {
-        queue->insert(message, 0, immediateKey, keepFree);
-        return;
-    }
+bool ZSPSynthInput::endHeldNote(int key) {
+    std::uint16_t count = held[key].load(std::memory_order_acquire);
+    while (count > 0)
+        if (held[key].compare_exchange_weak(count, count - 1, std::memory_order_acq_rel)) {
+            sounding.fetch_sub(1, std::memory_order_acq_rel);
+            return true;
+        }
+    return false;
+}
+
+bool ZSPSynthInput::queueMessage(std::uint32_t message, double start, int keepFree) {
+    if (start < 0.0) return queue->insert(message, 0, immediateKey, keepFree);
     TGTransport* transport = TGTransport::get();
     const double song = transport != nullptr ? transport->toTransportTime(start) : start;
     const double frames = std::trunc(song * engineRate());
@@ -87,7 +106,7 @@ void ZSPSynthInput::queueMessage(std::uint32_t message, double start, bool noteO
     const double sample =
         std::clamp(frames - static_cast<double>(delay), static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                    static_cast<double>(std::numeric_limits<std::int32_t>::max()));
-    queue->insert(message, static_cast<std::int32_t>(sample), timedKey, keepFree);
+    return queue->insert(message, static_cast<std::int32_t>(sample), timedKey, keepFree);
 }
 
 int ZSPSynthInput::handleMessage(FMessage* message) {

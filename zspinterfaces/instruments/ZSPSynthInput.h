@@ -7,6 +7,7 @@
 
 #include "devices/PMultiInput.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -25,9 +26,9 @@ class ZSPSynthInput : public PMultiInput {
     // Queue keys: immediate events go out while the transport stands as well.
     static constexpr std::uint8_t timedKey { 2 };
     static constexpr std::uint8_t immediateKey { 1 };
-    // Cells of the queue's ring that only note-offs may take, so that a note that began
-    // always ends.
-    static constexpr int noteOffReserve { 64 };
+    // The queue keeps a free cell for every note it let begin, so that each such note's
+    // note-off always finds room; this many more for producers racing each other.
+    static constexpr int producerMargin { 64 };
 
     // Without effect (made by class name).
     ZSPSynthInput();
@@ -49,10 +50,21 @@ class ZSPSynthInput : public PMultiInput {
     InstrumentEventSender& getQueue() const { return *queue; }
 
 private:
-    void queueMessage(std::uint32_t message, double start, bool noteOff);
+    static constexpr int keys { 16 * 128 };
+
+    // False when the queue refused the message.
+    bool queueMessage(std::uint32_t message, double start, int keepFree);
+    // Cells to keep free for a message that does not end a note this input let begin.
+    int ordinaryReserve() const { return sounding.load(std::memory_order_acquire) + producerMargin; }
+    // Takes back one begun note of the key; false when none is left.
+    bool endHeldNote(int key);
     void soloChannels(bool on);
 
     std::unique_ptr<InstrumentEventSender> queue;
     ANEffect* effect { nullptr };
     std::atomic<bool> active { false };
+    // Notes begun through this input whose note-off has not been queued yet, per channel
+    // and key, and in all.
+    std::array<std::atomic<std::uint16_t>, keys> held {};
+    std::atomic<int> sounding { 0 };
 };

@@ -36,7 +36,7 @@ namespace zsp::test {
 
 namespace {
 
-class QuietMixer : public ZSPMixerDevice {
+class CaptureMixer : public ZSPMixerDevice {
 private:
     void showAlert(const char*) override { }
 };
@@ -73,7 +73,7 @@ TEST(InstrumentJackPeer, TheSineInstrumentsNotesBeginAtTheirSamplesInTheCapture)
     ASSERT_EQ(VE_open(&block), 1) << VE_getQORNError();
     createHostBusses();
     AMixerHostLink::startUp();
-    auto* mixer = new QuietMixer;
+    auto* mixer = new CaptureMixer;
     std::vector<float> recorded;
     const std::vector<std::int64_t> noteSamples { 24000, 48000 + 101, 96000 + 7 };
     {

@@ -40,7 +40,7 @@ intptr_t listen(ZspEffect* record, int32_t opcode, int32_t, intptr_t, void* poin
             ++count;
             ++listener->noteOns;
         } else if ((bytes[0] & 0xF0) == 0x80) {
-            // A note-on dropped by a full queue leaves its note-off without one: harmless.
+            // The end of a note the full queue refused may still come through: harmless.
             if (count > 0) --count;
             ++listener->noteOffs;
         }
@@ -89,6 +89,8 @@ TEST(InstrumentDeviceThreads, NotesFromThreeThreadsIntoOneInputAllEnd) {
     EXPECT_GT(listener.noteOns, 0);
     for (int i = 0; i < 16 * 128; ++i)
         EXPECT_EQ(listener.sounding[i], 0) << "channel " << i / 128 << " key " << i % 128;
-    EXPECT_EQ(listener.noteOffs, producers * notesPerProducer) << "no note-off was dropped";
-    EXPECT_EQ(listener.noteOns + static_cast<long>(input->getQueue().droppedCount()), producers * notesPerProducer);
+    EXPECT_GE(listener.noteOffs, listener.noteOns) << "every note that began ended";
+    // A full queue refuses new notes (and the ends of notes that never began), counted.
+    EXPECT_EQ(listener.noteOns + listener.noteOffs + static_cast<long>(input->getQueue().droppedCount()),
+              2L * producers * notesPerProducer);
 }
