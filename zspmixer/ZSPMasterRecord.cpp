@@ -10,7 +10,7 @@
 #include "gui/values/UValue.h"
 #include "zspmixer/ZSPEffectSlotRecord.h"
 #include "zspmixer/ZSPHostLink.h"
-#include "zspmixer/ZSPInstrumentSection.h"
+#include "zspmixer/ZSPInstrumentLink.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
@@ -83,7 +83,7 @@ bool ZSPMasterRecord::write(FArchive& archive, const ZSPMixerDevice& mixer) {
     bool ok = out.writeInt32(currentVersion) && writeSendEffects(out, mixer) && out.writeInt32(slots);
     for (int slot = 0; ok && slot < slots; ++slot)
         ok = out.writeInt32(valueOf(mixer, ZSPMixerDevice::sendEffectInputLevelFirstTag + slot).getValue());
-    ok = ok && writeMasterEffects(out, mixer) && ZSPInstrumentSection::current().write(out, mixer);
+    ok = ok && writeMasterEffects(out, mixer) && ZSPInstrumentLink::current().write(out, mixer);
     ok = ok && out.writeInt32(valueOf(mixer, ZSPMixerDevice::masterFlagTag).getValue()) &&
          valueOf(mixer, ZSPMixerDevice::masterGainTag).writeTo(&archive);
     const ZSPMasterOutputs& outputs = mixer.getMasterOutputs();
@@ -213,7 +213,7 @@ bool ZSPMasterRecord::readMasterEffects(FStream& stream, std::int32_t storedVers
 bool ZSPMasterRecord::readInstruments(FStream& stream) {
     instruments.reset();
     const std::int64_t start = stream.tell();
-    if (!ZSPInstrumentSection::skip(stream)) return false;
+    if (!ZSPInstrumentLink::skip(stream)) return false;
     const std::int64_t length = stream.tell() - start;
     FSharedHolder<FMemoryStream> block(new FMemoryStream);
     block->swap = stream.swap;
@@ -320,7 +320,7 @@ void ZSPMasterRecord::applyTo(ZSPMixerDevice& mixer) const {
     applyMasterEffectsTo(mixer);
     if (instruments) {
         instruments->rewind();
-        ZSPInstrumentSection::current().read(*instruments, mixer);
+        ZSPInstrumentLink::current().read(*instruments, mixer);
     }
     if (hasOutputs) applyOutputs(mixer);
     if (!busTable.empty()) ZSPHostLink::current().restoreBusTable(busTable);

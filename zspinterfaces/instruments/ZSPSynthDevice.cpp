@@ -9,6 +9,7 @@
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/InstrumentEventSender.h"
 #include "zspinterfaces/instruments/ZSPSynthInput.h"
+#include "zspmixer/ZSPMixerDevice.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,7 +34,9 @@ bool forgetProgramDevice() {
     return true;
 }
 
-const FInitializer synthDeviceStartUp(&makeProgramDevice, ZSPSynthDevice::startUpHookName);
+// After the mixer device: the studio is there then.
+const FInitializer synthDeviceStartUp(&makeProgramDevice, ZSPSynthDevice::startUpHookName,
+                                      ZSPMixerDevice::startUpHookName);
 const FTerminator synthDeviceShutDown(&forgetProgramDevice, ZSPSynthDevice::startUpHookName);
 
 }  // namespace

@@ -7,13 +7,14 @@
 #include "collect/FTerminator.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/instruments/ZSPSynthDevice.h"
 #include "zspinterfaces/instruments/ZSPSynthInput.h"
 #include "zspinterfaces/instruments/ZspSynth.h"
 #include "zspmixer/ZSPEffectSlotRecord.h"
 #include "zspmixer/ZSPHostLink.h"
-#include "zspmixer/ZSPInstrumentSection.h"
+#include "zspmixer/ZSPInstrumentLink.h"
 
 #include <memory>
 
@@ -21,14 +22,17 @@ namespace {
 
 ZspSynthSlots* programSlots = nullptr;
 
-// The mixer's stored state reaches the slots through the section interface below it.
-class SlotsSection : public ZSPInstrumentSection {
+// The mixer reaches the slots through the link below it.
+class SlotsSection : public ZSPInstrumentLink {
 public:
     bool write(FStream& stream, const ZSPMixerDevice& mixer) override {
         return programSlots != nullptr ? programSlots->writeTo(stream, mixer) : stream.writeInt32(0);
     }
     bool read(FStream& stream, ZSPMixerDevice& mixer) override {
         return programSlots != nullptr && programSlots->readFrom(stream, mixer);
+    }
+    void channelSoloed(const ZSPChannel* channel, bool on) override {
+        if (programSlots != nullptr) programSlots->soloInstrumentOf(channel, on);
     }
 };
 
@@ -47,7 +51,8 @@ bool freeProgramSlots() {
     return true;
 }
 
-const FInitializer slotsStartUp(&makeProgramSlots, ZspSynthSlots::startUpHookName);
+// After the host link: the host busses and the manager are there then.
+const FInitializer slotsStartUp(&makeProgramSlots, ZspSynthSlots::startUpHookName, AMixerHostLink::startUpHookName);
 const FTerminator slotsShutDown(&freeProgramSlots, ZspSynthSlots::startUpHookName);
 
 // Deletes under the engine's processing lock, so the engine never renders an operator
@@ -65,7 +70,7 @@ public:
 ZspSynthSlots::ZspSynthSlots() {
     if (programSlots == nullptr) {
         programSlots = this;
-        ZSPInstrumentSection::install(&programSection);
+        ZSPInstrumentLink::install(&programSection);
     }
     AInstrumentSlots::install(this);
 }
@@ -75,7 +80,7 @@ ZspSynthSlots::~ZspSynthSlots() {
     if (AInstrumentSlots::current() == this) AInstrumentSlots::install(nullptr);
     if (programSlots != this) return;
     programSlots = nullptr;
-    if (&ZSPInstrumentSection::current() == &programSection) ZSPInstrumentSection::install(nullptr);
+    if (&ZSPInstrumentLink::current() == &programSection) ZSPInstrumentLink::install(nullptr);
 }
 
 ZspSynthSlots* ZspSynthSlots::global() {
@@ -112,6 +117,9 @@ void ZspSynthSlots::removeInstrument(int slot) {
     }
     running->release();
     if (made != nullptr) made->release();
+    // The instrument's submixer places went; the places after them moved down.
+    const AudioLock hold;
+    prepareAll();
 }
 
 void ZspSynthSlots::clear() {
@@ -211,7 +219,7 @@ bool ZspSynthSlots::readFrom(FStream& stream, ZSPMixerDevice& mixer) {
         record.install(mixer, instrumentSlotKind, slotCount);
         ZspSynth* running =
             record.slot < static_cast<std::uint32_t>(slotCount) ? getOperator(static_cast<int>(record.slot)) : nullptr;
-        if (running != nullptr ? !running->readFrom(stream) : !ZSPInstrumentSection::skipChannelBlock(stream))
+        if (running != nullptr ? !running->readFrom(stream) : !ZSPInstrumentLink::skipChannelBlock(stream))
             return false;
     }
     return true;

@@ -1,32 +1,32 @@
-#include "zspmixer/ZSPInstrumentSection.h"
+#include "zspmixer/ZSPInstrumentLink.h"
 
 #include "collect/FStream.h"
 #include "zspmixer/ZSPEffectSlotRecord.h"
 
 namespace {
 
-ZSPInstrumentSection sectionWithoutInstruments;
-ZSPInstrumentSection* installedInstrumentSection = &sectionWithoutInstruments;
+ZSPInstrumentLink linkWithoutInstruments;
+ZSPInstrumentLink* installedInstrumentLink = &linkWithoutInstruments;
 
 }  // namespace
 
-ZSPInstrumentSection& ZSPInstrumentSection::current() {
-    return *installedInstrumentSection;
+ZSPInstrumentLink& ZSPInstrumentLink::current() {
+    return *installedInstrumentLink;
 }
 
-void ZSPInstrumentSection::install(ZSPInstrumentSection* section) {
-    installedInstrumentSection = section != nullptr ? section : &sectionWithoutInstruments;
+void ZSPInstrumentLink::install(ZSPInstrumentLink* section) {
+    installedInstrumentLink = section != nullptr ? section : &linkWithoutInstruments;
 }
 
-bool ZSPInstrumentSection::write(FStream& stream, const ZSPMixerDevice&) {
+bool ZSPInstrumentLink::write(FStream& stream, const ZSPMixerDevice&) {
     return stream.writeInt32(0);
 }
 
-bool ZSPInstrumentSection::read(FStream& stream, ZSPMixerDevice&) {
+bool ZSPInstrumentLink::read(FStream& stream, ZSPMixerDevice&) {
     return skip(stream);
 }
 
-bool ZSPInstrumentSection::skip(FStream& stream) {
+bool ZSPInstrumentLink::skip(FStream& stream) {
     std::int32_t count = 0;
     if (!stream.readInt32(count) || count < 0 || count > slots) return false;
     for (std::int32_t n = 0; n < count; ++n) {
@@ -36,7 +36,7 @@ bool ZSPInstrumentSection::skip(FStream& stream) {
     return true;
 }
 
-bool ZSPInstrumentSection::skipChannelBlock(FStream& stream) {
+bool ZSPInstrumentLink::skipChannelBlock(FStream& stream) {
     std::int32_t count = 0;
     if (!stream.readInt32(count) || count < 0 || count > channelRecords) return false;
     for (std::int32_t n = 0; n < count; ++n) {
