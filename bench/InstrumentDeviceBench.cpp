@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,11 @@ constexpr int eventsPerBlock = 1024;
 std::atomic<bool> countingAllocations { false };
 std::atomic<long> allocations { 0 };
 
-// A plug-in that takes its packet and does nothing with it.
-intptr_t quietDispatcher(ZspEffect*, int32_t, int32_t, intptr_t, void*, float) {
+std::atomic<long> handed { 0 };
+
+// A plug-in that counts the events of its packet and does nothing else with them.
+intptr_t quietDispatcher(ZspEffect*, int32_t opcode, int32_t, intptr_t, void* pointer, float) {
+    if (opcode == ZspOpTakeMidiEvents) handed.fetch_add(static_cast<const ZspMidiEventList*>(pointer)->count);
     return 0;
 }
 
@@ -46,13 +50,18 @@ void engineBlock(benchmark::State& state) {
     ZSPSynthDevice* device = new ZSPSynthDevice;
     std::vector<QuietInstrument> plugins(instruments);
     std::vector<ZSPSynthInput*> inputs;
+    // Loose effects share one placement, so their inputs are added as the device would add
+    // those of eight instrument slots.
     for (int i = 0; i < instruments; ++i) {
         plugins[i].effect->setName("Synth");
         plugins[i].effect->setActive(true);
-        device->addInstrument(plugins[i].effect);
-        inputs.push_back(device->findInput(plugins[i].effect));
+        auto* input = new ZSPSynthInput(device, plugins[i].effect);
+        input->setActive(true);
+        device->addInput(input, false);
+        inputs.push_back(input);
     }
     long heapCalls = 0;
+    handed.store(0);
     for (auto _ : state) {
         state.PauseTiming();
         for (ZSPSynthInput* input : inputs)
@@ -71,6 +80,9 @@ void engineBlock(benchmark::State& state) {
     state.counters["ns_per_event"] = benchmark::Counter(
         instruments * eventsPerBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocations"] = static_cast<double>(heapCalls);
+    // Every event queued reached its plug-in.
+    state.counters["handed_per_block"] =
+        static_cast<double>(handed.load()) / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     device->release();
     for (QuietInstrument& plugin : plugins) plugin.effect->release();
 }
