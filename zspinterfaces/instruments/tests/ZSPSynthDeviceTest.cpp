@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zsp::test {
@@ -49,6 +51,8 @@ TEST(ZSPSynthDevice, APluginAskingForMidiGetsOneInputNamedAfterItMadeUniqueOnThe
     EXPECT_EQ(inputNames(*session.device), std::vector<std::string> { "TwoPairs" }) << "switching on asked for MIDI";
     EXPECT_EQ(AFxManager::hostCallback(first->getRecord(), ZspHostWantsMidi, 0, 0, nullptr, 0.0f), 1);
     EXPECT_EQ(session.device->getNumInputs(), 1) << "asking twice keeps one input";
+    EXPECT_EQ(AFxManager::hostCallback(first->getRecord(), ZspHostMidiEventsOut, 0, 0, nullptr, 0.0f), 1);
+    EXPECT_EQ(AFxManager::hostCallback(nullptr, ZspHostMidiEventsOut, 0, 0, nullptr, 0.0f), 0) << "unknown plug-in";
 
     // Three plug-ins named alike, in three slots.
     std::vector<ANEffect*> synths;
@@ -248,6 +252,13 @@ TEST(ZSPSynthDevice, TheTimeInfoIsOneRecordPerBlockWhoseChangedBitFollowsTheTran
         EXPECT_EQ(info->flags & ZspTimeChanged, step.changed) << step.what;
         EXPECT_EQ(info->flags & ZspTimePlaying, step.playing) << step.what;
     }
+    // A plug-in asking from another thread gets a record of its own.
+    const ZspTimeInfo* engines = device.getTimeInfo();
+    const ZspTimeInfo* other = nullptr;
+    std::thread([&] { other = device.getTimeInfo(); }).join();
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, engines);
+    EXPECT_EQ(other->tempo, 120.0);
     EXPECT_EQ(AFxManager::hostCallback(nullptr, ZspHostTempoAt, 0, 48000, nullptr, 0.0f), 1200000);
     EXPECT_NE(AFxManager::hostCallback(nullptr, ZspHostTimeInfo, 0, 0, nullptr, 0.0f), 0);
 }

@@ -6,6 +6,7 @@
 #include "midi/PMidiEvent.h"
 #include "zspdll/ZspEffect.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/InstrumentEventSender.h"
 #include "zspinterfaces/instruments/ZSPSynthDevice.h"
 #include "zspinterfaces/instruments/ZSPSynthInput.h"
 
