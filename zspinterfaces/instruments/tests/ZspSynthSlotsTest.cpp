@@ -190,6 +190,13 @@ TEST_F(InstrumentSlots, SoloingOneChannelSolosEveryChannelOfTheInstrumentAndTheT
 
     slots.soloInstrumentOf(right, false);
     EXPECT_EQ(track.received, (std::vector<std::string> { "SoloOn", "SoloOff" }));
+
+    // The user's click on a channel's Solo reaches the track the same way.
+    track.received.clear();
+    UValue* rightSolo = right->getParameter(ZSPChannel::soloId);
+    rightSolo->setValue(1);
+    right->userChanged(rightSolo, 0);
+    EXPECT_EQ(track.received, std::vector<std::string> { "SoloOn" });
     for (ZSPChannel* channel : { left, right }) studio.removeSoloMember(channel->getSoloState());
     input->disconnectAll();
 }
