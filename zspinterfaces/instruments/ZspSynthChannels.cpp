@@ -52,25 +52,31 @@ ZSPChannel* ZspSynthChannels::makeChannel(std::int32_t /*id*/, bool stereo, cons
     channel->setName(label.c_str());
     channel->refreshParameters();
     if (UValue* width = channel->getParameter(stereoParameter)) width->setValue(stereo ? 1 : 0);
-    made.push_back(channel);
+    made.push_back({ channel, mixer == nullptr });
     return channel;
 }
 
 void ZspSynthChannels::removeChannel(ZSPChannel* channel) {
-    const auto listed = std::find(made.begin(), made.end(), channel);
+    const auto listed =
+        std::find_if(made.begin(), made.end(), [channel](const Made& entry) { return entry.channel == channel; });
     if (channel == nullptr || listed == made.end()) return;
+    const bool own = listed->own;
     made.erase(listed);
     const int number = channel->getChannelNumber();
     const int places = channel->isStereo() ? 2 : 1;
-    if (ZSPMixerDevice* mixer = ZSPMixerDevice::global(); mixer != nullptr && mixer->indexOfChannel(channel) >= 0)
-        mixer->removeChannel(channel);
-    else
+    // A mixer's channel goes with the mixer; once the mixer has gone there is nothing to do.
+    if (own) {
         channel->release();
+    } else if (ZSPMixerDevice* mixer = ZSPMixerDevice::global(); mixer != nullptr) {
+        mixer->removeChannel(channel);
+    }
     AHostBusses* busses = AHostBusses::global();
     const int first = number - AEngineLayout::audioChannels;
     if (busses != nullptr)
         for (int k = places - 1; k >= 0; --k) busses->removeSubmixerChannel(first + k);
-    // The engine moved the later submixers down: their channels follow.
-    for (ZSPChannel* later : made)
-        if (later->getChannelNumber() > number) later->setChannelNumber(later->getChannelNumber() - places);
+    // The engine moved the later submixers down: their channels follow (those still there).
+    const bool mixerThere = ZSPMixerDevice::global() != nullptr;
+    for (const Made& later : made)
+        if ((later.own || mixerThere) && later.channel->getChannelNumber() > number)
+            later.channel->setChannelNumber(later.channel->getChannelNumber() - places);
 }

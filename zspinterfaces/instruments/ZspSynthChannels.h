@@ -32,5 +32,10 @@ public:
     static void install(ZspSynthChannels* channels);
 
 private:
-    std::vector<ZSPChannel*> made;
+    struct Made {
+        ZSPChannel* channel { nullptr };
+        // Made here for want of a mixer device, and released here.
+        bool own { false };
+    };
+    std::vector<Made> made;
 };
