@@ -82,6 +82,13 @@ public:
     void enableMasterInsert(int slot, bool on);
     AOperator* getMasterInsert(int slot) const;
 
+    // Instrument slots 0..7, kept by the installed instrument slots (AInstrumentSlots): a
+    // plug-in (null empties the slot) and its processing switch. clearEffectSlots empties the
+    // send and master insert slots, and the instrument slots when asked.
+    void setInstrument(int slot, ZspEffect* description);
+    void enableInstrument(int slot, bool on);
+    void clearEffectSlots(bool removeInstruments);
+
     void setOperatorList(AOperatorList* list) { operatorList = list; }
     AOperatorList* getOperatorList() const { return operatorList; }
 

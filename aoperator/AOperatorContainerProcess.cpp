@@ -1,5 +1,6 @@
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AGraphSettings.h"
+#include "aoperator/AInstrumentSlots.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorGraph.h"
@@ -68,7 +69,9 @@ bool AOperatorContainer::processBlock() {
     return true;
 }
 
+// Instruments write into submixer busses, so they render before any submixer runs.
 void AOperatorContainer::preProcess() {
+    if (AInstrumentSlots* instruments = AInstrumentSlots::current()) instruments->processAll();
     const int submixers = graphSettings().submixerCount();
     if (submixers > 0) VE_processSubmixer(0, submixers - 1, graphSettings().blockFrames());
 }
@@ -265,6 +268,7 @@ void AOperatorContainer::reconfigure() {
     settings.sliceDuration = static_cast<std::int64_t>(settings.sliceLength * 1000000.0 / settings.sampleRate);
     for (AOperator* op = operators; op != nullptr; op = op->nextInGraph) op->resume();
     for (AOperator* op = operators; op != nullptr; op = op->nextInGraph) op->prepareBuffers();
+    if (AInstrumentSlots* instruments = AInstrumentSlots::current()) instruments->prepareAll();
     refreshMasterSection();
     routeSendEffects();
     rebuildOrder();

@@ -1,4 +1,5 @@
 #include "aoperator/AGraphEnvironment.h"
+#include "aoperator/AInstrumentSlots.h"
 #include "aoperator/AMasterBus.h"
 #include "aoperator/AMasterInsert.h"
 #include "aoperator/ANode.h"
@@ -136,4 +137,25 @@ void AOperatorContainer::enableMasterInsert(int slot, bool on) {
 AOperator* AOperatorContainer::getMasterInsert(int slot) const {
     if (!validSlot(slot) || masterSlots[slot].operatorId < 0) return nullptr;
     return findOperatorById(masterSlots[slot].operatorId);
+}
+
+void AOperatorContainer::setInstrument(int slot, ZspEffect* description) {
+    AInstrumentSlots* instruments = AInstrumentSlots::current();
+    if (instruments != nullptr && slot >= 0 && slot < AInstrumentSlots::slotCount)
+        instruments->setInstrument(slot, description);
+}
+
+void AOperatorContainer::enableInstrument(int slot, bool on) {
+    AInstrumentSlots* instruments = AInstrumentSlots::current();
+    if (instruments != nullptr && slot >= 0 && slot < AInstrumentSlots::slotCount)
+        instruments->enableInstrument(slot, on);
+}
+
+void AOperatorContainer::clearEffectSlots(bool removeInstruments) {
+    if (AInstrumentSlots* instruments = AInstrumentSlots::current(); instruments != nullptr && removeInstruments)
+        instruments->removeAll();
+    for (int slot = 0; slot < effectSlots; ++slot) {
+        setSendEffect(slot, nullptr, nullptr);
+        setMasterInsert(slot, nullptr, nullptr);
+    }
 }

@@ -109,6 +109,7 @@ AOperatorContainer* buildOperatorGraph(TTransport* transport) {
 void destroyOperatorGraph() {
     AOperatorContainer* graph = AOperatorContainer::instance();
     if (graph == nullptr) return;
+    graph->clearEffectSlots(true);
     graph->suspend();
     if (fixed.transport != nullptr) fixed.transport->removeListener(graph);
     fixed.transport = nullptr;

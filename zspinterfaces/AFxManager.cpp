@@ -5,6 +5,7 @@
 #include "gui/application/UController.h"
 #include "storage/FRegistry.h"
 #include "zspinterfaces/AFxGraphClient.h"
+#include "zspinterfaces/AFxInstrumentClient.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
 
@@ -166,6 +167,7 @@ ANEffect* AFxManager::findEffectById(std::int32_t effectId) const {
 }
 
 void AFxManager::closeFx(ANEffect* instance) {
+    if (AFxInstrumentClient* device = AFxInstrumentClient::current()) device->removeInstrument(instance);
     lookup.remove(instance->getRecord());
     const auto idle = std::find(idleList.begin(), idleList.end(), instance);
     if (idle != idleList.end()) idleList.erase(idle);

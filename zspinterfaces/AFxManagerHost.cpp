@@ -8,6 +8,7 @@
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxFileSelection.h"
 #include "zspinterfaces/AFxHostServices.h"
+#include "zspinterfaces/AFxInstrumentClient.h"
 #include "zspinterfaces/AFxMixerClient.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/AHostBusses.h"
@@ -57,6 +58,19 @@ thread_local char locationBuffer[PATH_MAX + 1];
 // The output arrangement handed out lives on, as plug-ins keep the address they are given.
 thread_local ZSPSpeakerArrangement::PluginRecord outputArrangement;
 
+// Opcodes 6, 7, 8 and 10 go to the instrument device; without one they answer 0.
+std::intptr_t askInstrumentDevice(ANEffect* effect, std::int32_t opcode, std::intptr_t value) {
+    AFxInstrumentClient* device = AFxInstrumentClient::current();
+    if (device == nullptr) return 0;
+    switch (opcode) {
+    case ZspHostWantsMidi: return effect != nullptr && device->addInstrument(effect) ? 1 : 0;
+    case ZspHostTimeInfo: return reinterpret_cast<std::intptr_t>(device->getTimeInfo());
+    case ZspHostMidiEventsOut: return effect != nullptr ? 1 : 0;
+    case ZspHostTempoAt: return static_cast<std::intptr_t>(device->getTempoAt(static_cast<double>(value)) * 10000.0);
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 std::intptr_t AFxManager::hostCallback(ZspEffect* record, std::int32_t opcode, std::int32_t index, std::intptr_t value,
@@ -65,14 +79,17 @@ std::intptr_t AFxManager::hostCallback(ZspEffect* record, std::int32_t opcode, s
     return manager != nullptr ? manager->hostDispatch(record, opcode, index, value, pointer, option) : 0;
 }
 
-// Opcodes not handled here answer 0 without further action; 6, 7, 8 and 10 belong to the
-// instrument device.
-std::intptr_t AFxManager::hostDispatch(ZspEffect* record, std::int32_t opcode, std::int32_t index, std::intptr_t,
+// Opcodes not handled here answer 0 without further action.
+std::intptr_t AFxManager::hostDispatch(ZspEffect* record, std::int32_t opcode, std::int32_t index, std::intptr_t value,
                                        void* pointer, float option) {
     ANEffect* effect = record != nullptr ? findEffectByRecord(record) : nullptr;
     switch (opcode) {
     case ZspHostParameterChanged: return onParameterChanged(effect, index, option);
     case ZspHostFixedAnswer1: return hostVersion;
+    case ZspHostWantsMidi:
+    case ZspHostTimeInfo:
+    case ZspHostMidiEventsOut:
+    case ZspHostTempoAt: return askInstrumentDevice(effect, opcode, value);
     case ZspHostIdToHandOut: return onIdToHandOut();
     case ZspHostIdle: return onIdle();
     case ZspHostClaimOutputPair: return onClaimOutputPair(record, pointer);

@@ -44,6 +44,9 @@ void AHostGraphClient::slotFilled(int slotKind, int slot, ANEffect* effect) {
     } else if (slotKind == ANEffect::slotMasterInsert) {
         graph->setMasterInsert(slot, effect->getRecord(), offerPrototype(*graph, *effect, name, sizeof name));
         graph->enableMasterInsert(slot, effect->isActive());
+    } else if (slotKind == ANEffect::slotInstrument) {
+        graph->setInstrument(slot, effect->getRecord());
+        graph->enableInstrument(slot, effect->isActive());
     }
 }
 
@@ -52,6 +55,7 @@ void AHostGraphClient::slotEmptied(int slotKind, int slot) {
     if (graph == nullptr || !graphSlot(slot)) return;
     if (slotKind == ANEffect::slotSend) graph->setSendEffect(slot, nullptr, nullptr);
     if (slotKind == ANEffect::slotMasterInsert) graph->setMasterInsert(slot, nullptr, nullptr);
+    if (slotKind == ANEffect::slotInstrument) graph->setInstrument(slot, nullptr);
 }
 
 void AHostGraphClient::switchSlot(int slotKind, int slot, bool on) {
@@ -59,6 +63,7 @@ void AHostGraphClient::switchSlot(int slotKind, int slot, bool on) {
     if (graph == nullptr || !graphSlot(slot)) return;
     if (slotKind == ANEffect::slotSend) graph->enableSend(slot, on);
     if (slotKind == ANEffect::slotMasterInsert) graph->enableMasterInsert(slot, on);
+    if (slotKind == ANEffect::slotInstrument) graph->enableInstrument(slot, on);
 }
 
 void AHostGraphClient::effectsSuspended() {
@@ -78,14 +83,13 @@ void AHostGraphClient::forwardSlots() {
     for (int slot = 0; slot < graphSlots; ++slot) {
         if (ANEffect* send = manager->getSendEffect(slot)) slotFilled(ANEffect::slotSend, slot, send);
         if (ANEffect* master = manager->getMasterEffect(slot)) slotFilled(ANEffect::slotMasterInsert, slot, master);
+        if (ANEffect* instrument = manager->getInstrumentEffect(slot))
+            slotFilled(ANEffect::slotInstrument, slot, instrument);
     }
 }
 
 void AHostGraphClient::allEffectsRemoved() {
     AOperatorContainer* graph = AOperatorContainer::instance();
-    if (graph == nullptr) return;
-    for (int slot = 0; slot < graphSlots; ++slot) {
-        graph->setSendEffect(slot, nullptr, nullptr);
-        graph->setMasterInsert(slot, nullptr, nullptr);
-    }
+    // The manager empties the instrument slots one by one when they go too.
+    if (graph != nullptr) graph->clearEffectSlots(false);
 }

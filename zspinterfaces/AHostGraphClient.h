@@ -3,7 +3,7 @@
 // The plug-in host's send and master-insert slots as the operator graph plays them: while a
 // graph runs the engine's external process, the engine skips those effects, so a plug-in
 // loaded into a slot goes into the graph's slot, and the slot's switch into the graph's.
-// Instrument slots stay with the host.
+// Instrument slots go to the graph's instrument slots, which render them into submixer channels.
 
 #include "zspinterfaces/AFxGraphClient.h"
 

@@ -8,9 +8,18 @@ InstrumentEventQueue::InstrumentEventQueue() {
     reset();
 }
 
-bool InstrumentEventQueue::insert(std::uint32_t message, std::int32_t time, std::uint8_t key) {
+bool InstrumentEventQueue::insert(std::uint32_t message, std::int32_t time, std::uint8_t key, int keepFree) {
     std::size_t position = producerPosition.load(std::memory_order_relaxed);
     for (;;) {
+        if (keepFree > 0) {
+            // The cell keepFree ahead still holds a message of the previous lap: too full.
+            const std::size_t ahead = position + static_cast<std::size_t>(keepFree);
+            const std::size_t aheadSequence = ring[ahead & (capacity - 1)].sequence.load(std::memory_order_acquire);
+            if (static_cast<std::ptrdiff_t>(aheadSequence) - static_cast<std::ptrdiff_t>(ahead) < 0) {
+                dropped.fetch_add(1, std::memory_order_relaxed);
+                return false;
+            }
+        }
         Cell& cell = ring[position & (capacity - 1)];
         const std::size_t sequence = cell.sequence.load(std::memory_order_acquire);
         const auto lead = static_cast<std::ptrdiff_t>(sequence) - static_cast<std::ptrdiff_t>(position);

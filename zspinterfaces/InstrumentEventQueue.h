@@ -24,8 +24,10 @@ public:
     virtual ~InstrumentEventQueue() = default;
 
     // Any thread. Message: status in the low byte, then data 1, data 2 and a fourth byte.
-    // False when the ring is full: the message is dropped and counted.
-    bool insert(std::uint32_t message, std::int32_t time, std::uint8_t key);
+    // False when the ring is full, or fewer than keepFree further cells are free: the
+    // message is dropped and counted. Cells kept free are there for messages that must
+    // arrive (note-offs).
+    bool insert(std::uint32_t message, std::int32_t time, std::uint8_t key, int keepFree = 0);
     std::uint64_t droppedCount() const { return dropped.load(std::memory_order_relaxed); }
 
     // Engine thread (or while no other thread uses the queue). The first event due before

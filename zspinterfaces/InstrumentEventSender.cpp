@@ -58,8 +58,10 @@ void InstrumentEventSender::carryOutFlush() {
         const auto note = static_cast<std::uint32_t>(i % 128);
         insertOrdered((instrumentNoteOn | channel) | (note << 8), 0, 1);
     }
+    // Immediate like the note-offs: the transport has stopped, and only immediate events
+    // go out while it stands.
     for (std::uint32_t channel = 0; channel < instrumentMidiChannels; ++channel)
-        insertOrdered((instrumentControlChange | channel) | (instrumentAllNotesOff << 8), 0, 0);
+        insertOrdered((instrumentControlChange | channel) | (instrumentAllNotesOff << 8), 0, 1);
 }
 
 void InstrumentEventSender::sendBlock(std::int32_t start, std::int32_t length, bool allKeys) {

@@ -14,6 +14,7 @@
 #include "zspmixer/ZSPGainValue.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/ZSPInstrumentLink.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPPanValue.h"
@@ -131,6 +132,7 @@ void ZSPChannel::sendAllToEngine() {
 
 void ZSPChannel::requestSolo() {
     if (PStudio* studio = PStudio::get()) studio->requestSolo(getSoloState(), switchedOn(*solo));
+    if (kind & instrumentKind) ZSPInstrumentLink::current().channelSoloed(this, switchedOn(*solo));
 }
 
 // While a solo is active the studio takes a mute as leaving the solo, and an exempt channel

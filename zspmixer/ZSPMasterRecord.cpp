@@ -10,6 +10,7 @@
 #include "gui/values/UValue.h"
 #include "zspmixer/ZSPEffectSlotRecord.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPInstrumentLink.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
@@ -75,14 +76,14 @@ ZSPMasterRecord::~ZSPMasterRecord() = default;
 
 // ---- Writing --------------------------------------------------------------------------
 
-// The instruments keep no slot of their own yet: their section counts none. The mixer sets
-// are stored, so that they come back with the project.
+// The instrument slots write their own section. The mixer sets are stored, so that they
+// come back with the project.
 bool ZSPMasterRecord::write(FArchive& archive, const ZSPMixerDevice& mixer) {
     FStream& out = *archive.getStream();
     bool ok = out.writeInt32(currentVersion) && writeSendEffects(out, mixer) && out.writeInt32(slots);
     for (int slot = 0; ok && slot < slots; ++slot)
         ok = out.writeInt32(valueOf(mixer, ZSPMixerDevice::sendEffectInputLevelFirstTag + slot).getValue());
-    ok = ok && writeMasterEffects(out, mixer) && out.writeInt32(0);
+    ok = ok && writeMasterEffects(out, mixer) && ZSPInstrumentLink::current().write(out, mixer);
     ok = ok && out.writeInt32(valueOf(mixer, ZSPMixerDevice::masterFlagTag).getValue()) &&
          valueOf(mixer, ZSPMixerDevice::masterGainTag).writeTo(&archive);
     const ZSPMasterOutputs& outputs = mixer.getMasterOutputs();
@@ -207,10 +208,21 @@ bool ZSPMasterRecord::readMasterEffects(FStream& stream, std::int32_t storedVers
     return !withStates || stream.readInt32(masterBypass);
 }
 
-// The instruments' section: a count of instrument slot records.
+// The instruments' section is checked and kept as its bytes, which the instrument slots
+// read when the record is applied.
 bool ZSPMasterRecord::readInstruments(FStream& stream) {
-    std::int32_t count = 0;
-    return stream.readInt32(count) && readSlotRecords(stream, count);
+    instruments.reset();
+    const std::int64_t start = stream.tell();
+    if (!ZSPInstrumentLink::skip(stream)) return false;
+    const std::int64_t length = stream.tell() - start;
+    FSharedHolder<FMemoryStream> block(new FMemoryStream);
+    block->swap = stream.swap;
+    if (length < 0 || stream.seek(start, FStream::fromStart) != start || !block->reserve(static_cast<int>(length)) ||
+        !stream.copyTo(block.get(), length))
+        return false;
+    block->rewind();
+    instruments = std::move(block);
+    return true;
 }
 
 bool ZSPMasterRecord::readOutputs(FStream& stream) {
@@ -306,6 +318,10 @@ bool ZSPMasterRecord::readInputEffects(FStream& stream) {
 void ZSPMasterRecord::applyTo(ZSPMixerDevice& mixer) const {
     applySendEffects(mixer);
     applyMasterEffectsTo(mixer);
+    if (instruments) {
+        instruments->rewind();
+        ZSPInstrumentLink::current().read(*instruments, mixer);
+    }
     if (hasOutputs) applyOutputs(mixer);
     if (!busTable.empty()) ZSPHostLink::current().restoreBusTable(busTable);
     if (arrangement) mixer.setSpeakerArrangement(*arrangement);

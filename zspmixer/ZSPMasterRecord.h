@@ -98,4 +98,6 @@ private:
     FSharedHolder<ZspMixerSets> mixerSets;
     // The master insert chain's patches as stored.
     FSharedHolder<FMemoryStream> masterInserts;
+    // The instruments' section as stored, checked; applied by the instrument slots.
+    FSharedHolder<FMemoryStream> instruments;
 };
