@@ -7,6 +7,23 @@
 #include "audio/PAudioImage.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioImage.h"
+#include "gui/resources/UResLoader.h"
+
+extern const UResModule tarvexProgramResourcesForAudioEditors;
+
+// The program's own pictures (the fade icons among them) for the scope's life.
+class FadePicturesScope {
+public:
+    FadePicturesScope() : saved(UResLoader::getDefault()->getModule()) {
+        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForAudioEditors);
+    }
+    ~FadePicturesScope() { UResLoader::getDefault()->setModule(saved); }
+    FadePicturesScope(const FadePicturesScope&) = delete;
+    FadePicturesScope& operator=(const FadePicturesScope&) = delete;
+
+private:
+    const UResModule* saved { nullptr };
+};
 
 class FadeClipFixture : public ClipFixture {
 protected:
