@@ -50,6 +50,13 @@ class PAudioClipViewer : public GView {
     const std::vector<std::uint8_t>& getPeakCache() const { return peakCache; }
     void emptyPeakCache() { peakCache.clear(); }
 
+    // A weighted magnitude as a column byte: a spline overshooting its frame
+    // (or a gain that is no number) must not wrap around.
+    static std::uint8_t limitedByte(double magnitude) {
+        if (!(magnitude > 0.0)) return 0;
+        return magnitude >= 255.0 ? 255 : static_cast<std::uint8_t>(magnitude);
+    }
+
 protected:
     // The clip's waveform image if it has one now; never makes one.
     PAudioImage* currentImage() const;
