@@ -22,23 +22,17 @@ TARVEX_DEFINE_CLASS(PFadeEditView, UView, 0)
 
 namespace {
 
-UTranslationRecord splineRecord { PFadeEditView::splineTooltip };
-UTranslationRecord linearRecord { PFadeEditView::linearTooltip };
-UTranslationRecord kindLabelRecord { PFadeEditView::kindLabel };
-UTranslationRecord restoreRecord { PFadeEditView::restoreTooltip };
-UTranslationRecord asDefaultRecord { PFadeEditView::asDefaultText };
+UTranslationRecord fadeSplineRecord { PFadeEditView::splineTooltip };
+UTranslationRecord fadeLinearRecord { PFadeEditView::linearTooltip };
+UTranslationRecord fadeKindLabelRecord { PFadeEditView::kindLabel };
+UTranslationRecord fadeRestoreRecord { PFadeEditView::restoreTooltip };
+UTranslationRecord fadeAsDefaultRecord { PFadeEditView::asDefaultText };
 
-constexpr int borderMetric { 0 };
+constexpr int fadeBorderMetric { 0 };
 
 int borderOf(const UView* view) {
     const UScheme* scheme = view->getScheme();
-    return scheme ? scheme->getMetric(borderMetric) : 0;
-}
-
-int kindOfCurve(const MInterpolator* curve) {
-    if (dynamic_cast<const MFramedSpline*>(curve)) return 0;
-    if (dynamic_cast<const MLinearInterpolator*>(curve)) return 1;
-    return -1;
+    return scheme ? scheme->getMetric(fadeBorderMetric) : 0;
 }
 
 const char* categoryOf(int kind) {
@@ -87,16 +81,16 @@ void PFadeEditView::addKindSwitch(int b, int s) {
     kindSwitch = new URadioGroup(URect(b, b, b + 2 * s, b + s));
     UBitmap* frame = ProgramBitmaps::getStandardFrame();
     auto* spline = new UIconSwitch(URect(0, 0, s, s), frame, PFadeShapes::kindIcon(false), kindButtonStyle);
-    spline->setTooltip(getTranslatedString(&splineRecord));
+    spline->setTooltip(getTranslatedString(&fadeSplineRecord));
     auto* linear = new UIconSwitch(URect(s, 0, 2 * s, s), frame, PFadeShapes::kindIcon(true), kindButtonStyle);
-    linear->setTooltip(getTranslatedString(&linearRecord));
+    linear->setTooltip(getTranslatedString(&fadeLinearRecord));
     kindSwitch->addSubview(spline);
     kindSwitch->addSubview(linear);
     kindSwitch->setClient(this, kindTag);
     addSubview(kindSwitch);
     followCurveKind();
     addSubview(new ULabel(URect(b + 2 * s + curveGap, b, b + 2 * s + curveGap + kindLabelWidth, b + s),
-                          getTranslatedString(&kindLabelRecord), 0, 0));
+                          getTranslatedString(&fadeKindLabelRecord), 0, 0));
 }
 
 void PFadeEditView::addShapeButtons(int b, int s) {
@@ -120,7 +114,7 @@ MInterpolator* PFadeEditView::getCurve() const {
 }
 
 void PFadeEditView::followCurveKind() {
-    const int shown = kindOfCurve(getCurve());
+    const int shown = PFadeShapes::curveKind(getCurve());
     if (shown >= 0 && kindSwitch && kindSwitch->getSelection() != shown) kindSwitch->setSelection(shown);
 }
 
@@ -146,13 +140,8 @@ void PFadeEditView::update(CmObject* sender, FChangeMessage message) {
 
 void PFadeEditView::setCurveKind(bool linear) {
     MInterpolator* present = getCurve();
-    if (!present || kindOfCurve(present) == (linear ? 1 : 0)) return;
-    FSharedHolder<MInterpolator> made(linear ? static_cast<MInterpolator*>(new MLinearInterpolator())
-                                             : static_cast<MInterpolator*>(new MFramedSpline()));
-    // The frame first, while the new curve holds no point to map into it.
-    made->setRangesFrom(present);
-    made->copyPoints(present);
-    made->update();
+    if (!present || PFadeShapes::curveKind(present) == (linear ? 1 : 0)) return;
+    FSharedHolder<MInterpolator> made(PFadeShapes::convertedCurve(present, linear));
     curve.replacePreset(made.get(), nullptr);
 }
 
@@ -177,7 +166,7 @@ void PFadeEditView::addRestoreButton(CmObject* client, std::int32_t tag) {
     const int s = iconButtonSize();
     auto* button = new UIconSwitch(URect(b + curveWidth - s, b, b + curveWidth, b + s),
                                    ProgramBitmaps::getAlternativeFrame(), PFadeShapes::restoreIcon(), shapeButtonStyle);
-    button->setTooltip(getTranslatedString(&restoreRecord));
+    button->setTooltip(getTranslatedString(&fadeRestoreRecord));
     button->setClient(client, tag);
     addSubview(button);
 }
@@ -188,7 +177,7 @@ void PFadeEditView::addAsDefaultButton(CmObject* client, std::int32_t tag) {
     const URect& area = presetView->getFrame();
     const int bottom = curveEditor->getFrame().top - b;
     auto* button =
-        new UTextButton(URect(area.left, b, area.right, bottom), 0, nullptr, getTranslatedString(&asDefaultRecord));
+        new UTextButton(URect(area.left, b, area.right, bottom), 0, nullptr, getTranslatedString(&fadeAsDefaultRecord));
     button->setClient(client, tag);
     addSubview(button);
 }

@@ -40,27 +40,27 @@ namespace {
 
 UTranslationRecord fadeInTitleRecord { PFadeEditor::fadeInTitle };
 UTranslationRecord fadeOutTitleRecord { PFadeEditor::fadeOutTitle };
-UTranslationRecord applyTitleRecord { PFadeEditor::applyTitle };
-UTranslationRecord okRecord { "OK" };
-UTranslationRecord cancelRecord { "Cancel" };
-UTranslationRecord applyRecord { "Apply" };
+UTranslationRecord feApplyTitleRecord { PFadeEditor::applyTitle };
+UTranslationRecord feOkRecord { "OK" };
+UTranslationRecord feCancelRecord { "Cancel" };
+UTranslationRecord feApplyRecord { "Apply" };
 
-const URect initialFrame { 200, 200, 350, 400 };
-constexpr std::uint32_t dialogStyle { UWindow::WindowCaption | UWindow::WindowFramed | UWindow::WindowSystemMenu |
-                                      UWindow::WindowRememberLocation };
+const URect feInitialFrame { 200, 200, 350, 400 };
+constexpr std::uint32_t feDialogStyle { UWindow::WindowCaption | UWindow::WindowFramed | UWindow::WindowSystemMenu |
+                                        UWindow::WindowRememberLocation };
 
-int metricOf(const UView* view, int index, int fallback) {
+int feMetricOf(const UView* view, int index, int fallback) {
     const UScheme* scheme = view->getScheme();
     return scheme ? scheme->getMetric(index) : fallback;
 }
 
 // Frames of the clip's own samples for a time in the clip's domain.
-std::int64_t clipFrames(const PAudioClip* clip, double value) {
+std::int64_t feClipFrames(const PAudioClip* clip, double value) {
     const TTimeDomain samples(TTimeDomain::samples, clip->getSampleRate());
     return static_cast<std::int64_t>(TTime(clip->getTimeDomain(), value).getValueIn(samples));
 }
 
-bool nodeHolds(MDataNode* node, const MEvent* event) {
+bool feNodeHolds(MDataNode* node, const MEvent* event) {
     for (int i = 0; i < node->getEventCount(); ++i)
         if (node->getEventAt(i) == event) return true;
     return false;
@@ -68,11 +68,11 @@ bool nodeHolds(MDataNode* node, const MEvent* event) {
 
 }  // namespace
 
-PFadeEditor::PFadeEditor() : UDialog(initialFrame, dialogStyle, "") {
+PFadeEditor::PFadeEditor() : UDialog(feInitialFrame, feDialogStyle, "") {
 }
 
 PFadeEditor::PFadeEditor(MAudioEvent* shown, MContext* given, int kind)
-    : UDialog(initialFrame, dialogStyle, ""), kind(kind) {
+    : UDialog(feInitialFrame, feDialogStyle, ""), kind(kind) {
     build(shown, given);
 }
 
@@ -161,14 +161,14 @@ void PFadeEditor::syncRange() {
     MFade* fade = fadeOf(event);
     PAudioClip* clip = event ? event->getClip() : nullptr;
     if (!fade || !clip || !view) return;
-    view->setStart(clipFrames(clip, fade->getStart(event)));
-    view->setLength(clipFrames(clip, fade->getLength()));
+    view->setStart(feClipFrames(clip, fade->getStart(event)));
+    view->setLength(feClipFrames(clip, fade->getLength()));
 }
 
 void PFadeEditor::layOut() {
-    const int b = metricOf(this, UModalDialog::marginMetric, 6);
-    const int w = metricOf(this, UModalDialog::buttonWidthMetric, 80);
-    const int h = metricOf(this, UModalDialog::buttonHeightMetric, 23);
+    const int b = feMetricOf(this, UModalDialog::marginMetric, 6);
+    const int w = feMetricOf(this, UModalDialog::buttonWidthMetric, 80);
+    const int h = feMetricOf(this, UModalDialog::buttonHeightMetric, 23);
     const URect area = view->getFrame();
     view->setFrame(URect(b, b, b + area.getWidth(), b + area.getHeight()), false);
     addSubview(view);
@@ -178,8 +178,8 @@ void PFadeEditor::layOut() {
         addSubview(
             new UHelpButton(URect(b, top, b + w, top + h), 0, nullptr, kind == fadeInKind ? fadeInHelp : fadeOutHelp));
     int x = right;
-    for (auto [record, tag] : { std::pair { &applyRecord, applyTag }, std::pair { &cancelRecord, cancelTag },
-                                std::pair { &okRecord, okTag } }) {
+    for (auto [record, tag] : { std::pair { &feApplyRecord, applyTag }, std::pair { &feCancelRecord, cancelTag },
+                                std::pair { &feOkRecord, okTag } }) {
         auto* button = new UTextButton(URect(x - w, top, x, top + h), 0, nullptr, getTranslatedString(record));
         button->setClient(this, tag);
         addSubview(button);
@@ -225,7 +225,7 @@ void PFadeEditor::update(CmObject* sender, FChangeMessage message) {
 void PFadeEditor::nodeChanged() {
     MDataNode* node = context->getNode();
     if (!node->isModified() || !event) return;
-    if (!nodeHolds(node, event)) {
+    if (!feNodeHolds(node, event)) {
         postClose();
         return;
     }
@@ -286,7 +286,7 @@ bool PFadeEditor::applyThroughOwner() {
     UWindow* owner = getOwnerWindow();
     if (!owner) return false;
     FSharedHolder<GAction> action(new GAction(PAudioFunctions::audioCategory, PAudioFunctions::applyFadeCurveName));
-    action->setTitle(getTranslatedString(&applyTitleRecord));
+    action->setTitle(getTranslatedString(&feApplyTitleRecord));
     action->addIntAttribute(kind == fadeInKind ? "Fade In" : PAudioFunctions::fadeOutAttribute, 1);
     action->addObjectAttribute(PAudioFunctions::curveAttribute, getCurve(), false);
     action->addObjectAttribute(PAudioFunctions::eventAttribute, event, false);
@@ -307,6 +307,6 @@ void PFadeEditor::apply() {
     copy->update();
     MCommand* command = kind == fadeInKind ? static_cast<MCommand*>(new MFadeInCurveCommand(event, copy.take()))
                                            : static_cast<MCommand*>(new MFadeOutCurveCommand(event, copy.take()));
-    command->perform(getTranslatedString(&applyTitleRecord), root);
+    command->perform(getTranslatedString(&feApplyTitleRecord), root);
     command->release();
 }

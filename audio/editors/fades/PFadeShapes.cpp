@@ -2,7 +2,9 @@
 
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
+#include "engine/MFramedSpline.h"
 #include "engine/MInterpolator.h"
+#include "engine/MLinearInterpolator.h"
 #include "engine/MPoint.h"
 #include "gui/resources/UBitmapSet.h"
 
@@ -103,6 +105,22 @@ void PFadeShapes::applyEqualPowerShape(MInterpolator* curve, bool up, int index)
     const MPoint* middle = curve->getPoint(1);
     curve->replacePointAt(1, MPoint(curve->getMinX() + (curve->getMaxX() - curve->getMinX()) * p, middle->y));
     curve->update();
+}
+
+int PFadeShapes::curveKind(const MInterpolator* curve) {
+    if (dynamic_cast<const MFramedSpline*>(curve)) return 0;
+    if (dynamic_cast<const MLinearInterpolator*>(curve)) return 1;
+    return -1;
+}
+
+MInterpolator* PFadeShapes::convertedCurve(const MInterpolator* from, bool linear) {
+    MInterpolator* made = linear ? static_cast<MInterpolator*>(new MLinearInterpolator())
+                                 : static_cast<MInterpolator*>(new MFramedSpline());
+    // The frame first, while the new curve holds no point to map into it.
+    made->setRangesFrom(from);
+    made->copyPoints(from);
+    made->update();
+    return made;
 }
 
 bool PFadeShapes::loadFadeIcons() {

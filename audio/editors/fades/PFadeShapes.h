@@ -26,6 +26,11 @@ void applyTableShape(MInterpolator* curve, int direction, int index);
 // leave the curve as it is.
 void applyEqualPowerShape(MInterpolator* curve, bool rising, int index);
 
+// 0 for a spline, 1 for a linear curve, -1 for any other class.
+int curveKind(const MInterpolator* curve);
+// A new linear (or spline) curve with the other's points and frame, updated.
+MInterpolator* convertedCurve(const MInterpolator* from, bool linear);
+
 // Icons, in the order of the falling row (fade out) then the rising row (fade in).
 constexpr int iconCount { 16 };
 constexpr int splineIconId { 19451 };
