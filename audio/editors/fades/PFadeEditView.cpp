@@ -145,6 +145,10 @@ void PFadeEditView::setCurveKind(bool linear) {
     curve.replacePreset(made.get(), nullptr);
 }
 
+void PFadeEditView::replaceCurve(MInterpolator* replacement) {
+    if (replacement && replacement != getCurve()) curve.replacePreset(replacement, nullptr);
+}
+
 void PFadeEditView::setStart(std::int64_t frame) {
     curveEditor->getClipView()->setStart(frame);
 }

@@ -67,6 +67,8 @@ class PFadeEditView : public UView {
     // Swaps the curve for all who share it for a linear or a spline one with
     // the same points and frame, unless it already is of that class.
     void setCurveKind(bool linear);
+    // Another curve in place of the one shown, for all who share it.
+    void replaceCurve(MInterpolator* replacement);
 
     int getKind() const { return kind; }
     MInterpolator* getCurve() const;
