@@ -5,6 +5,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/editors/fades/PAutoFadeView.h"
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MAutoFadeSetting.h"
 #include "engine/MRoot.h"
@@ -15,6 +16,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UDesktop.h"
 
 #include <cstdio>
 #include <string>
@@ -179,4 +181,14 @@ void PAutoFadeEditor::runFor(CmObject* edited) {
     auto* dialog = new PAutoFadeEditor(edited);
     dialog->run();
     dialog->release();
+}
+
+int PAutoFadeEditor::handleMessage(FMessage* message) {
+    if (message && message->isNamed(runMessage)) {
+        CmObject* model = message->getObjectAttribute(UDesktop::modelAttribute);
+        if (!dynamic_cast<MRoot*>(model) && !dynamic_cast<MAudioTrackEvent*>(model)) return 0;
+        runFor(model);
+        return 1;
+    }
+    return UModalDialog::handleMessage(message);
 }

@@ -32,6 +32,9 @@ class PAutoFadeEditor : public UModalDialog {
     };
     static constexpr const char* goOnText { "Go on" };
     static constexpr const char* helpTopic { "autofades" };
+    // Made by class name from below, the dialog is run by this message for its
+    // "Model" attribute (a project root or an audio track event); answered 1.
+    static constexpr const char* runMessage { "Run Auto Fades" };
 
     PAutoFadeEditor() = default;
     // A project root or an audio track event; any other object leaves the dialog empty.
@@ -42,6 +45,7 @@ class PAutoFadeEditor : public UModalDialog {
 
     CmObject* clone() const override { return nullptr; }
     void update(CmObject* sender, FChangeMessage message) override;
+    int handleMessage(FMessage* message) override;
 
     PAutoFadeView* getView() const { return view; }
     UCheckBox* getUseProjectSwitch() const { return useProjectSwitch; }

@@ -9,6 +9,8 @@
 #include "audio/editors/fades/PCurveLink.h"
 #include "audio/editors/fades/PFadeEditView.h"
 #include "audio/editors/fades/tests/FadeEditorFixture.h"
+#include "collect/FClassRegistry.h"
+#include "collect/FMessage.h"
 #include "engine/MAutoFadeSetting.h"
 #include "engine/MLinearInterpolator.h"
 #include "gui/controls/UCheckBox.h"
@@ -31,6 +33,8 @@ protected:
         root->setAutoFadeSettings(project);
     }
     MAudioTrackEvent* track() const { return trackFolder->getAudioTrackEvent(); }
+    // Any other object: a data node.
+    CmObject* left() const { return trackNode(); }
     static void press(PAutoFadeEditor& editor, std::int32_t tag, int value = 1) {
         FSharedHolder<UValue> sent(new UValue());
         sent->setClient(nullptr, tag);
@@ -129,6 +133,21 @@ TEST_F(AutoFadeEditorTest, TheProjectDialogStoresDirectlyAndTheLengthIsShownInIt
     MInterpolator* shown = editor.getView()->getCrossFadeView()->getLink()->getLeftCurve();
     EXPECT_NE(root->getAutoFadeSettings()->getCrossFadeLeftCurve(), shown);
     EXPECT_TRUE(root->getAutoFadeSettings()->getCrossFadeLeftCurve()->isEqual(shown));
+}
+
+TEST_F(AutoFadeEditorTest, MadeByNameTheDialogRunsForTheModelItIsSent) {
+    FSharedHolder<CmObject> maker(FClassRegistry::newInstance("PAutoFadeEditor"));
+    ASSERT_TRUE(maker);
+    FMessage message(PAutoFadeEditor::runMessage);
+    message.addObjectAttribute(UDesktop::modelAttribute, root.get(), false);
+    // The modal run ends at the scripted Escape: Cancel stores nothing.
+    answerAlert(win::VK_ESCAPE);
+    root->getAutoFadeSettings()->setLength(0.25);
+    EXPECT_EQ(maker->handleMessage(&message), 1);
+    EXPECT_DOUBLE_EQ(root->getAutoFadeSettings()->getLength(), 0.25);
+    FMessage other(PAutoFadeEditor::runMessage);
+    other.addObjectAttribute(UDesktop::modelAttribute, left(), false);
+    EXPECT_EQ(maker->handleMessage(&other), 0) << "only a project or an audio track";
 }
 
 }  // namespace
