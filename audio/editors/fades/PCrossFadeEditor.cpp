@@ -43,8 +43,8 @@ UTranslationRecord xfCancelRecord { "Cancel" };
 UTranslationRecord xfApplyRecord { "Apply" };
 UTranslationRecord xfRestoreRecord { "Restore" };
 
-constexpr std::uint32_t xfDialogStyle { UWindow::WindowCaption | UWindow::WindowFramed | UWindow::WindowSystemMenu |
-                                        UWindow::WindowRememberLocation };
+// The non-modal dialogs' style, as the alerts have it.
+constexpr std::uint32_t xfDialogStyle { 0x20F2 };
 
 int xfMetric(const UView* view, int index, int fallback) {
     const UScheme* scheme = view->getScheme();

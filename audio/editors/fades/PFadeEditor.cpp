@@ -46,8 +46,8 @@ UTranslationRecord feCancelRecord { "Cancel" };
 UTranslationRecord feApplyRecord { "Apply" };
 
 const URect feInitialFrame { 200, 200, 350, 400 };
-constexpr std::uint32_t feDialogStyle { UWindow::WindowCaption | UWindow::WindowFramed | UWindow::WindowSystemMenu |
-                                        UWindow::WindowRememberLocation };
+// The non-modal dialogs' style, as the alerts have it.
+constexpr std::uint32_t feDialogStyle { 0x20F2 };
 
 int feMetricOf(const UView* view, int index, int fallback) {
     const UScheme* scheme = view->getScheme();
