@@ -15,6 +15,7 @@
 #include "audio/editors/fades/tests/FadeEditorFixture.h"
 #include "collect/CmArray.h"
 #include "collect/CmIterator.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MInterpolator.h"
 #include "engine/MLinearInterpolator.h"
