@@ -20,15 +20,19 @@
 #include "collect/CmArray.h"
 #include "collect/CmIterator.h"
 #include "collect/FDependencies.h"
+#include "devices/PPreviewer.h"
+#include "devices/PStudio.h"
 #include "engine/MFramedSpline.h"
 #include "engine/MLinearInterpolator.h"
 #include "engine/MPoint.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioGroup.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
+#include "media/PMediaDescriptor.h"
 #include "testsupport/RunCommand.h"
 #include "transport/TTimeControl.h"
 
@@ -214,6 +218,61 @@ TEST_F(CrossFadeEditorTest, TheOwnApplyIgnoresTheNextNodeChangeAndDeletingTheRig
     EXPECT_TRUE(openCrossFadeEditors().empty());
     node->changeDone();
     right->release();
+}
+
+// A clip player that notes what it is handed and plays until stopped.
+class NotingPreviewer : public PPreviewer {
+public:
+    void play(CmObject* medium, std::int64_t first, std::int64_t count, CmObject* owner, float gain) override {
+        played.push_back({ medium, first, count });
+        PPreviewer::play(medium, first, count, owner, gain);
+    }
+    struct Played {
+        CmObject* medium;
+        std::int64_t first;
+        std::int64_t count;
+    };
+    std::vector<Played> played;
+};
+
+TEST_F(CrossFadeEditorTest, PreviewsPlayEachSideAndTheButtonsFollowThePlayer) {
+    PStudio studio;
+    ASSERT_EQ(PStudio::get(), &studio);
+    FSharedHolder<NotingPreviewer> player(new NotingPreviewer());
+    ASSERT_TRUE(studio.registerPreviewer(player.get(), PMediaDescriptor::audioClipClass));
+    PCrossFadeEditor* editor = open();
+    ASSERT_NE(editor, nullptr);
+    PCrossFadeEditView* view = editor->getView();
+    PClipInterpolatorView* leftStrip = view->getLeftEditor()->getClipView();
+
+    userSets(view->getPlayButton(PCrossFadeEditView::playLeftFadeTag), 1);
+    ASSERT_EQ(player->played.size(), 1U);
+    EXPECT_EQ(player->played[0].medium, view->getPreviewClip()) << "a rendered clip of its own";
+    EXPECT_EQ(player->played[0].first, 0);
+    EXPECT_EQ(player->played[0].count, leftStrip->getLength());
+    UTextButton* fade = view->getPlayButton(PCrossFadeEditView::playLeftFadeTag);
+    EXPECT_EQ(fade->getTitle(), "Stop");
+    EXPECT_EQ(fade->getValueObject()->getTag(), PCrossFadeEditView::stopTag);
+    EXPECT_TRUE(view->getPlayButton(PCrossFadeEditView::playLeftDryTag)->isDisabled());
+    press(editor, PCrossFadeEditor::cancelTag);
+    pump();
+    EXPECT_EQ(openCrossFadeEditors().size(), 1U) << "Cancel waits while a preview plays";
+
+    userSets(fade, 1);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(fade->getTitle(), "Play Fade");
+    EXPECT_EQ(fade->getValueObject()->getTag(), PCrossFadeEditView::playLeftFadeTag);
+    EXPECT_FALSE(view->getPlayButton(PCrossFadeEditView::playLeftDryTag)->isDisabled());
+    EXPECT_EQ(view->getPreviewClip(), nullptr) << "released once the player stops";
+
+    userSets(view->getPlayButton(PCrossFadeEditView::playRightDryTag), 1);
+    ASSERT_EQ(player->played.size(), 2U);
+    EXPECT_EQ(player->played[1].medium, low.get()) << "dry: the clip itself";
+    EXPECT_EQ(player->played[1].first, view->getRightEditor()->getClipView()->getStart());
+    player->stop();
+    editor->close();
+    pump();
+    studio.unregisterPreviewer(player.get());
 }
 
 // Frames of a mono stream as floats.
