@@ -8,6 +8,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/editors/PAudioTrackControls.h"
+#include "audio/editors/fades/PAutoFadeEditor.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
@@ -316,6 +317,10 @@ int PAudioTrackControls::onMenuItem(std::int32_t tag) {
     case showAllAutomationItem: showAutomation(!shown, true, true); return 1;
     case disableTrackItem: setTrackEnabled(false); return 1;
     case enableTrackItem: setTrackEnabled(true); return 1;
+    case autoFadesItem:
+        if (!folder || !folder->getAudioTrackEvent()) return 0;
+        PAutoFadeEditor::runFor(folder->getAudioTrackEvent());
+        return 1;
     default: return 0;
     }
 }

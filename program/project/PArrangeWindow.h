@@ -50,6 +50,8 @@ class PArrangeWindow : public MTimeEditor {
     // The browser window is made by name and built by this message with the root as "Model".
     static constexpr const char* browserClass { "PArrExplorer" };
     static constexpr const char* openBrowserMessage { "Open Browser Window" };
+    static constexpr const char* autoFadeEditorClass { "PAutoFadeEditor" };
+    static constexpr const char* runAutoFadesMessage { "Run Auto Fades" };
     static constexpr const char* browserWindowAttribute { "Window" };
     static constexpr int trackSheetKind { 6 };
     static constexpr int initialLeft { 20 };

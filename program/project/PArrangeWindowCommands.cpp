@@ -405,7 +405,15 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
         dialog->release();
         return 1;
     }
-    if (named(action, "Auto Fades Settings")) return refused;
+    if (named(action, "Auto Fades Settings")) {
+        if (query) return 1;
+        // The dialog's library sits above this one: it is made by class name.
+        FSharedHolder<CmObject> maker(FClassRegistry::newInstance(autoFadeEditorClass));
+        if (!maker) return refused;
+        FMessage message(runAutoFadesMessage);
+        message.addObjectAttribute(UDesktop::modelAttribute, root, false);
+        return maker->handleMessage(&message) == 1 ? 1 : refused;
+    }
     return 0;
 }
 
