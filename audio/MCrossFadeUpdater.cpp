@@ -25,12 +25,6 @@ TARVEX_DEFINE_CLASS(MCrossFadeUpdater, MFadeRenderJob, 0)
 
 namespace {
 
-void useFloatFrames(AudioAccessor& accessor) {
-    accessor.setSampleType(AudioStream::floatSamples);
-    accessor.setBitsPerSample(32);
-    accessor.setChannelLayout(AudioStream::interleaved);
-}
-
 float volumeOf(const MEvent* event) {
     const auto* faded = dynamic_cast<const MFadedEvent*>(event);
     return faded ? faded->getFadeVolume() : 1.0f;

@@ -1,8 +1,10 @@
 #include "audio/MFadeRenderJob.h"
+
 #include "audio/PAudioClip.h"
 #include "engine/MRoot.h"
 
 #include "audio/MFadeModifier.h"
+#include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioFile.h"
 #include "collect/FClass.h"
 #include "collect/FJobThread.h"
@@ -96,4 +98,10 @@ AudioStream* MFadeRenderJob::renderAtOnce(bool inMemory) {
     if (AudioFile* file = getOutputFile()) file->markDeleteOnDestroy();
     output->retain();
     return output.get();
+}
+
+void MFadeRenderJob::useFloatFrames(AudioAccessor& accessor) {
+    accessor.setSampleType(AudioStream::floatSamples);
+    accessor.setBitsPerSample(32);
+    accessor.setChannelLayout(AudioStream::interleaved);
 }

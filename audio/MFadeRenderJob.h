@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+class AudioAccessor;
 class AudioFile;
 class AudioStream;
 
@@ -63,6 +64,8 @@ class MFadeRenderJob : public FThreadShared, public FJob {
     static int getLiveCount() { return liveJobs.load(std::memory_order_acquire); }
 
 protected:
+    // Float frames of a stream, as the renders read and write them.
+    static void useFloatFrames(AudioAccessor& accessor);
     // Writes the output in full; false on failure or when stopped.
     virtual bool render() = 0;
     // A stream of the job's format in memory, for renders at once.

@@ -30,13 +30,6 @@ std::int64_t projectFrames(PAudioClip* clip, double value) {
     return std::llround(clip->getTimeDomain().convertTo(target, value));
 }
 
-// Float frames of a stream, as the render reads and writes them.
-void useFloatFrames(AudioAccessor& accessor) {
-    accessor.setSampleType(AudioStream::floatSamples);
-    accessor.setBitsPerSample(32);
-    accessor.setChannelLayout(AudioStream::interleaved);
-}
-
 }  // namespace
 
 MFadeUpdater::MFadeUpdater(MFade* fade, MEvent* event) : MFadeRenderJob(true), fade(retained(fade)) {
