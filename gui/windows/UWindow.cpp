@@ -4,11 +4,13 @@
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
+#include "collect/FMessenger.h"
 #include "gui/application/UController.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/windows/UPostedClose.h"
 #include "gui/windows/UWindowOwner.h"
 #include "gui/windows/WindowSystemAccess.h"
 #include "platform/win/Commands.h"
@@ -164,5 +166,13 @@ int UWindow::handleMessage(FMessage* message) {
         destroy();
         return 1;
     }
+    if (message->isNamed(UPostedClose::messageName)) {
+        close();
+        return 1;
+    }
     return CmObject::handleMessage(message);
+}
+
+void UPostedClose::post(UWindow* window) {
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->post(window, new FMessage(messageName));
 }

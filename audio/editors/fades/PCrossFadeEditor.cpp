@@ -14,7 +14,6 @@
 #include "collect/FClass.h"
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
-#include "collect/FMessenger.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MContext.h"
 #include "engine/MDataNode.h"
@@ -26,6 +25,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UModalDialog.h"
+#include "gui/windows/UPostedClose.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomainValue.h"
 
@@ -243,7 +243,7 @@ void PCrossFadeEditor::nodeChanged() {
     MDataNode* node = context->getNode();
     if (!node->isModified() || !event) return;
     if (!xfNodeHolds(node, event) || !partner || !xfNodeHolds(node, partner) || !event->getCrossFade()) {
-        postClose();
+        UPostedClose::post(this);
         return;
     }
     double from = 0.0;
@@ -279,18 +279,6 @@ void PCrossFadeEditor::valueChanged(std::int32_t tag) {
     case lengthTag: lengthChanged = true; break;
     default: break;
     }
-}
-
-int PCrossFadeEditor::handleMessage(FMessage* message) {
-    if (message && message->isNamed(closeMessage)) {
-        close();
-        return 1;
-    }
-    return UDialog::handleMessage(message);
-}
-
-void PCrossFadeEditor::postClose() {
-    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->post(this, new FMessage(closeMessage));
 }
 
 // ---- Applying --------------------------------------------------------------------------------

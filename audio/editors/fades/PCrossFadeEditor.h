@@ -23,7 +23,6 @@ class PCrossFadeEditor : public UDialog, public PFadeEditorLink {
     static constexpr std::int32_t restoreTag { 1000 };
     static constexpr std::int32_t applyTag { 1001 };
     static constexpr std::int32_t lengthTag { 1002 };
-    static constexpr const char* closeMessage { "Close" };
     static constexpr const char* titleText { "Crossfade: " };
     static constexpr const char* titleArrow { " -> " };
     static constexpr const char* applyTitle { "Set Crossfade Curve" };
@@ -40,7 +39,6 @@ class PCrossFadeEditor : public UDialog, public PFadeEditorLink {
 
     CmObject* clone() const override { return nullptr; }
     void update(CmObject* sender, FChangeMessage message) override;
-    int handleMessage(FMessage* message) override;
 
     void setEvent(MAudioEvent* leftEvent, MContext* context);
     void apply();
@@ -67,7 +65,6 @@ private:
     void nodeChanged();
     void valueChanged(std::int32_t tag);
     bool applyThroughOwner();
-    void postClose();
     MCrossFade* crossFade() const;
 
     MAudioEvent* event { nullptr };  // not retained: the node holds it

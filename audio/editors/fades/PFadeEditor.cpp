@@ -15,7 +15,6 @@
 #include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
-#include "collect/FMessenger.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MContext.h"
 #include "engine/MDataNode.h"
@@ -28,6 +27,7 @@
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
+#include "gui/windows/UPostedClose.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 
@@ -226,7 +226,7 @@ void PFadeEditor::nodeChanged() {
     MDataNode* node = context->getNode();
     if (!node->isModified() || !event) return;
     if (!feNodeHolds(node, event)) {
-        postClose();
+        UPostedClose::post(this);
         return;
     }
     double from = 0.0;
@@ -237,7 +237,7 @@ void PFadeEditor::nodeChanged() {
     if (fade && fade->getLength() != 0.0)
         syncRange();
     else
-        postClose();
+        UPostedClose::post(this);
 }
 
 void PFadeEditor::valueChanged(std::int32_t tag) {
@@ -252,18 +252,6 @@ void PFadeEditor::valueChanged(std::int32_t tag) {
     case asDefaultTag: storeAsDefault(); break;
     default: break;
     }
-}
-
-int PFadeEditor::handleMessage(FMessage* message) {
-    if (message && message->isNamed(closeMessage)) {
-        close();
-        return 1;
-    }
-    return UDialog::handleMessage(message);
-}
-
-void PFadeEditor::postClose() {
-    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->post(this, new FMessage(closeMessage));
 }
 
 void PFadeEditor::restore() {

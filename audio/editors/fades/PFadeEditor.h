@@ -29,7 +29,6 @@ class PFadeEditor : public UDialog, public PFadeEditorLink {
     static constexpr std::int32_t applyTag { 1000 };
     static constexpr std::int32_t restoreTag { 1002 };
     static constexpr std::int32_t asDefaultTag { 1003 };
-    static constexpr const char* closeMessage { "Close" };
     static constexpr const char* fadeInTitle { "Fade In: " };
     static constexpr const char* fadeOutTitle { "Fade Out: " };
     static constexpr const char* applyTitle { "Set Fade Curve" };
@@ -48,7 +47,6 @@ class PFadeEditor : public UDialog, public PFadeEditorLink {
     CmObject* clone() const override { return nullptr; }
     void update(CmObject* sender, FChangeMessage message) override;
     // "Close" closes the dialog; it is posted, never sent from inside a change notification.
-    int handleMessage(FMessage* message) override;
 
     // Shows another event's fade of the dialog's kind.
     void setEvent(MAudioEvent* event, MContext* context);
@@ -81,7 +79,6 @@ private:
     void restore();
     void storeAsDefault();
     bool applyThroughOwner();
-    void postClose();
 
     PPresetPointer curve;
     int kind { fadeInKind };
