@@ -18,6 +18,7 @@
 #include "graphed/GDrawTool.h"
 #include "graphed/GFilteredActionProcessor.h"
 #include "graphed/GToolGroup.h"
+#include "graphed/GTree.h"
 #include "gui/controls/UScrollBar.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UScheme.h"
@@ -190,7 +191,7 @@ void PSampleEditor::watchModel() {
     if (PPool* owner = clip->getPool()) {
         owner->retain();
         pool = owner;
-        pool->addDependent(this);
+        if (GTree* tree = pool->getTree()) tree->addDependent(this);
     }
     if (PStudio* studio = PStudio::get()) previewer = studio->lookupPreviewer(clipClass);
     if (previewer) previewer->addDependent(this);
@@ -392,6 +393,7 @@ void PSampleEditor::showInfoLine(bool show) {
         insertPane(infoLine, m, infoPaneSide);
     } else {
         removePane(infoLine, m, infoPaneSide);
+        infoLine->release();
     }
 }
 
@@ -406,6 +408,7 @@ void PSampleEditor::showLevelScale(bool show) {
         insertPane(levelScale, 0, levelScalePaneSide);
     } else {
         removePane(levelScale, 0, levelScalePaneSide);
+        levelScale->release();
     }
 }
 
@@ -435,9 +438,11 @@ void PSampleEditor::showRegionView(bool show, bool relayout) {
     } else {
         if (regionSeparator) {
             removeSubview(regionSeparator);
+            regionSeparator->release();
             regionSeparator = nullptr;
         }
         removeSubview(regionView);
+        regionView->release();
         URect pane = content->getFrame();
         pane.right += regionWidth + m;
         content->setFrame(pane, false);

@@ -15,6 +15,7 @@
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
 #include "graphed/GFilteredActionProcessor.h"
+#include "graphed/GTree.h"
 #include "gui/grid/UScale.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UScrollValue.h"
@@ -46,7 +47,7 @@ PSampleEditor::~PSampleEditor() {
 
 void PSampleEditor::leaveModel() {
     if (pool) {
-        pool->removeDependent(this);
+        if (GTree* tree = pool->getTree()) tree->removeDependent(this);
         pool->release();
         pool = nullptr;
     }
@@ -116,7 +117,7 @@ void PSampleEditor::update(CmObject* sender, FChangeMessage message) {
         if (levelScale) levelScale->invalidate();
         return;
     }
-    if (pool && sender == pool) return onPoolChanged();
+    if (pool && sender == pool->getTree()) return onPoolChanged();
     if (sender == clip.get()) return onClipChanged(message);
     if (rateSetting && sender == rateSetting) {
         MTimeEditor::update(sender, message);
