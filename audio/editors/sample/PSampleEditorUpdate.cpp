@@ -34,6 +34,7 @@ PSampleEditor::~PSampleEditor() {
         previewer->removeDependent(this);
     }
     if (clip) writeSection();
+    if (viewer) viewer->forgetEditor();
     leaveModel();
     for (UView* pane : { infoLine, regionView, levelScale })
         if (pane) pane->release();

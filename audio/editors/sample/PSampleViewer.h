@@ -111,6 +111,8 @@ class PSampleViewer : public MTimeView {
 
     PAudioClip* getClip() const;
     PSampleEditor* getSampleEditor() const { return sampleEditor; }
+    // The editor is going; the view may outlive it in the view tree for a moment.
+    void forgetEditor() { sampleEditor = nullptr; }
     // A new clip: the element selection and the sample cache start again.
     void setModel(CmObject* model) override;
     bool setVerticalScale(UScale* scale) override;

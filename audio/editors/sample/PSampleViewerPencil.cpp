@@ -62,9 +62,9 @@ FSharedHolder<AudioAccessor> floatAccessor(AudioStream* stream, bool write) {
 }
 
 FNPath* editsFolderOf(PAudioClip* clip) {
-    FSharedHolder<FNPath> project(clip->getProjectFolder());
+    FNPath* project = clip->getProjectFolder();
     if (!project) return nullptr;
-    auto* edits = new FNPath(PAudioEditFiles::editsFolderName, project.get(), FNPath::folderKind);
+    auto* edits = new FNPath(PAudioEditFiles::editsFolderName, project, FNPath::folderKind);
     auto* files = dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
     if (files && (files->folderExists(edits) || (files->createFolder(edits) && files->folderExists(edits))))
         return edits;

@@ -274,7 +274,7 @@ TEST_F(SampleEditorWindowTest, ARemovedEventWithoutLinkedEventClosesTheEditor) {
     MAudioEvent* event = addAudioEvent(track, tone(), 2.0);
     PSampleEditor* window = openEvent(event);
     ASSERT_NE(window, nullptr);
-    event->retain();
+    // The list's reference comes to the test.
     static_cast<MListNode*>(event->getParent())->removeEvent(event);
     root->changed(0);
     settle();
