@@ -4,15 +4,21 @@
 // the deletion of its clip and the removal of its event.
 
 #include "audio/MAudioEvent.h"
+#include "audio/MRegionMarker.h"
 #include "audio/editors/sample/MSEFactory.h"
 #include "audio/editors/sample/PSampleEditorState.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "collect/FMemoryStream.h"
+#include "engine/MAccessor.h"
 #include "engine/MListNode.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
 #include "gui/grid/UScale.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/values/UScrollValue.h"
 #include "media/PPool.h"
+#include "media/PPoolInformer.h"
+#include "media/PPoolRegions.h"
 #include "storage/FDefaults.h"
 #include "testsupport/RunCommand.h"
 
@@ -106,6 +112,54 @@ TEST_F(SampleEditorWindowTest, ClosingAndReopeningKeepsTheDisplaySettings) {
     EXPECT_TRUE(again->isRegionViewShown());
     EXPECT_DOUBLE_EQ(again->getViewer()->getVerticalZoom(), 4.0);
     close(again);
+}
+
+// ---- Opening from the pool ------------------------------------------------------------------
+
+TEST_F(SampleEditorWindowTest, ThePoolsMediaColumnOpensTheEditorAndARegionRowSelectsItsRegion) {
+    PAudioClip* clip = tone();
+    FSharedHolder<MAccessor> accessor(clip->createAccessor(MAccessor::writeMode));
+    auto* region = new MRegionMarker("Chorus");
+    region->setStart(10000.0);
+    region->setLength(5000.0);
+    accessor->insert(region);
+    accessor.reset();
+    settle();
+    FSharedHolder<PPoolInformer> informer(new PPoolInformer(pool, nullptr));
+    GTreeEntry* entry = pool->getTree()->findEntryForObject(clip);
+    ASSERT_NE(entry, nullptr);
+    const URect row(0, 0, 150, 16);
+    EXPECT_TRUE(informer->clickCell(entry, row, PPoolInformer::media, nullptr, 1));
+    settle();
+    auto* window = dynamic_cast<PSampleEditor*>(desktop->findWindow("PTimeEditor", clip));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isRegionViewShown());
+
+    // The region's row brings the same editor up and shows the region selected.
+    PPoolRegions* regions = PPoolRegions::get();
+    ASSERT_NE(regions, nullptr);
+    FSharedHolder<CmObject> regionClip(regions->makeRegion(clip, region));
+    FSharedHolder<GTreeEntry> regionEntry(new GTreeEntry(nullptr, "Chorus", entry, regionClip.get()));
+    EXPECT_TRUE(informer->clickCell(regionEntry.get(), row, PPoolInformer::media, nullptr, 1));
+    settle();
+    EXPECT_EQ(desktop->findWindow("PTimeEditor", clip), window) << "no second editor";
+    EXPECT_TRUE(window->isRegionViewShown());
+    EXPECT_EQ(window->getShowRegionsValue()->getValue(), 1);
+    EXPECT_EQ(window->getViewer()->getSelectedRegion(), region);
+    close(window);
+}
+
+TEST_F(SampleEditorWindowTest, AMissingMediumAsksToBeFoundInsteadOfOpening) {
+    PAudioClip* clip = tone();
+    std::filesystem::remove(file("project/Audio/tone.wav"));
+    clip->updateMediaStatus();
+    FSharedHolder<PPoolInformer> informer(new PPoolInformer(pool, nullptr));
+    GTreeEntry* entry = pool->getTree()->findEntryForObject(clip);
+    ASSERT_NE(entry, nullptr);
+    user.buttons = { 2 };
+    EXPECT_FALSE(informer->clickCell(entry, URect(0, 0, 150, 16), PPoolInformer::media, nullptr, 1));
+    EXPECT_EQ(user.texts, std::vector<std::string> { "Can not open editor: Media file is missing!" });
+    EXPECT_EQ(desktop->findWindow("PTimeEditor", clip), nullptr);
 }
 
 // ---- State records ---------------------------------------------------------------------------
