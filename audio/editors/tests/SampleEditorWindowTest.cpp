@@ -4,13 +4,20 @@
 // the deletion of its clip and the removal of its event.
 
 #include "audio/MAudioEvent.h"
+#include "audio/MAudioTrackFolder.h"
 #include "audio/MRegionMarker.h"
+#include "audio/PAudioReplaceCommand.h"
 #include "audio/editors/sample/MSEFactory.h"
+#include "audio/editors/sample/PSampleEditorActionFilter.h"
 #include "audio/editors/sample/PSampleEditorState.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "collect/FMemoryStream.h"
 #include "engine/MAccessor.h"
+#include "engine/MLengthCommand.h"
 #include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MReplaceCommand.h"
+#include "graphed/GAction.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/grid/UScale.h"
@@ -337,6 +344,58 @@ TEST_F(SampleEditorWindowTest, ARemovedEventWithoutLinkedEventClosesTheEditor) {
     for (int index = 0; index < owned.getCount(); ++index) open |= owned.at(index) == window;
     EXPECT_FALSE(open);
     event->release();
+}
+
+TEST_F(SampleEditorWindowTest, UndoOffersOnlyStepsOnTheClipOrEventWithoutTrackEvents) {
+    MAudioTrackFolder* track = addAudioTrack("Vox");
+    PAudioClip* clip = tone();
+    PAudioClip* other = poolClip("other.wav", "-r 44100 -b 16 -c 1", "synth 0.5 sine 220");
+    MAudioEvent* event = addAudioEvent(track, clip, 2.0);
+    MAudioEvent* elsewhere = addAudioEvent(track, other, 5.0);
+    PSampleEditorActionFilter filter(clip, event);
+    auto verdict = [&](MCommand* command) {
+        FSharedHolder<GAction> action(new GAction("Edit", "Step"));
+        action->addObjectAttribute(MCommand::commandAttribute, command, false);
+        const bool accepted = filter.accept(action.get());
+        command->release();
+        return accepted;
+    };
+    MDataNode* list = event->getParent();
+    EXPECT_TRUE(verdict(new PAudioReplaceCommand(clip, 0, 10, 0, nullptr)));
+    EXPECT_FALSE(verdict(new PAudioReplaceCommand(other, 0, 10, 0, nullptr)));
+    EXPECT_TRUE(verdict(new MLengthCommand(event, list, 100.0)));
+    EXPECT_FALSE(verdict(new MLengthCommand(elsewhere, list, 100.0)));
+    auto* macro = new MMacroCommand;
+    macro->append(new MLengthCommand(event, list, 100.0));
+    macro->append(new MLengthCommand(track->getAudioTrackEvent(), root->getNode(), 50.0));
+    EXPECT_FALSE(verdict(macro)) << "a step that also changed a track event";
+    EXPECT_TRUE(filter.addClip(other));
+    EXPECT_TRUE(verdict(new PAudioReplaceCommand(other, 0, 10, 0, nullptr)));
+}
+
+TEST_F(SampleEditorWindowTest, ARemovedEventWithALinkedEventRebindsToIt) {
+    MAudioTrackFolder* track = addAudioTrack("Vox");
+    PAudioClip* clip = tone();
+    PAudioClip* other = poolClip("other.wav", "-r 44100 -b 16 -c 1", "synth 0.5 sine 220");
+    MAudioEvent* event = addAudioEvent(track, clip, 2.0);
+    PSampleEditor* window = openEvent(event);
+    ASSERT_NE(window, nullptr);
+    MReplaceCommand::clearLog();
+    auto* replacement = new MAudioEvent(other);
+    replacement->setStart(2.0);
+    replacement->setLength(static_cast<double>(other->getFrameCount()));
+    // The command takes over the list's reference on the replaced event.
+    FSharedHolder<MReplaceCommand> command(
+        new MReplaceCommand(static_cast<MListNode*>(event->getParent()), event, replacement));
+    command->perform("Replace", root.get());
+    window->update(root.get(), 1);
+    settle();
+    EXPECT_EQ(window->getEvent(), replacement);
+    EXPECT_EQ(window->getClip(), other) << "the editor follows the clip the new event plays";
+    EXPECT_EQ(window->getViewer()->getClip(), other);
+    EXPECT_TRUE(window->getEditClips()->hasClip(other));
+    MReplaceCommand::clearLog();
+    close(window);
 }
 
 }  // namespace
