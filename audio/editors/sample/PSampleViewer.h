@@ -23,6 +23,7 @@ class PAudioImage;
 class PRangeSelection;
 class PSampleEditor;
 class PWaveDrawStyle;
+class UDrawPort;
 class UIntValue;
 class UScale;
 class UValue;
@@ -207,6 +208,8 @@ class PSampleViewer : public MTimeView {
     GSelection* createSelection() override { return nullptr; }
     bool layoutSubviews(const URect& oldClientRect) override;
     bool drawSubviews(const URect& updateRect) override;
+    // What drawSubviews paints, into any port (an off-screen bitmap too).
+    void paintInto(UDrawPort& port, const URect& updateRect);
     bool dragOver(const UPoint& point, UDragPack* pack) override;
     int drop(const UPoint& point, UDragPack* pack) override;
     void update(CmObject* sender, FChangeMessage message) override;

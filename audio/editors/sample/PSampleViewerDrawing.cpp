@@ -57,9 +57,14 @@ bool PSampleViewer::drawSubviews(const URect& updateRect) {
     if (!canDraw(this)) return false;
     UDrawPort port(this);
     port.setClipRect(updateRect);
+    paintInto(port, updateRect);
+    return true;
+}
+
+void PSampleViewer::paintInto(UDrawPort& port, const URect& updateRect) {
     PAudioClip* clip = getClip();
     PAudioImage* image = clip ? clip->getAudioImage(true) : nullptr;
-    if (!clip || !getContext() || !image || !getTimeScale()) return true;
+    if (!clip || !getContext() || !image || !getTimeScale()) return;
     PWaveDrawStyle style(1.0, PWaveDrawStyle::kZeroLine);
     setupDrawStyle(style);
     const bool pencil = viewFlags & pencilFlag;
@@ -83,10 +88,9 @@ bool PSampleViewer::drawSubviews(const URect& updateRect) {
         fillColumns(port, columnOfFrame(static_cast<double>(playHighlightStart)),
                     columnOfFrame(static_cast<double>(playHighlightEnd)), updateRect, auditionColor);
     drawWaveform(port, updateRect, image, style);
-    if (pencil) return true;
+    if (pencil) return;
     drawElements(port, updateRect);
-    drawCursor(updateRect, getCursorPosition());
-    return true;
+    if (getWindow()) drawCursor(updateRect, getCursorPosition());
 }
 
 void PSampleViewer::setupDrawStyle(PWaveDrawStyle& style) const {
