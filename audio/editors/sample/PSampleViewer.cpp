@@ -42,6 +42,7 @@ PSampleViewer::PSampleViewer(PAudioClip* clip, MEditContext* context, PSampleEdi
       sampleDomain(TTimeDomain::samples, defaultSampleRate) {
     MRoot* root = context ? context->getRoot() : nullptr;
     if (root && root->getSampleRate() > 0.0f) sampleDomain = TTimeDomain(TTimeDomain::samples, root->getSampleRate());
+    if (editor) setViewerFlags(getViewerFlags() | GViewer::followsTool);
     elementSelection.reset(new GSelectionList(this));
     rangeSelection.reset(new PRangeSelection(this, nullptr));
     rangeSelection->setTimeDomain(sampleDomain);

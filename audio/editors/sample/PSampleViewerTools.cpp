@@ -137,7 +137,11 @@ void PSampleViewer::setTool(GTool* tool) {
 
 GManipulator* PSampleViewer::createManipulatorFor(GTool* tool, const UPoint& point) {
     if (!tool) return nullptr;
-    if (tool->isKindOf(pencilClass)) return new GDirectManipulator(this, point, 0, nullptr);
+    if (tool->isKindOf(pencilClass)) {
+        // The pencil ignores handles: a record left from an earlier hover must not turn the stroke into a drag.
+        currentHandle() = Handle();
+        return new GDirectManipulator(this, point, 0, nullptr);
+    }
     auto* range = dynamic_cast<PRangeSelectTool*>(tool);
     const std::uint32_t inside = PRangeSelectTool::dragContentFlag | PRangeSelectTool::insideFlag;
     if (range && (range->getFlags() & inside) == inside) {
@@ -218,7 +222,7 @@ bool PSampleViewer::trackObject(GManipulator* manipulator, const UPoint& point) 
     const int phase = manipulator->getPhase();
     const bool press = phase != GManipulator::phaseMove && phase != GManipulator::phaseEnd;
     GTool* tool = getTool();
-    if (tool && tool->isKindOf(pencilClass) && currentHandle().kind == noKind) {
+    if (tool && tool->isKindOf(pencilClass)) {
         if (framesPerPixel >= 1.0) return true;
         if (press) return beginPencil(point), true;
         if (phase == GManipulator::phaseEnd) return endPencil(), true;
