@@ -131,6 +131,9 @@ class PSampleEditor : public MTimeEditor {
 
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
+    // A drag still running in the view ends without effect once this has run.
+    void destroy() override;
+    bool isClosing() const { return closing; }
     // Submits the command to the window as the command table would.
     int sendAction(const char* category, const char* name);
 

@@ -46,6 +46,11 @@ PSampleEditor::~PSampleEditor() {
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
 }
 
+void PSampleEditor::destroy() {
+    closing = true;
+    MTimeEditor::destroy();
+}
+
 void PSampleEditor::leaveModel() {
     if (pool) {
         if (GTree* tree = pool->getTree()) tree->removeDependent(this);

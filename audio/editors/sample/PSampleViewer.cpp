@@ -65,6 +65,10 @@ PAudioClip* PSampleViewer::getClip() const {
     return dynamic_cast<PAudioClip*>(getModel());
 }
 
+bool PSampleViewer::windowGone() const {
+    return !getWindow() || (sampleEditor && sampleEditor->isClosing());
+}
+
 MAudioEvent* PSampleViewer::getEvent() const {
     return sampleEditor ? sampleEditor->getEvent() : nullptr;
 }

@@ -241,6 +241,8 @@ private:
     void onZoomChanged();
     void resetSampleCache();
 
+    // The window closed while a drag or stroke runs: it ends without effect.
+    bool windowGone() const;
     // Drop and tools.
     int insertClusters(const UPoint& point, UDragPack* pack);
     bool hitHandle(CmObject* element, int kind, bool end, const UPoint& point);

@@ -125,7 +125,7 @@ bool PSampleViewer::beginPencil(const UPoint& point) {
 
 void PSampleViewer::movePencil(const UPoint& point) {
     PencilStroke& current = stroke();
-    if (current.owner != this || !getWindow()) return;
+    if (current.owner != this || windowGone()) return;
     const int yInLane = point.y - current.channel * current.laneHeight;
     const auto value = static_cast<float>(pencilValue(yInLane, current.laneHeight, current.offset, verticalZoom));
     const auto frame = static_cast<std::int64_t>(std::max(0.0, frameAtColumn(point.x)));
@@ -200,8 +200,10 @@ void PSampleViewer::redrawPencilColumns(std::int64_t first, std::int64_t last) {
 
 void PSampleViewer::endPencil() {
     if (stroke().owner != this) return;
+    retain();
+    const FSharedHolder<UView> keep(this);
     stroke().image.reset();
-    if (getWindow()) commitPencil();
+    if (!windowGone()) commitPencil();
     invalidate();
     // May let the viewer go when its window closed during the stroke.
     releasePencil();

@@ -278,7 +278,7 @@ void PSampleViewer::beginBoundDrag() {
 void PSampleViewer::moveBoundDrag(const UPoint& point) {
     Handle& handle = currentHandle();
     BoundDrag& drag = boundDrag();
-    if (!getWindow()) return;
+    if (windowGone()) return;
     const int position = std::clamp(point.x, drag.lowest, std::max(drag.lowest, drag.highest));
     if (position == drag.position) return;
     URect before;
@@ -295,10 +295,13 @@ void PSampleViewer::moveBoundDrag(const UPoint& point) {
 }
 
 void PSampleViewer::endBoundDrag(const UPoint& point) {
+    // Letting the drag go may let the last other reference to the view go.
+    retain();
+    const FSharedHolder<UView> keep(this);
     moveBoundDrag(point);
     viewFlags &= ~handleDragFlag;
     const int position = boundDrag().position;
-    if (position != noDragPosition && getWindow()) finishBoundDrag(snapFrame(frameAtColumn(position)));
+    if (position != noDragPosition && !windowGone()) finishBoundDrag(snapFrame(frameAtColumn(position)));
     releaseDrag();
     invalidate();
 }
@@ -359,7 +362,7 @@ void PSampleViewer::beginMarkerDrag(const UPoint& point) {
 
 void PSampleViewer::moveMarkerDrag(const UPoint& point, bool shift) {
     BoundDrag& drag = boundDrag();
-    if (!getWindow()) return;
+    if (windowGone()) return;
     int x = point.x;
     if (shift && getTimeScale()) getTimeScale()->snapColumn(x, PTimeScale::snapNearest);
     if (x == drag.position) return;
@@ -370,11 +373,13 @@ void PSampleViewer::moveMarkerDrag(const UPoint& point, bool shift) {
 }
 
 void PSampleViewer::endMarkerDrag(const UPoint& point, bool control, bool shift) {
+    retain();
+    const FSharedHolder<UView> keep(this);
     moveMarkerDrag(point, shift);
     viewFlags &= ~handleDragFlag;
     const Handle handle = currentHandle();
     const int x = boundDrag().position;
-    const bool alive = getWindow() != nullptr;
+    const bool alive = !windowGone();
     releaseDrag();
     invalidate();
     if (!alive) return;

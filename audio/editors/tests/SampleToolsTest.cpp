@@ -198,4 +198,40 @@ TEST_F(SampleToolsTest, AStartHandleStopsOneColumnLeftOfTheEndHandle) {
     close(window);
 }
 
+TEST_F(SampleToolsTest, ClosingTheWindowDuringADragOrStrokeEndsItWithoutEffect) {
+    MAudioTrackFolder* track = addAudioTrack("Vox");
+    PAudioClip* clip = poolClip("sine.wav", "-r 44100 -b 16 -c 1", "synth 2 sine 440");
+    MAudioEvent* event = addAudioEvent(track, clip, 1.0, 44100.0, 22050.0);
+    PSampleEditor* window = openEvent(event);
+    ASSERT_NE(window, nullptr);
+    PSampleViewer* viewer = window->getViewer();
+    showFrames(window, 0.0, 88200.0);
+    URect start;
+    ASSERT_TRUE(viewer->getHandleRect(event, PSampleViewer::eventBoundsKind, false, start));
+    ASSERT_TRUE(viewer->hitTestHandles(UPoint(start.left + 2, 3)));
+    const int before = undoSteps();
+    viewer->beginBoundDrag();
+    viewer->moveBoundDrag(UPoint(start.left + 40, 3));
+    window->destroy();
+    settle();
+    // The drag holds the view and the window until it ends.
+    viewer->moveBoundDrag(UPoint(start.left + 80, 3));
+    viewer->endBoundDrag(UPoint(start.left + 80, 3));
+    settle();
+    EXPECT_EQ(undoSteps(), before);
+    EXPECT_DOUBLE_EQ(event->getOffset(), 22050.0);
+
+    PSampleEditor* again = openClip(poolClip("short.wav", "-r 44100 -b 16 -c 1", "synth 100s sine 440"));
+    ASSERT_NE(again, nullptr);
+    showFrames(again, 0.0, 60.0);
+    PSampleViewer* view = again->getViewer();
+    ASSERT_TRUE(view->beginPencil(UPoint(view->columnOfFrame(10.5), 0)));
+    again->destroy();
+    settle();
+    view->movePencil(UPoint(view->columnOfFrame(20.5), 5));
+    view->endPencil();
+    settle();
+    EXPECT_EQ(undoSteps(), before) << "no Drawing step from a closed window";
+}
+
 }  // namespace
