@@ -3,6 +3,7 @@
 #include "audio/PAudioImage.h"
 #include "audio/PImageWorkerThread.h"
 #include "audiofile/AudioImage.h"
+#include "audiofile/AudioImageProgress.h"
 
 #include <cstdint>
 
@@ -25,6 +26,8 @@ void PImageJob::run(void* argument) {
 }
 
 bool PImageJob::perform(PAudioImage* image, int code) {
+    // A background build shows no window.
+    const AudioImageProgress::Suppressed quiet;
     AudioImage* peaks = image->getPeakData();
     switch (code) {
     case PAudioImage::workBringUpToDate: return peaks->ensureCurrent();

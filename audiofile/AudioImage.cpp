@@ -1,6 +1,7 @@
 #include "audiofile/AudioImage.h"
 
 #include "audiofile/AudioAccessor.h"
+#include "audiofile/AudioImageProgress.h"
 #include "audiofile/AudioImageRecorder.h"
 #include "audiofile/AudioPeakKernels.h"
 #include "audiofile/AudioStream.h"
@@ -216,14 +217,22 @@ bool AudioImage::build(std::int64_t startFrame, std::int64_t frameCount) {
     frameCount =
         frameCount <= 0 ? remaining : std::min(remaining, frameCount + framesPerPeak - (frameCount % framesPerPeak));
     const std::int64_t available = reserve(-1) / 2;
-    const bool scanned = scanFrames(accessor, frameCount, (startFrame / framesPerPeak) * channelCount());
+    AudioImageProgress* progress = AudioImageProgress::forBuild(stream->getFrameSize() * frameCount);
+    if (progress) {
+        FNPath* file = stream->getPath();
+        progress->begin(file ? file->getNameText().getChars() : "", frameCount);
+    }
+    const bool scanned = scanFrames(accessor, frameCount, (startFrame / framesPerPeak) * channelCount(), progress);
+    if (progress) progress->end();
     pairCount = std::min(pairCount, available);
     setFlag(building, false);
     if (scanned) setFlag(pairsChanged, true);
     return scanned;
 }
 
-bool AudioImage::scanFrames(AudioAccessor& accessor, std::int64_t frameCount, std::int64_t nextPair) {
+bool AudioImage::scanFrames(AudioAccessor& accessor, std::int64_t frameCount, std::int64_t nextPair,
+                            AudioImageProgress* progress) {
+    std::int64_t total = 0;
     const int channels = channelCount();
     std::vector<std::int16_t> samples;
     std::vector<std::uint8_t> pairs;
@@ -242,6 +251,8 @@ bool AudioImage::scanFrames(AudioAccessor& accessor, std::int64_t frameCount, st
             return false;
         }
         frameCount -= read;
+        total += read;
+        if (progress) progress->advance(total);
         AudioPeakKernels::scanPeaks(samples.data(), channels, read, framesPerPeak, pairs.data());
         const std::int64_t made = ((read + framesPerPeak - 1) / framesPerPeak) * channels;
         for (std::int64_t i = 0; i < made; ++i) cursor.setPair(nextPair + i, pairs[2 * i], pairs[2 * i + 1]);

@@ -19,6 +19,7 @@
 #include <vector>
 
 class AudioAccessor;
+class AudioImageProgress;
 class AudioImageRecorder;
 class AudioStream;
 class FFileStream;
@@ -123,7 +124,8 @@ private:
     FFileStream* openForSaving(bool& created);
     bool fillBlocks(FStream* source, std::int64_t bytes);
     bool writeBlocks(FStream* target, std::int64_t bytes) const;
-    bool scanFrames(AudioAccessor& accessor, std::int64_t frameCount, std::int64_t nextPair);
+    bool scanFrames(AudioAccessor& accessor, std::int64_t frameCount, std::int64_t nextPair,
+                    AudioImageProgress* progress);
     int channelCount() const;
 
     FSharedHolder<AudioStream> stream;

@@ -1,6 +1,7 @@
 #include "audiofile/AudioImageRecorder.h"
 
 #include "audiofile/AudioImage.h"
+#include "audiofile/AudioImageProgress.h"
 #include "audiofile/AudioStream.h"
 #include "audiofile/PeakCursor.h"
 #include "audiofile/RecordPeakBlock.h"
@@ -152,6 +153,7 @@ void AudioImageRecorder::writePartialPeak() {
 // A failed rebuild keeps the pairs recorded and leaves the image to be built again by its users.
 bool AudioImageRecorder::rebuildFrom(std::int64_t firstFrame) {
     const std::int64_t length = image->getStream()->getLength();
+    const AudioImageProgress::Suppressed quiet;
     if (image->build(firstFrame, length - firstFrame)) return true;
     image->setPairCount(framesDone * std::max(channelCount(), 1) / AudioImage::framesPerPeak);
     image->setFlag(AudioImage::buildFailed, false);

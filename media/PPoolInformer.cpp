@@ -286,6 +286,7 @@ void PPoolInformer::drawImageCell(PMediaDescriptor* medium, UDrawPort& port, con
 bool PPoolInformer::clickCell(GTreeEntry* entry, const URect& rect, int columnId, GTreeViewerBase* viewer, int) {
     if (columnId > media && poolView && poolView->isPreviewing()) poolView->stopPreview();
     switch (columnId) {
+    case media: return openEditorCell(entry, viewer);
     case status: return clickStatusCell(entry, viewer);
     case info: return showDescription(entry, rect, viewer);
     case originTime: return editOriginCell(entry, rect, viewer);

@@ -17,6 +17,7 @@ class PMediaDescriptor;
 class PPool;
 class PPoolView;
 class UColumnList;
+class UWindow;
 
 class PPoolInformer : public GTreeInformer {
     TARVEX_CLASS(PPoolInformer)
@@ -117,6 +118,10 @@ class PPoolInformer : public GTreeInformer {
     static constexpr const char* audioClipClass { "PAudioClip" };
     static std::int64_t previewStartFrame(const URect& rect, int x, std::int64_t frames);
     static constexpr const char* setOriginTitle { "Set Origin Time" };
+    // The Media column opens the medium's editor; a region is then selected there.
+    static constexpr const char* selectRegionMessage { "Select Region Marker" };
+    static constexpr const char* markerAttribute { "Marker" };
+    static constexpr const char* missingMediumText { "Can not open editor: Media file is missing!" };
     static constexpr const char* renameRegionTitle { "Rename Region" };
     static constexpr const char* removeRegionTitle { "Remove Region" };
     // The Info text of a region, and the fill outside its span in the Image column.
@@ -160,6 +165,10 @@ private:
     void drawStatusIcons(PMediaDescriptor* medium, UDrawPort& port, const URect& rect, int x);
     bool showDescription(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
     bool editOriginCell(GTreeEntry* entry, const URect& rect, GTreeViewerBase* viewer);
+    // The Media column (PPoolInformerEditors.cpp).
+    bool openEditorCell(GTreeEntry* entry, GTreeViewerBase* viewer);
+    UWindow* createEditor(PMediaDescriptor* medium, GTreeViewerBase* viewer);
+    bool offerMissingMedium(PMediaDescriptor* medium);
 
     PPoolView* poolView { nullptr };
     FSharedHolder<PPool> pool;
