@@ -197,7 +197,12 @@ CmObject* ZSPMixerDevice::openWindow(int kind) {
     if (kind == routingWindow) return routingWindowMaker != nullptr ? routingWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
-    return channel != nullptr ? channel->openWindow(0) : nullptr;
+    if (channel == nullptr) return nullptr;
+    ZSPChannel::SettingsWindows* windows = ZSPChannel::getSettingsWindows();
+    CmObject* open = windows != nullptr ? windows->first() : nullptr;
+    if (open == nullptr) return channel->openWindow(ZSPChannel::settingsKind);
+    windows->show(open, channel);
+    return open;
 }
 
 CmObject* ZSPMixerDevice::openPanel(int index) {
@@ -258,6 +263,7 @@ bool ZSPMixerDevice::removeChannel(ZSPChannel* channel) {
     if (position < 0) return true;
     eqBeforeAllOff.erase(channel);
     savedReads.erase(channel);
+    channel->closeSettingsWindow();
     if (PStudio* studio = PStudio::get()) studio->removeSoloMember(channel->getSoloState());
     {
         const FLockHolder hold(deviceLock);
@@ -279,6 +285,7 @@ void ZSPMixerDevice::selectChannel(ZSPChannel* channel, bool extend) {
         else if (!extend)
             select->setValue(0);
     }
+    channel->showInOpenSettingsWindow();
 }
 
 ZSPChannel* ZSPMixerDevice::getSelectedChannel(int n) const {
