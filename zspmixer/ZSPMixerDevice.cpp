@@ -176,6 +176,7 @@ namespace {
 ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker routingWindowMaker { nullptr };
+ZSPMixerDevice::WindowMaker outputsWindowMaker { nullptr };
 
 }  // namespace
 
@@ -191,10 +192,15 @@ void ZSPMixerDevice::setRoutingWindowMaker(WindowMaker maker) {
     routingWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setOutputsWindowMaker(WindowMaker maker) {
+    outputsWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
     if (kind == routingWindow) return routingWindowMaker != nullptr ? routingWindowMaker(this) : nullptr;
+    if (kind == outputsWindow) return outputsWindowMaker != nullptr ? outputsWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
     if (channel == nullptr) return nullptr;

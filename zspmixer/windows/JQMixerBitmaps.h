@@ -69,6 +69,11 @@ public:
     static constexpr int writeActive { 18403 };
     static constexpr int writeActiveDisplay { 18404 };
     static constexpr int readActiveDisplay { 18405 };
+    // The output window's strips.
+    static constexpr int outputStrip { 18506 };
+    static constexpr int outputFaderHandle { 18505 };
+    static constexpr int outputBusSwitch { 18507 };
+    static constexpr int outputLink { 18510 };
     // The master strip.
     static constexpr int masterStrip { 18500 };
     static constexpr int masterInsert { 18501 };
