@@ -6,12 +6,17 @@
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/values/UStringValue.h"
 #include "gui/views/ULabel.h"
 #include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMasterBusValue.h"
 #include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMeterFloatValue.h"
+#include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
+#include "zspmixer/ZSPVolumeValue.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/ZSPMenuControl.h"
 #include "zspmixer/windows/ZSPTextEdit.h"
@@ -21,8 +26,6 @@ TARVEX_DEFINE_CLASS(JQOutputStrip, UImage, 0)
 namespace {
 
 using B = JQMixerBitmaps;
-using Outputs = ZSPMasterOutputs;
-
 constexpr std::uint32_t outputFaderStyle { 257 };
 constexpr std::uint16_t valueBoxStyle { 256 };
 constexpr std::uint32_t verticalScale { 1 };
@@ -44,8 +47,8 @@ JQOutputStrip::JQOutputStrip(const URect& frame, ZSPMixerDevice* device, int fir
     addControls();
 }
 
-UValue* JQOutputStrip::parameter(std::int32_t tag) const {
-    return mixer != nullptr ? mixer->getParameter(tag) : nullptr;
+ZSPMasterOutputs& JQOutputStrip::outputs() const {
+    return mixer->getMasterOutputs();
 }
 
 void JQOutputStrip::addControls() {
@@ -53,40 +56,37 @@ void JQOutputStrip::addControls() {
     const int b = getBus();
     UBitmap* background = B::get(B::outputStrip);
     if (b != 0)
-        addSubview(new USwitch(placed(24, 22, 43, 15), parameter(Outputs::pairActiveFirstTag + b),
-                               B::get(B::outputBusSwitch), busSwitchStyle));
+        addSubview(new USwitch(placed(24, 22, 43, 15), outputs().getPairActive(b), B::get(B::outputBusSwitch),
+                               busSwitchStyle));
     for (int side = 0; side < 2; ++side) {
         auto* fader = new UBitmapSlider(placed(28 + 18 * side, 86, 16, 172), outputFaderStyle,
-                                        parameter(Outputs::outputVolumeFirstTag + c + side),
-                                        B::get(B::outputFaderHandle), background, UPoint(28 + 18 * side, 86));
+                                        outputs().getOutputVolume(c + side), B::get(B::outputFaderHandle), background,
+                                        UPoint(28 + 18 * side, 86));
         fader->setDefaultValue(faderReset);
         addSubview(fader);
     }
-    auto* link = new USwitch(placed(40, 58, 13, 13), parameter(Outputs::pairLinkedFirstTag + b), B::get(B::outputLink),
-                             busSwitchStyle);
+    auto* link = new USwitch(placed(40, 58, 13, 13), outputs().getPairLinked(b), B::get(B::outputLink), busSwitchStyle);
     link->setTooltip("Linked/Unlinked Faders");
     addSubview(link);
     for (int side = 0; side < 2; ++side)
         addSubview(new UValueBox(placed(10 + 39 * side, 260, 33, 14), valueBoxStyle,
-                                 parameter(Outputs::outputVolumeFirstTag + c + side), "", -1));
+                                 outputs().getOutputVolume(c + side), "", -1));
     for (int side = 0; side < 2; ++side) {
-        addSubview(new UTextDisplay(placed(7 + 57 * side, 70, 22, 12), 0,
-                                    parameter(Outputs::outputMaxPeakFirstTag + c + side), "", -1));
-        addSubview(new USwitch(placed(31 + 18 * side, 72, 13, 13), parameter(Outputs::outputClipFirstTag + c + side),
+        addSubview(
+            new UTextDisplay(placed(7 + 57 * side, 70, 22, 12), 0, outputs().getOutputMaxPeak(c + side), "", -1));
+        addSubview(new USwitch(placed(31 + 18 * side, 72, 13, 13), outputs().getOutputClip(c + side),
                                B::get(B::clipLamp), clipStyle));
     }
     for (int side = 0; side < 2; ++side) {
         const URect frame = placed(11 + 59 * side, 101, 11, 212);
-        addSubview(new UBitmapScale(frame, parameter(Outputs::outputMeterFirstTag + c + side),
-                                    parameter(Outputs::outputPeakHoldFirstTag + c + side), verticalScale,
-                                    B::get(B::monoMeter), background, UPoint(frame.left, frame.top)));
+        addSubview(new UBitmapScale(frame, outputs().getOutputMeter(c + side), outputs().getOutputPeakHold(c + side),
+                                    verticalScale, B::get(B::monoMeter), background, UPoint(frame.left, frame.top)));
     }
     const URect pairMenu = placed(4, 320, 83, 14);
-    addSubview(new ZSPMenuControl(pairMenu, parameter(Outputs::pairRouteFirstTag + b), background,
-                                  UPoint(pairMenu.left, pairMenu.top), 0));
-    const URect name = placed(4, 42, 83, 14);
     addSubview(
-        new ZSPTextEdit(name, parameter(Outputs::pairNameFirstTag + b), background, UPoint(name.left, name.top)));
+        new ZSPMenuControl(pairMenu, outputs().getPairRoute(b), background, UPoint(pairMenu.left, pairMenu.top), 0));
+    const URect name = placed(4, 42, 83, 14);
+    addSubview(new ZSPTextEdit(name, outputs().getPairName(b), background, UPoint(name.left, name.top)));
 }
 
 void JQOutputStrip::showSpeakerNames() {

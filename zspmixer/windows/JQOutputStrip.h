@@ -7,6 +7,7 @@
 #include "gui/views/UImage.h"
 
 class ULabel;
+class ZSPMasterOutputs;
 class ZSPMixerDevice;
 
 class JQOutputStrip : public UImage {
@@ -18,7 +19,7 @@ class JQOutputStrip : public UImage {
     static constexpr std::uint16_t busSwitchStyle { 513 };
 
     JQOutputStrip() = default;
-    // The first output channel is even; the bus is half of it.
+    // The first output channel is even; the bus is half of it. The mixer device is required.
     JQOutputStrip(const URect& frame, ZSPMixerDevice* mixer, int firstChannel);
 
     // The speakers of the arrangement routed to the pair, when its port is active.
@@ -30,7 +31,8 @@ class JQOutputStrip : public UImage {
 
 private:
     void addControls();
-    UValue* parameter(std::int32_t tag) const;
+    // The mixer device's outputs, whose values the controls show.
+    ZSPMasterOutputs& outputs() const;
 
     ZSPMixerDevice* mixer { nullptr };  // not retained
     int firstChannel { 0 };
