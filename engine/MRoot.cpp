@@ -6,6 +6,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
+#include "devices/PMixerDevice.h"
 #include "engine/MAutoFadeSetting.h"
 #include "engine/MCommand.h"
 #include "engine/MContext.h"
@@ -50,6 +51,8 @@ void replaceRetained(T*& field, T* object) {
     field = object;
 }
 
+constexpr const char* trackMixerClass { "PTrackMixerDevice" };
+
 template <typename T>
 T* createMember(const char* className) {
     CmObject* object = FClassRegistry::newInstance(className);
@@ -87,6 +90,7 @@ MRoot::MRoot(const MRoot& other)
     replaceRetained(signatureTrack, other.signatureTrack);
     replaceRetained(pool, other.pool);
     replaceRetained(markerDevice, other.markerDevice);
+    replaceRetained(trackMixer, other.trackMixer);
     replaceRetained(projectFolder, other.projectFolder);
     replaceRetained(zoomLocations, other.zoomLocations);
     replaceRetained(trackListState, other.trackListState);
@@ -114,6 +118,7 @@ void MRoot::createMembers() {
         markerDevice->attachRoot(this);
         markerDevice->createContents(getTranslatedString(&markerRecord));
     }
+    trackMixer = createMember<PMixerDevice>(trackMixerClass);
     tempoTrack = new TTempoTrack(static_cast<float>(defaultTempo));
     signatureTrack = new TSignatureTrack;
     zoomLocations = createMember<MRootMember>("PZoomLocations");
@@ -149,6 +154,7 @@ void MRoot::releaseMembers() {
     replaceRetained<FNPath>(projectFolder, nullptr);
     if (markerDevice) markerDevice->attachRoot(nullptr);
     replaceRetained<MRootMember>(markerDevice, nullptr);
+    replaceRetained<PMixerDevice>(trackMixer, nullptr);
     replaceRetained<TTempoTrack>(tempoTrack, nullptr);
     replaceRetained<TSignatureTrack>(signatureTrack, nullptr);
     replaceRetained<MRootMember>(zoomLocations, nullptr);

@@ -24,6 +24,7 @@ class GActionProcessorBase;
 class MAutoFadeSetting;
 class MMacroCommand;
 class MProjectPool;
+class PMixerDevice;
 class MRootMember;
 class MRootUpdater;
 class MTrack;
@@ -138,6 +139,9 @@ class MRoot : public MGroupEvent {
     void setAutoFadeSettings(MAutoFadeSetting* settings);
     FNPath* getProjectFolder() const { return projectFolder; }
     void setProjectFolder(FNPath* path);
+    // The project's track mixer, made by class name (its class lies above this library);
+    // null where the program has none.
+    PMixerDevice* getTrackMixer() const { return trackMixer; }
     float getSampleRate() const { return sampleRate; }
     void setSampleRate(float rate) { sampleRate = rate; }
     float getRecordFormat() const { return recordFormat; }
@@ -197,6 +201,7 @@ private:
     TSignatureTrack* signatureTrack { nullptr };  // retained
     MProjectPool* pool { nullptr };  // retained
     MRootMember* markerDevice { nullptr };  // retained
+    PMixerDevice* trackMixer { nullptr };  // retained
     FNPath* projectFolder { nullptr };  // retained
     CmObject* document { nullptr };  // not retained: the document owns the root
     FSharedHolder<GActionProcessor> history;

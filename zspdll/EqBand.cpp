@@ -7,31 +7,45 @@ namespace zsp {
 
 namespace {
 constexpr double maxValue = 32767.0;
-constexpr double gainRangeDb = 24.0;
 constexpr double lowestFrequency = 20.0;
 constexpr double highestFrequency = 20000.0;
-constexpr double lowestQuality = 0.1;
-constexpr double qualityRange = 100.0;  // highest / lowest
+constexpr int typeCount = 5;
+
+double clampedValue(int value) {
+    return std::clamp(value, 0, 32767);
+}
 }  // namespace
 
+float EqBand::gainStepsOf(int value) {
+    return static_cast<float>((clampedValue(value) / maxValue - 0.5) * gainSteps);
+}
+
+float EqBand::widthOf(int value) {
+    return static_cast<float>((lowestWidth + (widthScale - lowestWidth) * clampedValue(value) / maxValue) / widthScale);
+}
+
+float EqBand::frequencyOf(int value) {
+    return static_cast<float>(lowestFrequency + clampedValue(value) / maxValue * (highestFrequency - lowestFrequency));
+}
+
 void EqBand::setTypeValue(int value) {
-    const int t = static_cast<int>(std::lround(std::clamp(value, 0, 32767) / maxValue * 5.0));
+    const int t = static_cast<int>(std::lround(clampedValue(value) / maxValue * typeCount));
     type = t == 0 ? Peak : t;
     update();
 }
 
 void EqBand::setGainValue(int value) {
-    gainDb = (std::clamp(value, 0, 32767) - 16383.0) / 16383.0 * gainRangeDb;
+    gain = gainStepsOf(value);
     update();
 }
 
 void EqBand::setFrequencyValue(int value) {
-    frequency = lowestFrequency + std::clamp(value, 0, 32767) / maxValue * (highestFrequency - lowestFrequency);
+    frequency = frequencyOf(value);
     update();
 }
 
 void EqBand::setQualityValue(int value) {
-    quality = lowestQuality * std::pow(qualityRange, std::clamp(value, 0, 32767) / maxValue);
+    width = widthOf(value);
     update();
 }
 
@@ -40,58 +54,25 @@ void EqBand::setSampleRate(double rate) {
     update();
 }
 
-// Coefficients after the well-known cookbook formulas for audio equalisers.
+// Runs on the engine thread when a band changes: the designs neither allocate nor block.
 void EqBand::update() {
-    const double f = std::min(frequency, sampleRate * 0.49);
-    const double w = 2.0 * M_PI * f / sampleRate;
-    const double cw = std::cos(w);
-    const double alpha = std::sin(w) / (2.0 * quality);
-    const double A = std::pow(10.0, gainDb / 40.0);
-    double nb0 = 1, nb1 = 0, nb2 = 0, na0 = 1, na1 = 0, na2 = 0;
-    switch (type) {
-    case Peak:
-        nb0 = 1 + alpha * A;
-        nb1 = -2 * cw;
-        nb2 = 1 - alpha * A;
-        na0 = 1 + alpha / A;
-        na1 = -2 * cw;
-        na2 = 1 - alpha / A;
-        break;
-    case LowShelf:
-    case HighShelf: {
-        const double s = 2 * std::sqrt(A) * alpha;
-        const double sign = type == LowShelf ? 1.0 : -1.0;
-        nb0 = A * ((A + 1) - sign * (A - 1) * cw + s);
-        nb1 = sign * 2 * A * ((A - 1) - sign * (A + 1) * cw);
-        nb2 = A * ((A + 1) - sign * (A - 1) * cw - s);
-        na0 = (A + 1) + sign * (A - 1) * cw + s;
-        na1 = -sign * 2 * ((A - 1) + sign * (A + 1) * cw);
-        na2 = (A + 1) + sign * (A - 1) * cw - s;
-        break;
-    }
-    case LowCut:
-        nb0 = (1 + cw) / 2;
-        nb1 = -(1 + cw);
-        nb2 = (1 + cw) / 2;
-        na0 = 1 + alpha;
-        na1 = -2 * cw;
-        na2 = 1 - alpha;
-        break;
-    case HighCut:
-    default:
-        nb0 = (1 - cw) / 2;
-        nb1 = 1 - cw;
-        nb2 = (1 - cw) / 2;
-        na0 = 1 + alpha;
-        na1 = -2 * cw;
-        na2 = 1 - alpha;
-        break;
-    }
-    coefficient.b0 = static_cast<float>(nb0 / na0);
-    coefficient.b1 = static_cast<float>(nb1 / na0);
-    coefficient.b2 = static_cast<float>(nb2 / na0);
-    coefficient.a1 = static_cast<float>(na1 / na0);
-    coefficient.a2 = static_cast<float>(na2 / na0);
+    EqBandSettings band;
+    band.kind = static_cast<EqBandKind>(type);
+    band.sampleRate = sampleRate;
+    band.frequency = std::min(static_cast<double>(frequency), sampleRate * 0.5);
+    band.gainDb = gain * gainStepDb;
+    band.width = width;
+    band.minimumWidth = lowestWidth;
+    band.widthScale = widthScale;
+    band.minimumGainDb = -gainSteps / 2 * gainStepDb;
+    band.maximumGainDb = gainSteps / 2 * gainStepDb;
+    const BiquadCoefficients c = designEqBand(band);
+    const double a0 = c.a[0];
+    coefficient.b0 = static_cast<float>(c.b[0] / a0);
+    coefficient.b1 = static_cast<float>(c.b[1] / a0);
+    coefficient.b2 = static_cast<float>(c.b[2] / a0);
+    coefficient.a1 = static_cast<float>(c.a[1] / a0);
+    coefficient.a2 = static_cast<float>(c.a[2] / a0);
 }
 
 }  // namespace zsp

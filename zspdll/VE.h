@@ -130,7 +130,7 @@ enum : int {
     VE_ParamEqBypass = 4,
     VE_ParamEqGain = 5,  // 0..32767, 16383 is 0 dB (+-24 dB)
     VE_ParamEqFrequency = 6,  // 0..32767 linear over 20..20000 Hz
-    VE_ParamEqQuality = 7,  // 0..32767 logarithmic over Q 0.1..10
+    VE_ParamEqQuality = 7,  // 0..32767 linear over the width 0.33..36
     VE_ParamSendLevel = 9,  // fader position, slot: send
     VE_ParamSendEnable = 10,
     VE_ParamSendPre = 11,  // non-zero: before the channel gains

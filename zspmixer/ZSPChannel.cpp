@@ -17,6 +17,7 @@
 #include "zspmixer/ZSPInsertSlot.h"
 #include "zspmixer/ZSPMeterFloatValue.h"
 #include "zspmixer/ZSPMeterValue.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPPanVolumeValue.h"
 #include "zspmixer/ZSPQValue.h"
@@ -160,6 +161,7 @@ ZSPChannel::~ZSPChannel() {
 namespace {
 
 constinit ZSPChannel::StripMaker channelStripMaker { nullptr };
+constinit ZSPChannel::SettingsWindows* settingsWindows { nullptr };
 
 }  // namespace
 
@@ -167,8 +169,32 @@ void ZSPChannel::setStripMaker(StripMaker maker) {
     channelStripMaker = maker;
 }
 
+void ZSPChannel::setSettingsWindows(SettingsWindows* windows) {
+    settingsWindows = windows;
+}
+
+ZSPChannel::SettingsWindows* ZSPChannel::getSettingsWindows() {
+    return settingsWindows;
+}
+
 CmObject* ZSPChannel::openWindow(int kind) {
-    return kind == stripKind && channelStripMaker != nullptr ? channelStripMaker(this) : nullptr;
+    if (kind == stripKind) return channelStripMaker != nullptr ? channelStripMaker(this) : nullptr;
+    if (kind != settingsKind || settingsWindows == nullptr) return nullptr;
+    if (settingsWindow != nullptr)
+        settingsWindows->show(settingsWindow, this);
+    else
+        settingsWindows->open(this);
+    if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->selectChannel(this);
+    return settingsWindow;
+}
+
+void ZSPChannel::showInOpenSettingsWindow() {
+    if (settingsWindows == nullptr || settingsWindow != nullptr) return;
+    if (CmObject* window = settingsWindows->first()) settingsWindows->show(window, this);
+}
+
+void ZSPChannel::closeSettingsWindow() {
+    if (settingsWindows != nullptr && settingsWindow != nullptr) settingsWindows->close(settingsWindow);
 }
 
 void ZSPChannel::unbindValues() {
@@ -317,6 +343,7 @@ UValue* ZSPChannel::bandOrSendValue(std::int32_t id) const {
 void ZSPChannel::setName(const char* newName) {
     PMixerChannel::setName(newName);
     if (name) name->setText(newName);
+    if (settingsWindows != nullptr && settingsWindow != nullptr) settingsWindows->retitle(settingsWindow);
 }
 
 void ZSPChannel::refreshParameters() {

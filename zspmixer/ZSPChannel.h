@@ -195,12 +195,36 @@ class ZSPChannel : public PMixerChannel {
     // The base behaviour, then the mixer device's Read and Write of all follow.
     bool setWrite(bool on) override;
     bool setRead(bool on) override;
-    // The strip of kind 1000 through the maker the windows library installed (it sits above
-    // this one); nothing of other kinds, nor without a maker.
+    // Kind 0: the channel's settings window, brought to the front or made, and the channel
+    // selected; kind 1000: its strip. Both through what the windows library installed (it
+    // sits above this one); nothing of other kinds, nor without it.
     CmObject* openWindow(int kind) override;
+    static constexpr int settingsKind { 0 };
     static constexpr int stripKind { 1000 };
     using StripMaker = CmObject* (*)(ZSPChannel* channel);
     static void setStripMaker(StripMaker maker);
+    // The settings windows as the windows library makes and drives them.
+    class SettingsWindows {
+    public:
+        virtual ~SettingsWindows() = default;
+        // A new window showing the channel.
+        virtual CmObject* open(ZSPChannel* channel) = 0;
+        // The first open settings window, or null.
+        virtual CmObject* first() = 0;
+        // The window shows the channel and comes to the front.
+        virtual void show(CmObject* window, ZSPChannel* channel) = 0;
+        virtual void retitle(CmObject* window) = 0;
+        virtual void close(CmObject* window) = 0;
+    };
+    static void setSettingsWindows(SettingsWindows* windows);
+    static SettingsWindows* getSettingsWindows();
+    // The open settings window showing this channel (not retained: the window sets and
+    // clears it), or null.
+    CmObject* getSettingsWindow() const { return settingsWindow; }
+    void setSettingsWindow(CmObject* window) { settingsWindow = window; }
+    // The first open settings window turns to this channel, unless the channel has its own.
+    void showInOpenSettingsWindow();
+    void closeSettingsWindow();
 
     // time above 0: scheduled at that engine time; else now. Repeated for the stereo partner.
     void sendParam(std::int64_t time, int param, std::intptr_t value, int fourth, int slot) const;
@@ -271,6 +295,7 @@ private:
     void resetMeters();
     void applySoloClick();
     void toggleBypassOrSelect(UValue& indicator, UValue& bypass, std::int32_t bypassId);
+    void openSettingsFromClick(bool alt);
     void applyRecordEnable();
     void applyStereo();
     int freeAudioChannels() const;
@@ -375,6 +400,7 @@ private:
     std::uint16_t insertActiveBits { 0 };
     std::uint16_t sendEnableBits { 0 };
     WindowPlace windowPlace;
+    CmObject* settingsWindow { nullptr };
     FSharedHolder<ZSPChannelInput> inputPort;
     FSharedHolder<ZSPChannelOutput> outputPort;
 };

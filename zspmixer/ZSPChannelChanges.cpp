@@ -179,7 +179,28 @@ double ZSPChannel::transportSeconds() {
     return transport != nullptr ? transport->getPositionSeconds() : -1.0;
 }
 
+// With Alt, when the channel has a window or none is open, the channel's own window comes
+// (a new one only when it has none; to the front without Alt); otherwise the open one turns
+// to this channel. Either way the channel is selected.
+void ZSPChannel::openSettingsFromClick(bool alt) {
+    auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice());
+    SettingsWindows* windows = getSettingsWindows();
+    if (windows != nullptr) {
+        CmObject* open = windows->first();
+        if (alt || settingsWindow != nullptr || open == nullptr) {
+            if (settingsWindow == nullptr)
+                windows->open(this);
+            else if (!alt)
+                windows->show(settingsWindow, this);
+        } else {
+            windows->show(open, this);
+        }
+    }
+    if (mixer != nullptr) mixer->selectChannel(this);
+}
+
 void ZSPChannel::applyName() {
+    if (settingsWindow != nullptr && getSettingsWindows() != nullptr) getSettingsWindows()->retitle(settingsWindow);
     nameSubmixerBusses();
     if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->changed(UValue::valueChanged);
 }
@@ -228,8 +249,8 @@ void ZSPChannel::toggleBypassOrSelect(UValue& indicator, UValue& bypass, std::in
         bypass.setValue(!switchedOn(bypass));
         sendOwnParameter(bypassId, now);
         if (isRecordedChange(bypassId)) recordParameter(transportSeconds(), bypassId, bypass.getNormalized(), false);
-    } else if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) {
-        mixer->selectChannel(this);
+    } else {
+        openSettingsFromClick(heldModifiers() & UController::altBit);
     }
     refreshIndicators();
     refreshInsert();

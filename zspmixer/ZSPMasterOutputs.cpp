@@ -15,6 +15,7 @@
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMasterBusValue.h"
 #include "zspmixer/ZSPMeterFloatValue.h"
+#include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
@@ -101,10 +102,10 @@ void ZSPMasterOutputs::clearPeaks(int port) {
     peakHolds[port]->setValue(0);
 }
 
-void ZSPMasterOutputs::showOutputMeters(bool meterHold) {
+void ZSPMasterOutputs::showOutputMeters(bool meterHold, const ZSPMeterReader* levels) {
     const int count = std::min(ZSPHostLink::current().countOutputPorts(), ports);
     for (int port = 0; port < count; ++port) {
-        const float raw = readPortLevel(port);
+        const float raw = levels != nullptr ? levels->busLevel(port) : readPortLevel(port);
         const int level = static_cast<int>(std::min(raw * static_cast<float>(maxLevel), static_cast<float>(maxLevel)));
         if (level == meters[port]->getValue()) continue;
         if (!meterHold)

@@ -18,6 +18,7 @@ class UStringValue;
 class ZSPMasterBusValue;
 class ZSPMeterFloatValue;
 class ZSPMeterValue;
+class ZSPMeterReader;
 class ZSPSpeakerArrangement;
 class ZSPVolumeValue;
 struct UTranslationRecord;
@@ -71,7 +72,9 @@ class ZSPMasterOutputs : public CmObject {
     void masterGainChanged(int gain, bool locked = false);
     // The idle tick's output meters: each port's level from the engine, its peak hold
     // (rising only with Meter Hold on), its highest raw level and its clip lamp.
-    void showOutputMeters(bool meterHold);
+    // With a reader, the levels it read from the engine this tick: reading the engine's bus
+    // meters again would find them cleared by its read.
+    void showOutputMeters(bool meterHold, const ZSPMeterReader* levels = nullptr);
     // Engine parameter 16 of the master (the device's value 4109).
     static void masterFlagChanged(bool on);
     // Every port sent again, odd ports after their even partner.

@@ -176,6 +176,7 @@ namespace {
 ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker routingWindowMaker { nullptr };
+ZSPMixerDevice::WindowMaker outputsWindowMaker { nullptr };
 
 }  // namespace
 
@@ -191,13 +192,23 @@ void ZSPMixerDevice::setRoutingWindowMaker(WindowMaker maker) {
     routingWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setOutputsWindowMaker(WindowMaker maker) {
+    outputsWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
     if (kind == routingWindow) return routingWindowMaker != nullptr ? routingWindowMaker(this) : nullptr;
+    if (kind == outputsWindow) return outputsWindowMaker != nullptr ? outputsWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
-    return channel != nullptr ? channel->openWindow(0) : nullptr;
+    if (channel == nullptr) return nullptr;
+    ZSPChannel::SettingsWindows* windows = ZSPChannel::getSettingsWindows();
+    CmObject* open = windows != nullptr ? windows->first() : nullptr;
+    if (open == nullptr) return channel->openWindow(ZSPChannel::settingsKind);
+    windows->show(open, channel);
+    return open;
 }
 
 CmObject* ZSPMixerDevice::openPanel(int index) {
@@ -258,6 +269,7 @@ bool ZSPMixerDevice::removeChannel(ZSPChannel* channel) {
     if (position < 0) return true;
     eqBeforeAllOff.erase(channel);
     savedReads.erase(channel);
+    channel->closeSettingsWindow();
     if (PStudio* studio = PStudio::get()) studio->removeSoloMember(channel->getSoloState());
     {
         const FLockHolder hold(deviceLock);
@@ -279,6 +291,7 @@ void ZSPMixerDevice::selectChannel(ZSPChannel* channel, bool extend) {
         else if (!extend)
             select->setValue(0);
     }
+    channel->showInOpenSettingsWindow();
 }
 
 ZSPChannel* ZSPMixerDevice::getSelectedChannel(int n) const {

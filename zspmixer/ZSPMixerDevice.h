@@ -168,6 +168,7 @@ class ZSPMixerDevice : public PMixerDevice {
     // The master window's maker, registered the same way.
     static void setMasterWindowMaker(WindowMaker maker);
     // The "Routing" window's maker (the operator graph's views sit above this library).
+    static void setOutputsWindowMaker(WindowMaker maker);
     static void setRoutingWindowMaker(WindowMaker maker);
     // Value 4108 starts the mixdown export, which registers how (it sits above this library).
     using ExportStarter = void (*)();

@@ -401,7 +401,7 @@ void ZSPMixerDevice::showMeters() {
             clearPeakHolds();
         }
     }
-    if (outputMeterUsers > 0) masterOutputs->showOutputMeters(hold);
+    if (outputMeterUsers > 0) masterOutputs->showOutputMeters(hold, &meterReader());
     if (channelMeterUsers <= 0) return;
     ZSPMeterReader& reader = meterReader();
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->showMeters(reader, hold);

@@ -46,6 +46,7 @@ class PArrangeWindow : public MTimeEditor {
     // The window kind of the tempo track editor.
     static constexpr int masterTrackKind { 4 };
     static constexpr int markerWindowKind { 1 };
+    static constexpr int trackMixerKind { 2 };
     static constexpr int browserKind { 3 };
     // The browser window is made by name and built by this message with the root as "Model".
     static constexpr const char* browserClass { "PArrExplorer" };

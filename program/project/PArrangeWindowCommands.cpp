@@ -6,6 +6,7 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioDevice.h"
+#include "devices/PMixerDevice.h"
 #include "devices/PStudio.h"
 #include "engine/MInsertTrackCommand.h"
 #include "engine/MListNode.h"
@@ -388,9 +389,10 @@ int PArrangeWindow::onProjectCommand(GAction* action, FMessage*, bool query) {
     for (const auto& opener : openers) {
         if (!named(action, opener.name)) continue;
         // The pool's, the markers', the tempo track's, the browser's and the track sheet's windows exist so
-        // far; the others stay disabled.
+        // far, and the track mixer's where the program made the project one; the others stay disabled.
+        const bool trackMixer = opener.kind == trackMixerKind && root && root->getTrackMixer();
         if (opener.kind != 0 && opener.kind != masterTrackKind && opener.kind != markerWindowKind &&
-            opener.kind != browserKind && opener.kind != trackSheetKind)
+            opener.kind != browserKind && opener.kind != trackSheetKind && !trackMixer)
             return refused;
         if (!query) openWindowOfKind(opener.kind, true);
         return 1;
@@ -512,6 +514,8 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
     if (kind == markerWindowKind && root) return openMarkerWindow(show);
     if (kind == browserKind && root) return openBrowserWindow(show);
     if (kind == trackSheetKind && root) return openTrackSheetWindow(show);
+    if (kind == trackMixerKind && root && root->getTrackMixer())
+        return dynamic_cast<UWindow*>(root->getTrackMixer()->openWindow(0));
     if (kind != 0 || !root) return nullptr;
     PPool* pool = PPool::findForRoot(root);
     if (!pool) return nullptr;

@@ -4,7 +4,7 @@
 // may be rearranged for speed, but what they render may differ only by float rounding.
 //
 // The stored rendering (data/reference-render.f32) was made by this test from the engine
-// before its kernels were restructured: with ZSPDLL_WRITE_REFERENCE=<file> set, the test
+// once its equaliser took the EQ curve's band designs: with ZSPDLL_WRITE_REFERENCE=<file> set, the test
 // writes what it renders to that file instead of comparing. Layout: for each case its left
 // and right output, then the four send busses; each stream `frames` little-endian floats.
 
@@ -73,7 +73,7 @@ int frequencyValue(double hz) {
 }
 
 int qualityValue(double q) {
-    return static_cast<int>(std::lround(std::log(q / 0.1) / std::log(100.0) * 32767.0));
+    return static_cast<int>(std::lround(std::clamp((q - 0.33) / 35.67, 0.0, 1.0) * 32767.0));
 }
 
 const Case cases[] = {

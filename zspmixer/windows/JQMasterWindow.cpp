@@ -34,6 +34,8 @@ JQMasterWindow::JQMasterWindow(ZSPMixerDevice* device)
     if (mixer == nullptr) return;
     setTitle(windowTitle);
     mixer->addDependent(this);
+    // The output meters are read while a master window or master section shows them.
+    mixer->enableOutputMeters(true);
     layout();
     if (FDefaultPool* pool = FDefaultPool::getGlobal())
         if (auto* location = dynamic_cast<UPoint*>(pool->getObject(defaultsSection, locationKey, "UPoint")))
@@ -41,7 +43,9 @@ JQMasterWindow::JQMasterWindow(ZSPMixerDevice* device)
 }
 
 JQMasterWindow::~JQMasterWindow() {
-    if (mixer != nullptr) mixer->removeDependent(this);
+    if (mixer == nullptr) return;
+    mixer->removeDependent(this);
+    mixer->enableOutputMeters(false);
 }
 
 void JQMasterWindow::update(CmObject* sender, FChangeMessage message) {

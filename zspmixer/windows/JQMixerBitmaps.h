@@ -50,6 +50,30 @@ public:
     static constexpr int meterFallOff { 18410 };
     static constexpr int peakHold { 18411 };
     static constexpr int showMaster { 18401 };
+    // The EQ strip of the channel settings window.
+    static constexpr int eqBackground { 18600 };
+    static constexpr int eqReset { 18601 };
+    static constexpr int equaliserOn { 18602 };
+    static constexpr int eqRemove { 18603 };
+    static constexpr int eqStore { 18604 };
+    // The channel settings window's insert, send and control strips.
+    static constexpr int insertStrip { 18610 };
+    static constexpr int insertEditor { 18611 };
+    static constexpr int insertOn { 18612 };
+    static constexpr int sendStrip { 18620 };
+    static constexpr int sendEnable { 18621 };
+    static constexpr int sendPrePost { 18622 };
+    static constexpr int bypassAll { 18623 };
+    static constexpr int settingsControlStrip { 18630 };
+    static constexpr int sendLevelFrames { 18718 };
+    static constexpr int writeActive { 18403 };
+    static constexpr int writeActiveDisplay { 18404 };
+    static constexpr int readActiveDisplay { 18405 };
+    // The output window's strips.
+    static constexpr int outputStrip { 18506 };
+    static constexpr int outputFaderHandle { 18505 };
+    static constexpr int outputBusSwitch { 18507 };
+    static constexpr int outputLink { 18510 };
     // The master strip.
     static constexpr int masterStrip { 18500 };
     static constexpr int masterInsert { 18501 };

@@ -22,6 +22,7 @@
 #include "zspmixer/windows/JQMasterStrip.h"
 #include "zspmixer/windows/JQMasterWindow.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQOutputWindow.h"
 #include "zspmixer/windows/JQSmallMultiOutputView.h"
 
 #include <algorithm>
@@ -89,12 +90,14 @@ CmObject* JQMixerWindow::open(ZSPMixerDevice* device) {
 bool JQMixerWindow::startUp() {
     ZSPMixerDevice::setMixerWindowMaker(&JQMixerWindow::open);
     ZSPMixerDevice::setMasterWindowMaker(&JQMasterWindow::open);
+    ZSPMixerDevice::setOutputsWindowMaker(&JQOutputWindow::open);
     return true;
 }
 
 bool JQMixerWindow::shutDown() {
     ZSPMixerDevice::setMixerWindowMaker(nullptr);
     ZSPMixerDevice::setMasterWindowMaker(nullptr);
+    ZSPMixerDevice::setOutputsWindowMaker(nullptr);
     JQMixerBitmaps::releaseAll();
     return true;
 }
@@ -130,6 +133,7 @@ JQMixerWindow::~JQMixerWindow() {
         showMasterValue->setClient(nullptr, 0);
     }
     if (mixer == nullptr) return;
+    if (masterView != nullptr) mixer->enableOutputMeters(false);
     mixer->enableChannelMeters(false);
     mixer->setWrite(false);
 }
@@ -149,6 +153,7 @@ void JQMixerWindow::showMaster(int mode) {
         removeSubview(masterView);
         masterView->release();
         masterView = nullptr;
+        mixer->enableOutputMeters(false);
         URect frame = rowView->getFrame();
         frame.right += masterWidth;
         rowView->setFrame(frame, true);
@@ -166,6 +171,8 @@ void JQMixerWindow::showMaster(int mode) {
     masterView->setFrame(URect(frame.right, 0, frame.right + masterWidth, masterView->getFrame().getHeight()), true);
     masterView->setAutosizeFlags(UView::AutosizeFollowRight);
     addSubview(masterView);
+    // The master section's meters move only while it is counted among the output views.
+    mixer->enableOutputMeters(true);
     resizeToFit();
 }
 

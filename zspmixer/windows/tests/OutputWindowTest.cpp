@@ -1,0 +1,238 @@
+// The output window: one strip per pair of driver output ports, a fixed size up to three
+// busses and a scrolling row beyond, no bus switch on bus 0, and the output meters counted.
+
+#include "devices/PStudio.h"
+#include "gui/controls/USwitch.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
+#include "gui/tests/WindowFixture.h"
+#include "gui/views/ULabel.h"
+#include "gui/views/UScrollView.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPHostLink.h"
+#include "zspmixer/ZSPMasterOutputs.h"
+#include "zspmixer/ZSPMeterReader.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/windows/JQMasterWindow.h"
+#include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/JQMixerWindow.h"
+#include "zspmixer/windows/JQOutputStrip.h"
+#include "zspmixer/windows/JQOutputWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+extern const UResModule tarvexProgramResourcesForMixer;
+
+namespace outputwindow {
+
+// A driver with that many output ports, all active.
+class PortsHostLink : public ZSPHostLink {
+public:
+    explicit PortsHostLink(int ports) : ports(ports) { install(this); }
+    ~PortsHostLink() override { install(nullptr); }
+    int countOutputPorts() const override { return ports; }
+    bool isOutputPortActive(int port) const override { return port < ports; }
+
+private:
+    int ports { 0 };
+};
+
+class OutputWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMixer);
+    }
+    void TearDown() override {
+        for (UWindow* window : desktop->getAllWindows())
+            if (dynamic_cast<JQOutputWindow*>(window) || dynamic_cast<JQMasterWindow*>(window)) window->close();
+        pump();
+        mixer->release();
+        JQMixerBitmaps::releaseAll();
+        UResLoader::getDefault()->setModule(savedModule);
+        WindowTest::TearDown();
+    }
+    std::vector<JQOutputStrip*> stripsOf(UView& view) const {
+        std::vector<JQOutputStrip*> found;
+        for (UView* child = view.getFirstSubview(); child != nullptr; child = view.getNextSubview(child)) {
+            if (auto* strip = dynamic_cast<JQOutputStrip*>(child)) found.push_back(strip);
+            for (JQOutputStrip* inner : stripsOf(*child)) found.push_back(inner);
+        }
+        return found;
+    }
+    static USwitch* busSwitchOf(JQOutputStrip& strip) {
+        for (UView* child = strip.getFirstSubview(); child != nullptr; child = strip.getNextSubview(child))
+            if (auto* control = dynamic_cast<USwitch*>(child); control && control->getFrame().top == 22) return control;
+        return nullptr;
+    }
+
+    testsupport::EngineSession session;
+    PStudio studio;
+    ZSPMixerDevice* mixer { new ZSPMixerDevice };
+    const UResModule* savedModule { nullptr };
+};
+
+}  // namespace outputwindow
+
+using namespace outputwindow;
+
+TEST_F(OutputWindowTest, ThreeBussesMakeAFixed273By340WindowWithoutASwitchOnBusZero) {
+    PortsHostLink ports(6);
+    auto* window = new JQOutputWindow(mixer);
+    pump();
+    EXPECT_EQ(window->getBusCount(), 3);
+    UPoint size;
+    window->getSize(size);
+    EXPECT_EQ(size.x, 273);
+    EXPECT_EQ(size.y, 340);
+    URect limits;
+    window->getSizeLimits(limits);
+    EXPECT_EQ(limits, URect(273, 340, 273, 340)) << "it cannot be resized";
+    const std::vector<JQOutputStrip*> strips = stripsOf(*window);
+    ASSERT_EQ(strips.size(), 3u);
+    EXPECT_EQ(busSwitchOf(*strips[0]), nullptr) << "bus 0 has no switch";
+    ASSERT_NE(busSwitchOf(*strips[1]), nullptr);
+    EXPECT_EQ(busSwitchOf(*strips[1])->getValueObject(), mixer->getMasterOutputs().getPairActive(1));
+    EXPECT_EQ(strips[2]->getFrame().left, 182);
+    EXPECT_STREQ(strips[0]->getSpeakerLabel(0)->getTitle().getChars(), "L");
+    EXPECT_STREQ(strips[0]->getSpeakerLabel(1)->getTitle().getChars(), "R");
+    EXPECT_STREQ(strips[1]->getSpeakerLabel(0)->getTitle().getChars(), "") << "a stereo arrangement names one pair";
+    EXPECT_EQ(mixer->getOutputMeterUsers(), 1);
+    window->close();
+    pump();
+    EXPECT_EQ(mixer->getOutputMeterUsers(), 0);
+}
+
+TEST_F(OutputWindowTest, FourBussesScrollBetweenOneAndFourStripsWide) {
+    PortsHostLink ports(9);
+    auto* window = new JQOutputWindow(mixer);
+    pump();
+    EXPECT_EQ(window->getBusCount(), 4) << "the odd port has no strip";
+    URect limits;
+    window->getSizeLimits(limits);
+    EXPECT_EQ(limits.left, 91);
+    EXPECT_EQ(limits.right, 4 * 91);
+    UPoint size;
+    window->getSize(size);
+    EXPECT_EQ(size.x, 300) << "it opens as wide as it was made";
+    EXPECT_EQ(stripsOf(*window).size(), 4u);
+    bool scrolls = false;
+    for (UView* child = window->getFirstSubview(); child != nullptr; child = window->getNextSubview(child))
+        scrolls = scrolls || dynamic_cast<UScrollView*>(child) != nullptr;
+    EXPECT_TRUE(scrolls);
+}
+
+TEST_F(OutputWindowTest, WithoutBussesItIsNotShownButCounted) {
+    PortsHostLink ports(1);
+    auto* window = new JQOutputWindow(mixer);
+    pump();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(mixer->getOutputMeterUsers(), 1);
+    window->close();
+    pump();
+    EXPECT_EQ(mixer->getOutputMeterUsers(), 0);
+}
+
+TEST_F(OutputWindowTest, TheMasterWindowCountsAmongTheOutputViews) {
+    PortsHostLink ports(2);
+    auto* master = dynamic_cast<UWindow*>(JQMasterWindow::open(mixer));
+    pump();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(mixer->getOutputMeterUsers(), 1);
+    ZSPMixerDevice::setOutputsWindowMaker(&JQOutputWindow::open);
+    CmObject* outputs = mixer->openWindow(ZSPMixerDevice::outputsWindow);
+    pump();
+    EXPECT_NE(outputs, nullptr);
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::outputsWindow), outputs) << "an open one comes to the front";
+    ZSPMixerDevice::setOutputsWindowMaker(nullptr);
+    EXPECT_EQ(mixer->getOutputMeterUsers(), 2);
+}
+
+namespace outputwindow {
+
+std::atomic<bool> sinePlaying { false };
+
+float sineOnPortZero(int port, std::int64_t frame) {
+    return port == 0 && sinePlaying ? static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * frame / 48000.0)) : 0.0f;
+}
+
+// A meter reader on the test's clock.
+class TestClockReader : public ZSPMeterReader {
+public:
+    std::int64_t now { 1000 };
+
+protected:
+    std::int64_t tickMilliseconds() const override { return now; }
+};
+
+class TestClockMixer : public ZSPMixerDevice {
+public:
+    mutable TestClockReader reader;
+
+protected:
+    ZSPMeterReader& meterReader() const override { return reader; }
+    std::int64_t tickCount() const override { return reader.now; }
+};
+
+}  // namespace outputwindow
+
+// A sine played through the first channel moves the output meters while an output window,
+// a master window or a mixer window's master section is open, and only then.
+TEST_F(WindowTest, ASineThroughTheFirstChannelMovesTheOutputMetersOfEveryOutputView) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMixer);
+    testsupport::EngineSession::Options options;
+    options.rate = 48000;
+    options.input = sineOnPortZero;
+    testsupport::EngineSession session(options);
+    PStudio studio;
+    PortsHostLink ports(2);
+    auto* mixer = new TestClockMixer;
+    ZSPChannel* channel = mixer->createChannel(0, false, false);
+    channel->refreshParameters();
+    VE_monitor(1, 0);
+    // The test's driver offers no output choices: the channel plays into the first pair directly.
+    VE_setChannelBus(0, 0);
+    UValue* meter = mixer->getMasterOutputs().getOutputMeter(0);
+    ASSERT_NE(meter, nullptr);
+    const auto playAndTick = [&](bool playing) {
+        sinePlaying = playing;
+        for (int i = 0; i < 3; ++i) {
+            session.render(8);
+            mixer->reader.now += 25;
+            mixer->idleTick();
+        }
+        return meter->getValue();
+    };
+    EXPECT_EQ(playAndTick(true), 0) << "no output view: the meters stand still";
+    const std::function<UWindow*()> openers[] {
+        [&] { return new JQOutputWindow(mixer); },
+        [&] { return dynamic_cast<UWindow*>(JQMasterWindow::open(mixer)); },
+        [&] {
+            auto* window = new JQMixerWindow(mixer);
+            window->showMaster(JQMixerWindow::addMaster);
+            return window;
+        },
+    };
+    const char* names[] { "output window", "master window", "master section" };
+    for (int i = 0; i < 3; ++i) {
+        playAndTick(false);
+        UWindow* window = openers[i]();
+        pump();
+        EXPECT_GT(playAndTick(true), 0) << names[i];
+        window->close();
+        pump();
+        EXPECT_EQ(mixer->getOutputMeterUsers(), 0) << names[i];
+    }
+    sinePlaying = false;
+    mixer->release();
+    JQMixerBitmaps::releaseAll();
+    UResLoader::getDefault()->setModule(saved);
+}
