@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 TARVEX_DEFINE_CLASS(PAudioImage, FThreadShared, 0)
 
@@ -28,6 +29,40 @@ std::vector<std::int16_t>& sampleBlock() {
 
 std::int64_t truncated(double value) {
     return static_cast<std::int64_t>(value);
+}
+
+typedef std::uint8_t PairBytes __attribute__((vector_size(16)));
+
+// The largest positive and negative byte of run pairs stride bytes apart.
+// Where a stride divides the 16 bytes of a vector (one, two, four or eight
+// channels) the pairs are taken a vector at a time: a vector is only read
+// where the pair after it is part of the run, so no read leaves the block.
+void maxOfPairs(const std::uint8_t* pair, std::int64_t run, std::ptrdiff_t stride, std::uint8_t& positive,
+                std::uint8_t& negative) {
+    constexpr std::ptrdiff_t width = sizeof(PairBytes);
+    std::int64_t k = 0;
+    if (width % stride == 0) {
+        const std::int64_t perVector = width / stride;
+        if (perVector < run) {
+            PairBytes most {};
+            for (; k + perVector < run; k += perVector, pair += width) {
+                PairBytes bytes;
+                std::memcpy(&bytes, pair, sizeof bytes);
+                most = most > bytes ? most : bytes;
+            }
+            // Folding by halves down to one stride leaves this channel's pair in the first two bytes.
+            std::uint8_t lanes[width];
+            std::memcpy(lanes, &most, sizeof lanes);
+            for (std::ptrdiff_t half = width / 2; half >= stride; half /= 2)
+                for (std::ptrdiff_t i = 0; i < half; ++i) lanes[i] = std::max(lanes[i], lanes[i + half]);
+            positive = std::max(positive, lanes[0]);
+            negative = std::max(negative, lanes[1]);
+        }
+    }
+    for (; k < run; ++k, pair += stride) {
+        positive = std::max(positive, pair[0]);
+        negative = std::max(negative, pair[1]);
+    }
 }
 
 }  // namespace
@@ -255,11 +290,7 @@ void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn,
                 const std::uint8_t* pair = cursor.runAt(index, inBlock);
                 if (pair == nullptr) break;
                 const std::int64_t run = std::min((stop - index) / channels, (inBlock - 1) / channels) + 1;
-                const std::ptrdiff_t stride = 2 * channels;
-                for (std::int64_t k = 0; k < run; ++k, pair += stride) {
-                    positive = std::max(positive, pair[0]);
-                    negative = std::max(negative, pair[1]);
-                }
+                maxOfPairs(pair, run, 2 * channels, positive, negative);
                 index += run * channels;
             }
             buffer[2 * c] = positive;
