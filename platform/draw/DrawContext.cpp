@@ -301,7 +301,9 @@ DrawRect DrawContext::thinLinePixels(DrawPoint from, DrawPoint to, bool dotted) 
     first = std::max<std::int64_t>(first, 0);
     last = std::min<std::int64_t>(last, steps - 1);
     if (first > last) return {};
+    // Lines along an axis (frames, bevels, rules) need no division to stay on their row or column.
     auto minorAt = [&](std::int64_t i) {
+        if (minorDelta == 0) return xMajor ? y0 : x0;
         return (xMajor ? y0 : x0) + minorSign * ((2 * i * minorDelta + steps) / (2 * steps));
     };
     // The pixels from step first to step last lie in this box (major ends within the clip bounds).
