@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 TARVEX_DEFINE_CLASS(PAudioImage, FThreadShared, 0)
 
@@ -28,6 +29,50 @@ std::vector<std::int16_t>& sampleBlock() {
 
 std::int64_t truncated(double value) {
     return static_cast<std::int64_t>(value);
+}
+
+typedef std::uint8_t PairBytes __attribute__((vector_size(16)));
+typedef std::uint32_t PairHalves __attribute__((vector_size(16)));
+typedef std::uint64_t PairWords __attribute__((vector_size(16)));
+
+PairBytes largest(PairBytes a, PairBytes b) {
+    return a > b ? a : b;
+}
+
+// How many pairs stride bytes apart one vector holds, where the stride
+// divides it (one, two, four or eight channels); else 0.
+std::int64_t pairsPerVector(std::ptrdiff_t stride) {
+    constexpr std::ptrdiff_t width = sizeof(PairBytes);
+    return stride > 0 && stride <= width && (stride & (stride - 1)) == 0 ? width / stride : 0;
+}
+
+// The largest positive and negative byte of run pairs stride bytes apart,
+// perVector of them a vector at a time where pairsPerVector allows. A vector
+// is only read where the pair after it is part of the run, so no read leaves
+// the block.
+void maxOfPairs(const std::uint8_t* pair, std::int64_t run, std::ptrdiff_t stride, std::int64_t perVector,
+                std::uint8_t& positive, std::uint8_t& negative) {
+    std::int64_t k = 0;
+    if (perVector > 0 && perVector < run) {
+        PairBytes most {};
+        for (; k + perVector < run; k += perVector, pair += sizeof(PairBytes)) {
+            PairBytes bytes;
+            std::memcpy(&bytes, pair, sizeof bytes);
+            most = largest(most, bytes);
+        }
+        // Folding by halves down to one stride leaves this channel's pair in the first two bytes; the
+        // folds move whole words, which the baseline instruction set shifts and shuffles directly.
+        if (stride <= 8) most = largest(most, (PairBytes)__builtin_shuffle((PairWords)most, PairWords { 1, 1 }));
+        if (stride <= 4) most = largest(most, (PairBytes)((PairWords)most >> 32));
+        if (stride <= 2) most = largest(most, (PairBytes)((PairHalves)most >> 16));
+        const std::uint32_t first = ((PairHalves)most)[0];
+        positive = std::max(positive, static_cast<std::uint8_t>(first & 0xFF));
+        negative = std::max(negative, static_cast<std::uint8_t>((first >> 8) & 0xFF));
+    }
+    for (; k < run; ++k, pair += stride) {
+        positive = std::max(positive, pair[0]);
+        negative = std::max(negative, pair[1]);
+    }
 }
 
 }  // namespace
@@ -235,6 +280,8 @@ void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn,
     // A column's pairs and the next column's lie in the same block nearly always: the cursor keeps it, and
     // the pairs of one channel within a block are read as one strided run.
     PeakCursor cursor(peakData.get());
+    const std::ptrdiff_t stride = 2 * channels;
+    const std::int64_t perVector = pairsPerVector(stride);
     for (int column = 0; column < count; ++column, buffer += 2 * channels) {
         const std::int64_t p = truncated(position);
         position += step;
@@ -254,12 +301,10 @@ void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn,
                 std::int64_t inBlock = 0;
                 const std::uint8_t* pair = cursor.runAt(index, inBlock);
                 if (pair == nullptr) break;
-                const std::int64_t run = std::min((stop - index) / channels, (inBlock - 1) / channels) + 1;
-                const std::ptrdiff_t stride = 2 * channels;
-                for (std::int64_t k = 0; k < run; ++k, pair += stride) {
-                    positive = std::max(positive, pair[0]);
-                    negative = std::max(negative, pair[1]);
-                }
+                // Both are at least 0, so one division serves; a mono image needs none.
+                const std::int64_t reach = std::min(stop - index, inBlock - 1);
+                const std::int64_t run = (channels == 1 ? reach : reach / channels) + 1;
+                maxOfPairs(pair, run, stride, perVector, positive, negative);
                 index += run * channels;
             }
             buffer[2 * c] = positive;

@@ -142,17 +142,15 @@ TEST(PAudioImageColumns, TheSampleScanMatchesAFrameByFrameMaximum) {
     EXPECT_EQ(columnsOf(*image, 3, 1, 1.0)[3], 255) << "-32768 counts as 32767";
 }
 
-// Three channels over three blocks of pairs (block ends fall inside a peak's
-// channels): every column, in both modes, is the maximum of the stored pairs
-// it covers, read one by one. The steps are exact in binary, so that column
-// positions need no rounding.
+// One to eight channels over three blocks of pairs (block ends fall inside a
+// peak's channels), the pairs random with their two halves apart: every
+// column, in both modes, is the maximum of the stored pairs it covers, read
+// one by one. The steps are exact in binary, so that column positions need no
+// rounding; the wide ones take many pairs per column and channel at once.
 TEST(PAudioImageColumns, ColumnsAcrossBlocksAreTheMaximumOfTheirStoredPairs) {
-    const int channels = 3;
-    const std::int64_t peakCount = 24000;
-    auto stream = memoryStream(channels, distinctPeaks(channels, 256 * peakCount));
-    auto image = builtImage(stream.get());
-    const std::int64_t pairs = image->getPeakData()->getPairCount();
-    ASSERT_GT(static_cast<std::size_t>(pairs) * 2, 2 * static_cast<std::size_t>(AudioImage::maxBlockBytes));
+    const std::int64_t pairsWanted = 72000;
+    std::mt19937 random(73);
+    std::uniform_int_distribution<int> byte(0, 255);
     struct Case {
         const char* name;
         double step;  // peaks per column
@@ -163,29 +161,41 @@ TEST(PAudioImageColumns, ColumnsAcrossBlocksAreTheMaximumOfTheirStoredPairs) {
         { "two and a half peaks per column", 2.5, 0, false },
         { "seven and a quarter, from an odd column", 7.25, 3, false },
         { "just over one", 1.171875, 1, false },
+        { "thirty-seven and a half", 37.5, 2, false },
         { "pick, eight per column", 8.0, 0, true },
         { "pick, two and a half", 2.5, 5, true },
     };
-    for (const auto& c : cases) {
-        const int count =
-            static_cast<int>(static_cast<double>(peakCount) / c.step) - static_cast<int>(c.startColumn) + 2;
-        const Bytes got = columnsOf(*image, c.startColumn, count, c.step * 256.0, c.pick);
-        ASSERT_EQ(got.size(), static_cast<std::size_t>(count * channels * 2)) << c.name;
-        const std::int64_t half = static_cast<std::int64_t>(std::ceil(c.step) * 0.5);
-        for (int i = 0; i < count; ++i) {
-            const double position = static_cast<double>(c.startColumn + i) * c.step;
-            const auto p = static_cast<std::int64_t>(position);
-            const std::int64_t aligned = p - (p & 1);
-            const std::int64_t first = c.pick ? aligned + half : aligned;
-            const std::int64_t covered =
-                c.pick ? 1 : static_cast<std::int64_t>(position + c.step - static_cast<double>(aligned) + 0.5);
-            for (int channel = 0; channel < channels; ++channel) {
-                Bytes expected { 0, 0 };
-                for (std::int64_t peak = first; peak < first + covered; ++peak)
-                    if (peak * channels + channel < pairs)
-                        expected = maxOf(expected, storedPair(*image, peak, channel));
-                const auto at = got.begin() + (i * channels + channel) * 2;
-                ASSERT_EQ(Bytes(at, at + 2), expected) << c.name << ", column " << i << ", channel " << channel;
+    for (const int channels : { 1, 2, 3, 8 }) {
+        const std::int64_t peakCount = pairsWanted / channels;
+        auto stream = memoryStream(channels, distinctPeaks(channels, 256 * peakCount));
+        auto image = builtImage(stream.get());
+        const std::int64_t pairs = image->getPeakData()->getPairCount();
+        ASSERT_GT(static_cast<std::size_t>(pairs) * 2, 2 * static_cast<std::size_t>(AudioImage::maxBlockBytes));
+        for (std::int64_t index = 0; index < pairs; ++index)
+            image->getPeakData()->setPair(index, static_cast<std::uint8_t>(byte(random)),
+                                          static_cast<std::uint8_t>(byte(random)));
+        for (const auto& c : cases) {
+            const int count =
+                static_cast<int>(static_cast<double>(peakCount) / c.step) - static_cast<int>(c.startColumn) + 2;
+            const Bytes got = columnsOf(*image, c.startColumn, count, c.step * 256.0, c.pick);
+            ASSERT_EQ(got.size(), static_cast<std::size_t>(count * channels * 2)) << c.name;
+            const std::int64_t half = static_cast<std::int64_t>(std::ceil(c.step) * 0.5);
+            for (int i = 0; i < count; ++i) {
+                const double position = static_cast<double>(c.startColumn + i) * c.step;
+                const auto p = static_cast<std::int64_t>(position);
+                const std::int64_t aligned = p - (p & 1);
+                const std::int64_t first = c.pick ? aligned + half : aligned;
+                const std::int64_t covered =
+                    c.pick ? 1 : static_cast<std::int64_t>(position + c.step - static_cast<double>(aligned) + 0.5);
+                for (int channel = 0; channel < channels; ++channel) {
+                    Bytes expected { 0, 0 };
+                    for (std::int64_t peak = first; peak < first + covered; ++peak)
+                        if (peak * channels + channel < pairs)
+                            expected = maxOf(expected, storedPair(*image, peak, channel));
+                    const auto at = got.begin() + (i * channels + channel) * 2;
+                    ASSERT_EQ(Bytes(at, at + 2), expected)
+                        << channels << " channels, " << c.name << ", column " << i << ", channel " << channel;
+                }
             }
         }
     }

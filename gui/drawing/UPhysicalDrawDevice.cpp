@@ -333,6 +333,7 @@ void UPhysicalDrawDevice::drawSegments(std::int32_t* values, int count) {
     const int segments = count / 4;
     if (count / 2 <= maxPolylinePoints) {
         std::vector<DrawPoint> points;
+        points.reserve(static_cast<std::size_t>(segments) * 2);
         for (int i = 0; i < segments * 4; i += 2) points.push_back({ values[i], values[i + 1] });
         const std::vector<int> counts(static_cast<std::size_t>(segments), 2);
         hdc->polyPolyline(points.data(), counts.data(), segments);

@@ -62,6 +62,16 @@ std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
 // Four columns at a time: a pixel takes the word where its row lies in its column's span.
 typedef std::int32_t ColumnRunLanes __attribute__((vector_size(16)));
 
+// Eight pixels a store: rectangle fills are most of what a window's repaint writes.
+typedef std::uint32_t FillLanes __attribute__((vector_size(32)));
+
+void fillRow(std::uint32_t* row, int width, std::uint32_t word) {
+    const FillLanes lanes = FillLanes {} + word;
+    int i = 0;
+    for (; i + 8 <= width; i += 8) std::memcpy(row + i, &lanes, sizeof lanes);
+    for (; i < width; ++i) row[i] = word;
+}
+
 void lightColumnRunRow(std::uint32_t* row, const int* tops, const int* bottoms, int width, int y, std::uint32_t word) {
     const ColumnRunLanes rowY { y, y, y, y };
     const auto wordLanes = ColumnRunLanes {} + static_cast<std::int32_t>(word);
@@ -291,7 +301,9 @@ DrawRect DrawContext::thinLinePixels(DrawPoint from, DrawPoint to, bool dotted) 
     first = std::max<std::int64_t>(first, 0);
     last = std::min<std::int64_t>(last, steps - 1);
     if (first > last) return {};
+    // Lines along an axis (frames, bevels, rules) need no division to stay on their row or column.
     auto minorAt = [&](std::int64_t i) {
+        if (minorDelta == 0) return xMajor ? y0 : x0;
         return (xMajor ? y0 : x0) + minorSign * ((2 * i * minorDelta + steps) / (2 * steps));
     };
     // The pixels from step first to step last lie in this box (major ends within the clip bounds).
@@ -337,7 +349,7 @@ void DrawContext::fillSpan(const DrawRect& area, std::uint32_t color) {
     if (area.isEmpty()) return;
     if (rop2 == DrawRop2::copyPen) {
         const std::uint32_t word = drawOpaque(color);
-        for (int y = area.top; y < area.bottom; ++y) std::fill_n(target->getRow(y) + area.left, area.width(), word);
+        for (int y = area.top; y < area.bottom; ++y) fillRow(target->getRow(y) + area.left, area.width(), word);
         return;
     }
     for (int y = area.top; y < area.bottom; ++y) {
@@ -592,7 +604,7 @@ void DrawContext::fillArea(const DrawRect& rect, DrawColor color) {
     target->beginDirectAccess();
     for (const DrawRect& r : clipRects) {
         const DrawRect part = area.intersected(r);
-        for (int y = part.top; y < part.bottom; ++y) std::fill_n(target->getRow(y) + part.left, part.width(), word);
+        for (int y = part.top; y < part.bottom; ++y) fillRow(target->getRow(y) + part.left, part.width(), word);
     }
     target->endDirectAccess(area);
 }
