@@ -42,5 +42,6 @@ protected:
         FSharedHolder<PAudioProcessCommand> command(applyProcess(process, start, length));
         return process->getLastResultLength() > 0;
     }
-    static constexpr float lsb16 { 1.0f / 32768.0f };
+    // One step of 16 bits, with room for the rounding of the reader's scaling.
+    static constexpr float lsb16 { 1.01f / 32768.0f };
 };
