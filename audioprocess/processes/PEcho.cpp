@@ -36,14 +36,15 @@ PEcho::PEcho() {
     setName(getTranslatedString(&echoName));
 }
 
-PEcho::PEcho(const PEcho& other) : PAProcessWithNormalize(other), echoTime(other.echoTime), relation(other.relation) {
+PEcho::PEcho(const PEcho& other)
+    : PAProcessWithNormalize(other), echoTime(other.echoTime), relation(other.relation.load()) {
 }
 
 void PEcho::storeSettings() {
     FDefaults* section = processsupport::section(defaultsSection);
     if (!section) return;
     section->setInt(timeKey, echoTime);
-    section->setDouble(relationKey, relation);
+    section->setDouble(relationKey, relation.load());
     section->setInt(beforeKey, normalizeBefore ? 1 : 0);
     section->setInt(afterKey, normalizeAfter ? 1 : 0);
     section->setDouble(levelBeforeKey, levelBefore);
@@ -53,14 +54,16 @@ void PEcho::storeSettings() {
 bool PEcho::readFrom(FArchive* archive) {
     if (!PAProcessWithNormalize::readFrom(archive)) return false;
     FStream* stream = archive->getStream();
-    if (!stream->readInt32(echoTime) || !stream->readDouble(relation)) return false;
+    double stored = 0.5;
+    if (!stream->readInt32(echoTime) || !stream->readDouble(stored)) return false;
+    relation = stored;
     return archive->getError() == 0;
 }
 
 bool PEcho::writeTo(FArchive* archive) const {
     if (!PAProcessWithNormalize::writeTo(archive)) return false;
     FStream* stream = archive->getStream();
-    return stream->writeInt32(echoTime) && stream->writeDouble(relation);
+    return stream->writeInt32(echoTime) && stream->writeDouble(relation.load());
 }
 
 UView* PEcho::createView(int viewFlags) {
@@ -69,19 +72,7 @@ UView* PEcho::createView(int viewFlags) {
 
 PAudioBlockProcessor* PEcho::createProcessor() {
     if (source == nullptr) return nullptr;
-    auto* processor = new PEchoProcessor(this, source->getSampleRate());
-    current.store(processor);
-    return processor;
-}
-
-void PEcho::setRelation(double value) {
-    relation = value;
-    if (PEchoProcessor* running = current.load()) running->setRelation(value);
-}
-
-void PEcho::processorEnded(const PEchoProcessor* processor) {
-    PEchoProcessor* expected = const_cast<PEchoProcessor*>(processor);
-    current.compare_exchange_strong(expected, nullptr);
+    return new PEchoProcessor(this, source->getSampleRate());
 }
 
 std::int64_t PEchoProcessor::delayFrames(std::int32_t ms, double sampleRate) {
@@ -97,15 +88,8 @@ int PEchoProcessor::blockSizeFor(std::int64_t delay) {
 }
 
 PEchoProcessor::PEchoProcessor(PEcho* echo, double sampleRate)
-    : PAudioBlockProcessor(echo),
-      echo(echo),
-      delay(delayFrames(echo->getEchoTime(), sampleRate)),
-      relation(echo->getRelation()) {
+    : PAudioBlockProcessor(echo), delay(delayFrames(echo->getEchoTime(), sampleRate)), relation(echo->relationValue()) {
     setBlockSize(blockSizeFor(delay));
-}
-
-PEchoProcessor::~PEchoProcessor() {
-    echo->processorEnded(this);
 }
 
 bool PEchoProcessor::begin() {
@@ -120,7 +104,7 @@ int PEchoProcessor::process(float* frames, int count) {
     const auto channels = static_cast<std::size_t>(getChannelCount());
     if (static_cast<std::size_t>(count) * channels > input.size()) return failed;
     std::memcpy(input.data(), frames, static_cast<std::size_t>(count) * channels * sizeof(float));
-    const double r = relation.load();
+    const double r = relation->load();
     const double echoShare = 1.0 - r;
     for (std::int64_t first = 0; first < count; first += delay) {
         const std::int64_t n = std::min<std::int64_t>(delay, count - first);

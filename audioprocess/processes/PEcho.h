@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-class PEchoProcessor;
-
 class PEcho : public PAProcessWithNormalize {
     TARVEX_CLASS(PEcho)
 
@@ -41,18 +39,16 @@ class PEcho : public PAProcessWithNormalize {
 
     std::int32_t getEchoTime() const { return echoTime; }
     void setEchoTime(std::int32_t ms) { echoTime = ms; }
-    double getRelation() const { return relation; }
-    // A running pass follows at once.
-    void setRelation(double value);
-    // The processor of the running pass is gone.
-    void processorEnded(const PEchoProcessor* processor);
+    double getRelation() const { return relation.load(); }
+    // A running pass reads it at every block, so it follows at once.
+    void setRelation(double value) { relation.store(value); }
+    const std::atomic<double>* relationValue() const { return &relation; }
 
     static bool startUp() { return true; }
 
 private:
     std::int32_t echoTime { 500 };
-    double relation { 0.5 };
-    std::atomic<PEchoProcessor*> current { nullptr };
+    std::atomic<double> relation { 0.5 };
 };
 
 class PEchoProcessor : public PAudioBlockProcessor {
@@ -60,11 +56,9 @@ public:
     static constexpr int largestBlock { 16384 };
 
     PEchoProcessor(PEcho* echo, double sampleRate);
-    ~PEchoProcessor() override;
 
     bool begin() override;
     int process(float* frames, int count) override;
-    void setRelation(double value) { relation.store(value); }
     std::int64_t getDelay() const { return delay; }
 
     // The delay in frames of a time, at least one frame; the block size for it.
@@ -72,9 +66,8 @@ public:
     static int blockSizeFor(std::int64_t delay);
 
 private:
-    PEcho* echo;
     std::int64_t delay { 1 };
-    std::atomic<double> relation { 0.5 };
+    const std::atomic<double>* relation;
     std::vector<float> input;
     std::vector<float> line;
 };
