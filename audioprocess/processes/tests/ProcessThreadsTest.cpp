@@ -56,6 +56,7 @@ TEST_F(ProcessThreadsTest, ControlsMoveWhileAPassRuns) {
     openClip(floatWave("pair.wav", std::vector<float>(2 * 4096, 0.3f), 2));
 
     FSharedHolder<PGain> gain(new PGain);
+    gain->setFactor(0.5);  // a unity gain makes no processor outside a preview
     FSharedHolder<PGainView> gainView(static_cast<PGainView*>(gain->createView(0)));
     EXPECT_GE(
         passWhileMoving(gain.get(), [&](int step) { gainView->getSlider()->getValueObject()->userSetValue(-step); }),
