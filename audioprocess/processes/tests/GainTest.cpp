@@ -4,6 +4,7 @@
 
 #include "audio/PDbValue.h"
 #include "audioprocess/PAudioProcessDialog.h"
+#include "audioprocess/PAudioRunState.h"
 #include "audioprocess/processes/PGain.h"
 #include "audioprocess/processes/PGainView.h"
 #include "audioprocess/processes/PSilence.h"
@@ -77,6 +78,10 @@ TEST_F(GainTest, AUnityGainIsNotApplied) {
     EXPECT_EQ(gain->getFactor(), 1.0);
     gain->setSource(clip.get());
     EXPECT_EQ(gain->createProcessor(), nullptr);
+    PAudioRunState::previewRunning = true;
+    std::unique_ptr<PAudioBlockProcessor> previewed(gain->createProcessor());
+    PAudioRunState::previewRunning = false;
+    EXPECT_NE(previewed.get(), nullptr) << "a preview plays the range at unity";
     EXPECT_FALSE(runOver(gain.get()));
     EXPECT_TRUE(editFiles().empty());
     EXPECT_EQ(framesOf(clip.get()), (std::vector<float> { 0.25f, 0.5f, -0.75f, 0.0f }));
