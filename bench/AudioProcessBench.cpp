@@ -1,12 +1,17 @@
 // An offline process applied to a whole clip, edit file included: a gain of two
 // over ten minutes of stereo 44.1 kHz 16-bit audio through the process command,
-// as a multiple of real time, beside `sox in.wav out.wav vol 2` on the same file.
+// as a multiple of real time, beside `sox in.wav out.wav vol 2` on the same file;
+// then the Gain (-6 dB), Normalize (-6 dB) and Reverse processes beside
+// `sox vol -6dB`, `sox gain -n -6` and `sox reverse`.
 
 #include "audio/PAudioClip.h"
 #include "audio/PAudioProcessCommand.h"
 #include "audiofile/AudioFile.h"
 #include "audioprocess/PAudioBlockProcessor.h"
 #include "audioprocess/PAudioProcess.h"
+#include "audioprocess/processes/PGain.h"
+#include "audioprocess/processes/PNormalize.h"
+#include "audioprocess/processes/PReverse.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "media/PPool.h"
@@ -20,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +114,77 @@ void BM_DoubleGainTenMinutesStereo(benchmark::State& state) {
         benchmark::Counter(soxSeconds > 0.0 ? seconds * static_cast<double>(state.iterations()) / soxSeconds : 0.0);
 }
 BENCHMARK(BM_DoubleGainTenMinutesStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// One of the program's processes over the whole file, timed as above, and sox with the effects.
+void runProcess(benchmark::State& state, const std::function<PAudioProcess*()>& make, const std::string& effects) {
+    FInitializer::runInitializers();
+    testsupport::TemporaryFolder folder;
+    const std::string path = sourceFile(folder);
+    FSharedHolder<FNPath> project(new FNPath(folder.getPath().c_str(), FNPath::folderKind));
+    FSharedHolder<PPool> pool(new PPool(project.get()));
+    pool->setProjectDirectory(project.get());
+    double soxSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FSharedHolder<FNPath> name(new FNPath(path.c_str(), FNPath::fileKind));
+        FSharedHolder<PAudioClip> clip(new PAudioClip(name.get()));
+        clip->setPool(pool.get());
+        state.ResumeTiming();
+        FSharedHolder<PAudioProcess> process(make());
+        process->setSource(clip.get());
+        process->setStart(0);
+        process->setLength(frames);
+        FSharedHolder<PAudioProcessCommand> command(new PAudioProcessCommand(process.get()));
+        command->execute();
+        benchmark::DoNotOptimize(clip->getFrameCount());
+        state.PauseTiming();
+        command.reset();
+        clip.reset();
+        std::filesystem::remove_all(folder.file("Edits"));
+        std::filesystem::remove_all(folder.file("Images"));
+        const auto started = std::chrono::steady_clock::now();
+        testsupport::runCommand("sox '" + path + "' '" + folder.file("out.wav") + "' " + effects + " 2>/dev/null");
+        soxSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::filesystem::remove(folder.file("out.wav"));
+        state.ResumeTiming();
+    }
+    state.counters["realtime_factor"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["sox_realtime_factor"] =
+        benchmark::Counter(soxSeconds > 0.0 ? seconds * static_cast<double>(state.iterations()) / soxSeconds : 0.0);
+}
+
+constexpr double minusSixDb { 0.50118723362727224 };
+
+void BM_GainTenMinutesStereo(benchmark::State& state) {
+    runProcess(
+        state,
+        [] {
+            auto* gain = new PGain;
+            gain->setFactor(minusSixDb);
+            gain->setMix(1.0f, 0.0f);
+            return gain;
+        },
+        "vol -6dB");
+}
+BENCHMARK(BM_GainTenMinutesStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_NormalizeTenMinutesStereo(benchmark::State& state) {
+    runProcess(
+        state,
+        [] {
+            auto* normalize = new PNormalize;
+            normalize->setMaximumLevel(minusSixDb);
+            return normalize;
+        },
+        "gain -n -6");
+}
+BENCHMARK(BM_NormalizeTenMinutesStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ReverseTenMinutesStereo(benchmark::State& state) {
+    runProcess(
+        state, [] { return new PReverse; }, "reverse");
+}
+BENCHMARK(BM_ReverseTenMinutesStereo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 
