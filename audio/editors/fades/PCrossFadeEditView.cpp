@@ -4,6 +4,7 @@
 #include "audio/MCrossFade.h"
 #include "audio/MFade.h"
 #include "audio/PAudioClip.h"
+#include "audio/Retained.h"
 #include "audio/editors/fades/MEqualPowerInterpolator.h"
 #include "audio/editors/fades/PClipInterpolatorView.h"
 #include "audio/editors/fades/PCurveLink.h"
