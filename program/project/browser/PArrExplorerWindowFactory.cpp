@@ -2,6 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "gui/layouts/UWindowManager.h"
@@ -12,6 +13,17 @@
 #include <cstring>
 
 TARVEX_DEFINE_CLASS(PArrExplorerWindowFactory, UWindowFactory, 0)
+
+namespace {
+
+const FInitializer explorerFactoryHook(&PArrExplorerWindowFactory::startUp, PArrExplorerWindowFactory::startUpHookName);
+
+}  // namespace
+
+bool PArrExplorerWindowFactory::startUp() {
+    ensureRegistered();
+    return true;
+}
 
 void PArrExplorerWindowFactory::ensureRegistered() {
     UWindowManager* manager = UWindowManager::getInstance();
