@@ -56,18 +56,28 @@ std::uint32_t rgbOf(int colorIndex) {
 }
 
 TextProbe::TextProbe(const std::string& text, int textColor, int background) : text(text) {
+    draw(rgbOf(textColor), rgbOf(background));
+}
+
+TextProbe TextProbe::inColors(const std::string& text, std::uint32_t textRgb, std::uint32_t paperRgb) {
+    TextProbe probe;
+    probe.text = text;
+    probe.draw(textRgb, paperRgb);
+    return probe;
+}
+
+void TextProbe::draw(std::uint32_t textRgb, std::uint32_t paper) {
     DrawFont* font = DrawFont::systemFont();
     const int textWidth = font->getTextWidth(text.c_str(), static_cast<int>(text.size()));
     const int textHeight = font->getMetrics().height;
     std::unique_ptr<DrawSurface> surface =
         DrawSurface::create(textWidth + 2 * probeMargin, textHeight + 2 * probeMargin);
     if (!surface) return;
-    const std::uint32_t paper = rgbOf(background);
     surface->fill(drawOpaque(paper));
     DrawContext context(surface.get());
     context.selectFont(font);
     context.setBkMode(DrawBkMode::transparent);
-    context.setTextColor(rgbOf(textColor));
+    context.setTextColor(textRgb);
     context.textOut(probeMargin, probeMargin, text.c_str(), static_cast<int>(text.size()));
     int left = surface->getWidth();
     int top = surface->getHeight();

@@ -51,6 +51,8 @@ public:
     };
 
     explicit TextProbe(const std::string& text, int textColor = win::COLOR_MENUTEXT, int background = win::COLOR_MENU);
+    // Drawn in these colours (0xRRGGBB) instead of system colours: the text of lists and grids.
+    static TextProbe inColors(const std::string& text, std::uint32_t textRgb, std::uint32_t paperRgb);
 
     const std::string& getText() const { return text; }
     // Relative to the top-left of the covered pixels.
@@ -59,6 +61,9 @@ public:
     int getHeight() const { return height; }
 
 private:
+    TextProbe() = default;
+    void draw(std::uint32_t textRgb, std::uint32_t paperRgb);
+
     std::string text;
     std::vector<Ink> ink;
     int width { 0 };

@@ -43,9 +43,12 @@ bool PMarkerWindowFactory::handlesWindow(UWindow* window) {
     return window && window->isClass(windowClass);
 }
 
+// The device finds its root through its marker track, which a project need not hold in its
+// tree; the root's own device says as much.
 bool PMarkerWindowFactory::isInScope(UWindow* window, CmObject* owner) {
     auto* markers = dynamic_cast<PMarkerWindow*>(window);
-    return markers && markers->getDevice() && owner && markers->getDevice()->getRoot() == owner;
+    PMarkerDevice* device = markers ? markers->getDevice() : nullptr;
+    return device && owner && (device->getRoot() == owner || deviceOf(owner) == device);
 }
 
 UWindow* PMarkerWindowFactory::createWindow(CmObject* owner) {

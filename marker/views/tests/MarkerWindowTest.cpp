@@ -4,6 +4,7 @@
 #include "collect/CmText.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "engine/MDataNode.h"
 #include "graphed/GAction.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextEdit.h"
@@ -13,6 +14,7 @@
 #include "gui/layouts/UWindowManager.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
+#include "marker/MMarkerTrackEvent.h"
 #include "marker/views/PMarkerListDef.h"
 #include "marker/views/PMarkerWindowFactory.h"
 #include "marker/views/tests/MarkerViewsFixture.h"
@@ -207,6 +209,25 @@ TEST_F(MarkerWindowTest, TheLayoutFactoryKeepsTheWindowOfItsProjectOnly) {
     EXPECT_EQ(factory->createWindow(root.get()), window) << "the open one";
     EXPECT_EQ(factory->createWindow(other.get()), nullptr) << "no project window to open one";
     if (UWindowManager* manager = UWindowManager::getInstance()) manager->removeFactory(factory.get());
+}
+
+// A project read back whose marker track is not in its tree has the track's nodes outside
+// the root, so the device knows no root; the project still owns its marker window, and a
+// layout stores the window with that project and no other.
+TEST_F(MarkerWindowTest, TheLayoutFactoryKeepsTheWindowOfAProjectWithoutItsMarkerTrackInTheTree) {
+    FSharedHolder<MRoot> other(new MRoot("Other"));
+    FSharedHolder<MRoot> third(new MRoot("Third"));
+    auto* device = static_cast<PMarkerDevice*>(other->getMarkerDevice());
+    UWindow* window = device->openWindow(editor->getTimeScale());
+    ASSERT_NE(window, nullptr);
+    device->getTrack()->getNode()->setRoot(nullptr);
+    ASSERT_EQ(device->getRoot(), nullptr);
+    FSharedHolder<PMarkerWindowFactory> factory(new PMarkerWindowFactory);
+    EXPECT_TRUE(factory->isInScope(window, other.get()));
+    EXPECT_FALSE(factory->isInScope(window, third.get()));
+    if (UWindowManager* manager = UWindowManager::getInstance()) manager->removeFactory(factory.get());
+    other.reset();
+    settle();
 }
 
 // A window the desktop owns goes with its project, not after it.

@@ -16,15 +16,14 @@ TARVEX_DEFINE_CLASS(PArrExplorerWindowFactory, UWindowFactory, 0)
 
 namespace {
 
-// Layouts are read when a project opens, before any window of this kind is made.
-const FInitializer browserFactoryStart(
-    +[] {
-        PArrExplorerWindowFactory::ensureRegistered();
-        return true;
-    },
-    "PArrExplorerWindowFactory");
+const FInitializer explorerFactoryHook(&PArrExplorerWindowFactory::startUp, PArrExplorerWindowFactory::startUpHookName);
 
 }  // namespace
+
+bool PArrExplorerWindowFactory::startUp() {
+    ensureRegistered();
+    return true;
+}
 
 void PArrExplorerWindowFactory::ensureRegistered() {
     UWindowManager* manager = UWindowManager::getInstance();

@@ -10,11 +10,14 @@ class PArrExplorerWindowFactory : public UWindowFactory {
 
     static constexpr const char* windowClass { "PArrExplorer" };
     static constexpr const char* projectWindowClass { "PArrangeWindow" };
+    static constexpr const char* startUpHookName { "PArrExplorerWindowFactory" };
 
     PArrExplorerWindowFactory() = default;
 
     // Registers one factory with the window manager unless it knows one already.
     static void ensureRegistered();
+    // The start-up hook: a project opened before any browser was made reopens its browser too.
+    static bool startUp();
 
     bool describeWindow(UWindow* window, CmText& key) override;
     bool matchesName(const char* key) override;

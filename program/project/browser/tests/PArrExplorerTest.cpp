@@ -7,6 +7,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "collect/CmArray.h"
 #include "collect/FClassRegistry.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
@@ -15,6 +16,7 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/layouts/UWindowManager.h"
 #include "gui/windows/UDesktop.h"
 #include "midi/MMidiPartEvent.h"
 #include "program/project/browser/PArrBrowseLink.h"
@@ -24,6 +26,8 @@
 #include "storage/FDefaults.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -136,4 +140,19 @@ TEST_F(ExplorerTest, ADoubleClickOnTheTempoTrackOpensOneMasterTrackEditorOwnedLi
     UDesktop::get()->collectWindows(PArrInformer::masterTrackEditorClass, &editors);
     EXPECT_EQ(editors.getCount(), 1);
     editor->close();
+}
+
+// A program that opens a project with a stored browser has made no browser yet: its
+// start-up alone must give the layout the browser's factory. The start-up hooks run once
+// a process, so the check runs in a fresh one, which this suite's other tests never touched.
+TEST(ExplorerStartUpDeathTest, TheStartUpHooksRegisterTheBrowsersLayoutFactory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UWindowManager* manager = UWindowManager::getInstance();
+            FInitializer::runInitializers();
+            // Ends without the leak check: the hooks' program-wide objects stay.
+            std::_Exit(manager && manager->findFactoryByName(PArrExplorerWindowFactory::windowClass) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
