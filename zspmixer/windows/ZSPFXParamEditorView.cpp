@@ -42,19 +42,20 @@ ZSPFXParamEditorView::ZSPFXParamEditorView(ANEffect* newEffect, int visibleRows,
     column->setLayoutSuspended(false);
     column->layout();
     const int width = ZSPFXParam::width + scrollBarWidth();
+    const std::uint32_t options = (viewFlags & noOnSwitchFlag) ? 0 : ZSPFXHeaderView::onSwitchOption;
+    headerHeight = withHeader ? ZSPFXHeaderView::heightFor(options) : 0;
+    const int shown = std::max(0, std::min(count, visibleRows));
+    // The final size first: the scroll view follows the edges of a view that resizes later.
+    setFrame(URect(0, 0, width, headerHeight + ZSPFXParam::height * shown), false);
     if (withHeader) {
-        const std::uint32_t options = (viewFlags & noOnSwitchFlag) ? 0 : ZSPFXHeaderView::onSwitchOption;
-        headerHeight = ZSPFXHeaderView::heightFor(options);
         header = new ZSPFXHeaderView(URect(0, 0, width, headerHeight), options, effect);
         addSubview(header);
     }
-    const int shown = std::max(0, std::min(count, visibleRows));
     scroller = new UScrollView(URect(0, headerHeight, width, headerHeight + ZSPFXParam::height * shown),
                                UScrollView::verticalBarFlag, column);
     scroller->setScrollUnits(0, ZSPFXParam::height);
     scroller->setAutosizeFlags(followRightAndBottom);
     addSubview(scroller);
-    setFrame(URect(0, 0, width, headerHeight + ZSPFXParam::height * shown), false);
     sizeLimits = URect(width, headerHeight + ZSPFXParam::height, width, headerHeight + ZSPFXParam::height * count);
 }
 
