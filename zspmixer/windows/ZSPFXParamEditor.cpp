@@ -19,7 +19,7 @@ TARVEX_DEFINE_CLASS(ZSPFXParamEditor, UDocWindow, 0)
 
 namespace {
 
-constexpr std::uint32_t followRightAndBottom { UView::AutosizeMask };
+constexpr std::uint32_t viewFollowsEdges { UView::AutosizeMask };
 
 int parameterCount(const ANEffect* effect) {
     return effect != nullptr && effect->getRecord() != nullptr ? effect->getRecord()->numParams : 0;
@@ -51,7 +51,7 @@ ZSPFXParamEditor::ZSPFXParamEditor(const URect& frame, const char* pluginName, A
     setSizeLimits(limits);
     addSubview(view);
     setSize(UPoint(view->getFrame().getWidth(), view->getFrame().getHeight()));
-    view->setAutosizeFlags(followRightAndBottom);
+    view->setAutosizeFlags(viewFollowsEdges);
     effect->setEditorWindow(this);
     if (AFxManager::global() != nullptr) effect->setEditorShown(true);
 }

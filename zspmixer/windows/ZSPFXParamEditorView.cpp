@@ -18,7 +18,7 @@ TARVEX_DEFINE_CLASS(ZSPFXParamEditorView, UView, 0)
 
 namespace {
 
-constexpr std::uint32_t followRightAndBottom { UView::AutosizeMask };
+constexpr std::uint32_t scrollerFollowsEdges { UView::AutosizeMask };
 
 int scrollBarWidth() {
     const UScheme* scheme = UScheme::getCurrent();
@@ -54,7 +54,7 @@ ZSPFXParamEditorView::ZSPFXParamEditorView(ANEffect* newEffect, int visibleRows,
     scroller = new UScrollView(URect(0, headerHeight, width, headerHeight + ZSPFXParam::height * shown),
                                UScrollView::verticalBarFlag, column);
     scroller->setScrollUnits(0, ZSPFXParam::height);
-    scroller->setAutosizeFlags(followRightAndBottom);
+    scroller->setAutosizeFlags(scrollerFollowsEdges);
     addSubview(scroller);
     sizeLimits = URect(width, headerHeight + ZSPFXParam::height, width, headerHeight + ZSPFXParam::height * count);
 }
