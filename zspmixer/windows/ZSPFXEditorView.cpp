@@ -66,7 +66,8 @@ int ZSPFXEditorView::pluginModifiers(std::uint8_t modifiers) {
 }
 
 ZSPFXEditorView::ZSPFXEditorView(const char* name, ANEffect* newEffect, std::uint32_t flags)
-    : UView(URect(0, 0, 0, 0), name), effect(newEffect), editorFlags(flags) { }
+    : UView(URect(0, 0, 0, 0), name), effect(newEffect), editorFlags(flags) {
+}
 
 ZSPFXEditorView::~ZSPFXEditorView() {
     closeEditor();
@@ -115,9 +116,9 @@ void ZSPFXEditorView::openEditor() {
         return;
     }
     registerNativeClass();
-    nativeWindow = system->createWindow(0, nativeClassName, nativeTitle,
-                                        win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN, 0, 0, width, height,
-                                        window->getHandle());
+    nativeWindow =
+        system->createWindow(0, nativeClassName, nativeTitle, win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN, 0,
+                             0, width, height, window->getHandle());
     system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
     try {
         effect->dispatch(ZspOpOpenEditor, 0, 0, reinterpret_cast<void*>(nativeIdOf(nativeWindow)));
