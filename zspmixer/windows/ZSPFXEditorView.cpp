@@ -9,6 +9,7 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/windows/UWindow.h"
+#include "platform/win/Backend.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
@@ -52,10 +53,6 @@ void ZSPFXEditorView::registerNativeClass() {
     windowClass.procedure = &pluginEditorWindowProc;
     windowClass.background = system->getSysColor(win::COLOR_BTNFACE);
     system->registerClass(windowClass);
-}
-
-std::uintptr_t ZSPFXEditorView::nativeIdOf(win::WindowHandle) {
-    return 0;
 }
 
 int ZSPFXEditorView::pluginModifiers(std::uint8_t modifiers) {
@@ -120,12 +117,12 @@ void ZSPFXEditorView::openEditor() {
         system->createWindow(0, nativeClassName, nativeTitle, win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN, 0,
                              0, width, height, window->getHandle());
     system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
+    placeDisplayChild();
     try {
-        effect->dispatch(ZspOpOpenEditor, 0, 0, reinterpret_cast<void*>(nativeIdOf(nativeWindow)));
+        effect->dispatch(ZspOpOpenEditor, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(nativeId)));
         effect->dispatch(ZspOpEditorToFront);
     } catch (...) {
-        system->destroyWindow(nativeWindow);
-        nativeWindow = {};
+        destroyNativeWindow();
         effect->setEditorWindow(nullptr);
         throw;
     }
@@ -147,6 +144,7 @@ void ZSPFXEditorView::openEditor() {
     setFrame(URect(origin.x, origin.y, origin.x + width, origin.y + height + headerHeight), true);
     placeNativeWindow(width, height, origin);
     window->setSize(UPoint(getFrame().getWidth(), getFrame().getHeight()));
+    placeDisplayChild();
     if (UController* controller = UController::get()) controller->addIdleTask(this);
     editorOpen = true;
     const int knob = GApplication::getKnobMode();
@@ -166,6 +164,33 @@ void ZSPFXEditorView::placeNativeWindow(int width, int height, const UPoint& ori
         y += editorSchemeMetric(borderMetric) + 2;
     }
     system->setWindowPos(nativeWindow, {}, x, y, width, height, win::SWP_NOZORDER);
+}
+
+void ZSPFXEditorView::placeDisplayChild() {
+    win::WindowSystem* system = win::WindowSystem::get();
+    const win::WindowHandle top = system->getAncestor(nativeWindow, win::GA_ROOT);
+    const int surface = system->getWindowSurface(top);
+    win::Rect own;
+    win::Rect outer;
+    if (surface == 0 || !system->getWindowRect(nativeWindow, own) || !system->getWindowRect(top, outer)) return;
+    const win::Rect place { own.left - outer.left, own.top - outer.top, own.right - outer.left,
+                            own.bottom - outer.top };
+    if (nativeId == 0)
+        nativeId = system->getBackend().createChildWindow(surface, place, nativeClassName);
+    else
+        system->getBackend().setChildWindowRect(nativeId, place);
+}
+
+void ZSPFXEditorView::destroyNativeWindow() {
+    win::WindowSystem* system = win::WindowSystem::get();
+    if (system == nullptr) return;
+    if (nativeId != 0) system->getBackend().destroyChildWindow(nativeId);
+    nativeId = 0;
+    if (nativeWindow) {
+        system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, 0);
+        system->destroyWindow(nativeWindow);
+    }
+    nativeWindow = {};
 }
 
 int ZSPFXEditorView::createHeader(int, int editorWidth) {
@@ -188,11 +213,7 @@ void ZSPFXEditorView::closeEditor() {
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
     if (effect == nullptr) return;
-    if (win::WindowSystem* system = win::WindowSystem::get(); system != nullptr && nativeWindow) {
-        system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, 0);
-        system->destroyWindow(nativeWindow);
-    }
-    nativeWindow = {};
+    destroyNativeWindow();
     if (editorOpen) {
         try {
             effect->dispatch(ZspOpCloseEditor);
@@ -268,6 +289,7 @@ win::LResult ZSPFXEditorView::pluginEditorWindowProc(win::WindowHandle handle, s
                 view->setFrame(URect(frame.left, frame.top, frame.left + cx, frame.top + cy + view->headerHeight),
                                true);
                 window->setSize(UPoint(width, height));
+                view->placeDisplayChild();
             }
         }
     return system != nullptr ? system->defWindowProc(handle, message, wParam, lParam) : 0;

@@ -60,8 +60,6 @@ class ZSPFXEditorView : public UView {
                                                win::LParam lParam);
     // The modifier bits the plug-in expects, from the key's.
     static int pluginModifiers(std::uint8_t modifiers);
-    // The number the plug-in gets for the native window (the X11 window; 0 headless).
-    static std::uintptr_t nativeIdOf(win::WindowHandle handle);
 
     void setMinimumWidth(int width) { minimumWidth = width; }
     ANEffect* getEffect() const { return effect; }
@@ -69,10 +67,15 @@ class ZSPFXEditorView : public UView {
     int getHeaderHeight() const { return headerHeight; }
     bool isEditorOpen() const { return editorOpen; }
     win::WindowHandle getNativeWindow() const { return nativeWindow; }
+    // The number the plug-in got for its window: the display server's child window, 0 headless.
+    std::uint32_t getNativeId() const { return nativeId; }
     std::uint32_t getEditorFlags() const { return editorFlags; }
 
 private:
     void placeNativeWindow(int width, int height, const UPoint& origin);
+    // The display server's child window follows the native window's place.
+    void placeDisplayChild();
+    void destroyNativeWindow();
     void sendKey(std::int32_t opcode, const UKeyCode& key, std::intptr_t& answer);
 
     ANEffect* effect { nullptr };
@@ -82,4 +85,5 @@ private:
     std::int32_t minimumWidth { 0 };
     bool editorOpen { false };
     win::WindowHandle nativeWindow;
+    std::uint32_t nativeId { 0 };
 };

@@ -1,0 +1,88 @@
+// A plug-in's own editor on a real screen: the SDL backend on an Xvfb server of the suite's
+// own. The fixture draws its editor as an X window of one colour inside the window the
+// editor view hands it; xwininfo, xprop and ImageMagick's import see what a person would.
+
+#include "gui/tests/SdlScreenFixture.h"
+#include "zspinterfaces/tests/PluginTestSupport.h"
+
+#include "gui/geometry/UPoint.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspmixer/windows/ZSPFXEditor.h"
+#include "zspmixer/windows/ZSPFXEditorView.h"
+#include "zspmixer/windows/ZSPFXHeaderView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+using testsupport::EngineSession;
+using testsupport::runCommand;
+
+namespace zsp::test {
+
+namespace {
+
+class EditorWindowScreenPeerTest : public SdlScreenFixture {
+protected:
+    void SetUp() override {
+        SdlScreenFixture::SetUp();
+        folder.emplace();
+        folder->add({ "ColourEditor" });
+        manager.emplace(&mixer);
+    }
+    void TearDown() override {
+        if (window != nullptr) window->close();
+        pumpFor(50);
+        manager.reset();
+        folder.reset();
+        SdlScreenFixture::TearDown();
+    }
+
+    EngineSession session { EngineSession::Options {} };
+    std::optional<PluginFolder> folder;
+    RecordingMixer mixer;
+    std::optional<ManagerSession> manager;
+    ZSPFXEditor* window { nullptr };
+};
+
+}  // namespace
+
+TEST_F(EditorWindowScreenPeerTest, ThePluginDrawsItsColourInAChildOfTheReportedSizeBelowTheHeader) {
+    ASSERT_EQ((*manager)->setSendEffect(0, manager->index("ColourEditor")), 1);
+    ANEffect* effect = (*manager)->getSendEffect(0);
+    window = new ZSPFXEditor(URect(20, 20, 100, 100), "ColourEditor", effect, nullptr, 0);
+    window->show();
+    pumpFor(300);
+    auto* view = dynamic_cast<ZSPFXEditorView*>(window->getContent());
+    ASSERT_NE(view, nullptr);
+    const std::uint32_t child = view->getNativeId();
+    ASSERT_NE(child, 0u) << "an X window for the plug-in";
+    const std::vector<std::string> calls = folder->calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "window " + std::to_string(child)), calls.end())
+        << "opcode 14 hands over the X window's number";
+
+    const std::string id = std::to_string(child);
+    const std::string info = runCommand("timeout 10 xwininfo -tree -id " + id);
+    EXPECT_NE(info.find("Width: 4000"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 300"), std::string::npos) << info;
+    EXPECT_NE(info.find("1 child"), std::string::npos) << "the plug-in's own window inside: " << info;
+    EXPECT_NE(runCommand("timeout 10 xprop -id " + id + " WM_CLASS").find("\"ZSPPluginEditor\""), std::string::npos);
+
+    UPoint below(20, view->getHeaderHeight() + 20);
+    view->localToScreen(below);
+    const std::string pixel = runCommand("timeout 20 import -window root -crop 1x1+" + std::to_string(below.x) + "+" +
+                                         std::to_string(below.y) + " txt:-");
+    EXPECT_NE(pixel.find("#33AA55"), std::string::npos) << "the plug-in's colour under the header: " << pixel;
+
+    window->close();
+    window = nullptr;
+    pumpFor(100);
+    EXPECT_NE(runCommand("timeout 10 xwininfo -id " + id + " 2>&1").find("BadWindow"), std::string::npos)
+        << "the X window goes with the editor";
+}
+
+}  // namespace zsp::test
