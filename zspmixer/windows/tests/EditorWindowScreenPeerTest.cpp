@@ -29,10 +29,12 @@ namespace {
 class EditorWindowScreenPeerTest : public SdlScreenFixture {
 protected:
     void SetUp() override {
-        SdlScreenFixture::SetUp();
+        // The manager looks for plug-ins in the program's folder before the screen's fixture
+        // sets up a program of its own, whose folder holds none.
         folder.emplace();
         folder->add({ "ColourEditor" });
         manager.emplace(&mixer);
+        SdlScreenFixture::SetUp();
     }
     void TearDown() override {
         if (window != nullptr) window->close();
@@ -66,23 +68,26 @@ TEST_F(EditorWindowScreenPeerTest, ThePluginDrawsItsColourInAChildOfTheReportedS
         << "opcode 14 hands over the X window's number";
 
     const std::string id = std::to_string(child);
-    const std::string info = runCommand("timeout 10 xwininfo -tree -id " + id);
+    const std::string info = runCommand("timeout 10 xwininfo -id " + id);
     EXPECT_NE(info.find("Width: 4000"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 300"), std::string::npos) << info;
-    EXPECT_NE(info.find("1 child"), std::string::npos) << "the plug-in's own window inside: " << info;
+    const std::string tree = runCommand("timeout 10 xwininfo -tree -id " + id);
+    EXPECT_NE(tree.find("1 child"), std::string::npos) << "the plug-in's own window inside: " << tree;
+    EXPECT_NE(tree.find("4000x300+0+0"), std::string::npos) << tree;
     EXPECT_NE(runCommand("timeout 10 xprop -id " + id + " WM_CLASS").find("\"ZSPPluginEditor\""), std::string::npos);
 
     UPoint below(20, view->getHeaderHeight() + 20);
     view->localToScreen(below);
     const std::string pixel = runCommand("timeout 20 import -window root -crop 1x1+" + std::to_string(below.x) + "+" +
                                          std::to_string(below.y) + " txt:-");
-    EXPECT_NE(pixel.find("#33AA55"), std::string::npos) << "the plug-in's colour under the header: " << pixel;
+    EXPECT_NE(pixel.find("srgb(51,170,85)"), std::string::npos)
+        << "the plug-in's colour under the header at " << below.x << "," << below.y << ": " << pixel << tree;
 
     window->close();
     window = nullptr;
     pumpFor(100);
-    EXPECT_NE(runCommand("timeout 10 xwininfo -id " + id + " 2>&1").find("BadWindow"), std::string::npos)
-        << "the X window goes with the editor";
+    const std::string gone = runCommand("timeout 10 xwininfo -id " + id + " 2>&1");
+    EXPECT_NE(gone.find("No such window"), std::string::npos) << "the X window goes with the editor: " << gone;
 }
 
 }  // namespace zsp::test
