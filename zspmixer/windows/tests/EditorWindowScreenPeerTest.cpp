@@ -6,6 +6,7 @@
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "gui/geometry/UPoint.h"
+#include "storage/FSpecialFolders.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/ANEffect.h"
@@ -26,11 +27,18 @@ namespace zsp::test {
 
 namespace {
 
+// The application whose data folder PluginFolder fills.
+constexpr const char* screenProgramName { "Tarvex" };
+
 class EditorWindowScreenPeerTest : public SdlScreenFixture {
 protected:
     void SetUp() override {
         // The manager looks for plug-ins in the program's folder before the screen's fixture
         // sets up a program of its own, whose folder holds none.
+        // The plug-in folder is the program's, named after the application: a suite on the
+        // screen before this one may have left another name.
+        savedName = FSpecialFolders::getApplicationName();
+        FSpecialFolders::setApplicationName(screenProgramName);
         folder.emplace();
         folder->add({ "ColourEditor" });
         manager.emplace(&mixer);
@@ -41,6 +49,7 @@ protected:
         pumpFor(50);
         manager.reset();
         folder.reset();
+        FSpecialFolders::setApplicationName(savedName.c_str());
         SdlScreenFixture::TearDown();
     }
 
@@ -48,6 +57,7 @@ protected:
     std::optional<PluginFolder> folder;
     RecordingMixer mixer;
     std::optional<ManagerSession> manager;
+    std::string savedName;
     ZSPFXEditor* window { nullptr };
 };
 

@@ -12,6 +12,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 #include "platform/win/WindowSystem.h"
+#include "storage/FSpecialFolders.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/windows/ZSPFXEditor.h"
@@ -31,10 +32,17 @@ namespace zsp::test {
 
 namespace {
 
+// The application whose data folder PluginFolder fills.
+constexpr const char* editorProgramName { "Tarvex" };
+
 class EditorWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // The plug-in folder is the program's, named after the application: a suite on the
+        // screen before this one may have left another name.
+        savedName = FSpecialFolders::getApplicationName();
+        FSpecialFolders::setApplicationName(editorProgramName);
         folder.emplace();
         folder->add({ "Editor240", "Editor220", "Editor200", "Editor5000" });
         manager.emplace(&mixer);
@@ -44,6 +52,7 @@ protected:
         pump();
         manager.reset();
         folder.reset();
+        FSpecialFolders::setApplicationName(savedName.c_str());
         WindowTest::TearDown();
     }
 
@@ -73,6 +82,7 @@ protected:
     std::optional<PluginFolder> folder;
     RecordingMixer mixer;
     std::optional<ManagerSession> manager;
+    std::string savedName;
 };
 
 }  // namespace

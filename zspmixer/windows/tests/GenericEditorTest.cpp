@@ -14,6 +14,7 @@
 #include "gui/views/ULabel.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
+#include "storage/FSpecialFolders.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/values/ZSPContainerValue.h"
@@ -36,6 +37,9 @@ namespace zsp::test {
 
 namespace {
 
+// The application whose data folder PluginFolder fills.
+constexpr const char* genericProgramName { "Tarvex" };
+
 constexpr int rowHeight { ZSPFXParam::height };
 constexpr int headerHeight { ZSPFXHeaderView::oneRowHeight };
 
@@ -43,6 +47,10 @@ class GenericEditorTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // The plug-in folder is the program's, named after the application: a suite on the
+        // screen before this one may have left another name.
+        savedName = FSpecialFolders::getApplicationName();
+        FSpecialFolders::setApplicationName(genericProgramName);
         folder.emplace();
         folder->add({ "ThreeParameters", "FortyParameters" });
         manager.emplace(&mixer);
@@ -52,6 +60,7 @@ protected:
         pump();
         manager.reset();
         folder.reset();
+        FSpecialFolders::setApplicationName(savedName.c_str());
         WindowTest::TearDown();
     }
 
@@ -75,6 +84,7 @@ protected:
     std::optional<PluginFolder> folder;
     RecordingMixer mixer;
     std::optional<ManagerSession> manager;
+    std::string savedName;
 };
 
 }  // namespace
