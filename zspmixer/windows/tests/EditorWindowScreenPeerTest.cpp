@@ -9,6 +9,7 @@
 #include "storage/FSpecialFolders.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
@@ -39,6 +40,8 @@ protected:
         // screen before this one may have left another name.
         savedName = FSpecialFolders::getApplicationName();
         FSpecialFolders::setApplicationName(screenProgramName);
+        // A manager a suite before this one left would stand for this suite's own.
+        if (AFxManager::global() != nullptr) deleteEffectManager();
         folder.emplace();
         folder->add({ "ColourEditor" });
         manager.emplace(&mixer);

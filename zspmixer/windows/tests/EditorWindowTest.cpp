@@ -14,6 +14,7 @@
 #include "platform/win/WindowSystem.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
@@ -43,6 +44,8 @@ protected:
         // screen before this one may have left another name.
         savedName = FSpecialFolders::getApplicationName();
         FSpecialFolders::setApplicationName(editorProgramName);
+        // A manager a suite before this one left would stand for this suite's own.
+        if (AFxManager::global() != nullptr) deleteEffectManager();
         folder.emplace();
         folder->add({ "Editor240", "Editor220", "Editor200", "Editor5000" });
         manager.emplace(&mixer);

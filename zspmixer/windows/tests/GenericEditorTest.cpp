@@ -16,6 +16,7 @@
 #include "gui/views/UScrollView.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/values/ZSPContainerValue.h"
 #include "zspinterfaces/values/ZSPParamValue.h"
@@ -51,6 +52,8 @@ protected:
         // screen before this one may have left another name.
         savedName = FSpecialFolders::getApplicationName();
         FSpecialFolders::setApplicationName(genericProgramName);
+        // A manager a suite before this one left would stand for this suite's own.
+        if (AFxManager::global() != nullptr) deleteEffectManager();
         folder.emplace();
         folder->add({ "ThreeParameters", "FortyParameters" });
         manager.emplace(&mixer);
