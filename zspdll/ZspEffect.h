@@ -222,6 +222,14 @@ typedef struct ZspMidiEventList {
 /* Events one of the host's event lists holds. */
 enum { ZspMidiListCapacity = 1024 };
 
+/* What ZspOpGetEditorRect points the host to: the editor's extent in pixels. */
+typedef struct ZspEditorRect {
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+} ZspEditorRect;
+
 /* The window record of ZspHostOpenWindow and ZspHostCloseWindow. */
 typedef struct ZspWindow {
     char title[128];

@@ -12,6 +12,7 @@
 #include <string>
 
 class AFxManager;
+class UWindow;
 class ZSPContainerValue;
 
 class ANEffect : public FShared {
@@ -122,6 +123,13 @@ class ANEffect : public FShared {
     int getSlot() const { return slot; }
     int getEngineChannel() const { return engineChannel; }
     bool hasOwnEditor() const { return ownEditor; }
+    // The open editor window (the plug-in's own or the generic one), null without; the
+    // window sets and clears it.
+    UWindow* getEditorWindow() const { return editorWindow; }
+    void setEditorWindow(UWindow* window) { editorWindow = window; }
+    // The editor counts as shown for the plug-in manager.
+    bool isEditorShown() const { return editorShown; }
+    void setEditorShown(bool shown) { editorShown = shown; }
     bool isChanged() const { return changed; }
     bool isRoutedToDriverOutput() const { return routedToDriverOutput; }
     std::int16_t getSavedOnState() const { return savedOnState; }
@@ -150,6 +158,8 @@ private:
     bool changed { false };
     bool routedToDriverOutput { false };
     bool ownEditor { false };
+    bool editorShown { false };
+    UWindow* editorWindow { nullptr };
     bool inIdleList { false };
     // What the plug-in was last told.
     float sampleRate { 0.0f };

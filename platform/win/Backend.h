@@ -50,6 +50,12 @@ public:
     virtual void setSurfaceTitle(int surface, const std::string& title) = 0;
     // Null: rectangular again. The shape is in surface coordinates.
     virtual void setSurfaceShape(int surface, const Region* shape) = 0;
+    // A native child window of a top-level surface at rect (surface coordinates), for code
+    // that draws in it itself (a plug-in's editor), with that class name: its number on the
+    // display server; 0 where there are no such windows (headless).
+    virtual std::uint32_t createChildWindow(int, const Rect&, const char*) { return 0; }
+    virtual void setChildWindowRect(std::uint32_t, const Rect&) { }
+    virtual void destroyChildWindow(std::uint32_t) { }
     virtual SurfaceBuffer getSurfaceBuffer(int surface) = 0;
     // What was drawn into area (surface coordinates) is to be shown: by the
     // next showPresented at the latest.

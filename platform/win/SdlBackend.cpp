@@ -301,6 +301,7 @@ void SdlBackend::destroySurface(int surface) {
         return;
     }
     surfaceByWindow.erase(SDL_GetWindowID(s->window));
+    std::erase_if(childWindows, [surface](const auto& child) { return child.second == surface; });
     SDL_FreeSurface(s->source);
     if (s->gone) {
         SdlX11Window::queueUnmappedReport(s->window);
@@ -471,6 +472,28 @@ void SdlBackend::setSurfaceTitle(int surface, const std::string& title) {
     if (Surface* s = surfaceFor(surface)) {
         SDL_SetWindowTitle(s->window, title.c_str());
     }
+}
+
+std::uint32_t SdlBackend::createChildWindow(int surface, const Rect& rect, const char* className) {
+    Surface* s = surfaceFor(surface);
+    if (s == nullptr) return 0;
+    const std::uint32_t child = SdlX11Window::createChild(s->window, rect, className);
+    if (child != 0) childWindows[child] = surface;
+    return child;
+}
+
+void SdlBackend::setChildWindowRect(std::uint32_t child, const Rect& rect) {
+    const auto found = childWindows.find(child);
+    if (found == childWindows.end()) return;
+    if (Surface* s = surfaceFor(found->second)) SdlX11Window::moveChild(s->window, child, rect);
+}
+
+void SdlBackend::destroyChildWindow(std::uint32_t child) {
+    const auto found = childWindows.find(child);
+    if (found == childWindows.end()) return;
+    // A surface's children went with it.
+    if (Surface* s = surfaceFor(found->second); s != nullptr && !s->gone) SdlX11Window::destroyChild(s->window, child);
+    childWindows.erase(found);
 }
 
 void SdlBackend::setSurfaceShape(int surface, const Region* shape) {

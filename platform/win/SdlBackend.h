@@ -56,6 +56,9 @@ public:
     void focusSurface(int surface) override;
     void setSurfaceTitle(int surface, const std::string& title) override;
     void setSurfaceShape(int surface, const Region* shape) override;
+    std::uint32_t createChildWindow(int surface, const Rect& rect, const char* className) override;
+    void setChildWindowRect(std::uint32_t child, const Rect& rect) override;
+    void destroyChildWindow(std::uint32_t child) override;
     SurfaceBuffer getSurfaceBuffer(int surface) override;
     void presentSurface(int surface, const Region& area) override;
     void showPresented() override;
@@ -126,6 +129,8 @@ private:
     bool started { false };
     std::map<int, Surface> surfaces;
     std::map<std::uint32_t, int> surfaceByWindow;
+    // The native child windows, by number, with their surfaces.
+    std::map<std::uint32_t, int> childWindows;
     // Surfaces from the bottom to the top, as the window system stacks them.
     std::vector<int> stacking;
     int nextSurface { 1 };

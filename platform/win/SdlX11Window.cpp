@@ -51,6 +51,34 @@ X11Handles handlesOf(SDL_Window* window) {
 
 }  // namespace
 
+std::uint32_t SdlX11Window::createChild(SDL_Window* window, const Rect& rect, const char* className) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr || rect.width() <= 0 || rect.height() <= 0) return 0;
+    const Window child =
+        XCreateSimpleWindow(x11.display, x11.window, rect.left, rect.top, static_cast<unsigned>(rect.width()),
+                            static_cast<unsigned>(rect.height()), 0, 0, 0);
+    XClassHint hint { const_cast<char*>(className), const_cast<char*>(className) };
+    XSetClassHint(x11.display, child, &hint);
+    XMapWindow(x11.display, child);
+    XSync(x11.display, False);
+    return static_cast<std::uint32_t>(child);
+}
+
+void SdlX11Window::moveChild(SDL_Window* window, std::uint32_t child, const Rect& rect) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr || child == 0 || rect.width() <= 0 || rect.height() <= 0) return;
+    XMoveResizeWindow(x11.display, child, rect.left, rect.top, static_cast<unsigned>(rect.width()),
+                      static_cast<unsigned>(rect.height()));
+    XFlush(x11.display);
+}
+
+void SdlX11Window::destroyChild(SDL_Window* window, std::uint32_t child) {
+    const X11Handles x11 = handlesOf(window);
+    if (x11.display == nullptr || child == 0) return;
+    XDestroyWindow(x11.display, child);
+    XSync(x11.display, False);
+}
+
 void SdlX11Window::raise(SDL_Window* window) {
     const X11Handles x11 = handlesOf(window);
     if (x11.display != nullptr) {

@@ -19,6 +19,11 @@ namespace win {
 class SdlX11Window {
 public:
     static void raise(SDL_Window* window);
+    // A child window of the window at rect (window coordinates) with that WM_CLASS, for
+    // code that draws in it itself; its number on the X server, 0 when none was made.
+    static std::uint32_t createChild(SDL_Window* window, const Rect& rect, const char* className);
+    static void moveChild(SDL_Window* window, std::uint32_t child, const Rect& rect);
+    static void destroyChild(SDL_Window* window, std::uint32_t child);
     // Window coordinates; null makes the window rectangular again.
     static void setShape(SDL_Window* window, const std::vector<Rect>* rects);
     static bool hasWindowManager(SDL_Window* window);

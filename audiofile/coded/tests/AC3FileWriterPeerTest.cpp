@@ -179,7 +179,7 @@ TEST_F(AC3FileWriterPeerTest, BundledPluginsAreFoundFirst) {
     const AFxPluginRecord* found = manager->findFound(manager.index("FrameReplayEncoder"));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->path, bundledFolder + "FrameReplayEncoder.so");
-    EXPECT_EQ(manager->getFoundCount(), 2);
+    EXPECT_EQ(manager->getFoundCount(), 1) << "two copies of one plug-in keep one record, the bundled one";
 }
 
 }  // namespace

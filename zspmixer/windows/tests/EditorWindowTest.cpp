@@ -1,0 +1,196 @@
+// The window of a plug-in's own editor on the headless window system: the sizes it takes
+// from the plug-in, the header rows by width, the calls the plug-in gets (its window is
+// number 0 here), keys, the plug-in resizing its editor, and what closing keeps.
+
+#include "gui/tests/WindowFixture.h"
+#include "zspinterfaces/tests/PluginTestSupport.h"
+
+#include "collect/FMessage.h"
+#include "gui/application/UKeyCode.h"
+#include "gui/geometry/UPoint.h"
+#include "gui/values/UValue.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Types.h"
+#include "platform/win/WindowSystem.h"
+#include "storage/FSpecialFolders.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspmixer/windows/ZSPFXEditor.h"
+#include "zspmixer/windows/ZSPFXEditorView.h"
+#include "zspmixer/windows/ZSPFXHeaderView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+using testsupport::EngineSession;
+
+namespace zsp::test {
+
+namespace {
+
+// The application whose data folder PluginFolder fills.
+constexpr const char* editorProgramName { "Tarvex" };
+
+class EditorWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // The plug-in folder is the program's, named after the application: a suite on the
+        // screen before this one may have left another name.
+        savedName = FSpecialFolders::getApplicationName();
+        FSpecialFolders::setApplicationName(editorProgramName);
+        // A manager a suite before this one left would stand for this suite's own.
+        if (AFxManager::global() != nullptr) deleteEffectManager();
+        folder.emplace();
+        folder->add({ "Editor240", "Editor220", "Editor200", "Editor5000" });
+        manager.emplace(&mixer);
+    }
+    void TearDown() override {
+        desktop->destroyWindowsOfClass("ZSPFXEditor");
+        pump();
+        manager.reset();
+        folder.reset();
+        FSpecialFolders::setApplicationName(savedName.c_str());
+        WindowTest::TearDown();
+    }
+
+    ANEffect* send(const char* plugin, int slot = 0) {
+        EXPECT_EQ((*manager)->setSendEffect(slot, manager->index(plugin)), 1);
+        return (*manager)->getSendEffect(slot);
+    }
+    ANEffect* insert(const char* plugin, int slot = 0) {
+        EXPECT_EQ((*manager)->setInsertEffect(0, slot, manager->index(plugin)), 1);
+        return (*manager)->getInsertEffect(0, slot);
+    }
+    ZSPFXEditor* open(ANEffect* effect, std::uint32_t flags = 0, UValue* owner = nullptr) {
+        auto* window = new ZSPFXEditor(URect(60, 60, 100, 100), effect->getName().c_str(), effect, owner, flags);
+        window->show();
+        pump();
+        return window;
+    }
+    static ZSPFXEditorView* viewOf(const ZSPFXEditor* window) {
+        return dynamic_cast<ZSPFXEditorView*>(window->getContent());
+    }
+    bool called(const std::string& line) const {
+        const std::vector<std::string> calls = folder->calls();
+        return std::find(calls.begin(), calls.end(), line) != calls.end();
+    }
+
+    EngineSession session { EngineSession::Options {} };
+    std::optional<PluginFolder> folder;
+    RecordingMixer mixer;
+    std::optional<ManagerSession> manager;
+    std::string savedName;
+};
+
+}  // namespace
+
+TEST_F(EditorWindowTest, AnEditorOf5000By300GetsA4000By300AreaBelowItsHeader) {
+    ZSPFXEditor* window = open(send("Editor5000"));
+    ZSPFXEditorView* view = viewOf(window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isEditorOpen());
+    EXPECT_EQ(view->getHeaderHeight(), ZSPFXHeaderView::oneRowHeight);
+    EXPECT_EQ(view->getFrame().getWidth(), 4000);
+    EXPECT_EQ(view->getFrame().getHeight(), 300 + ZSPFXHeaderView::oneRowHeight);
+    win::Rect client;
+    win::WindowSystem::get()->getClientRect(view->getNativeWindow(), client);
+    EXPECT_EQ(client.width(), 4000);
+    EXPECT_EQ(client.height(), 300);
+}
+
+TEST_F(EditorWindowTest, TheHeaderHasTwoRowsBelowItsWidthLimitAndNoneWithFlagFour) {
+    const struct {
+        const char* plugin;
+        std::uint32_t flags;
+        int header;
+    } cases[] {
+        { "Editor200", 0, ZSPFXHeaderView::twoRowsHeight },
+        { "Editor240", 0, ZSPFXHeaderView::oneRowHeight },
+        { "Editor220", 0, ZSPFXHeaderView::twoRowsHeight },
+        { "Editor220", ZSPFXEditorView::narrowHeaderFlag, ZSPFXHeaderView::oneRowHeight },
+        { "Editor200", ZSPFXEditorView::narrowHeaderFlag, ZSPFXHeaderView::twoRowsHeight },
+        { "Editor200", ZSPFXEditorView::noHeaderFlag, 0 },
+    };
+    for (const auto& c : cases) {
+        ZSPFXEditor* window = open(send(c.plugin), c.flags);
+        ZSPFXEditorView* view = viewOf(window);
+        ASSERT_NE(view, nullptr) << c.plugin;
+        EXPECT_EQ(view->getHeaderHeight(), c.header) << c.plugin << " flags " << c.flags;
+        EXPECT_EQ(view->getHeader() != nullptr, c.header > 0) << c.plugin;
+        win::Point origin { 0, 0 };
+        win::WindowSystem* system = win::WindowSystem::get();
+        system->mapWindowPoints(view->getNativeWindow(), window->getHandle(), &origin, 1);
+        EXPECT_EQ(origin.y, c.header) << "the plug-in draws below the header: " << c.plugin;
+        window->close();
+        pump();
+    }
+}
+
+TEST_F(EditorWindowTest, ThePluginGetsItsWindowIdlesAndKeysWithItsModifierBits) {
+    ANEffect* effect = send("Editor240");
+    folder->clearCalls();
+    ZSPFXEditor* window = open(effect);
+    EXPECT_TRUE(called("window 0")) << "headless, the plug-in's window is number 0";
+    std::vector<int> opcodes = folder->opcodes();
+    const auto opened = std::find(opcodes.begin(), opcodes.end(), 14);
+    ASSERT_NE(opened, opcodes.end());
+    EXPECT_EQ(*(opened + 1), 20) << "brought to the top right after opening";
+    EXPECT_NE(std::find(opened, opcodes.end(), 61), opcodes.end()) << "told the knob mode";
+
+    folder->clearCalls();
+    runFor(50 * ms);
+    opcodes = folder->opcodes();
+    EXPECT_GT(std::count(opcodes.begin(), opcodes.end(), 19), 0) << "idle calls from the idle tick";
+
+    folder->clearCalls();
+    const UKeyCode key('a', 0, UKeyCode::controlModifier | UKeyCode::shiftModifier);
+    EXPECT_TRUE(window->keyDown(key)) << "the fixture takes keys";
+    EXPECT_TRUE(called("59 97 0 9")) << "control goes to bit 3, shift stays bit 0";
+    window->keyUp(UKeyCode('b', 0, UKeyCode::metaModifier | UKeyCode::altModifier));
+    EXPECT_TRUE(called("60 98 0 6")) << "the fourth modifier goes to bit 2, alt stays bit 1";
+}
+
+TEST_F(EditorWindowTest, TheWindowFollowsThePluginResizingItsEditor) {
+    ZSPFXEditor* window = open(send("Editor240"));
+    ZSPFXEditorView* view = viewOf(window);
+    ASSERT_NE(view, nullptr);
+    win::WindowSystem* system = win::WindowSystem::get();
+    system->setWindowPos(view->getNativeWindow(), {}, 0, view->getHeaderHeight(), 320, 180, 0);
+    pump();
+    EXPECT_EQ(view->getFrame().getWidth(), 320);
+    EXPECT_EQ(view->getFrame().getHeight(), 180 + view->getHeaderHeight());
+    EXPECT_EQ(window->getClientRect().getWidth(), 320);
+    EXPECT_EQ(window->getClientRect().getHeight(), 180 + view->getHeaderHeight());
+}
+
+TEST_F(EditorWindowTest, ClosingSetsTheOwnerToZeroAndAnInsertReopensWhereItWas) {
+    ANEffect* effect = insert("Editor240", 3);
+    FSharedHolder<UValue> owner(new UValue);
+    owner->setValue(1);
+    ZSPFXEditor* window = open(effect, 0, owner.get());
+    EXPECT_EQ(effect->getEditorWindow(), window);
+    window->setLocation(UPoint(210, 130));
+    UPoint before;
+    window->getLocation(before);
+    folder->clearCalls();
+    window->close();
+    pump();
+    EXPECT_EQ(owner->getValue(), 0);
+    EXPECT_EQ(effect->getEditorWindow(), nullptr);
+    EXPECT_TRUE(called("15 0 0 0")) << "the editor was closed";
+    ASSERT_NE(defaults->getObject("ZSPFXEditor Editor240 3", "Location", "UPoint"), nullptr);
+
+    ZSPFXEditor* again = open(effect);
+    UPoint after;
+    again->getLocation(after);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+}
+
+}  // namespace zsp::test
