@@ -371,9 +371,9 @@ TEST(DesktopEntryPeer, TheDesktopEntryIsValid) {
     EXPECT_EQ(report, "status 0\n");
 }
 
-// The Show Tips switch is the first line of the User Interface page, which the
-// editor shows first; its place in the 550 by 350 dialog and the cross inside
-// its box, as the dialog scheme draws them.
+// The Show Tips switch is the first line of the User Interface page; its place
+// in the 550 by 350 dialog and the cross inside its box, as the dialog scheme
+// draws them.
 TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart) {
     constexpr int boxLeft = 210;
     constexpr int boxTop = 58;
@@ -387,6 +387,13 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
         int width = 0;
         int height = 0;
         if (!geometryOf(windowId("^Preferences$"), left, top, width, height)) return -1;
+        // The editor opens on the first page its tree holds, which depends on the
+        // order the program's parts added their pages: the switch's page is chosen.
+        int x = 0;
+        int y = 0;
+        if (waitForText(TextProbe::inColors("User Interface", 0x000000, 0xFFFFFF), x, y, left, top, left + width,
+                        top + height))
+            peer::click(x, y);
         int dark = -1;
         Screenshot shot;
         // Painted once the page is in: the cross or its empty box.

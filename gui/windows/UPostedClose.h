@@ -8,7 +8,7 @@ class UWindow;
 
 namespace UPostedClose {
 
-inline constexpr const char* messageName { "Close" };
+inline constexpr const char* messageName { "Posted Close" };
 
 void post(UWindow* window);
 
