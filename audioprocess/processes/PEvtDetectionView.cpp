@@ -3,6 +3,7 @@
 #include "audio/PDbValue.h"
 #include "audioprocess/PAudioProcessDialog.h"
 #include "audioprocess/processes/PEvtdetection.h"
+#include "audioprocess/processes/PStripAudioClipViewer.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
@@ -43,6 +44,7 @@ constexpr int detectMargin { 8 };
 constexpr int detectRow { 18 };
 constexpr int detectStep { 24 };
 constexpr int detectViewerHeight { 130 };
+constexpr int detectInset { 2 };
 constexpr int detectColumn { 245 };
 constexpr int detectLabelWidth { 110 };
 
@@ -96,9 +98,17 @@ void PEvtDetectionView::build() {
     autoNumber->setValue(settings->autoNumberStart);
 
     const int right = detectViewWidth - detectMargin;
-    // The waveform of the range goes in this box.
-    addSubview(new UFrame(URect(detectMargin, detectMargin, right, detectMargin + detectViewerHeight),
-                          UFrame::etchedStyle, nullptr));
+    auto* viewerFrame = new UFrame(URect(detectMargin, detectMargin, right, detectMargin + detectViewerHeight),
+                                   UFrame::etchedStyle, nullptr);
+    clipViewer = new PStripAudioClipViewer(
+        URect(detectInset, detectInset, right - detectMargin - detectInset, detectViewerHeight - detectInset),
+        work ? work->getSource() : nullptr, openValue.get(), closeValue.get());
+    if (work) {
+        clipViewer->setStart(work->getStart());
+        clipViewer->setLength(work->getLength());
+    }
+    viewerFrame->addSubview(clipViewer);
+    addSubview(viewerFrame);
     int top = 2 * detectMargin + detectViewerHeight;
     auto* countFrame = new UFrame(URect(detectMargin, top, detectColumn - detectMargin, top + detectRow + 4),
                                   UFrame::etchedStyle, nullptr);
@@ -161,7 +171,8 @@ void PEvtDetectionView::setCount(int count) {
     if (countLabel) countLabel->setTitle(text);
 }
 
-void PEvtDetectionView::showRegion(MRegionMarker*) {
+void PEvtDetectionView::showRegion(MRegionMarker* region) {
+    if (clipViewer) clipViewer->addRegion(region);
     setCount(work ? static_cast<int>(work->getRegions().size()) : 0);
 }
 
@@ -186,6 +197,7 @@ void PEvtDetectionView::update(CmObject* sender, FChangeMessage message) {
         } else if (sender == addEvent.get()) {
             if (addEvent->getValue() == 0 && addRegion->getValue() == 0) addRegion->userSetValue(1);
         } else if (sender == detect.get()) {
+            if (clipViewer) clipViewer->clearRegions();
             if (work) work->handleCommand(PEvtdetection::computeCommand);
         }
     }

@@ -3,7 +3,8 @@
 // The settings of a silence detection: the thresholds in decibels (kept
 // equal while linked, else the close one never above the open one), the
 // times, the "Detect" button with the count of regions found, and what the
-// regions become ("Add as Regions", "Strip Silence": never both off).
+// regions become ("Add as Regions", "Strip Silence": never both off), over
+// the waveform of the range with the regions and the draggable thresholds.
 
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
@@ -14,6 +15,7 @@
 class MRegionMarker;
 class PDbValue;
 class PEvtdetection;
+class PStripAudioClipViewer;
 class ULabel;
 class UIntValue;
 class UStringValue;
@@ -52,6 +54,7 @@ class PEvtDetectionView : public UView {
     UValue* getDetectValue() const { return detect.get(); }
     UStringValue* getRegionName() const { return regionName.get(); }
     UIntValue* getAutoNumber() const { return autoNumber.get(); }
+    PStripAudioClipViewer* getClipViewer() const { return clipViewer; }
 
 private:
     void build();
@@ -62,6 +65,7 @@ private:
     PEvtdetection* work { nullptr };
     CmText countText;
     ULabel* countLabel { nullptr };
+    PStripAudioClipViewer* clipViewer { nullptr };
     FSharedHolder<PDbValue> openValue;
     FSharedHolder<PDbValue> closeValue;
     FSharedHolder<UIntValue> linked;
