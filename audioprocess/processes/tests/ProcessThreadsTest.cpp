@@ -1,10 +1,12 @@
 // The settings views move their controls on this thread while a pass runs the
 // processors on another, as a preview does: every value a pass reads is an
-// atomic of the process (run once more under ThreadSanitizer).
+// atomic of the process or a copy of its own (run once more under ThreadSanitizer).
 
 #include "audio/PDbValue.h"
+#include "audioprocess/PAudioRunState.h"
 #include "audioprocess/processes/PEcho.h"
 #include "audioprocess/processes/PEchoView.h"
+#include "audioprocess/processes/PEnvelope.h"
 #include "audioprocess/processes/PGain.h"
 #include "audioprocess/processes/PGainView.h"
 #include "audioprocess/processes/PModeView.h"
@@ -12,6 +14,8 @@
 #include "audioprocess/processes/PNoiseGateView.h"
 #include "audioprocess/processes/PStereoProcess.h"
 #include "audioprocess/processes/tests/ProcessPeer.h"
+#include "engine/MInterpolator.h"
+#include "engine/MPoint.h"
 #include "gui/controls/USlider.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
@@ -82,4 +86,19 @@ TEST_F(ProcessThreadsTest, ControlsMoveWhileAPassRuns) {
     FSharedHolder<PModeView> stereoView(static_cast<PModeView*>(stereo->createView(0)));
     EXPECT_GE(passWhileMoving(stereo.get(), [&](int step) { stereoView->getChoice()->userSetValue(step % 5); }), 50);
     EXPECT_EQ(stereo->getMode(), 399 % 5);
+
+    // A pass of a preview reads its own copy of the curve while the curve view edits the shared one.
+    ASSERT_TRUE(PEnvelope::startUp());
+    FSharedHolder<PEnvelope> envelope(new PEnvelope);
+    MInterpolator* shape = envelope->getCurve();
+    ASSERT_NE(shape, nullptr);
+    PAudioRunState::previewRunning = true;
+    EXPECT_GE(passWhileMoving(envelope.get(),
+                              [&](int step) {
+                                  shape->setPointY(MPoint(50.0, step % 100));
+                                  shape->update();
+                              }),
+              50);
+    PAudioRunState::previewRunning = false;
+    PAudioRunState::passRestart = false;
 }
