@@ -12,6 +12,7 @@
 class PDbValue;
 class PNoiseGate;
 class UIntValue;
+class UValue;
 
 class PNoiseGateView : public UView {
     TARVEX_CLASS(PNoiseGateView)

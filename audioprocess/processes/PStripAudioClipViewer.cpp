@@ -14,6 +14,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The look-and-feel scheme's pen and brush of that index, else the named colour.
+void stripSchemePen(UDrawPort& port, const UScheme* scheme, int index) {
+    if (scheme)
+        port.setPen(scheme->getPen(index));
+    else
+        port.setPenColorIndex(index);
+}
+
+void stripSchemeBrush(UDrawPort& port, const UScheme* scheme, int index) {
+    if (scheme)
+        port.setBrush(scheme->getBrush(index));
+    else
+        port.setBrushColorIndex(index);
+}
+
+}  // namespace
+
 TARVEX_DEFINE_CLASS(PStripAudioClipViewer, PAudioClipViewer, 0)
 
 PStripAudioClipViewer::PStripAudioClipViewer() {
@@ -39,7 +58,6 @@ PStripAudioClipViewer::~PStripAudioClipViewer() {
 
 void PStripAudioClipViewer::update(CmObject* sender, FChangeMessage message) {
     if (sender != nullptr && (sender == openValue.get() || sender == closeValue.get())) {
-        invalidate();
         redraw();
         return;
     }
@@ -100,7 +118,7 @@ void PStripAudioClipViewer::drawRegions(UDrawPort& port, bool outline) const {
 }
 
 void PStripAudioClipViewer::drawThreshold(UDrawPort& port, const PDbValue* value, int colour) const {
-    port.setPenColorIndex(colour);
+    stripSchemePen(port, getScheme(), colour);
     const int lanes = laneCount();
     const int h = getHeight();
     const int w = getWidth();
@@ -113,22 +131,33 @@ void PStripAudioClipViewer::drawThreshold(UDrawPort& port, const PDbValue* value
     }
 }
 
+bool PStripAudioClipViewer::redrawRect(const URect& rect) {
+    if (!isVisible()) return true;
+    if (isUpdateDeferred()) {
+        invalidateRect(rect);
+        return true;
+    }
+    // The content paints every pixel of the rectangle: nothing to erase first.
+    drawContent(rect);
+    return true;
+}
+
 bool PStripAudioClipViewer::drawContent(const URect& updateRect) {
     UDrawPort port(this);
-    port.setBrushColorIndex(backgroundColour);
+    UScheme* scheme = getScheme();
+    stripSchemeBrush(port, scheme, backgroundColour);
     port.fillRect(updateRect);
-    port.setBrushColorIndex(regionColour);
+    stripSchemeBrush(port, scheme, regionColour);
     drawRegions(port, false);
     drawWaveform(&port, updateRect, 0);
     if (openValue) drawThreshold(port, openValue.get(), openColour);
     if (closeValue) drawThreshold(port, closeValue.get(), closeColour);
-    port.setPenColorIndex(regionFrameColour);
+    stripSchemePen(port, scheme, regionFrameColour);
     drawRegions(port, true);
     if (openValue && closeValue) {
-        UScheme* scheme = getScheme();
         for (const auto& [handle, colour] :
              { std::pair { openHandle(), openColour }, { closeHandle(), closeColour } }) {
-            port.setBrushColorIndex(colour);
+            stripSchemeBrush(port, scheme, colour);
             port.fillRect(handle);
             if (scheme) scheme->drawRaisedBevel(&port, handle);
         }

@@ -33,6 +33,8 @@ class PStripAudioClipViewer : public PAudioClipViewer {
     CmObject* clone() const override { return nullptr; }
     // A threshold's change redraws the whole viewer.
     void update(CmObject* sender, FChangeMessage message) override;
+    // Draws at once, unless hidden (nothing) or while the window defers its updates (invalidates).
+    bool redrawRect(const URect& rect) override;
     bool drawContent(const URect& updateRect) override;
     // A press in a handle drags its threshold while a button is held.
     bool mouseDown(const UPoint& point) override;

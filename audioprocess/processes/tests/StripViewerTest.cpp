@@ -38,7 +38,7 @@ class StripViewerTest : public ProcessPeerTest { };
 
 TEST_F(StripViewerDrawingTest, LinesRegionsAndHandlesAreDrawnInTheirColours) {
     FSharedHolder<PDbValue> open = thresholdOf(0.5f);
-    FSharedHolder<PDbValue> close = thresholdOf(0.2f);
+    FSharedHolder<PDbValue> close = thresholdOf(0.25f);
     TestWindow* window = openWindow(URect(50, 50, 450, 350));
     auto* viewer = new PStripAudioClipViewer(URect(0, 0, 200, 100), nullptr, open.get(), close.get());
     viewer->setLength(1000);
@@ -53,7 +53,7 @@ TEST_F(StripViewerDrawingTest, LinesRegionsAndHandlesAreDrawnInTheirColours) {
     // One lane without a clip: o = (1 - gain) * H / 2.
     EXPECT_EQ(viewer->thresholdLine(open.get()), 25);
     EXPECT_EQ(viewer->openHandle(), URect(0, 20, 10, 30));
-    EXPECT_EQ(viewer->closeHandle(), URect(190, 35, 200, 45));
+    EXPECT_EQ(viewer->closeHandle(), URect(190, 32, 200, 42));
     struct Spot {
         int x;
         int y;
@@ -62,13 +62,13 @@ TEST_F(StripViewerDrawingTest, LinesRegionsAndHandlesAreDrawnInTheirColours) {
     };
     for (const Spot& s : { Spot { 150, 25, PStripAudioClipViewer::openColour, "open, upper" },
                            Spot { 150, 75, PStripAudioClipViewer::openColour, "open, lower" },
-                           Spot { 150, 40, PStripAudioClipViewer::closeColour, "close, upper" },
-                           Spot { 150, 60, PStripAudioClipViewer::closeColour, "close, lower" },
+                           Spot { 150, 37, PStripAudioClipViewer::closeColour, "close, upper" },
+                           Spot { 150, 63, PStripAudioClipViewer::closeColour, "close, lower" },
                            Spot { 110, 10, PStripAudioClipViewer::regionColour, "inside the region" },
                            Spot { 100, 10, PStripAudioClipViewer::regionFrameColour, "the region's outline" },
                            Spot { 170, 10, PStripAudioClipViewer::backgroundColour, "outside" },
                            Spot { 5, 24, PStripAudioClipViewer::openColour, "the open handle" },
-                           Spot { 195, 42, PStripAudioClipViewer::closeColour, "the close handle" } })
+                           Spot { 195, 40, PStripAudioClipViewer::closeColour, "the close handle" } })
         EXPECT_EQ(shownAt(window, viewer, s.x, s.y), schemeColour(s.colour)) << s.what;
 
     // A threshold's change moves its lines at once.
@@ -92,14 +92,14 @@ TEST_F(StripViewerTest, EveryChannelHasALaneWithBothLinesOfEachThreshold) {
         int openLine;
         int closeLine;
     };
-    for (const Case& c : { Case { 1, 25, 50 }, Case { 2, 12, 25 } }) {
+    for (const Case& c : { Case { 1, 25, 49 }, Case { 2, 12, 24 } }) {
         SCOPED_TRACE(c.channels);
         openClip(
             floatWave("lanes.wav", std::vector<float>(static_cast<std::size_t>(100 * c.channels), 0.1f), c.channels));
         FSharedHolder<PStripAudioClipViewer> viewer(
             new PStripAudioClipViewer(URect(0, 0, 200, 100), clip.get(), open.get(), close.get()));
         EXPECT_EQ(viewer->thresholdLine(open.get()), c.openLine);
-        EXPECT_EQ(viewer->thresholdLine(close.get()), c.closeLine) << "a silent close threshold sits at the centre";
+        EXPECT_EQ(viewer->thresholdLine(close.get()), c.closeLine) << "-144 dB sits just above the centre";
         EXPECT_EQ(viewer->openHandle(), URect(0, c.openLine - 5, 10, c.openLine + 5));
     }
     FSharedHolder<PStripAudioClipViewer> single(
