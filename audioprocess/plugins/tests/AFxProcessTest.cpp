@@ -18,6 +18,7 @@
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -48,12 +49,12 @@ protected:
     void SetUp() override {
         ProcessPeerTest::SetUp();
         programName = std::make_unique<ProgramNameScope>();
-        plugins.add({ "Gain", "Mono", "Latency1000", "SixBySix", "HalfLength", "Instrument", "Throwing" });
+        plugins.add({ "Gain", "Mono", "Latency1000", "SixBySix", "HalfLength", "Instrument", "Throwing", "BigChunk" });
         // A manager made before the test scanned another folder: this test's own scans the fixtures.
         if (AFxManager::global()) deleteEffectManager();
         session = std::make_unique<zsp::test::ManagerSession>();
         engine = std::make_unique<testsupport::EngineSession>(engineOptions());
-        for (const char* name : { "Gain", "Mono", "Latency1000", "SixBySix", "HalfLength" })
+        for (const char* name : { "Gain", "Mono", "Latency1000", "SixBySix", "HalfLength", "BigChunk" })
             FDefaultPool::getGlobal()->getSection(name, 0)->setObject(PAFxProcess::programKey, nullptr);
     }
     void TearDown() override {
@@ -253,4 +254,58 @@ TEST_F(AFxProcessTest, TheRecordKeepsTheProgramAndSuppressedInstallsInstallNothi
     ASSERT_NE(copy->getInstance(), nullptr);
     EXPECT_NE(copy->getInstance(), process->getInstance());
     EXPECT_EQ(copy->getInstance()->getParameter(0), 0.125f);
+}
+
+TEST_F(AFxProcessTest, WithATailThePluginHearsSilenceAfterTheRangeAndTheFollowingAudioStays) {
+    openClip(floatWave("ramp.wav", stereoRamp(8000), 2));
+    const std::vector<float> input = framesOf(clip.get());
+    FSharedHolder<PAFxProcess> process = pluginOf("Latency1000");
+    process->setTailEnabled(true);
+    process->setTailLength(50);  // 2205 frames at 44100 Hz
+    ASSERT_TRUE(process->prepare());
+    ASSERT_TRUE(runOver(process.get(), 1000, 3000));
+    const std::vector<float> out = framesOf(clip.get());
+    ASSERT_EQ(out.size(), input.size());
+    for (std::size_t i = 2 * 1000; i < 2 * 4000; ++i) ASSERT_NEAR(out[i], 0.5f * input[i], 1e-6f) << i / 2;
+    // The delayed plug-in's answer to silence is silence: the tail is the audio after the range.
+    for (std::size_t i = 2 * 4000; i < out.size(); ++i) ASSERT_NEAR(out[i], input[i], 1e-6f) << i / 2;
+}
+
+TEST_F(AFxProcessTest, ALargeProgramChunkIsArchivedButNotStored) {
+    FSharedHolder<PAFxProcess> process = pluginOf("BigChunk");
+    ASSERT_NE(process->getInstance(), nullptr);
+    process->storeSettings();
+    FDefaults* section = FDefaultPool::getGlobal()->getSection("BigChunk", 0);
+    EXPECT_EQ(section->getObject(PAFxProcess::programKey, "FMemoryStream"), nullptr) << "16256 bytes of chunk";
+    std::int32_t tailSwitch = -1;
+    EXPECT_TRUE(section->readInt(PAudioProcess::tailEnableKey, tailSwitch))
+        << "the common settings are stored all the same";
+
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(process.get(), false));
+    }
+    EXPECT_GT(stream.getSize(), 16256);
+    plugins.clearCalls();
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<PAFxProcess> back(dynamic_cast<PAFxProcess*>(reader.readObject("PAFxProcess", false)));
+    ASSERT_NE(back.get(), nullptr);
+    ASSERT_NE(back->getInstance(), nullptr);
+    const std::vector<std::string> calls = plugins.calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "24 1 16256"), calls.end()) << "the chunk went to the plug-in";
+}
+
+TEST_F(AFxProcessTest, EveryPluginsSectionIsSeededOnce) {
+    FDefaults* section = FDefaultPool::getGlobal()->getSection("Mono", 0);
+    section->setObject(PAFxProcess::programKey, nullptr);
+    ASSERT_TRUE(PAFxProcess::registerPluginDefaults());
+    double wet = 0.0;
+    EXPECT_TRUE(section->readDouble(PAudioProcess::wetKey, wet));
+    section->setDouble(PAudioProcess::wetKey, 0.25);
+    ASSERT_TRUE(PAFxProcess::registerPluginDefaults());
+    EXPECT_EQ(section->getDouble(PAudioProcess::wetKey), 0.25) << "a seeded section is left alone";
+    FSharedHolder<PAFxProcess> process(new PAFxProcess("Mono"));
+    EXPECT_EQ(process->getWet(), 0.25f) << "the plug-in's section is the process's";
 }
