@@ -73,7 +73,12 @@ PAFxProcess::PAFxProcess(const char* storedName) : PAFxProcess() {
 
 PAFxProcess::~PAFxProcess() {
     removeDependent(this);
-    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
+    if (FMessenger* messenger = FMessenger::getGlobal()) {
+        messenger->removePending(this, nullptr);
+        if (view) messenger->removePending(view.get(), nullptr);
+    }
+    // The view shows the instance: it goes first.
+    view.reset();
     removeInstance();
 }
 
@@ -218,21 +223,25 @@ UView* PAFxProcess::createView(int) {
         instance->dispatch(ZspOpSetBlockSize, 0, afxEngineBlockSize());
         if (!prepareInstance()) return nullptr;
         instance->setActive(true);
+        UView* made = nullptr;
         if (instance->hasOwnEditor())
-            view = new ZSPFXEditorView(instance->getName().c_str(), instance, 0);
+            made = new ZSPFXEditorView(instance->getName().c_str(), instance, 0);
         else
-            view = new ZSPFXParamEditorView(instance, parameterRows, true, 0);
+            made = new ZSPFXParamEditorView(instance, parameterRows, true, 0);
+        // The caller takes the new reference; the process keeps one of its own.
+        made->retain();
+        view.reset(made);
+        return made;
     } catch (...) {
-        view = nullptr;
+        return nullptr;
     }
-    return view;
 }
 
 int PAFxProcess::handleMessage(FMessage* message) {
     if (message->isNamed(updateParameterMessage)) {
         FMessenger* messenger = FMessenger::getGlobal();
-        if (view && messenger && !messenger->isPending(view))
-            messenger->post(view, new FMessage(updateParameterMessage));
+        if (view && messenger && !messenger->isPending(view.get()))
+            messenger->post(view.get(), new FMessage(updateParameterMessage));
         return 1;
     }
     return PAudioProcess::handleMessage(message);

@@ -9,6 +9,8 @@
 #include "audio/PClipPluginProcess.h"
 #include "audioprocess/PAudioProcess.h"
 #include "collect/CmText.h"
+#include "collect/FSharedHolder.h"
+#include "gui/views/UView.h"
 
 #include <atomic>
 #include <cstdint>
@@ -74,7 +76,7 @@ class PAFxProcess : public PAudioProcess, public PClipPluginProcess {
 
     ANEffect* getInstance() const { return instance; }
     std::int32_t getBlockSize() const { return blockSize; }
-    UView* getView() const { return view; }
+    UView* getView() const { return view.get(); }
 
     // Names of foreign plug-ins answer their "Use Plugin" switch; all others are usable.
     static bool isPluginUsable(const char* menuName);
@@ -89,7 +91,8 @@ private:
     void alertFor(const char* format) const;
 
     ANEffect* instance { nullptr };
-    UView* view { nullptr };  // the dialog owns it
+    // Retained: parameter changes reach it until the process goes.
+    FSharedHolder<UView> view;
     CmText displayName;
     std::int32_t blockSize { initialBlockSize };
     // The plug-in's active inputs and outputs on the current clip.

@@ -8,6 +8,8 @@
 #include "audioprocess/processes/tests/ProcessPeer.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
+#include "collect/FMessenger.h"
 #include "collect/FStreamArchive.h"
 #include "gui/application/UController.h"
 #include "gui/tests/WindowFixture.h"
@@ -17,6 +19,7 @@
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
+#include "zspmixer/windows/ZSPFXParamEditorView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,4 +311,19 @@ TEST_F(AFxProcessTest, EveryPluginsSectionIsSeededOnce) {
     EXPECT_EQ(section->getDouble(PAudioProcess::wetKey), 0.25) << "a seeded section is left alone";
     FSharedHolder<PAFxProcess> process(new PAFxProcess("Mono"));
     EXPECT_EQ(process->getWet(), 0.25f) << "the plug-in's section is the process's";
+}
+
+TEST_F(AFxSettingsTest, APluginWithoutAnEditorGetsTheGenericViewAndItsUpdatesAreCoalesced) {
+    FSharedHolder<PAFxProcess> process(new PAFxProcess("Gain"));
+    ASSERT_NE(process->getInstance(), nullptr);
+    FSharedHolder<UView> view(process->createView(1));
+    ASSERT_NE(dynamic_cast<ZSPFXParamEditorView*>(view.get()), nullptr);
+    EXPECT_EQ(process->getView(), view.get());
+    EXPECT_TRUE(process->getInstance()->isActive()) << "switched on for the view";
+    FMessage update(PAFxProcess::updateParameterMessage);
+    EXPECT_EQ(process->handleMessage(&update), 1);
+    EXPECT_TRUE(FMessenger::getGlobal()->isPending(view.get()));
+    EXPECT_EQ(process->handleMessage(&update), 1);
+    pump();
+    EXPECT_FALSE(FMessenger::getGlobal()->isPending(view.get()));
 }
