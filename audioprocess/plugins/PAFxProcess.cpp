@@ -205,7 +205,9 @@ bool PAFxProcess::finishProcessing() {
 
 bool PAFxProcess::apply(FNPath* folder) {
     flagsBeforeApply = getFlags();
+    applying = true;
     const bool applied = PAudioProcess::apply(folder);
+    applying = false;
     setFlags(flagsBeforeApply);
     return applied;
 }

@@ -99,6 +99,8 @@ private:
     int usedInputs { 0 };
     int usedOutputs { 0 };
     std::int32_t flagsBeforeApply { pluginFlags };
+    // A variable result leaves the in-place mix off until the apply has spliced it in.
+    bool applying { false };
 
     static inline std::atomic<bool> suppressInstall { false };
 };

@@ -63,6 +63,134 @@ struct AfxBuffers {
     std::vector<float*> outputPointers;
 };
 
+// The channel counts and frame counts of one rendering.
+struct AfxShape {
+    int frames { 0 };  // per plug-in call
+    int outputFrames { 0 };
+    int declaredIn { 0 };
+    int declaredOut { 0 };
+    int readChannels { 0 };
+    int writeChannels { 0 };
+    int usedIn { 0 };
+    int usedOut { 0 };
+    std::int64_t length { 0 };
+    std::int64_t latency { 0 };
+    std::int64_t tail { 0 };
+    std::int64_t toFeed { 0 };
+    std::int64_t toWrite { 0 };
+    bool variable { false };
+    bool replacing { false };
+};
+
+void afxPointChannels(const AfxShape& shape, AfxBuffers& b) {
+    for (int j = 0; j < std::max(shape.declaredIn, 1); ++j)
+        b.inputPointers[static_cast<std::size_t>(j)] =
+            j < shape.usedIn ? b.in.data() + static_cast<std::size_t>(j) * shape.frames : b.silence.data();
+    for (int k = 0; k < std::max(shape.declaredOut, 1); ++k)
+        b.outputPointers[static_cast<std::size_t>(k)] = b.out.data() + static_cast<std::size_t>(k) * shape.outputFrames;
+}
+
+// Reads the next block into the plug-in's inputs; frames past the clip's end are silence.
+// With a tail the plug-in hears silence after the range (the dry reader keeps the audio that follows).
+void afxFeed(AudioAccessor* reader, const AfxShape& shape, AfxBuffers& b, std::int64_t fed) {
+    const int n = shape.frames;
+    const std::int64_t got = reader->readFrames(n, b.read.data());
+    const std::size_t kept = static_cast<std::size_t>(std::max<std::int64_t>(got, 0)) * shape.readChannels;
+    std::fill(b.read.begin() + static_cast<std::ptrdiff_t>(kept), b.read.end(), 0.0f);
+    afxDeinterleave(b.read, shape.readChannels, n, b.in, n);
+    if (shape.tail > 0 && fed + n > shape.length) {
+        const int from = static_cast<int>(std::max<std::int64_t>(shape.length - fed, 0));
+        for (int c = 0; c < shape.readChannels; ++c)
+            std::fill(b.in.begin() + static_cast<std::ptrdiff_t>(c) * n + from,
+                      b.in.begin() + static_cast<std::ptrdiff_t>(c + 1) * n, 0.0f);
+    }
+    std::fill(b.out.begin(), b.out.end(), 0.0f);
+}
+
+// One call of the plug-in; false when it refused or threw. Only what is left of the range
+// is offered in variable input/output mode: the result is what the plug-in makes of it.
+bool afxCall(ANEffect& instance, const AfxShape& shape, AfxBuffers& b, std::int64_t fed, int& consumed, int& produced) {
+    ZspEffect* record = instance.getRecord();
+    consumed = produced = shape.frames;
+    try {
+        if (shape.variable) {
+            std::int32_t took = 0;
+            std::int32_t made = 0;
+            const auto offered = static_cast<std::int32_t>(std::min<std::int64_t>(shape.frames, shape.toFeed - fed));
+            AfxVariableIo io {
+                b.inputPointers.data(), b.outputPointers.data(), offered, shape.outputFrames, &took, &made
+            };
+            // A plug-in that takes nothing would be called for ever.
+            if (instance.dispatch(ZspOpProcessVariableIo, 0, 0, &io) == 0 || took <= 0) return false;
+            consumed = took;
+            produced = std::clamp(made, 0, shape.outputFrames);
+        } else if (shape.replacing) {
+            record->processReplacing(record, b.inputPointers.data(), b.outputPointers.data(), shape.frames);
+        } else {
+            record->process(record, b.inputPointers.data(), b.outputPointers.data(), shape.frames);
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// Interleaves keep frames of the output from skip on, with the dry frames beside them: output
+// channel k against dry input channel k mod C'; channels beyond the plug-in's pass unprocessed.
+void afxAssemble(const AfxShape& shape, AfxBuffers& b, int skip, int keep) {
+    const int dryChannels = std::max(shape.usedIn, 1);
+    const int through = std::max(shape.usedIn, shape.usedOut);
+    for (int i = 0; i < keep; ++i) {
+        const float* dryFrame = b.dryRead.data() + static_cast<std::size_t>(i) * shape.readChannels;
+        for (int k = 0; k < shape.writeChannels; ++k) {
+            const std::size_t at = static_cast<std::size_t>(i) * shape.writeChannels + k;
+            b.dry[at] = dryFrame[k % dryChannels];
+            if (k < shape.usedOut)
+                b.wet[at] = b.out[static_cast<std::size_t>(k) * shape.outputFrames + skip + i];
+            else
+                b.wet[at] = k >= through && k < shape.readChannels ? dryFrame[k] : 0.0f;
+        }
+    }
+}
+
+AfxShape afxShapeOf(ANEffect& instance, int blockSize, int clipChannels, int usedInputs, int usedOutputs,
+                    std::int64_t length, std::int64_t tail) {
+    const ZspEffect* record = instance.getRecord();
+    AfxShape shape;
+    shape.variable = instance.dispatch(ZspOpProcessVariableIo, 0, 0, nullptr) != 0;
+    shape.replacing = (record->flags & ZspFlagReplacing) != 0;
+    shape.frames = std::max(blockSize, 1);
+    shape.outputFrames = shape.variable ? PAFxProcess::variableOutputBlocks * shape.frames : shape.frames;
+    shape.declaredIn = record->numInputs;
+    shape.declaredOut = record->numOutputs;
+    shape.readChannels = afxAccessorChannels(shape.declaredIn, clipChannels);
+    shape.writeChannels = afxAccessorChannels(shape.declaredOut, clipChannels);
+    shape.usedIn = std::min(usedInputs, shape.readChannels);
+    shape.usedOut = usedOutputs;
+    shape.length = length;
+    shape.latency = std::max<std::int32_t>(record->initialDelay, 0);
+    // A variable plug-in's output is written as it comes: no tail, no crossfade, no mix.
+    shape.tail = shape.variable ? 0 : tail;
+    shape.toFeed = shape.variable ? length : length + shape.tail + shape.latency;
+    shape.toWrite = length + shape.tail;
+    return shape;
+}
+
+PAudioBlockMixer::Pass afxMixPass(const PAudioProcess& process, std::int64_t toWrite, int channels) {
+    PAudioBlockMixer::Pass pass;
+    pass.start = process.getStart();
+    pass.length = process.getLength();
+    pass.total = toWrite;
+    pass.rate = process.getSource()->getSampleRate();
+    pass.preOn = process.isPreCrossfadeEnabled();
+    pass.preMs = process.getPreCrossfadeLength();
+    pass.postOn = process.isPostCrossfadeEnabled();
+    pass.postMs = process.getPostCrossfadeLength();
+    process.getMix(pass.wet, pass.dry);
+    pass.channels = channels;
+    return pass;
+}
+
 }  // namespace
 
 bool PAFxProcess::processRange(AudioAccessor* reader, AudioAccessor* writer) {
@@ -74,97 +202,39 @@ bool PAFxProcess::processRange(AudioAccessor* reader, AudioAccessor* writer) {
         finishProgress();
         return false;
     }
-    ZspEffect* record = instance->getRecord();
-    const bool replacing = (record->flags & ZspFlagReplacing) != 0;
-    const bool variable = instance->dispatch(ZspOpProcessVariableIo, 0, 0, nullptr) != 0;
-    if (variable) setFlags(getFlags() & ~mixOption);
-    const int n = std::max(blockSize, 1);
-    const int outputFrames = variable ? variableOutputBlocks * n : n;
-    const int clipChannels = source->getChannelCount();
-    const int declaredIn = record->numInputs;
-    const int declaredOut = record->numOutputs;
-    const int readChannels = afxAccessorChannels(declaredIn, clipChannels);
-    const int writeChannels = afxAccessorChannels(declaredOut, clipChannels);
-    const int usedIn = std::min(usedInputs, readChannels);
-    const int usedOut = usedOutputs;
-    reader->setChannelCount(readChannels);
-    if (writer) writer->setChannelCount(writeChannels);
+    const std::int32_t flagsAtStart = getFlags();
+    const AfxShape shape =
+        afxShapeOf(*instance, blockSize, source->getChannelCount(), usedInputs, usedOutputs, length, getTailFrames());
+    // A variable result replaces the whole range: the apply splices it in instead of mixing it in place.
+    if (shape.variable) setFlags(getFlags() & ~mixOption);
+    reader->setChannelCount(shape.readChannels);
+    if (writer) writer->setChannelCount(shape.writeChannels);
     const FSharedHolder<AudioAccessor> dryReader(new AudioAccessor(*reader));
-    const std::int64_t latency = std::max<std::int32_t>(record->initialDelay, 0);
-    const std::int64_t tail = variable ? 0 : getTailFrames();
-    const std::int64_t toFeed = variable ? length : length + tail + latency;
-    const std::int64_t toWrite = length + tail;
-    AfxBuffers b(readChannels, writeChannels, declaredIn, declaredOut, n, outputFrames);
-    for (int j = 0; j < std::max(declaredIn, 1); ++j)
-        b.inputPointers[static_cast<std::size_t>(j)] =
-            j < usedIn ? b.in.data() + static_cast<std::size_t>(j) * n : b.silence.data();
-    for (int k = 0; k < std::max(declaredOut, 1); ++k)
-        b.outputPointers[static_cast<std::size_t>(k)] = b.out.data() + static_cast<std::size_t>(k) * outputFrames;
-    PAudioBlockMixer::Pass pass;
-    pass.start = start;
-    pass.length = length;
-    pass.total = toWrite;
-    pass.rate = source->getSampleRate();
-    pass.preOn = isPreCrossfadeEnabled();
-    pass.preMs = getPreCrossfadeLength();
-    pass.postOn = isPostCrossfadeEnabled();
-    pass.postMs = getPostCrossfadeLength();
-    getMix(pass.wet, pass.dry);
-    pass.channels = writeChannels;
-    const PAudioBlockMixer mixer(pass);
-
+    AfxBuffers b(shape.readChannels, shape.writeChannels, shape.declaredIn, shape.declaredOut, shape.frames,
+                 shape.outputFrames);
+    afxPointChannels(shape, b);
+    const PAudioBlockMixer mixer(afxMixPass(*this, shape.toWrite, shape.writeChannels));
     bool ok = true;
     std::int64_t fed = 0;
     std::int64_t discarded = 0;
     std::int64_t written = 0;
     reader->setPosition(start);
     dryReader->setPosition(start);
-    while (ok && fed < toFeed) {
-        if (PAudioRunState::passRestart) break;
-        const std::int64_t got = reader->readFrames(n, b.read.data());
-        const std::size_t kept = static_cast<std::size_t>(std::max<std::int64_t>(got, 0)) * readChannels;
-        std::fill(b.read.begin() + static_cast<std::ptrdiff_t>(kept), b.read.end(), 0.0f);
-        afxDeinterleave(b.read, readChannels, n, b.in, n);
-        // With a tail the plug-in hears silence after the range; the dry reader keeps the audio that follows.
-        if (tail > 0 && fed + n > length) {
-            const int from = static_cast<int>(std::max<std::int64_t>(length - fed, 0));
-            for (int c = 0; c < readChannels; ++c)
-                std::fill(b.in.begin() + static_cast<std::ptrdiff_t>(c) * n + from,
-                          b.in.begin() + static_cast<std::ptrdiff_t>(c + 1) * n, 0.0f);
-        }
-        std::fill(b.out.begin(), b.out.end(), 0.0f);
-        int produced = n;
-        int consumed = n;
-        try {
-            if (variable) {
-                std::int32_t took = 0;
-                std::int32_t made = 0;
-                // Only the range is offered: the result is what the plug-in makes of it.
-                const auto offered = static_cast<std::int32_t>(std::min<std::int64_t>(n, toFeed - fed));
-                AfxVariableIo io {
-                    b.inputPointers.data(), b.outputPointers.data(), offered, outputFrames, &took, &made
-                };
-                if (instance->dispatch(ZspOpProcessVariableIo, 0, 0, &io) == 0 || took <= 0) {
-                    ok = false;
-                    break;
-                }
-                consumed = took;
-                produced = std::clamp(made, 0, outputFrames);
-                reader->setPosition(start + fed + consumed);
-            } else if (replacing) {
-                record->processReplacing(record, b.inputPointers.data(), b.outputPointers.data(), n);
-            } else {
-                record->process(record, b.inputPointers.data(), b.outputPointers.data(), n);
-            }
-        } catch (...) {
+    while (ok && fed < shape.toFeed && !PAudioRunState::passRestart) {
+        afxFeed(reader, shape, b, fed);
+        int consumed = 0;
+        int produced = 0;
+        if (!afxCall(*instance, shape, b, fed, consumed, produced)) {
             ok = false;
             break;
         }
         fed += consumed;
-        const int skip = static_cast<int>(std::min<std::int64_t>(latency - discarded, produced));
+        if (shape.variable) reader->setPosition(start + fed);
+        // The plug-in's first latency frames answer nothing of the range.
+        const int skip = static_cast<int>(std::min<std::int64_t>(shape.latency - discarded, produced));
         discarded += skip;
         int keep = produced - skip;
-        if (!variable) keep = static_cast<int>(std::min<std::int64_t>(keep, toWrite - written));
+        if (!shape.variable) keep = static_cast<int>(std::min<std::int64_t>(keep, shape.toWrite - written));
         updateProgress(length - std::max<std::int64_t>(length - fed, 0));
         if (PAudioRunState::cancelRequested) {
             ok = false;
@@ -172,32 +242,21 @@ bool PAFxProcess::processRange(AudioAccessor* reader, AudioAccessor* writer) {
         }
         if (keep <= 0) continue;
         const std::int64_t dryGot = dryReader->readFrames(keep, b.dryRead.data());
-        std::fill(b.dryRead.begin() + static_cast<std::ptrdiff_t>(std::max<std::int64_t>(dryGot, 0)) * readChannels,
-                  b.dryRead.begin() + static_cast<std::ptrdiff_t>(keep) * readChannels, 0.0f);
-        for (int i = 0; i < keep; ++i) {
-            for (int k = 0; k < writeChannels; ++k) {
-                const std::size_t at = static_cast<std::size_t>(i) * writeChannels + k;
-                const float* dryFrame = b.dryRead.data() + static_cast<std::size_t>(i) * readChannels;
-                b.dry[at] = dryFrame[k % std::max(usedIn, 1)];
-                if (k < usedOut)
-                    b.wet[at] = b.out[static_cast<std::size_t>(k) * outputFrames + skip + i];
-                else
-                    b.wet[at] = k >= std::max(usedIn, usedOut) && k < readChannels ? dryFrame[k] : 0.0f;
-            }
-        }
-        if (!variable) {
+        std::fill(b.dryRead.begin() +
+                      static_cast<std::ptrdiff_t>(std::max<std::int64_t>(dryGot, 0)) * shape.readChannels,
+                  b.dryRead.begin() + static_cast<std::ptrdiff_t>(keep) * shape.readChannels, 0.0f);
+        afxAssemble(shape, b, skip, keep);
+        if (!shape.variable) {
             float w = 1.0f;
             float d = 0.0f;
             getMix(w, d);
             mixer.mix(b.wet.data(), b.dry.data(), start + written, keep, w, d);
         }
-        if (writer && writer->writeFrames(keep, b.wet.data(), false) <= 0) {
-            ok = false;
-            break;
-        }
+        ok = writer == nullptr || writer->writeFrames(keep, b.wet.data(), false) > 0;
         written += keep;
     }
     finishProgress();
     finishProcessing();
+    if (!applying) setFlags(flagsAtStart);
     return ok;
 }
