@@ -281,6 +281,8 @@ void PAFxProcess::storeSettings() {
 
 bool PAFxProcess::writeTo(FArchive* archive) const {
     if (!PAudioProcess::writeTo(archive)) return false;
+    // The first version of the record had no program.
+    if (archive->getClassVersion("PAFxProcess") < 1) return archive->getError() == 0;
     FSharedHolder<FMemoryStream> program(new FMemoryStream);
     if (instance) AFxManager::writeProgram(*program, *instance);
     return archive->writeObject(program.get(), false) && archive->getError() == 0;

@@ -327,3 +327,29 @@ TEST_F(AFxSettingsTest, APluginWithoutAnEditorGetsTheGenericViewAndItsUpdatesAre
     pump();
     EXPECT_FALSE(FMessenger::getGlobal()->isPending(view.get()));
 }
+
+TEST_F(AFxProcessTest, AFirstVersionRecordHasNoProgramAndTheNextRecordFollowsIt) {
+    FSharedHolder<PAFxProcess> first = pluginOf("Gain");
+    first->getInstance()->setParameter(0, 0.125f);
+    FSharedHolder<PAFxProcess> second = pluginOf("Mono");
+    second->setMix(0.25f, 0.75f);
+    FMemoryStream stream;
+    FStreamArchive::setVersionChooser(PAFxProcess::classRecord(), [](const CmObject*) { return 0; });
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(writer.writeObject(first.get(), false));
+        ASSERT_TRUE(writer.writeObject(second.get(), false));
+    }
+    FStreamArchive::setVersionChooser(PAFxProcess::classRecord(), nullptr);
+    stream.rewind();
+    FStreamArchive reader(&stream, false);
+    FSharedHolder<PAFxProcess> one(dynamic_cast<PAFxProcess*>(reader.readObject("PAFxProcess", false)));
+    FSharedHolder<PAFxProcess> two(dynamic_cast<PAFxProcess*>(reader.readObject("PAFxProcess", false)));
+    ASSERT_NE(one.get(), nullptr);
+    ASSERT_NE(two.get(), nullptr);
+    EXPECT_EQ(reader.getClassVersion("PAFxProcess"), 0);
+    ASSERT_NE(one->getInstance(), nullptr);
+    EXPECT_EQ(one->getInstance()->getParameter(0), 0.5f) << "no program in the record: the plug-in's own";
+    EXPECT_STREQ(two->getFullPluginName(), "Mono");
+    EXPECT_EQ(two->getWet(), 0.25f);
+}
