@@ -2,31 +2,47 @@
 // program changes in turn): collecting the part's children into the tree,
 // sorting them by start (the default sort of "View Midi Part"), and drawing
 // one screen of rows (40 rows of the seven columns) into an offscreen bitmap.
+// The browser's own window does the last once more on the headless backend:
+// the folder pane shows the part in "View Midi Part" and repaints its visible
+// rows through the viewer (titles, icons and every column's cell).
 // The floor beside them: std::stable_sort of the same starts.
 
 #include "collect/FSharedHolder.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "graphed/GFolderViewer.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/application/UController.h"
 #include "gui/drawing/UBitmapDevice.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
+#include "gui/grid/UColumnList.h"
 #include "gui/resources/UBitmap.h"
+#include "gui/windows/UDesktop.h"
 #include "midi/MMidiController.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiProgramChange.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "platform/registry/RegistryMemoryBackend.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/win/HeadlessBackend.h"
+#include "platform/win/WindowSystem.h"
 #include "program/project/browser/PArrBrowseLink.h"
+#include "program/project/browser/PArrExplorer.h"
 #include "program/project/browser/PArrInformer.h"
+#include "storage/FDefaultPool.h"
 #include "transport/TTimeDomain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -137,6 +153,64 @@ void BM_BrowserDrawOneScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BrowserDrawOneScreen)->Unit(benchmark::kMillisecond);
+
+// The browser window over the part, its folder pane showing the part's events.
+class BrowserWindowBench {
+public:
+    BrowserWindowBench() {
+        savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+        scheme = new UScheme;
+        scheme->loadSystemColors();
+        UScheme::setCurrent(scheme);
+        FDefaultPool::getGlobal()->clear();
+        controller = new UController(1, "Tarvex");
+        PArrInformer::registerDefaults();
+        explorer = new PArrExplorer(browsed().root.get(), nullptr);
+        explorer->show();
+        settle();
+        GTree* tree = explorer->getInformer()->getTree();
+        tree->fillAll();
+        partEntry = tree->findEntry(browsed().part);
+        explorer->getTreeViewer()->showFolder(partEntry);
+        settle();
+    }
+    ~BrowserWindowBench() {
+        UDesktop::get()->closeAllWindows();
+        settle();
+        delete controller;
+        FDefaultPool::getGlobal()->clear();
+        scheme->release();
+        UScheme::setCurrent(nullptr);
+        system.reset();
+        RegistryStore::install(std::move(savedRegistry));
+    }
+    BrowserWindowBench(const BrowserWindowBench&) = delete;
+    BrowserWindowBench& operator=(const BrowserWindowBench&) = delete;
+
+    void settle() { controller->processPendingMessages(); }
+
+    std::unique_ptr<RegistryStore> savedRegistry;
+    std::unique_ptr<win::WindowSystem> system;
+    UScheme* scheme { nullptr };
+    UController* controller { nullptr };
+    PArrExplorer* explorer { nullptr };
+    GTreeEntry* partEntry { nullptr };
+};
+
+void BM_BrowserFolderPaneRepaint(benchmark::State& state) {
+    BrowserWindowBench bench;
+    GFolderViewer* pane = bench.explorer->getFolderViewer();
+    for (auto _ : state) {
+        pane->invalidate();
+        bench.settle();
+    }
+    state.counters["rows"] = pane->getRowCount();
+    state.counters["columns"] = pane->getColumns() ? pane->getColumns()->getVisibleColumnCount() : 0;
+    state.counters["visible"] = bench.explorer->getHeight() / GFolderViewer::rowHeight;
+}
+BENCHMARK(BM_BrowserFolderPaneRepaint)->Unit(benchmark::kMillisecond);
 
 // The floor: sorting the same starts as plain numbers.
 void BM_StableSortStarts(benchmark::State& state) {

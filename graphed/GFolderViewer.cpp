@@ -6,11 +6,14 @@
 #include "graphed/GTreeIterator.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/drawing/UBrush.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UPen.h"
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/windows/UWindow.h"
 
 #include <algorithm>
 
@@ -131,7 +134,7 @@ void GFolderViewer::redrawRow(GTreeRow& row, bool, bool) {
 
 bool GFolderViewer::drawSubviews(const URect& updateRect) {
     GTreeInformer* treeInformer = getInformer();
-    if (treeInformer && getShownFolder()) {
+    if (treeInformer) {
         UDrawPort port(this);
         port.setBrush(treeInformer->getStyle().getBrush());
         port.fillRect(updateRect);
@@ -142,15 +145,157 @@ bool GFolderViewer::drawSubviews(const URect& updateRect) {
             const int top = rowTop(number);
             if (top > updateRect.bottom) break;
             if (top + rowHeight < updateRect.top) continue;
-            const bool selected = getTreeSelection()->containsEntry(entry);
-            if (selected) {
-                port.setBrush(UBrush(treeInformer->getStyle().selectionColor));
-                port.fillRect(URect(0, top, getWidth(), top + rowHeight));
-            }
-            drawEntry(port, URect(titleInset, top, getWidth(), top + rowHeight), entry, true, true);
+            drawRow(port, entry, top);
         }
     }
     return GViewer::drawSubviews(updateRect);
+}
+
+bool GFolderViewer::hasKeyboardFocus() {
+    UWindow* window = getWindow();
+    return window && window->getFocusView() == this;
+}
+
+// Every visible column draws in its own clipped slice, so a long text never
+// runs into the next column.
+void GFolderViewer::drawRow(UDrawPort& port, GTreeEntry* entry, int top) {
+    const URect band(0, top, getWidth(), top + rowHeight);
+    const GTreeStyle& style = getInformer()->getStyle();
+    const bool selected = getTreeSelection()->containsEntry(entry);
+    if (selected) {
+        port.setBrush(UBrush(style.selectionColor));
+        port.fillRect(band);
+    }
+    UColumnList* list = getColumns();
+    if (!list || list->getVisibleColumnCount() < 2) {
+        drawRowWithoutColumns(port, entry, band, selected);
+        return;
+    }
+    const bool focusRow = entry == getFocus() && hasKeyboardFocus();
+    URect remembered;
+    port.getClipRect(&remembered);
+    int left = 0;
+    for (int position = 0; position < list->getVisibleColumnCount() && left < getWidth(); ++position) {
+        const UColumn* column = list->getVisibleColumnAt(position);
+        const URect slice(left, top, left + column->getWidth(), band.bottom);
+        left = slice.right;
+        URect clip = slice;
+        if (!clip.intersect(remembered)) continue;
+        port.setClipRect(clip);
+        drawColumnCell(port, entry, slice, column->getId(), selected);
+        if (focusRow && column->getId() == getEditColumn()) {
+            port.setPen(UPen(style.focusColor));
+            port.frameRect(slice);
+        }
+    }
+    port.setClipRect(remembered);
+}
+
+// The title column asks the informer first for an object's entry; when it
+// draws the text the viewer adds only the icon.
+void GFolderViewer::drawColumnCell(UDrawPort& port, GTreeEntry* entry, const URect& slice, int column, bool selected) {
+    GTreeInformer* treeInformer = getInformer();
+    if (column != 0) {
+        treeInformer->drawCell(entry, port, slice, column);
+        return;
+    }
+    const URect title(slice.left + titleInset, slice.top, slice.right, slice.bottom);
+    if (entry->getObject()) {
+        const URect text(title.left + entryIconWidth(entry) + textMargin, title.top, title.right, title.bottom);
+        if (treeInformer->drawCell(entry, port, text, 0)) {
+            drawEntryIcon(port, title, entry);
+            return;
+        }
+    }
+    drawEntry(port, title, entry, !selected, false);
+}
+
+void GFolderViewer::drawRowWithoutColumns(UDrawPort& port, GTreeEntry* entry, const URect& band, bool selected) {
+    const int used = drawEntry(port, URect(titleInset, band.top, band.right, band.bottom), entry, !selected, false);
+    if (entry == getFocus() && hasKeyboardFocus()) {
+        port.setPen(UPen(getInformer()->getStyle().focusColor));
+        port.frameRect(band);
+    }
+    const URect after(titleInset + used + titleAfter, band.top, band.right, band.bottom);
+    if (!after.isEmpty()) getInformer()->drawCell(entry, port, after, -1);
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+URect GFolderViewer::grabArea(GTreeEntry* entry, const URect& rowRect) const {
+    if (hasFlag(rowWidePressFlag)) return URect(0, 0, getWidth(), getHeight());
+    if (!isRenameEnabled()) return rowRect;
+    return URect(rowRect.left, rowRect.top, rowRect.left + entryIconWidth(entry), rowRect.bottom);
+}
+
+bool GFolderViewer::mouseDown(const UPoint& point) {
+    if (GViewer::mouseDown(point)) return true;
+    endEdit();
+    UController* controller = UController::get();
+    const int modifiers = controller ? controller->getModifiers() : 0;
+    if (modifiers & (UController::shiftBit | UController::controlBit)) {
+        trackSelection(point);
+        return true;
+    }
+    GTreeRow row = rowNumbered(rowAt(point.y));
+    URect rowRect;
+    const bool inGrab = row.entry && getRowRect(row, rowRect) && grabArea(row.entry, rowRect).contains(point);
+    const bool wasSelected = row.entry && getTreeSelection()->containsEntry(row.entry);
+    if (inGrab && row.entry->hasFlag(GTreeEntry::movableFlag) && isMoveEnabled()) {
+        if (!wasSelected) selectRow(row, rowRect, true);
+        if (pressForDrag(row, point)) return true;
+    }
+    if (trackSelection(point) || !row.entry) return true;
+    if (controller && controller->isDoubleClick() && hasFlag(windowDefaultFlag)) {
+        sendWindowDefault();
+        return true;
+    }
+    pressCell(row, point, inGrab, wasSelected);
+    return true;
+}
+
+void GFolderViewer::pressCell(GTreeRow& row, const UPoint& point, bool inGrab, bool wasSelected) {
+    UController* controller = UController::get();
+    const bool doubleClick = controller && controller->isDoubleClick();
+    const bool rowWide = hasFlag(rowWidePressFlag);
+    bool doubleOnEntry = false;
+    GTreeInformer* treeInformer = getInformer();
+    if (treeInformer && !(treeInformer->getFlags() & noCellClicksFlag)) {
+        UColumnList* list = getColumns();
+        const int column = list ? std::max(0, list->getIdAtX(point.x)) : 0;
+        doubleOnEntry = doubleClick && ((column == 0 && inGrab) || rowWide);
+        // Selecting may have made the informer fill the folder again: the entry is looked up anew.
+        GTreeEntry* parent = row.entry->getParent();
+        if (parent && parent->hasFlag(GTreeEntry::filledFlag)) {
+            row = rowNumbered(row.number);
+            if (!row.entry) return;
+        }
+        const bool reported = !(rowWide && !doubleOnEntry && !wasSelected);
+        if (reported && row.entry->getObject()) {
+            setEditEntry(row.entry);
+            setEditColumn(column);
+            if (treeInformer->clickCell(row.entry, cellRect(row, column), column, this, doubleOnEntry ? 1 : 0)) return;
+        }
+    }
+    URect rowRect;
+    if (isRenameEnabled() && !inGrab && getRowRect(row, rowRect)) {
+        URect area = rowRect;
+        if (const int right = titleColumnRight(); right >= 0 && getColumns()->getVisibleColumnCount() >= 2)
+            area.right = right;
+        if (area.contains(point) && startRename(row.entry, rowRect)) return;
+    }
+    if (doubleOnEntry && row.entry->hasFlag(GTreeEntry::mayHaveChildrenFlag)) openFolder(row.entry);
+}
+
+URect GFolderViewer::cellRect(GTreeRow& row, int column) {
+    URect rect;
+    if (!getRowRect(row, rect)) return rect;
+    UColumnList* list = getColumns();
+    int left = 0;
+    int right = 0;
+    if (!list || list->getVisibleColumnCount() < 2 || !list->getColumnRange(column, left, right)) return rect;
+    if (column == 0) return URect(rect.left + entryIconWidth(row.entry) + textMargin, rect.top, right, rect.bottom);
+    return URect(left, rect.top, right, rect.bottom);
 }
 
 // ---- Keys and cells ------------------------------------------------------------------------
@@ -169,14 +314,14 @@ bool GFolderViewer::offerCell(GTreeRow& row, int column) {
     if (row.entry != getFocus()) selectAndReveal(row);
     setEditEntry(row.entry);
     setEditColumn(column);
-    URect rect;
-    getRowRect(row, rect);
     GTreeInformer* treeInformer = getInformer();
     if (treeInformer && !(treeInformer->getFlags() & noCellClicksFlag) &&
-        treeInformer->clickCell(row.entry, rect, column, this, 2)) {
+        treeInformer->clickCell(row.entry, cellRect(row, column), column, this, 2)) {
         return true;
     }
     if (column != 0 || !isRenameEnabled()) return false;
+    URect rect;
+    getRowRect(row, rect);
     rect.left += titleInset;
     return startRename(row.entry, rect);
 }

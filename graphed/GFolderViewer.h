@@ -14,6 +14,8 @@ class GFolderViewer : public GTreeViewerBase {
 
     static constexpr int titleInset { 6 };
     static constexpr int titleExtra { 14 };
+    // Without columns the informer may draw more this far right of the title.
+    static constexpr int titleAfter { 11 };
 
     GFolderViewer() = default;
     // Follows the tree viewer (retained) and shows what it shows.
@@ -39,22 +41,36 @@ class GFolderViewer : public GTreeViewerBase {
 
     void update(CmObject* sender, FChangeMessage message) override;
     bool keyDown(const UKeyCode& key) override;
+    bool mouseDown(const UPoint& point) override;
     bool drawSubviews(const URect& updateRect) override;
 
     // Moves the cell focus: Tab (forward) or Shift+Tab, offering each cell
     // reached; every cell is visited at most once per walk. True when a cell took it.
     bool walkCells(bool forward, bool byRow);
     GTreeViewer* getTreeViewer() const { return treeViewer.get(); }
+    // The rectangle a cell's edit covers: the column's slice of the row, in the
+    // title column (id 0) from after the icon; the row rectangle without columns.
+    URect cellRect(GTreeRow& row, int column);
 
 protected:
     void entryRefreshing(GTreeEntry*) override { }
     void entryRefreshed(GTreeEntry* entry, FChangeMessage message) override;
     URect renameRect(GTreeEntry* entry, const URect& rowRect) override;
+    bool sizesTitleColumn() const override { return false; }
 
 private:
     // The column ids in view order; {0} without columns.
     std::vector<int> columnIds() const;
     bool offerCell(GTreeRow& row, int column);
+    void drawRow(UDrawPort& port, GTreeEntry* entry, int top);
+    void drawColumnCell(UDrawPort& port, GTreeEntry* entry, const URect& slice, int column, bool selected);
+    void drawRowWithoutColumns(UDrawPort& port, GTreeEntry* entry, const URect& band, bool selected);
+    bool hasKeyboardFocus();
+    // Where a press may grab the row: the icon while renaming is allowed, else
+    // the row rectangle; the whole viewer under the row-wide flag.
+    URect grabArea(GTreeEntry* entry, const URect& rowRect) const;
+    // The press went to a cell of the row: the informer's, a rename, or a folder opened.
+    void pressCell(GTreeRow& row, const UPoint& point, bool inGrab, bool wasSelected);
 
     FSharedHolder<GTreeViewer> treeViewer;
 };

@@ -188,7 +188,7 @@ bool GTreeViewerBase::updateScrollRange() {
     const bool withColumns = columns && columns->getVisibleColumnCount() >= 2;
     if (withColumns) {
         URect own;
-        if (getContentSize(own)) columns->setWidth(0, own.getWidth() + 6);
+        if (sizesTitleColumn() && getContentSize(own)) columns->setWidth(0, own.getWidth() + 6);
         content = URect(columns->getTotalWidth(), getRowCount() * rowHeight + 12);
     } else if (!getContentSize(content)) {
         return false;

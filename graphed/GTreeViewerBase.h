@@ -186,6 +186,8 @@ class GTreeViewerBase : public GViewer, public GTreeInformerView, public UKeySel
 protected:
     // Drawing an entry: icon, title, highlight and focus frame; answers the width used.
     int drawEntry(UDrawPort& port, const URect& rect, GTreeEntry* entry, bool plain, bool withFocus);
+    // Only the entry's icon, at the rectangle's top left; answers its width.
+    int drawEntryIcon(UDrawPort& port, const URect& rect, GTreeEntry* entry);
     int entryIconWidth(GTreeEntry* entry) const;
     int titleWidth(GTreeEntry* entry) const;
     void drawColumnLines(UDrawPort& port, const URect& updateRect);
@@ -200,6 +202,9 @@ protected:
     // The tree's entry changes go through the kinds.
     virtual void entryRefreshing(GTreeEntry* entry) = 0;
     virtual void entryRefreshed(GTreeEntry* entry, FChangeMessage message) = 0;
+    // Whether the title column (id 0) takes the content's width; a kind whose
+    // columns keep their layout's widths answers false.
+    virtual bool sizesTitleColumn() const { return true; }
     // The rename rectangle of the kind.
     virtual URect renameRect(GTreeEntry* entry, const URect& rowRect) = 0;
     void emptySelection();

@@ -106,22 +106,7 @@ int GTreeViewerBase::drawEntry(UDrawPort& port, const URect& rect, GTreeEntry* e
                 URect(rect.left + icon, rect.top, rect.left + icon + textWidth + 1, rect.top + iconCellHeight));
         }
     }
-    if (icon > 0) {
-        UBitmap* bitmap = nullptr;
-        const bool open = entry->hasFlag(GTreeEntry::shownFlag) ||
-                          (informer->getViewCount() == 1 && entry->hasFlag(GTreeEntry::expandedFlag));
-        bool fromInformer = entry->getObject() ? informer->getIcon(entry->getObject(), open, bitmap)
-                                               : informer->getFolderIcon(entry, open, bitmap);
-        if (!fromInformer && !entry->getObject())
-            bitmap = open && style.openFolderIcon ? style.openFolderIcon : style.folderIcon;
-        if (bitmap) {
-            const int x = rect.left + (iconWidth - bitmap->getWidth()) / 2;
-            const int y = rect.top + (iconCellHeight - bitmap->getHeight()) / 2;
-            port.drawBitmapAt(bitmap, UPoint(x, y), 0);
-        } else if (!entry->getObject()) {
-            drawFolderIcon(port, style.folderColor, rect.left, rect.top, entry->hasFlag(GTreeEntry::shownFlag));
-        }
-    }
+    drawEntryIcon(port, rect, entry);
     if (!hasTitle) return icon;
     GTreeStyle::treeHighlightText = highlighted;
     port.setFont(style.textStyleFont());
@@ -134,6 +119,27 @@ int GTreeViewerBase::drawEntry(UDrawPort& port, const URect& rect, GTreeEntry* e
         port.frameRect(URect(textRect.left, textRect.top, textRect.left + textWidth + 1, textRect.bottom));
     }
     return icon + textWidth;
+}
+
+int GTreeViewerBase::drawEntryIcon(UDrawPort& port, const URect& rect, GTreeEntry* entry) {
+    const int icon = entryIconWidth(entry);
+    if (icon == 0 || !informer) return 0;
+    const GTreeStyle& style = informer->getStyle();
+    UBitmap* bitmap = nullptr;
+    const bool open = entry->hasFlag(GTreeEntry::shownFlag) ||
+                      (informer->getViewCount() == 1 && entry->hasFlag(GTreeEntry::expandedFlag));
+    const bool fromInformer = entry->getObject() ? informer->getIcon(entry->getObject(), open, bitmap)
+                                                 : informer->getFolderIcon(entry, open, bitmap);
+    if (!fromInformer && !entry->getObject())
+        bitmap = open && style.openFolderIcon ? style.openFolderIcon : style.folderIcon;
+    if (bitmap) {
+        const int x = rect.left + (iconWidth - bitmap->getWidth()) / 2;
+        const int y = rect.top + (iconCellHeight - bitmap->getHeight()) / 2;
+        port.drawBitmapAt(bitmap, UPoint(x, y), 0);
+    } else if (!entry->getObject()) {
+        drawFolderIcon(port, style.folderColor, rect.left, rect.top, entry->hasFlag(GTreeEntry::shownFlag));
+    }
+    return icon;
 }
 
 void GTreeViewerBase::drawColumnLines(UDrawPort& port, const URect& updateRect) {

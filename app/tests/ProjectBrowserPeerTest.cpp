@@ -1,7 +1,8 @@
 // The project browser in the real program on an X server of the test's own, each window
 // of the project a window of the server's (--no-mdi): Project > Browser opens it on a
 // saved project with one MIDI part, a click on the track's box collapses and expands the
-// track, and a new start typed into the part's Start cell is in the saved project. With the
+// track, the part's Start cell shows its start, a click on it edits it, the new start typed
+// there is in the saved project, and Ctrl+Z in the project window takes it back. With the
 // browser and the marker window moved and sized by xdotool, the project saved and the
 // program ended, the project opens again in a new run with both windows where they were
 // left (xwininfo). Screenshots are kept beside the test.
@@ -134,13 +135,14 @@ protected:
     }
 
     // In the browser's client area: the first track's row in the tree, its box and its name,
-    // and the first row of the folder pane.
+    // and the name in the folder pane's first row.
     static constexpr int markX { 20 };
     static constexpr int trackNameX { 52 };
     static constexpr int firstTrackY { 78 };
     static constexpr int folderRowX { 236 };
-    static constexpr int folderRowY { 74 };
     static constexpr double typedStart { 12.0 };
+    // The part's start as the browser's Start cell shows it.
+    static constexpr const char* oldStartText { "00:00:08:00" };
     // In the project window: the empty part of the track list.
     static constexpr int trackListX { 40 };
     static constexpr int trackListY { 300 };
@@ -182,17 +184,30 @@ TEST_F(ProjectBrowserPeerTest, AStartTypedIntoThePartsStartCellIsSaved) {
         << "expanded";
     keep("browser-expanded.png");
 
-    // The track's name shows its parts on the right; the part's Start cell takes a new start.
+    // The track's name shows its parts on the right, each column's cell drawn: the part's
+    // Start cell shows its start. A click on it starts the edit of the start.
     peer::click(browser.x + trackNameX, browser.y + firstTrackY);
-    runCommand("sleep 0.8");
-    peer::click(browser.x + folderRowX, browser.y + folderRowY);
-    runCommand("xdotool sleep 0.5 key Right sleep 0.3 key Return sleep 0.5");
+    const peer::TextProbe oldStart = treeText(oldStartText);
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && shot.find(oldStart, x, y, browser.x, browser.y); }))
+        << "the Start cell's text";
     keep("browser-start-cell.png");
+    EXPECT_GT(x, browser.x + folderRowX) << "in the folder pane, right of the name";
+    peer::click(x + oldStart.getWidth() / 2, y + oldStart.getHeight() / 2);
+    runCommand("xdotool sleep 0.8");
     runCommand("xdotool type --delay 80 '00:00:12:00'");
     runCommand("xdotool sleep 0.3 key Return sleep 0.8");
     keep("browser-start-typed.png");
     ASSERT_TRUE(saveFrom(projectId)) << contentsOf(errors);
     EXPECT_DOUBLE_EQ(savedStart(), typedStart);
+
+    // Ctrl+Z in the project window takes the edit back; the browser's cell follows.
+    ASSERT_TRUE(dateBack());
+    runCommand("xdotool windowfocus " + projectId + " sleep 0.5 key ctrl+z sleep 0.8");
+    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && shot.find(oldStart, x, y, browser.x, browser.y); }))
+        << "the old start shows again";
+    keep("browser-start-undone.png");
+    ASSERT_TRUE(saveFrom(projectId)) << contentsOf(errors);
+    EXPECT_DOUBLE_EQ(savedStart(), browserPartStart);
 
     quitFrom(project);
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);

@@ -9,6 +9,7 @@
 
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FDependencies.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
@@ -16,11 +17,14 @@
 #include "devices/PStudio.h"
 #include "devices/PStudioSetup.h"
 #include "engine/MCommandBatch.h"
+#include "engine/MListNode.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GRecentDocumentPaths.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
 #include "gui/application/UController.h"
 #include "gui/drawing/UColor.h"
 #include "gui/layouts/UWindowManager.h"
@@ -38,6 +42,9 @@
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
 #include "media/PPool.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrack.h"
+#include "midi/MMidiTrackEvent.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
@@ -52,6 +59,8 @@
 #include "program/project/PArrangeWindow.h"
 #include "program/project/PArrangement.h"
 #include "program/project/PProjectInteraction.h"
+#include "program/project/browser/PArrExplorer.h"
+#include "program/project/browser/PArrInformer.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/ColourContrast.h"
@@ -61,6 +70,8 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "transport/TTimeDomain.h"
+#include "transport/TTimeValue.h"
 #include "transport/TransportDevice.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPMasterOutputs.h"
@@ -687,4 +698,68 @@ TEST_F(TarvexApplicationTest, CtrlZUndoesAndCtrlShiftZRedoesTheLastEditOfTheProj
     });
     EXPECT_EQ(afterUndo, 0) << "Ctrl+Z undoes the added track";
     EXPECT_EQ(afterRedo, 1) << "Ctrl+Shift+Z redoes it";
+}
+
+// Without MDI a start typed into the browser is a step of the project's history: the project
+// window, in front again, offers "Undo Move Events" in its own Edit menu, and Ctrl+Z typed
+// there puts the part back.
+TEST_F(TarvexApplicationTest, WithoutMdiTheProjectWindowUndoesAStartTypedIntoItsBrowser) {
+    // The program's start-up hooks give the commands their keys.
+    FInitializer::runInitializers();
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* window = dynamic_cast<PArrangeWindow*>(documents().front());
+    ASSERT_NE(window, nullptr);
+    MRoot* root = window->getRoot();
+    auto* keys = new MMidiTrackEvent("Keys", new MMidiTrack);
+    keys->setLength(root->getLength());
+    static_cast<MListNode*>(root->getNode())->insertEvent(keys);
+    auto* part = new MMidiPartEvent("Riff", TTimeDomain());
+    part->setStart(8.0);
+    part->setLength(8.0);
+    static_cast<MListNode*>(keys->getNode())->insertEvent(part);
+    UController* controller = UController::get();
+    const auto settle = [&] {
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        controller->processPendingMessages();
+    };
+    settle();
+
+    FSharedHolder<GAction> openBrowser(new GAction("Project", "Open Browser"));
+    openBrowser->submit();
+    settle();
+    auto* browser = dynamic_cast<PArrExplorer*>(UDesktop::get()->findWindow("PArrExplorer", root));
+    ASSERT_NE(browser, nullptr);
+    GTree* tree = browser->getInformer()->getTree();
+    tree->fillAll();
+    GTreeEntry* entry = tree->findEntry(part);
+    ASSERT_NE(entry, nullptr);
+    constexpr int startColumn { 1 };
+    FSharedHolder<UValue> start(browser->getInformer()->makeCellEditor(entry, startColumn));
+    auto* time = dynamic_cast<TTimeValue*>(start.get());
+    ASSERT_NE(time, nullptr);
+    time->setTime(TTime(TTimeDomain(), 12.0));
+    ASSERT_TRUE(browser->getInformer()->applyCellEdit(entry, startColumn, time));
+    settle();
+    ASSERT_DOUBLE_EQ(part->getStart(), 12.0);
+
+    window->select();
+    settle();
+    ASSERT_EQ(UDesktop::get()->getFrontDocumentWindow(), window);
+    UMenu* edit = window->getMenuBar()->getMenuAt(1);
+    edit->update();
+    const UMenuItem* undo = edit->findItemByTag(UApplication::undoTag);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_STREQ(undo->getText().getChars(), "Undo Move Events");
+    EXPECT_TRUE(undo->isEnabled()) << "the Edit menu offers the browser's step";
+
+    for (const int key : { static_cast<int>(win::VK_CONTROL), static_cast<int>('Z') }) {
+        backend->pressKey(key);
+        settle();
+    }
+    for (const int key : { static_cast<int>('Z'), static_cast<int>(win::VK_CONTROL) }) {
+        backend->releaseKey(key);
+        settle();
+    }
+    EXPECT_DOUBLE_EQ(part->getStart(), 8.0) << "Ctrl+Z in the project window";
 }

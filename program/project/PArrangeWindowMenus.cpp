@@ -151,7 +151,12 @@ UMenu* buildMenu(GApplication* application, const char* title, const MenuLine* l
         } else if (PAudioCDImporter::isOffered(line.name)) {
             UMenuItem* item = application->addCommandItem(menu, line.category ? line.category : category, line.name,
                                                           translated(line.title), -1, line.tag);
-            if (item && line.tag != 0) item->setEnabled(false);
+            // The project's history enables Undo and Redo as it changes; opening the menu must
+            // not ask the window again, which never offers them to a menu of its own.
+            if (item && line.tag != 0) {
+                item->setFixed(true);
+                item->setEnabled(false);
+            }
         }
     }
     return menu;

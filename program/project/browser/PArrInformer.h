@@ -212,7 +212,7 @@ private:
     bool toggleMute(GTreeEntry* entry, int flags);
     bool openEditorOf(GTreeEntry* entry);
     void bringProjectForward() const;
-    bool readEditedTime(UValue* value, double& time) const;
+    bool readEditedTime(UValue* value, double& time);
     bool applyTimeEdit(GTreeEntry* entry, MEvent* event, int kind, UValue* value);
     bool applyLengthEdit(GTreeEntry* entry, MEvent* event, int kind, double length);
     bool applyOffsetEdit(GTreeEntry* entry, MEvent* event, double offset);

@@ -278,19 +278,24 @@ bool PArrInformer::setCellValue(GTreeEntry* entry, int column, UValue* value, co
     return applyCellEdit(entry, column, value);
 }
 
-bool PArrInformer::readEditedTime(UValue* value, double& time) const {
+// An editor may report its value more than once (when Return ends it and again when it
+// loses the focus): the time taken becomes the edit's previous one, so that a repeat is
+// unchanged and makes no second undo step.
+bool PArrInformer::readEditedTime(UValue* value, double& time) {
     if (auto* relative = dynamic_cast<MRelativeTimeValue*>(value)) {
         time = relative->getOffset();
-        return time != previousTime;
+    } else if (auto* timeValue = dynamic_cast<TTimeValue*>(value)) {
+        if (previousMusical && root && root->getTempoTrack() && root->getSignatureTrack())
+            time = timeValue->getTime().getValueIn(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
+        else
+            time = timeValue->getTime().getValueIn(TTimeDomain::secondsDomain);
+        time = std::max(0.0, time);
+    } else {
+        return false;
     }
-    auto* timeValue = dynamic_cast<TTimeValue*>(value);
-    if (!timeValue) return false;
-    if (previousMusical && root && root->getTempoTrack() && root->getSignatureTrack())
-        time = timeValue->getTime().getValueIn(TTimeDomain(root->getTempoTrack(), root->getSignatureTrack()));
-    else
-        time = timeValue->getTime().getValueIn(TTimeDomain::secondsDomain);
-    time = std::max(0.0, time);
-    return time != previousTime;
+    if (time == previousTime) return false;
+    previousTime = time;
+    return true;
 }
 
 bool PArrInformer::applyCellEdit(GTreeEntry* entry, int column, UValue* value) {

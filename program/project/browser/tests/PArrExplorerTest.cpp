@@ -16,6 +16,7 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
+#include "gui/grid/UColumnList.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/windows/UDesktop.h"
 #include "midi/MMidiPartEvent.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -140,6 +142,43 @@ TEST_F(ExplorerTest, ADoubleClickOnTheTempoTrackOpensOneMasterTrackEditorOwnedLi
     UDesktop::get()->collectWindows(PArrInformer::masterTrackEditorClass, &editors);
     EXPECT_EQ(editors.getCount(), 1);
     editor->close();
+}
+
+// The folder pane of the real browser on the headless screen: the part's Start cell shows
+// text, and a press on it starts the edit of the start over that cell.
+TEST_F(ExplorerTest, ThePartsStartCellShowsAndAPressThereEditsTheStart) {
+    open();
+    GTree* model = explorer->getInformer()->getTree();
+    model->fillAll();
+    explorer->getTreeViewer()->showFolder(model->findEntry(keys));
+    pump();
+    GFolderViewer* pane = explorer->getFolderViewer();
+    ASSERT_EQ(pane->getRowCount(), 1);
+    ASSERT_NE(pane->getColumns(), nullptr);
+    constexpr int startColumn { 1 };
+    int left = 0;
+    int right = 0;
+    ASSERT_TRUE(pane->getColumns()->getColumnRange(startColumn, left, right));
+    int dark = 0;
+    for (int y = 0; y < GFolderViewer::rowHeight; ++y)
+        for (int x = left; x < right; ++x) {
+            UPoint point(x, y);
+            pane->localToWindow(point);
+            const std::uint32_t rgb = clientPixelAt(explorer, point.x, point.y);
+            if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 3 * 0x80) ++dark;
+        }
+    EXPECT_GT(dark, 20) << "the start's text in the Start column";
+
+    UPoint press((left + right) / 2, GFolderViewer::rowHeight / 2);
+    pane->localToScreen(press);
+    clickAt(press);
+    ASSERT_TRUE(pane->isEditing());
+    EXPECT_EQ(pane->getEditColumn(), startColumn);
+    EXPECT_EQ(PArrInformer::linkOf(pane->getEditEntry())->getEvent(), riff);
+    const URect& edit = pane->getEditControl()->getFrame();
+    EXPECT_GE(edit.left, left);
+    EXPECT_LE(edit.right, right);
+    pane->endEdit();
 }
 
 // A program that opens a project with a stored browser has made no browser yet: its

@@ -6,6 +6,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "collect/CmText.h"
 #include "engine/MRoot.h"
+#include "graphed/GActionProcessor.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/geometry/UPoint.h"
@@ -21,7 +22,10 @@
 #include "timeedit/MRelativeTimeValue.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 #include "transport/TTimeSignature.h"
+#include "transport/TTimeValue.h"
 #include "transport/editors/PTempoTrack.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +89,36 @@ TEST_F(CellsTest, ChannelsAreShownAndEnteredFromOne) {
     const int steps = undoCount();
     EXPECT_TRUE(informer->applyCellEdit(entryOf(note), channelColumn, channel.get()));
     EXPECT_EQ(undoCount(), steps);
+}
+
+// An editor reports its value when Return ends it and again when it loses the focus: a
+// time reported twice is one undo step, and undoing it puts the time back.
+TEST_F(CellsTest, ATimeReportedTwiceByItsEditorIsOneStepThatUndoTakesBack) {
+    FSharedHolder<UValue> start = editorOf(note, startColumn);
+    auto* startTime = dynamic_cast<TTimeValue*>(start.get());
+    ASSERT_NE(startTime, nullptr);
+    const double noteStart = note->getStart();
+    startTime->setTime(TTime(TTimeDomain(), 4.0));
+    const int steps = undoCount();
+    for (int report = 0; report < 2; ++report)
+        EXPECT_TRUE(informer->applyCellEdit(entryOf(note), startColumn, startTime)) << report;
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Move Events");
+    EXPECT_NE(note->getStart(), noteStart);
+    root->getHistory()->undo();
+    EXPECT_DOUBLE_EQ(note->getStart(), noteStart);
+
+    FSharedHolder<UValue> length = editorOf(note, lengthColumn);
+    auto* relative = dynamic_cast<MRelativeTimeValue*>(length.get());
+    ASSERT_NE(relative, nullptr);
+    const double noteLength = note->getLength();
+    relative->setOffset(noteLength * 2);
+    const int before = undoCount();
+    for (int report = 0; report < 2; ++report)
+        EXPECT_TRUE(informer->applyCellEdit(entryOf(note), lengthColumn, relative)) << report;
+    EXPECT_EQ(undoCount(), before + 1);
+    root->getHistory()->undo();
+    EXPECT_DOUBLE_EQ(note->getLength(), noteLength);
 }
 
 TEST_F(CellsTest, TheFirstTempoAndSignatureStayAtZero) {
