@@ -166,6 +166,10 @@ CmText MAudioEvent::getEventName() const {
 
 // Each event keeps its own name: one event's name is never overwritten by another's.
 const CmText* MAudioEvent::getName() const {
+    // Without a description the name is the clip's: handed out as it is, not copied at every
+    // draw of the event's label.
+    if (description.getLength() == 0)
+        if (const CmText* clipName = getClipName()) return clipName;
     nameBuffer = getEventName();
     return &nameBuffer;
 }

@@ -58,6 +58,9 @@ public:
     int getInsertEffect(int channel, int slot) const override;
     void setInsertActive(int channel, int slot, bool on) override;
     bool isInsertActive(int channel, int slot) const override;
+    // A slot's stored state is a ZSPFxState: captured to write, applied as soon as it is read.
+    bool writeInsertState(int channel, int slot, FStream& out) const override;
+    bool readInsertState(ZSPMixerDevice* mixer, int channel, int slot, FStream& in) override;
     bool anyInsertOn(int channel) const override;
     void removeAllEffects() override;
     void suspendSendEffects(bool restore) override;

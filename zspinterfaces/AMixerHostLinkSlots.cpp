@@ -1,11 +1,13 @@
-// AMixerHostLink: the send and master slots as the mixer's stored state keeps them, and the
-// host busses' record.
+// AMixerHostLink: the send and master slots and the channel inserts as the mixer's stored
+// state keeps them, and the host busses' record.
 
 #include "zspinterfaces/AMixerHostLink.h"
 
+#include "collect/FSharedHolder.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/ZSPFxState.h"
 
 namespace {
 
@@ -59,6 +61,21 @@ void AMixerHostLink::restoreSlotEffect(int kind, int slot, int program, int mixW
         effect->selectParameter(mixWord);
         effect->setProgram(program);
     }
+}
+
+bool AMixerHostLink::writeInsertState(int channel, int slot, FStream& out) const {
+    FSharedHolder<ZSPFxState> state(new ZSPFxState);
+    state->setChannel(channel);
+    state->setSlot(slot);
+    return state->capture() && state->write(out);
+}
+
+bool AMixerHostLink::readInsertState(ZSPMixerDevice* mixer, int channel, int slot, FStream& in) {
+    FSharedHolder<ZSPFxState> state(new ZSPFxState);
+    state->setMixer(mixer);
+    state->setChannel(channel);
+    state->setSlot(slot);
+    return state->read(in) && state->apply();
 }
 
 std::vector<unsigned char> AMixerHostLink::copyBusTable() const {

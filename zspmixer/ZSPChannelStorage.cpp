@@ -14,6 +14,7 @@
 #include "zspmixer/ZSPGainValue.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPPanVolumeValue.h"
 #include "zspmixer/ZSPQValue.h"
@@ -213,7 +214,7 @@ bool ZSPChannel::readInserts(FStream& in) {
     for (int i = 0; i < count; ++i) {
         std::int32_t slot = 0;
         if (!in.readInt32(slot) || slot < 0 || slot >= insertSlotCount) return false;
-        if (!host.readInsertState(channelNumber, slot, in)) return false;
+        if (!host.readInsertState(dynamic_cast<ZSPMixerDevice*>(getDevice()), channelNumber, slot, in)) return false;
         insertSlots[slot]->save();
     }
     for (int slot = 0; slot < insertSlotCount; ++slot)

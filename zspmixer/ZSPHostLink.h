@@ -13,6 +13,7 @@
 class FStream;
 
 class PDevice;
+class ZSPMixerDevice;
 class UValue;
 
 class ZSPHostLink {
@@ -79,9 +80,12 @@ public:
     // The plug-in index in the slot, -1 when empty.
     virtual int getInsertEffect(int /*channel*/, int /*slot*/) const { return -1; }
     // A slot's state in the host's stored form, for the channel's archive entry. Without a
-    // host there is nothing to store, and a stored state cannot be taken back.
+    // host there is nothing to store, and a stored state cannot be taken back. The mixer
+    // reading is the one whose channel owns the slot.
     virtual bool writeInsertState(int /*channel*/, int /*slot*/, FStream& /*out*/) const { return false; }
-    virtual bool readInsertState(int /*channel*/, int /*slot*/, FStream& /*in*/) { return false; }
+    virtual bool readInsertState(ZSPMixerDevice* /*mixer*/, int /*channel*/, int /*slot*/, FStream& /*in*/) {
+        return false;
+    }
     // Switches the slot's plug-in on or off; the engine follows.
     virtual void setInsertActive(int /*channel*/, int /*slot*/, bool /*on*/) { }
     virtual bool isInsertActive(int /*channel*/, int /*slot*/) const { return false; }

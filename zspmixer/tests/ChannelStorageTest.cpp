@@ -139,7 +139,7 @@ struct StoringHost : TableHostLink {
         return !refuse && out.writeInt32(getInsertEffect(channel, slot)) &&
                out.writeInt32(isInsertActive(channel, slot) ? 1 : 0);
     }
-    bool readInsertState(int channel, int slot, FStream& in) override {
+    bool readInsertState(ZSPMixerDevice*, int channel, int slot, FStream& in) override {
         std::int32_t plugin = -1;
         std::int32_t on = 0;
         if (!in.readInt32(plugin) || !in.readInt32(on)) return false;
