@@ -89,7 +89,7 @@ int Script::getDeviceInfo(int index, DeviceInfo& info) {
     const bool terminated = !device.unterminatedNames;
     copyName(info.name, sizeof info.name, device.name, terminated);
     const int channels = std::min<int>(static_cast<int>(device.channels.size()), maxChannels);
-    info.channelCount = device.reportedChannelCount >= 0 ? device.reportedChannelCount : channels;
+    info.channelCount = device.reportedChannelCount != Device::countOfChannels ? device.reportedChannelCount : channels;
     for (int c = 0; c < channels; ++c)
         copyName(info.channelNames[c], nameSize, device.channels[static_cast<std::size_t>(c)], terminated);
     std::fill(std::begin(info.stereoPairs), std::end(info.stereoPairs), 0U);

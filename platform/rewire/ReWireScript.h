@@ -29,7 +29,8 @@ public:
         bool openFails { false };
         bool panelAppLaunched { false };
         // A raw count written into the record instead of the channels' count (a hostile library).
-        std::int32_t reportedChannelCount { -1 };
+        static constexpr std::int32_t countOfChannels { -1 };
+        std::int32_t reportedChannelCount { countOfChannels };
         // Names written without a terminating zero.
         bool unterminatedNames { false };
     };

@@ -8,6 +8,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "gui/values/UValue.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/instruments/ZspSynthChannels.h"
@@ -64,7 +65,7 @@ std::vector<std::uint8_t> ZSPReWireDevice::takeSettings(ZSPChannel* channel) {
         FStreamArchive archive(block.get(), true);
         if (!channel->writeTo(&archive)) return {};
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(block->getData());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(block->getData());
     return std::vector<std::uint8_t>(bytes, bytes + block->getLength());
 }
 
@@ -89,7 +90,9 @@ bool ZSPReWireDevice::openChannel(int index) {
         rescan();
         return false;
     }
+    // The submixer kind makes a channel stereo: a mono channel is made mono again.
     engine->setKind(channelKind);
+    if (UValue* width = engine->getParameter(ZSPChannel::stereoId)) width->setValue(stereo ? 1 : 0);
     const int submixer = engine->getChannelNumber() - firstSubmixer;
     if (AHostBusses* busses = AHostBusses::global())
         for (int k = 0; k < (stereo ? 2 : 1); ++k) busses->setSubmixerMode(submixer + k, rewirePlaceMode);

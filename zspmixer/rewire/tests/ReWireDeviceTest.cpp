@@ -75,7 +75,8 @@ TEST(ReWireDevice, EachChannelAsksForASubmixerChannelOfItsOwnId) {
         EXPECT_EQ(session.channels.askedIds[0], c.id) << c.rewireIndex << " " << c.channel;
         ZSPChannel* engine = session.devices[static_cast<std::size_t>(c.rewireIndex)]->getEngineChannel(c.channel);
         ASSERT_NE(engine, nullptr);
-        EXPECT_EQ(engine->getChannelKind() & ZSPReWireDevice::channelKind, ZSPReWireDevice::channelKind);
+        EXPECT_EQ(engine->getChannelKind() >> 24, ZSPReWireDevice::channelKind);
+        EXPECT_FALSE(engine->isStereo());
     }
 }
 
@@ -236,7 +237,8 @@ TEST(ReWireDevice, RequestsMoveTheTransportAndHostileOnesAreIgnored) {
     };
     // Before each case: 120 BPM (not fixed), locators 0 and 3840 ticks, cycle off, at 0, 4/4.
     const Case cases[] {
-        { "tempo 90000", request(rewire::tempoRequest, 90000), 90.0, true, 0, 3840, false, 0, 4 },
+        // The locators stay where they were in seconds: fewer ticks at the slower tempo.
+        { "tempo 90000", request(rewire::tempoRequest, 90000), 90.0, true, 0, 2880, false, 0, 4 },
         { "reposition 30720", request(rewire::repositionRequest, 30720), 120.0, false, 0, 3840, false, 960, 4 },
         { "loop", loop(15360, 61440, true), 120.0, false, 480, 1920, true, 0, 4 },
         { "signature 7/8", signature(7, 8), 120.0, false, 0, 3840, false, 0, 7 },
@@ -307,7 +309,9 @@ TEST(ReWireDevice, StoredSettingsOpenTheListedChannelsAndRefuseDamagedOnes) {
         std::vector<bool> open;
     };
     const Case cases[] {
-        { "two of four open", { { 1, 0 }, { 0, 0 }, { 1, 0 }, { 0, 0 } }, true, { true, false, true, true } },
+        { "a mono channel and a pair open", { { 1, 0 }, { 0, 0 }, { 1, 0 }, { 1, 0 } }, true, { true, false, true, true } },
+        { "a pair's right half stored closed closes the pair", { { 0, 0 }, { 0, 0 }, { 1, 0 }, { 0, 0 } }, true,
+          { false, false, false, false } },
         { "more entries than channels", { { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 1, 0 }, { 1, 0 } }, true,
           { false, false, false, false } },
         { "a snapshot above 1000000 bytes", { { 1, 1000001 } }, false, { false, false, false, false } },

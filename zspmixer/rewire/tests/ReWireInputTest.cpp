@@ -4,6 +4,7 @@
 
 #include "ReWireTestSupport.h"
 
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
