@@ -128,8 +128,7 @@ int RWM2GetEventBusInfo(int handle, int bus, rewire::BusInfo* info) {
 
 int RWM2GetEventChannelInfo(int handle, const rewire::EventTarget* target, rewire::ChannelInfo* info) {
     rewire::Library* open = library();
-    return open != nullptr && target != nullptr && sized(info) ? open->getEventChannelInfo(handle, *target, *info)
-                                                                 : 0;
+    return open != nullptr && target != nullptr && sized(info) ? open->getEventChannelInfo(handle, *target, *info) : 0;
 }
 
 int RWM2GetControllerInfo(int handle, const rewire::EventTarget* target, int controller, rewire::NameInfo* info) {

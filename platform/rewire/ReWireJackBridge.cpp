@@ -84,7 +84,8 @@ std::vector<JackBridge::Found> JackBridge::scan() const {
             jack_port_t* port = jack_port_by_name(client, *name);
             if (port == nullptr || (jack_port_flags(port) & JackPortIsPhysical) != 0) continue;
             const std::string owner = clientOf(*name);
-            auto entry = std::find_if(found.begin(), found.end(), [&owner](const Found& f) { return f.client == owner; });
+            auto entry =
+                std::find_if(found.begin(), found.end(), [&owner](const Found& f) { return f.client == owner; });
             if (entry == found.end()) {
                 if (!outputs || ours(owner)) continue;
                 found.push_back({ owner, {}, {} });
@@ -112,8 +113,9 @@ void JackBridge::fillInfo(const Found& found, DeviceInfo& info) const {
 }
 
 JackBridge::Open* JackBridge::openByHandle(int handle) const {
-    return handle >= 1 && handle <= maxOpen ? opened[static_cast<std::size_t>(handle - 1)].load(std::memory_order_acquire)
-                                            : nullptr;
+    return handle >= 1 && handle <= maxOpen
+               ? opened[static_cast<std::size_t>(handle - 1)].load(std::memory_order_acquire)
+               : nullptr;
 }
 
 int JackBridge::open(const OpenInfo&) {
@@ -125,7 +127,8 @@ int JackBridge::close() {
 }
 
 int JackBridge::isCloseOk(int& ok) {
-    ok = std::none_of(opened.begin(), opened.end(), [](const std::atomic<Open*>& slot) { return slot.load() != nullptr; })
+    ok = std::none_of(opened.begin(), opened.end(),
+                      [](const std::atomic<Open*>& slot) { return slot.load() != nullptr; })
              ? 1
              : 0;
     return 1;
@@ -213,7 +216,8 @@ void JackBridge::cycle(std::uint32_t frames) {
 int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
     Open* device = openByHandle(handle);
     if (device == nullptr) return 0;
-    for (std::size_t w = 0; w < device->wanted.size(); ++w) device->wanted[w].store(in.wanted[w], std::memory_order_relaxed);
+    for (std::size_t w = 0; w < device->wanted.size(); ++w)
+        device->wanted[w].store(in.wanted[w], std::memory_order_relaxed);
     const auto frames = static_cast<std::uint64_t>(std::clamp(in.frames, 0, static_cast<int>(tapSamples / 4)));
     const int channels = std::min<int>(static_cast<int>(device->found.outputs.size()), maxChannels);
     for (int c = 0; c < channels; ++c) {
@@ -263,7 +267,8 @@ void JackBridge::run() {
 void JackBridge::connectWanted(Open& device) {
     const int channels = std::min<int>(static_cast<int>(device.found.outputs.size()), maxChannels);
     for (int c = 0; c < channels; ++c) {
-        const bool wanted = (device.wanted[static_cast<std::size_t>(c / 32)].load(std::memory_order_relaxed) >> (c % 32)) & 1U;
+        const bool wanted =
+            (device.wanted[static_cast<std::size_t>(c / 32)].load(std::memory_order_relaxed) >> (c % 32)) & 1U;
         Tap* tap = device.taps[static_cast<std::size_t>(c)].load(std::memory_order_relaxed);
         const std::string& source = device.found.outputs[static_cast<std::size_t>(c)];
         if (wanted && tap == nullptr) {
@@ -306,7 +311,8 @@ void JackBridge::followTransport() {
         if (std::fabs(static_cast<double>(position.frame) - expected) > jumpSeconds * rate) {
             Event request;
             request.type = repositionRequest;
-            request.value = clampToInt32(position.frame / static_cast<double>(rate) * bpm / 60.0 * libraryUnitsPerQuarter);
+            request.value =
+                clampToInt32(position.frame / static_cast<double>(rate) * bpm / 60.0 * libraryUnitsPerQuarter);
             sendRequest(request);
         }
         if (rolling != wasRolling) {
@@ -365,7 +371,8 @@ int JackBridge::getEventBusInfo(int handle, int bus, BusInfo& info) {
 int JackBridge::getEventChannelInfo(int handle, const EventTarget& target, ChannelInfo& info) {
     const std::lock_guard<std::mutex> hold(listLock);
     const Open* device = openByHandle(handle);
-    if (device == nullptr || target.bus >= device->found.midiInputs.size() || target.channel >= channelsPerBus) return 0;
+    if (device == nullptr || target.bus >= device->found.midiInputs.size() || target.channel >= channelsPerBus)
+        return 0;
     copyName(info.name, sizeof info.name,
              shortOf(device->found.midiInputs[target.bus]) + " " + std::to_string(target.channel + 1));
     return 1;

@@ -38,10 +38,13 @@ void rewireSanitise(rewire::DeviceInfo& info) {
 
 }  // namespace
 
-ZSPReWireDevice::ZSPReWireDevice() : PDevice(defaultName) { }
+ZSPReWireDevice::ZSPReWireDevice() : PDevice(defaultName) {
+}
 
 ZSPReWireDevice::ZSPReWireDevice(int index, const rewire::DeviceInfo& record)
-    : PDevice(rewireDeviceName(record).c_str()), rewireIndex(index), info(std::make_unique<rewire::DeviceInfo>(record)) {
+    : PDevice(rewireDeviceName(record).c_str()),
+      rewireIndex(index),
+      info(std::make_unique<rewire::DeviceInfo>(record)) {
     rewireSanitise(*info);
     channels = std::vector<ChannelRecord>(static_cast<std::size_t>(info->channelCount));
     registerWithProgram();

@@ -57,15 +57,17 @@ void ZSPReWireDevice::placeSongPosition(std::int64_t position) {
         ticks = tempoTrack != nullptr ? tempoTrack->secondsToTicks(seconds)
                                       : seconds * defaultTempo / 1000.0 / 60.0 * ticksPerQuarter;
     } else if (transport != nullptr) {
-        ticks = tempoTrack != nullptr ? tempoTrack->secondsToTicks(transport->getPositionSeconds())
-                                      : transport->getPositionSeconds() * defaultTempo / 1000.0 / 60.0 * ticksPerQuarter;
+        ticks = tempoTrack != nullptr
+                    ? tempoTrack->secondsToTicks(transport->getPositionSeconds())
+                    : transport->getPositionSeconds() * defaultTempo / 1000.0 / 60.0 * ticksPerQuarter;
     }
     in.songPosition = static_cast<std::int32_t>(std::clamp(std::lround(ticks * ticksToLibrary), 0L, 0x7FFFFFFFL));
     in.tempo = tempoTrack != nullptr ? static_cast<std::int32_t>(std::lround(tempoTrack->getTempoAt(ticks) * 1000.0))
                                      : defaultTempo;
     std::int16_t numerator = defaultNumerator;
     std::int16_t denominator = defaultDenominator;
-    if (signatureTrack != nullptr) signatureTrack->getSignatureAt(static_cast<std::int32_t>(ticks), numerator, denominator);
+    if (signatureTrack != nullptr)
+        signatureTrack->getSignatureAt(static_cast<std::int32_t>(ticks), numerator, denominator);
     in.numerator = numerator;
     in.denominator = denominator;
 }

@@ -21,8 +21,9 @@ std::int32_t rewirePortKey(int bus, int channel) {
 }  // namespace
 
 std::vector<ZSPReWireDevice::EventPorts>::iterator ZSPReWireDevice::findPorts(std::int32_t key) {
-    const auto found = std::lower_bound(eventPorts.begin(), eventPorts.end(), key,
-                                        [](const EventPorts& entry, std::int32_t wanted) { return entry.key < wanted; });
+    const auto found =
+        std::lower_bound(eventPorts.begin(), eventPorts.end(), key,
+                         [](const EventPorts& entry, std::int32_t wanted) { return entry.key < wanted; });
     return found != eventPorts.end() && found->key == key ? found : eventPorts.end();
 }
 
@@ -66,8 +67,9 @@ void ZSPReWireDevice::addOrRenamePorts(int bus, int channel, const std::string& 
     output->setDisplayName(displayName.c_str());
     addInput(input, true);
     addOutput(output, true);
-    const auto place = std::upper_bound(eventPorts.begin(), eventPorts.end(), key,
-                                        [](std::int32_t wanted, const EventPorts& entry) { return wanted < entry.key; });
+    const auto place =
+        std::upper_bound(eventPorts.begin(), eventPorts.end(), key,
+                         [](std::int32_t wanted, const EventPorts& entry) { return wanted < entry.key; });
     const FLockHolder hold(portsLock);
     eventPorts.insert(place, { key, input, output });
 }

@@ -135,7 +135,8 @@ void ZSPReWireDevice::midiFromDevice(const Request& request) {
     const auto found = findPorts(static_cast<std::int32_t>(event.bus) * 0x10000 + event.channel);
     if (found == eventPorts.end()) return;
     const TGTransport* transport = TGTransport::get();
-    const double seconds = static_cast<double>(request.sample) / std::max(1, sampleRate.load(std::memory_order_acquire));
+    const double seconds =
+        static_cast<double>(request.sample) / std::max(1, sampleRate.load(std::memory_order_acquire));
     auto* item = new PMidiEvent(static_cast<std::uint8_t>(event.status), static_cast<std::uint8_t>(event.data1 & 0x7F),
                                 static_cast<std::uint8_t>(event.data2 & 0x7F));
     item->setStart(transport != nullptr ? transport->toReferenceTime(seconds) : seconds);

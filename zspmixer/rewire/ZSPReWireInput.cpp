@@ -29,7 +29,8 @@ double rewireInputSampleRate() {
 ZSPReWireInput::ZSPReWireInput() = default;
 
 ZSPReWireInput::ZSPReWireInput(PDevice* device, const char* name, int bus, int channel)
-    : PMultiInput(device, name), timed(timedSlots), immediate(immediateSlots), bus(bus), eventChannel(channel) { }
+    : PMultiInput(device, name), timed(timedSlots), immediate(immediateSlots), bus(bus), eventChannel(channel) {
+}
 
 ZSPReWireInput::~ZSPReWireInput() = default;
 
@@ -58,8 +59,8 @@ bool ZSPReWireInput::pushData(CmObject* item) {
     queue.emplace(start, Queued { event->getType(), event->getData1(), event->getData2(), event->getSource() });
     if (event->isNoteOn() && event->getLength() > 0.0) {
         const double end = rewireInputSongTime(event->getStart() + event->getLength());
-        queue.emplace(end, Queued { PMidiEvent::noteOffType, event->getData1(), event->getOffVelocity(),
-                                    event->getSource() });
+        queue.emplace(
+            end, Queued { PMidiEvent::noteOffType, event->getData1(), event->getOffVelocity(), event->getSource() });
     }
     return true;
 }

@@ -66,7 +66,8 @@ public:
     const Event* waitForRequest(std::uint16_t type) {
         for (int step = 0; step < 1000; ++step) {
             drive();
-            const auto found = std::find_if(seen.begin(), seen.end(), [type](const Event& e) { return e.type == type; });
+            const auto found =
+                std::find_if(seen.begin(), seen.end(), [type](const Event& e) { return e.type == type; });
             if (found != seen.end()) return &*found;
             std::this_thread::sleep_for(5ms);
         }
@@ -100,7 +101,8 @@ TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransport
     ASSERT_EQ(RWM2Open(&open), 1) << "the bridge finds the server";
     auto info = std::make_unique<DeviceInfo>();
     int index = -1;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return (index = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return (index = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
     EXPECT_EQ(info->channelCount, 2);
     EXPECT_STREQ(info->channelNames[0], "output1");
     EXPECT_STREQ(info->channelNames[1], "output2");

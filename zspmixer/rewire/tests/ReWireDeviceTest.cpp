@@ -161,7 +161,9 @@ TEST(ReWireDevice, ABlockHandsTheDeviceTheSongPositionTempoAndSignature) {
 TEST(ReWireDevice, ThePlayModeIsTwoForTheFirstRunningBlockThenOneAndZeroWhenStopped) {
     ReWireSession session;
     ZSPReWireDevice* device = session.addDevice(fourChannels());
-    const std::pair<bool, int> steps[] { { false, 0 }, { true, 2 }, { true, 1 }, { true, 1 }, { false, 0 }, { true, 2 } };
+    const std::pair<bool, int> steps[] {
+        { false, 0 }, { true, 2 }, { true, 1 }, { true, 1 }, { false, 0 }, { true, 2 }
+    };
     int step = 0;
     for (const auto& [running, mode] : steps) {
         if (running)
@@ -309,10 +311,17 @@ TEST(ReWireDevice, StoredSettingsOpenTheListedChannelsAndRefuseDamagedOnes) {
         std::vector<bool> open;
     };
     const Case cases[] {
-        { "a mono channel and a pair open", { { 1, 0 }, { 0, 0 }, { 1, 0 }, { 1, 0 } }, true, { true, false, true, true } },
-        { "a pair's right half stored closed closes the pair", { { 0, 0 }, { 0, 0 }, { 1, 0 }, { 0, 0 } }, true,
+        { "a mono channel and a pair open",
+          { { 1, 0 }, { 0, 0 }, { 1, 0 }, { 1, 0 } },
+          true,
+          { true, false, true, true } },
+        { "a pair's right half stored closed closes the pair",
+          { { 0, 0 }, { 0, 0 }, { 1, 0 }, { 0, 0 } },
+          true,
           { false, false, false, false } },
-        { "more entries than channels", { { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 1, 0 }, { 1, 0 } }, true,
+        { "more entries than channels",
+          { { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 1, 0 }, { 1, 0 } },
+          true,
           { false, false, false, false } },
         { "a snapshot above 1000000 bytes", { { 1, 1000001 } }, false, { false, false, false, false } },
         { "a negative snapshot", { { 1, -1 } }, false, { false, false, false, false } },

@@ -41,8 +41,8 @@ std::vector<std::string> describe(const rewire::EventBuffer& buffer) {
     std::vector<std::string> lines;
     for (int i = 0; i < buffer.count; ++i) {
         const rewire::Event& e = buffer.records[i];
-        lines.push_back(std::to_string(e.status) + " " + std::to_string(e.data1) + " " + std::to_string(e.data2) + " @" +
-                        std::to_string(e.value) + " " + std::to_string(e.bus) + "/" + std::to_string(e.channel));
+        lines.push_back(std::to_string(e.status) + " " + std::to_string(e.data1) + " " + std::to_string(e.data2) +
+                        " @" + std::to_string(e.value) + " " + std::to_string(e.bus) + "/" + std::to_string(e.channel));
     }
     return lines;
 }
@@ -145,7 +145,8 @@ TEST(ReWireInput, FullRingsDropTheNewEntryAndAFullBufferLeavesTheRestForTheNextB
     input.moveDue(100.0);
     EXPECT_EQ(input.timedCount(), 1023U) << "the 1024th is dropped while 1023 wait";
     int immediate = 0;
-    for (int i = 0; i < 300; ++i) immediate += input.pushData(FSharedHolder<PMidiEvent>(item(0xB0, 2, 3, -1.0)).get()) ? 1 : 0;
+    for (int i = 0; i < 300; ++i)
+        immediate += input.pushData(FSharedHolder<PMidiEvent>(item(0xB0, 2, 3, -1.0)).get()) ? 1 : 0;
     EXPECT_EQ(immediate, 255);
 
     std::vector<rewire::Event> records(100);
