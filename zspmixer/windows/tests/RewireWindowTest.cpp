@@ -5,6 +5,7 @@
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UAlert.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/URowColumn.h"
@@ -145,6 +146,33 @@ TEST_F(RewireWindowTest, RowsFollowARenamedGroupChannel) {
     busses->renameSubmixerChannel(busses->getSubmixerChannelCount() - 1, "Renamed in the mixer");
     EXPECT_EQ(shownName(row(window, 1)), "Renamed in the mixer");
     busses->removeSubmixerChannel(busses->getSubmixerChannelCount() - 1);
+}
+
+TEST_F(RewireWindowTest, QuittingWhileAReWireApplicationRunsShowsTheAlertAndIsRefused) {
+    rewire::Script::Device quiet { "Idle Synth", { "L", "R" } };
+    rewire::Script::Device running { "Reason", { "L", "R" } };
+    running.panelAppLaunched = true;
+    session->addDevice(quiet);
+    ZSPReWireDevice* busy = session->addDevice(running, false);
+    ASSERT_EQ(busy->getHandle(), 0);
+    std::vector<std::string> alerts;
+    {
+        ModalScript script(controller, [&alerts](UWindow* front) {
+            if (auto* alert = dynamic_cast<UAlert*>(front)) {
+                alerts.emplace_back(alert->getText().getChars());
+                alert->close();
+            }
+        });
+        EXPECT_FALSE(ZSPReWireDevice::canQuit());
+    }
+    EXPECT_EQ(alerts, std::vector<std::string> {
+                          "Can not quit Rewire because Reason is still open. Close Reason and try again." });
+    EXPECT_FALSE(session->script.isDeviceOpen(1)) << "opened for the check only";
+
+    session->script.device(1).panelAppLaunched = false;
+    alerts.clear();
+    EXPECT_TRUE(ZSPReWireDevice::canQuit());
+    EXPECT_TRUE(alerts.empty());
 }
 
 }  // namespace rewirewindow
