@@ -13,8 +13,9 @@ namespace {
 
 constexpr int firstSubmixer = 502;
 
-testsupport::EngineSession::Options rewireEngineOptions(int block) {
+testsupport::EngineSession::Options rewireEngineOptions(int block, bool realTime) {
     testsupport::EngineSession::Options options;
+    options.realTime = realTime;
     options.rate = ReWireSession::rate;
     options.blockSize = block;
     options.channels = 2;
@@ -49,8 +50,8 @@ void NotingChannels::removeChannel(ZSPChannel* channel) {
     ++removed;
 }
 
-ReWireSession::ReWireSession(bool withTransport, int engineBlock)
-    : engine(std::make_unique<testsupport::EngineSession>(rewireEngineOptions(engineBlock))) {
+ReWireSession::ReWireSession(bool withTransport, int engineBlock, bool realTime)
+    : engine(std::make_unique<testsupport::EngineSession>(rewireEngineOptions(engineBlock, realTime))) {
     if (withTransport) {
         transport = std::make_unique<TGTransport>();
         transport->setPlayMode(TGTransport::offlinePlayMode);

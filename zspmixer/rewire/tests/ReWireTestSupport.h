@@ -41,8 +41,9 @@ public:
     static constexpr int rate { 48000 };
     static constexpr int blockSize { 256 };
 
-    // With a transport unless asked; the engine at the given block size.
-    explicit ReWireSession(bool withTransport = true, int engineBlock = blockSize);
+    // With a transport unless asked; the engine at the given block size, stepped by the test
+    // or rendering on a thread of its own in real time.
+    explicit ReWireSession(bool withTransport = true, int engineBlock = blockSize, bool realTime = false);
     ~ReWireSession();
     ReWireSession(const ReWireSession&) = delete;
     ReWireSession& operator=(const ReWireSession&) = delete;
