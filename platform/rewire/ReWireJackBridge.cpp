@@ -226,10 +226,12 @@ int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
         if (!testBit(in.wanted, c) || target == nullptr || tap == nullptr) continue;
         const std::uint64_t written = tap->written.load(std::memory_order_acquire);
         std::uint64_t read = tap->read.load(std::memory_order_relaxed);
-        // Fallen behind (the engine stalled, or blocks smaller than cycles): keep one period late.
-        if (written - read > 3 * frames) read = written - 2 * frames;
-        if (written - read < frames) {
+        // Fallen behind (the engine stalled, or blocks smaller than cycles): one period late again.
+        if (written - read > 4 * frames) read = written - 2 * frames;
+        if (!tap->primed) tap->primed = written - read >= 2 * frames;
+        if (!tap->primed || written - read < frames) {
             std::fill(target, target + frames, 0.0f);
+            tap->primed = false;
         } else {
             for (std::uint64_t f = 0; f < frames; ++f) target[f] = tap->samples[(read + f) % tapSamples];
             tap->read.store(read + frames, std::memory_order_relaxed);

@@ -84,6 +84,9 @@ private:
         std::atomic<std::uint64_t> read { 0 };
         // The bridge thread's: whether the device's output is connected to the port.
         bool connected { false };
+        // The engine thread's: a period is kept in hand once reading began, so that the
+        // engine's and the bridge's cycles may come in either order.
+        bool primed { false };
     };
     struct Open {
         Found found;

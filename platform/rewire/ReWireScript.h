@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rewire {
@@ -18,6 +19,10 @@ namespace rewire {
 class Script : public Library {
 public:
     struct Device {
+        Device() = default;
+        Device(std::string deviceName, std::vector<std::string> channelNames, std::vector<int> pairs = {})
+            : name(std::move(deviceName)), channels(std::move(channelNames)), stereoPairs(std::move(pairs)) { }
+
         std::string name;
         std::vector<std::string> channels;
         // Pair p: channels 2p and 2p + 1 form a stereo pair.

@@ -163,7 +163,7 @@ private:
     class TimerPart : public TTransportCallback {
     public:
         explicit TimerPart(ZSPReWireDevice& owner) : owner(owner) { }
-        void onTransportTime(std::int32_t id, double time) override { owner.onTimer(time); }
+        void onTransportTime(std::int32_t, double time) override { owner.onTimer(time); }
 
     private:
         ZSPReWireDevice& owner;

@@ -5,8 +5,10 @@
 #include "ReWireTestSupport.h"
 
 #include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "devices/PStudio.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTimeDomain.h"
@@ -380,6 +382,29 @@ TEST(ReWireDevice, AHostileDeviceRecordIsMadeSafeBeforeAnythingIsSizedByIt) {
     ZSPReWireDevice* negative = session.addDevice(hostile);
     EXPECT_EQ(negative->getChannelCount(), 0);
     EXPECT_FALSE(negative->openChannel(0));
+}
+
+TEST(ReWireDevice, SoloMessagesSoloTheOpenChannelsAndTheMixerFindsItsChannels) {
+    PStudio studio;
+    ReWireSession session;
+    session.addDevice(fourChannels());
+    ZSPReWireDevice* device = session.addDevice(fourChannels());
+    ASSERT_TRUE(device->openChannel(2));
+    ZSPChannel* pair = device->getEngineChannel(2);
+    EXPECT_EQ(ZSPReWireDevice::lookUpChannel(pair), 2 | (1 << 24));
+    FSharedHolder<ZSPChannel> stranger(new ZSPChannel("Other", nullptr, 0, false));
+    EXPECT_EQ(ZSPReWireDevice::lookUpChannel(stranger.get()), -1);
+    EXPECT_FALSE(ZSPReWireDevice::soloChanged(stranger.get(), true));
+    EXPECT_TRUE(ZSPReWireDevice::soloChanged(pair, true));
+
+    FSharedHolder<FMessage> on(new FMessage(ZSPReWireDevice::soloOnMessage));
+    EXPECT_EQ(device->handleMessage(on.get()), 1);
+    EXPECT_TRUE(studio.isSoloActive());
+    FSharedHolder<FMessage> off(new FMessage(ZSPReWireDevice::soloOffMessage));
+    EXPECT_EQ(device->handleMessage(off.get()), 1);
+    EXPECT_FALSE(studio.isSoloActive());
+    FSharedHolder<FMessage> other(new FMessage("Unknown"));
+    EXPECT_EQ(device->handleMessage(other.get()), 0);
 }
 
 TEST(ReWireDevice, ADeviceThatCannotBeOpenedStaysInactiveAndSilent) {
