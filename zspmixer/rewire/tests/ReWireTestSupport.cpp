@@ -57,6 +57,8 @@ ReWireSession::ReWireSession(bool withTransport, int engineBlock, bool realTime)
         transport->setPlayMode(TGTransport::offlinePlayMode);
         transport->setSampleRate(rate);
     }
+    // A start-up hook of an earlier test may have opened the program's library.
+    RWM2Close();
     rewire::Library::install(&script);
     rewire::OpenInfo open;
     RWM2Open(&open);
