@@ -6,6 +6,7 @@
 
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PMultiInput.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
 #include "platform/rewire/ReWire.h"
@@ -56,6 +57,25 @@ struct Collector {
         input.collect(buffer, start, 512, playing);
         return describe(buffer);
     }
+};
+
+// An input that keeps what reaches it.
+class RecordingInput : public PMultiInput {
+public:
+    RecordingInput() : PMultiInput(nullptr, "Recorder") { }
+    bool acceptsData(const char*) const override { return true; }
+    bool pushData(CmObject* data) override {
+        const auto* event = static_cast<const PMidiEvent*>(data);
+        received.push_back({ event->getStatus(), event->getData1(), event->getData2(), event->getStart() });
+        return true;
+    }
+    struct Item {
+        int status;
+        int data1;
+        int data2;
+        double start;
+    };
+    std::vector<Item> received;
 };
 
 rewire::Script::Device withEventChannels() {
@@ -186,6 +206,35 @@ TEST(ReWireInput, PortsFollowTheEventChannelsTheDevicePublishes) {
     EXPECT_EQ(device->findOutput(0, 3), nullptr);
     EXPECT_EQ(feeder->getConnectionCount(), 0) << "the removed input's connection went with it";
     EXPECT_EQ(device->getNumInputs(), 1);
+}
+
+TEST(ReWireInput, MidiFromTheDeviceLeavesThroughTheOutputOfItsEventChannel) {
+    ReWireSession session;
+    ZSPReWireDevice* device = session.addDevice(withEventChannels());
+    FSharedHolder<RecordingInput> recorder(new RecordingInput);
+    ASSERT_TRUE(device->findOutput(0, 3)->connect(recorder.get()));
+    rewire::Event known;
+    known.type = rewire::midiEvent;
+    known.value = 100;
+    known.channel = 3;
+    known.status = 0xB0;
+    known.data1 = 7;
+    known.data2 = 99;
+    rewire::Event unknown = known;
+    unknown.bus = 5;
+    session.script.queueEvent(0, known);
+    session.script.queueEvent(0, unknown);
+    session.play(2);
+    session.script.queueEvent(0, known);
+    session.play(1);
+    device->workRequests();
+    ASSERT_EQ(recorder->received.size(), 2U) << "the event of an unknown bus is dropped";
+    EXPECT_EQ(recorder->received[0].status, 0xB0);
+    EXPECT_EQ(recorder->received[0].data2, 99);
+    // The offset made absolute: block 0 at sample 0, block 2 at sample 512.
+    EXPECT_NEAR(recorder->received[0].start, 100.0 / ReWireSession::rate, 1e-9);
+    EXPECT_NEAR(recorder->received[1].start, (2.0 * block + 100.0) / ReWireSession::rate, 1e-9);
+    device->findOutput(0, 3)->disconnect(recorder.get());
 }
 
 TEST(ReWireInput, EventsPushedIntoAnInputReachTheDeviceInTheNextBlock) {
