@@ -1,5 +1,7 @@
 #include "platform/rewire/ReWireJackBridge.h"
 
+#include "zspdll/SystemAudioMessages.h"
+
 #include <jack/jack.h>
 #include <jack/transport.h>
 #include <unistd.h>
@@ -54,6 +56,8 @@ JackBridge::~JackBridge() {
 }
 
 bool JackBridge::connect() {
+    // No server is the usual case at start-up: it needs no message of libjack's.
+    zsp::SystemAudioMessages::silence();
     jack_status_t status {};
     client = jack_client_open(clientName, JackNoStartServer, &status);
     if (client == nullptr) return false;
