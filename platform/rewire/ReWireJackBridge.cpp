@@ -1,0 +1,419 @@
+#include "platform/rewire/ReWireJackBridge.h"
+
+#include "zspdll/SystemAudioMessages.h"
+
+#include <jack/jack.h>
+#include <jack/transport.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace rewire {
+
+namespace {
+
+constexpr double libraryUnitsPerQuarter = 15360.0;
+constexpr double defaultBpm = 120.0;
+
+std::string clientOf(const std::string& port) {
+    return port.substr(0, port.find(':'));
+}
+
+std::string shortOf(const std::string& port) {
+    const auto colon = port.find(':');
+    return colon == std::string::npos ? port : port.substr(colon + 1);
+}
+
+void copyName(char* target, std::size_t size, const std::string& text) {
+    std::memset(target, 0, size);
+    std::memcpy(target, text.data(), std::min(text.size(), size - 1));
+}
+
+std::int32_t clampToInt32(double value) {
+    if (!(value > std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (value >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::lround(value));
+}
+
+}  // namespace
+
+JackBridge::JackBridge() = default;
+
+JackBridge::~JackBridge() {
+    {
+        const std::lock_guard<std::mutex> hold(workerLock);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
+    if (client != nullptr) {
+        jack_deactivate(client);
+        jack_client_close(client);
+    }
+}
+
+bool JackBridge::connect() {
+    // No server is the usual case at start-up: it needs no message of libjack's.
+    zsp::SystemAudioMessages::silence();
+    jack_status_t status {};
+    client = jack_client_open(clientName, JackNoStartServer, &status);
+    if (client == nullptr) return false;
+    rate = jack_get_sample_rate(client);
+    jack_set_process_callback(client, &JackBridge::process, this);
+    if (jack_activate(client) != 0) {
+        jack_client_close(client);
+        client = nullptr;
+        return false;
+    }
+    worker = std::thread([this] { run(); });
+    return true;
+}
+
+// ---- Devices -------------------------------------------------------------------------------
+
+std::vector<JackBridge::Found> JackBridge::scan() const {
+    std::vector<Found> found;
+    const std::string own = jack_get_client_name(client);
+    const auto ours = [&own](const std::string& name) {
+        if (name == own) return true;
+        const int pid = jack_get_client_pid(name.c_str());
+        return pid > 0 && pid == getpid();
+    };
+    const auto add = [&](const char* type, unsigned long flags, bool outputs) {
+        const char** ports = jack_get_ports(client, nullptr, type, flags);
+        for (const char** name = ports; name != nullptr && *name != nullptr; ++name) {
+            jack_port_t* port = jack_port_by_name(client, *name);
+            if (port == nullptr || (jack_port_flags(port) & JackPortIsPhysical) != 0) continue;
+            const std::string owner = clientOf(*name);
+            auto entry =
+                std::find_if(found.begin(), found.end(), [&owner](const Found& f) { return f.client == owner; });
+            if (entry == found.end()) {
+                if (!outputs || ours(owner)) continue;
+                found.push_back({ owner, {}, {} });
+                entry = found.end() - 1;
+            }
+            (outputs ? entry->outputs : entry->midiInputs).push_back(*name);
+        }
+        if (ports != nullptr) jack_free(ports);
+    };
+    add(JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, true);
+    add(JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, false);
+    return found;
+}
+
+void JackBridge::fillInfo(const Found& found, DeviceInfo& info) const {
+    copyName(info.name, sizeof info.name, found.client);
+    const int channels = std::min<int>(static_cast<int>(found.outputs.size()), maxChannels);
+    info.channelCount = channels;
+    for (int c = 0; c < channels; ++c)
+        copyName(info.channelNames[c], nameSize, shortOf(found.outputs[static_cast<std::size_t>(c)]));
+    std::fill(std::begin(info.stereoPairs), std::end(info.stereoPairs), 0U);
+    if (channels % 2 == 0)
+        for (int pair = 0; pair < channels / 2; ++pair) setBit(info.stereoPairs, pair, true);
+    info.maxEventsOut = maxEventsOut;
+}
+
+JackBridge::Open* JackBridge::openByHandle(int handle) const {
+    return handle >= 1 && handle <= maxOpen
+               ? opened[static_cast<std::size_t>(handle - 1)].load(std::memory_order_acquire)
+               : nullptr;
+}
+
+int JackBridge::open(const OpenInfo&) {
+    return client != nullptr ? 1 : 0;
+}
+
+int JackBridge::close() {
+    return 1;
+}
+
+int JackBridge::isCloseOk(int& ok) {
+    ok = std::none_of(opened.begin(), opened.end(),
+                      [](const std::atomic<Open*>& slot) { return slot.load() != nullptr; })
+             ? 1
+             : 0;
+    return 1;
+}
+
+int JackBridge::getDeviceCount(int& count) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    listed = scan();
+    count = static_cast<int>(listed.size());
+    return 1;
+}
+
+int JackBridge::getDeviceInfo(int index, DeviceInfo& info) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    if (index < 0 || index >= static_cast<int>(listed.size())) return 0;
+    fillInfo(listed[static_cast<std::size_t>(index)], info);
+    return 1;
+}
+
+int JackBridge::getDeviceInfoByHandle(int handle, DeviceInfo& info) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    const Open* device = openByHandle(handle);
+    if (device == nullptr) return 0;
+    fillInfo(device->found, info);
+    return 1;
+}
+
+int JackBridge::openDevice(int index, int& handle) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    if (index < 0 || index >= static_cast<int>(listed.size())) return 0;
+    for (int slot = 0; slot < maxOpen; ++slot) {
+        if (opened[static_cast<std::size_t>(slot)].load() != nullptr) continue;
+        auto device = std::make_unique<Open>();
+        device->found = listed[static_cast<std::size_t>(index)];
+        opened[static_cast<std::size_t>(slot)].store(device.get(), std::memory_order_release);
+        openStore.push_back(std::move(device));
+        handle = slot + 1;
+        int none = 0;
+        transportHandle.compare_exchange_strong(none, handle);
+        return 1;
+    }
+    return 0;
+}
+
+int JackBridge::isCloseDeviceOk(int handle, int& ok) {
+    ok = openByHandle(handle) != nullptr ? 1 : 0;
+    return 1;
+}
+
+int JackBridge::closeDevice(int handle) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    Open* device = openByHandle(handle);
+    if (device == nullptr) return 0;
+    for (std::size_t c = 0; c < device->taps.size(); ++c) {
+        Tap* tap = device->taps[c].load();
+        if (tap == nullptr || !tap->connected) continue;
+        jack_disconnect(client, device->found.outputs[c].c_str(), jack_port_name(tap->port));
+        tap->connected = false;
+    }
+    // The taps stay with the bridge: its cycle may still be reading them.
+    opened[static_cast<std::size_t>(handle - 1)].store(nullptr, std::memory_order_release);
+    int own = handle;
+    transportHandle.compare_exchange_strong(own, 0);
+    return 1;
+}
+
+// ---- Audio -----------------------------------------------------------------------------------
+
+int JackBridge::process(std::uint32_t frames, void* self) {
+    static_cast<JackBridge*>(self)->cycle(frames);
+    return 0;
+}
+
+void JackBridge::cycle(std::uint32_t frames) {
+    const int count = tapCount.load(std::memory_order_acquire);
+    for (int i = 0; i < count; ++i) {
+        Tap* tap = allTaps[static_cast<std::size_t>(i)].load(std::memory_order_acquire);
+        const auto* source = static_cast<const float*>(jack_port_get_buffer(tap->port, frames));
+        const std::uint64_t written = tap->written.load(std::memory_order_relaxed);
+        for (std::uint32_t f = 0; f < frames; ++f) tap->samples[(written + f) % tapSamples] = source[f];
+        tap->written.store(written + frames, std::memory_order_release);
+    }
+}
+
+int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
+    Open* device = openByHandle(handle);
+    if (device == nullptr) return 0;
+    for (std::size_t w = 0; w < device->wanted.size(); ++w)
+        device->wanted[w].store(in.wanted[w], std::memory_order_relaxed);
+    const auto frames = static_cast<std::uint64_t>(std::clamp(in.frames, 0, static_cast<int>(tapSamples / 4)));
+    const int channels = std::min<int>(static_cast<int>(device->found.outputs.size()), maxChannels);
+    for (int c = 0; c < channels; ++c) {
+        float* target = in.buffers[c];
+        Tap* tap = device->taps[static_cast<std::size_t>(c)].load(std::memory_order_acquire);
+        if (!testBit(in.wanted, c) || target == nullptr || tap == nullptr) continue;
+        const std::uint64_t written = tap->written.load(std::memory_order_acquire);
+        std::uint64_t read = tap->read.load(std::memory_order_relaxed);
+        // Fallen behind (the engine stalled, or blocks smaller than cycles): one period late again.
+        if (written - read > 4 * frames) read = written - 2 * frames;
+        if (!tap->primed) tap->primed = written - read >= 2 * frames;
+        if (!tap->primed || written - read < frames) {
+            std::fill(target, target + frames, 0.0f);
+            tap->primed = false;
+        } else {
+            for (std::uint64_t f = 0; f < frames; ++f) target[f] = tap->samples[(read + f) % tapSamples];
+            tap->read.store(read + frames, std::memory_order_relaxed);
+        }
+        setBit(out.rendered, c, true);
+    }
+    int sent = 0;
+    if (handle == transportHandle.load(std::memory_order_acquire) && out.events.records != nullptr) {
+        const int room = std::min(out.events.capacity, static_cast<int>(maxEventsOut));
+        Event request;
+        while (sent < room && requests.pop(request)) out.events.records[sent++] = request;
+    }
+    out.events.count = sent;
+    return 1;
+}
+
+// ---- The bridge's thread -------------------------------------------------------------------
+
+void JackBridge::run() {
+    std::unique_lock<std::mutex> waiting(workerLock);
+    while (!stopping) {
+        wake.wait_for(waiting, std::chrono::milliseconds(pollMilliseconds), [this] { return stopping; });
+        if (stopping) break;
+        waiting.unlock();
+        {
+            const std::lock_guard<std::mutex> hold(listLock);
+            for (auto& slot : opened)
+                if (Open* device = slot.load(std::memory_order_acquire)) connectWanted(*device);
+        }
+        followTransport();
+        waiting.lock();
+    }
+}
+
+void JackBridge::connectWanted(Open& device) {
+    const int channels = std::min<int>(static_cast<int>(device.found.outputs.size()), maxChannels);
+    for (int c = 0; c < channels; ++c) {
+        const bool wanted =
+            (device.wanted[static_cast<std::size_t>(c / 32)].load(std::memory_order_relaxed) >> (c % 32)) & 1U;
+        Tap* tap = device.taps[static_cast<std::size_t>(c)].load(std::memory_order_relaxed);
+        const std::string& source = device.found.outputs[static_cast<std::size_t>(c)];
+        if (wanted && tap == nullptr) {
+            const int index = tapCount.load(std::memory_order_relaxed);
+            if (index >= maxTaps) continue;
+            auto made = std::make_unique<Tap>();
+            const std::string name = "in " + std::to_string(index);
+            made->port = jack_port_register(client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+            if (made->port == nullptr) continue;
+            tap = made.get();
+            device.owned.push_back(std::move(made));
+            allTaps[static_cast<std::size_t>(index)].store(tap, std::memory_order_release);
+            tapCount.store(index + 1, std::memory_order_release);
+            device.taps[static_cast<std::size_t>(c)].store(tap, std::memory_order_release);
+        }
+        if (tap == nullptr || wanted == tap->connected) continue;
+        if (wanted)
+            tap->connected = jack_connect(client, source.c_str(), jack_port_name(tap->port)) == 0;
+        else
+            tap->connected = jack_disconnect(client, source.c_str(), jack_port_name(tap->port)) != 0;
+    }
+}
+
+void JackBridge::sendRequest(const Event& event) {
+    // Nobody takes requests while no device is open.
+    if (transportHandle.load(std::memory_order_acquire) != 0) requests.push(event);
+}
+
+void JackBridge::followTransport() {
+    jack_position_t position {};
+    const jack_transport_state_t state = jack_transport_query(client, &position);
+    const auto now = std::chrono::steady_clock::now();
+    const bool bbt = (position.valid & JackPositionBBT) != 0;
+    const double bpm = bbt && position.beats_per_minute > 0.0 ? position.beats_per_minute : defaultBpm;
+    const bool rolling = state == JackTransportRolling;
+    if (lastState >= 0 && state != JackTransportStarting) {
+        const bool wasRolling = lastState == JackTransportRolling;
+        const double elapsed = std::chrono::duration<double>(now - lastSeen).count();
+        const double expected = static_cast<double>(lastFrame) + (wasRolling ? elapsed * rate : 0.0);
+        if (std::fabs(static_cast<double>(position.frame) - expected) > jumpSeconds * rate) {
+            Event request;
+            request.type = repositionRequest;
+            request.value =
+                clampToInt32(position.frame / static_cast<double>(rate) * bpm / 60.0 * libraryUnitsPerQuarter);
+            sendRequest(request);
+        }
+        if (rolling != wasRolling) {
+            Event request;
+            request.type = rolling ? playRequest : stopRequest;
+            sendRequest(request);
+        }
+        if (bbt && bpm != lastBpm) {
+            Event request;
+            request.type = tempoRequest;
+            request.value = clampToInt32(bpm * 1000.0);
+            sendRequest(request);
+        }
+        const int numerator = static_cast<int>(position.beats_per_bar);
+        const int denominator = static_cast<int>(position.beat_type);
+        if (bbt && (numerator != lastNumerator || denominator != lastDenominator)) {
+            Event request;
+            request.type = signatureRequest;
+            setByteAt(request, 4, static_cast<std::uint8_t>(std::clamp(numerator, 0, 255)));
+            setByteAt(request, 5, static_cast<std::uint8_t>(std::clamp(denominator, 0, 255)));
+            sendRequest(request);
+        }
+    }
+    if (state == JackTransportStarting) return;
+    lastState = static_cast<int>(state);
+    lastFrame = position.frame;
+    lastSeen = now;
+    if (bbt) {
+        lastBpm = bpm;
+        lastNumerator = static_cast<int>(position.beats_per_bar);
+        lastDenominator = static_cast<int>(position.beat_type);
+    }
+}
+
+// ---- Event buses ------------------------------------------------------------------------------
+
+int JackBridge::getEventInfo(int handle, EventInfo& info) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    const Open* device = openByHandle(handle);
+    if (device == nullptr) return 0;
+    std::fill(std::begin(info.buses), std::end(info.buses), 0U);
+    const int buses = std::min<int>(static_cast<int>(device->found.midiInputs.size()), maxBuses);
+    for (int b = 0; b < buses; ++b) setBit(info.buses, b, true);
+    return 1;
+}
+
+int JackBridge::getEventBusInfo(int handle, int bus, BusInfo& info) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    const Open* device = openByHandle(handle);
+    if (device == nullptr || bus >= static_cast<int>(device->found.midiInputs.size())) return 0;
+    info.channels = 0xFFFF;
+    copyName(info.name, sizeof info.name, shortOf(device->found.midiInputs[static_cast<std::size_t>(bus)]));
+    return 1;
+}
+
+int JackBridge::getEventChannelInfo(int handle, const EventTarget& target, ChannelInfo& info) {
+    const std::lock_guard<std::mutex> hold(listLock);
+    const Open* device = openByHandle(handle);
+    if (device == nullptr || target.bus >= device->found.midiInputs.size() || target.channel >= channelsPerBus)
+        return 0;
+    copyName(info.name, sizeof info.name,
+             shortOf(device->found.midiInputs[target.bus]) + " " + std::to_string(target.channel + 1));
+    return 1;
+}
+
+int JackBridge::getControllerInfo(int, const EventTarget&, int, NameInfo&) {
+    return 0;
+}
+
+int JackBridge::getNoteInfo(int, const EventTarget&, int, NameInfo&) {
+    return 0;
+}
+
+// ---- The rest ---------------------------------------------------------------------------------
+
+int JackBridge::idle() {
+    return 1;
+}
+
+// A JACK client runs on its own; there is no panel application to launch or quit.
+int JackBridge::launchPanelApp(int) {
+    return 0;
+}
+
+int JackBridge::isPanelAppLaunched(int handle, int& launched) {
+    launched = 0;
+    return openByHandle(handle) != nullptr ? 1 : 0;
+}
+
+int JackBridge::quitPanelApp(int) {
+    return 0;
+}
+
+int JackBridge::setAudioInfo(const AudioInfo&) {
+    return 1;
+}
+
+}  // namespace rewire

@@ -1,0 +1,137 @@
+#pragma once
+
+// A ReWire library over a JACK server: every other JACK client with audio outputs that are
+// not physical ports is a device (clients of this process are not), its outputs are the
+// device's channels (paired when their count is even) and its MIDI inputs its event buses.
+// A channel the mixer wants gets an input port of the bridge's own client connected to the
+// device's output; the bridge's cycle keeps what arrived, and a block hands over the
+// samples of an earlier cycle, so the channel plays a period late. Changes of the JACK
+// transport come back as requests (play 15, stop 16, reposition 11, tempo 13, signature
+// 12) through the first open device. Ports are registered and connected on a thread of
+// the bridge's own, never on the engine's.
+
+#include "platform/rewire/ReWireLibrary.h"
+#include "platform/rewire/ReWireRing.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct _jack_client;
+struct _jack_port;
+
+namespace rewire {
+
+class JackBridge : public Library {
+public:
+    static constexpr const char* clientName { "Tarvex ReWire" };
+    // The bridge's thread looks at wanted channels and the transport this often.
+    static constexpr int pollMilliseconds { 10 };
+    // Samples kept per channel between the bridge's cycle and the engine's blocks.
+    static constexpr std::size_t tapSamples { 16384 };
+    static constexpr std::int32_t maxEventsOut { 64 };
+    // A jump of the transport by more than this many seconds beyond its own run is a reposition.
+    static constexpr double jumpSeconds { 0.1 };
+
+    JackBridge();
+    ~JackBridge() override;
+    JackBridge(const JackBridge&) = delete;
+    JackBridge& operator=(const JackBridge&) = delete;
+
+    // Opens the bridge's client on the default server; false when no server answers.
+    bool connect();
+
+    int open(const OpenInfo& info) override;
+    int close() override;
+    int isCloseOk(int& ok) override;
+    int getDeviceCount(int& count) override;
+    int getDeviceInfo(int index, DeviceInfo& info) override;
+    int getDeviceInfoByHandle(int handle, DeviceInfo& info) override;
+    int openDevice(int index, int& handle) override;
+    int isCloseDeviceOk(int handle, int& ok) override;
+    int closeDevice(int handle) override;
+    int driveAudio(int handle, const DriveIn& in, DriveOut& out) override;
+    int idle() override;
+    int launchPanelApp(int handle) override;
+    int isPanelAppLaunched(int handle, int& launched) override;
+    int quitPanelApp(int handle) override;
+    int getEventInfo(int handle, EventInfo& info) override;
+    int getEventBusInfo(int handle, int bus, BusInfo& info) override;
+    int getEventChannelInfo(int handle, const EventTarget& target, ChannelInfo& info) override;
+    int getControllerInfo(int handle, const EventTarget& target, int controller, NameInfo& info) override;
+    int getNoteInfo(int handle, const EventTarget& target, int key, NameInfo& info) override;
+    int setAudioInfo(const AudioInfo& info) override;
+
+private:
+    // A JACK client seen as a device.
+    struct Found {
+        std::string client;
+        std::vector<std::string> outputs;
+        std::vector<std::string> midiInputs;
+    };
+    // What one wanted channel keeps between the bridge's cycle (writer) and the engine (reader).
+    struct Tap {
+        _jack_port* port { nullptr };
+        std::vector<float> samples = std::vector<float>(tapSamples);
+        std::atomic<std::uint64_t> written { 0 };
+        std::atomic<std::uint64_t> read { 0 };
+        // The bridge thread's: whether the device's output is connected to the port.
+        bool connected { false };
+        // The engine thread's: a period is kept in hand once reading began, so that the
+        // engine's and the bridge's cycles may come in either order.
+        bool primed { false };
+    };
+    struct Open {
+        Found found;
+        std::array<std::atomic<std::uint32_t>, maxChannels / 32> wanted {};
+        std::array<std::atomic<Tap*>, maxChannels> taps {};
+        std::vector<std::unique_ptr<Tap>> owned;
+    };
+
+    static int process(std::uint32_t frames, void* self);
+    void cycle(std::uint32_t frames);
+    void run();
+    void connectWanted(Open& device);
+    void followTransport();
+    void sendRequest(const Event& event);
+    std::vector<Found> scan() const;
+    Open* openByHandle(int handle) const;
+    void fillInfo(const Found& found, DeviceInfo& info) const;
+
+    _jack_client* client { nullptr };
+    std::uint32_t rate { 48000 };
+    // The devices as last listed (GUI thread).
+    mutable std::mutex listLock;
+    std::vector<Found> listed;
+    // Open devices by handle - 1; a slot is filled and emptied only while the bridge's
+    // thread and the engine leave it alone (under listLock, the engine not driving it).
+    static constexpr int maxOpen { 64 };
+    static constexpr int maxTaps { 1024 };
+    std::array<std::atomic<Open*>, maxOpen> opened {};
+    // Every tap made so far, for the cycle; taps live as long as the bridge.
+    std::array<std::atomic<Tap*>, maxTaps> allTaps {};
+    std::atomic<int> tapCount { 0 };
+    std::vector<std::unique_ptr<Open>> openStore;
+    Ring<Event> requests { 256 };
+    std::atomic<int> transportHandle { 0 };
+    std::thread worker;
+    std::mutex workerLock;
+    std::condition_variable wake;
+    bool stopping { false };
+    // The transport as the bridge's thread saw it last.
+    int lastState { -1 };
+    std::uint64_t lastFrame { 0 };
+    std::chrono::steady_clock::time_point lastSeen {};
+    double lastBpm { 0.0 };
+    int lastNumerator { 0 };
+    int lastDenominator { 0 };
+};
+
+}  // namespace rewire

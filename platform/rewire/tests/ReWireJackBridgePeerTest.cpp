@@ -1,0 +1,142 @@
+// The JACK bridge against a dummy server: jack_simple_client is a device whose two outputs
+// form a pair, its sine arrives in the channels the mixer wants, and jack_transport's
+// play, stop and locate come back as requests.
+
+#include "platform/rewire/ReWire.h"
+#include "platform/rewire/ReWireLibrary.h"
+#include "testsupport/BackgroundProcess.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace rewire {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int blockFrames = 256;
+
+// Finds a device by name among those the library lists now; -1 when absent.
+int findDevice(const char* name, DeviceInfo& info) {
+    int count = 0;
+    if (RWM2GetDeviceCount(&count) != 1) return -1;
+    for (int i = 0; i < count; ++i)
+        if (RWM2GetDeviceInfo(i, &info) == 1 && std::strcmp(info.name, name) == 0) return i;
+    return -1;
+}
+
+// Drives one device block by block as the engine would.
+class Driver {
+public:
+    explicit Driver(int handle) : handle(handle) {
+        in->frames = blockFrames;
+        out->events.capacity = static_cast<int>(records.size());
+        out->events.records = records.data();
+    }
+    void want(int channel) {
+        in->buffers[channel] = buffers[static_cast<std::size_t>(channel)].data();
+        setBit(in->wanted, channel, true);
+    }
+    // One block; the requests it brought are added to those seen.
+    bool drive() {
+        std::fill(std::begin(out->rendered), std::end(out->rendered), 0U);
+        out->events.count = 0;
+        if (RWM2DriveAudio(handle, in.get(), out.get()) != 1) return false;
+        for (int i = 0; i < out->events.count; ++i) seen.push_back(records[static_cast<std::size_t>(i)]);
+        return true;
+    }
+    float peak(int channel) const {
+        float largest = 0.0f;
+        for (float sample : buffers[static_cast<std::size_t>(channel)]) largest = std::max(largest, std::fabs(sample));
+        return largest;
+    }
+    // Drives blocks until a request of the type came; the request, or null.
+    const Event* waitForRequest(std::uint16_t type) {
+        for (int step = 0; step < 1000; ++step) {
+            drive();
+            const auto found =
+                std::find_if(seen.begin(), seen.end(), [type](const Event& e) { return e.type == type; });
+            if (found != seen.end()) return &*found;
+            std::this_thread::sleep_for(5ms);
+        }
+        return nullptr;
+    }
+
+    std::vector<Event> seen;
+
+private:
+    int handle;
+    std::unique_ptr<DriveIn> in { std::make_unique<DriveIn>() };
+    std::unique_ptr<DriveOut> out { std::make_unique<DriveOut>() };
+    std::vector<std::vector<float>> buffers { maxChannels, std::vector<float>(blockFrames) };
+    std::vector<Event> records { 64 };
+};
+
+void transport(const char* command) {
+    testsupport::runCommand(std::string("printf '") + command + "\\n' | timeout 5 jack_transport >/dev/null 2>&1");
+}
+
+}  // namespace
+
+TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransportChangesComeBack) {
+    testsupport::JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    testsupport::TemporaryFolder folder;
+    testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
+    ASSERT_TRUE(simple.started());
+    Library::install(nullptr);
+    OpenInfo open;
+    ASSERT_EQ(RWM2Open(&open), 1) << "the bridge finds the server";
+    auto info = std::make_unique<DeviceInfo>();
+    int index = -1;
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return (index = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
+    EXPECT_EQ(info->channelCount, 2);
+    EXPECT_STREQ(info->channelNames[0], "output1");
+    EXPECT_STREQ(info->channelNames[1], "output2");
+    EXPECT_TRUE(testBit(info->stereoPairs, 0)) << "two outputs form a pair";
+    EXPECT_LT(findDevice("system", *info), 0) << "physical ports are no device";
+
+    int handle = 0;
+    ASSERT_EQ(RWM2OpenDevice(index, &handle), 1);
+    {
+        Driver driver(handle);
+        driver.want(0);
+        driver.want(1);
+        const bool sounding = testsupport::waitUntil(
+            [&driver] { return driver.drive() && driver.peak(0) > 0.05f && driver.peak(1) > 0.05f; }, 10s, 5ms);
+        EXPECT_TRUE(sounding) << "the sine reaches both channels";
+
+        transport("stop");
+        transport("locate 0");
+        driver.seen.clear();
+        transport("play");
+        EXPECT_NE(driver.waitForRequest(playRequest), nullptr);
+        transport("stop");
+        EXPECT_NE(driver.waitForRequest(stopRequest), nullptr);
+        driver.seen.clear();
+        transport("locate 96000");
+        const Event* located = driver.waitForRequest(repositionRequest);
+        ASSERT_NE(located, nullptr);
+        // Two seconds at 120 beats per minute: four quarter notes of 15360.
+        EXPECT_EQ(located->value, 4 * 15360);
+    }
+    int ok = 0;
+    EXPECT_EQ(RWM2IsCloseDeviceOK(handle, &ok), 1);
+    EXPECT_EQ(RWM2CloseDevice(handle), 1);
+    EXPECT_EQ(RWM2Close(), 1);
+}
+
+}  // namespace rewire
