@@ -1,6 +1,7 @@
 // The output window: one strip per pair of driver output ports, a fixed size up to three
 // busses and a scrolling row beyond, no bus switch on bus 0, and the output meters counted.
 
+#include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
 #include "gui/controls/USwitch.h"
 #include "gui/resources/UResLoader.h"
@@ -14,6 +15,8 @@
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPSpeakerProperties.h"
 #include "zspmixer/windows/JQMasterWindow.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQMixerWindow.h"
@@ -108,6 +111,31 @@ TEST_F(OutputWindowTest, ThreeBussesMakeAFixed273By340WindowWithoutASwitchOnBusZ
     window->close();
     pump();
     EXPECT_EQ(mixer->getOutputMeterUsers(), 0);
+}
+
+TEST_F(OutputWindowTest, ANewSpeakerArrangementRenamesTheOpenWindowsSpeakers) {
+    PortsHostLink ports(4);
+    auto* window = new JQOutputWindow(mixer);
+    pump();
+    std::vector<JQOutputStrip*> strips = stripsOf(*window);
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_STREQ(strips[1]->getSpeakerLabel(0)->getTitle().getChars(), "") << "two speakers name one pair";
+    FSharedHolder<ZSPSpeakerArrangement> quad(
+        static_cast<ZSPSpeakerArrangement*>(mixer->getMasterOutputs().getSpeakerArrangement().clone()));
+    quad->setSpeakerCount(4);
+    const char* names[] { "Lf", "Rf", "Ls", "Rs" };
+    for (int speaker = 0; speaker < 4; ++speaker) quad->getSpeaker(speaker)->setShortName(names[speaker]);
+    mixer->setSpeakerArrangement(*quad);
+    pump();
+    strips = stripsOf(*window);
+    ASSERT_EQ(strips.size(), 2u);
+    for (int bus = 0; bus < 2; ++bus)
+        for (int side = 0; side < 2; ++side)
+            EXPECT_STREQ(strips[static_cast<std::size_t>(bus)]->getSpeakerLabel(side)->getTitle().getChars(),
+                         names[2 * bus + side])
+                << "bus " << bus << " side " << side;
+    window->close();
+    pump();
 }
 
 TEST_F(OutputWindowTest, FourBussesScrollBetweenOneAndFourStripsWide) {
