@@ -131,14 +131,13 @@ PConvolutionView::PConvolutionView(PConvolution* process)
 }
 
 PConvolutionView::~PConvolutionView() {
-    for (UValue* value :
-         { static_cast<UValue*>(firstReflections.get()), static_cast<UValue*>(afterHall.get()),
-           static_cast<UValue*>(firstReflectionLength.get()), static_cast<UValue*>(reverbLength.get()),
-           static_cast<UValue*>(gain.get()), static_cast<UValue*>(gainSlider.get()),
-           static_cast<UValue*>(channelChoice.get()), static_cast<UValue*>(loadValue.get()),
-           static_cast<UValue*>(playValue.get()), static_cast<UValue*>(resetValue.get()),
-           static_cast<UValue*>(bands[0].get()), static_cast<UValue*>(bands[1].get()),
-           static_cast<UValue*>(bands[2].get()) })
+    for (UValue* value : { static_cast<UValue*>(firstReflections.get()), static_cast<UValue*>(afterHall.get()),
+                           static_cast<UValue*>(firstReflectionLength.get()), static_cast<UValue*>(reverbLength.get()),
+                           static_cast<UValue*>(gain.get()), static_cast<UValue*>(gainSlider.get()),
+                           static_cast<UValue*>(channelChoice.get()), static_cast<UValue*>(loadValue.get()),
+                           static_cast<UValue*>(playValue.get()), static_cast<UValue*>(resetValue.get()),
+                           static_cast<UValue*>(bands[0].get()), static_cast<UValue*>(bands[1].get()),
+                           static_cast<UValue*>(bands[2].get()) })
         if (value) value->setClient(nullptr, 0);
 }
 
@@ -197,8 +196,8 @@ void PConvolutionView::buildDisplay() {
     const int letterTops[3] { stampDisplayTop + 4, stampDisplayTop + (stampDisplayHeight - stampRow) / 2,
                               stampDisplayTop + stampDisplayHeight - stampRow - 4 };
     for (int index = 0; index < 3; ++index) {
-        letters[index] = new ULabel(URect(4, letterTops[index], 4 + stampLetterWidth, letterTops[index] + stampRow), "",
-                                    0, 0);
+        letters[index] =
+            new ULabel(URect(4, letterTops[index], 4 + stampLetterWidth, letterTops[index] + stampRow), "", 0, 0);
         addSubview(letters[index]);
     }
 }
@@ -211,10 +210,10 @@ void PConvolutionView::buildSideControls() {
     addSubview(zoomSlider);
     int top = stampDisplayTop;
     playButton = nullptr;
-    for (auto [value, title] : { std::pair { loadValue.get(), &stampLoadButton },
-                                 std::pair { playValue.get(), &stampPlayButton } }) {
-        auto* button =
-            new UTextButton(URect(stampSideLeft, top, stampSideRight, top + stampRow), 0, value, getTranslatedString(title));
+    for (auto [value, title] :
+         { std::pair { loadValue.get(), &stampLoadButton }, std::pair { playValue.get(), &stampPlayButton } }) {
+        auto* button = new UTextButton(URect(stampSideLeft, top, stampSideRight, top + stampRow), 0, value,
+                                       getTranslatedString(title));
         addSubview(button);
         if (value == playValue.get()) playButton = button;
         top += stampRow + 4;
@@ -228,8 +227,8 @@ void PConvolutionView::buildSideControls() {
     UTranslationRecord* names[3] { &stampLowBand, &stampMidBand, &stampHighBand };
     for (int band = 0; band < 3; ++band) {
         const int left = stampSideLeft + 4 + band * stampBandStep;
-        auto* slider = new USlider(URect(left, sliderTop, left + stampSliderThickness, sliderBottom), stampVerticalSlider,
-                                   bands[band].get());
+        auto* slider = new USlider(URect(left, sliderTop, left + stampSliderThickness, sliderBottom),
+                                   stampVerticalSlider, bands[band].get());
         slider->setDefaultValue(100);
         addSubview(slider);
         addSubview(new ULabel(URect(left - 4, sliderBottom + 18, left + stampBandStep - 2, sliderBottom + 32),
@@ -237,9 +236,9 @@ void PConvolutionView::buildSideControls() {
     }
     addSubview(new ULabel(URect(stampSideLeft, sliderBottom + 2, stampSideRight, sliderBottom + 16),
                           getTranslatedString(&stampNone), 0, 0));
-    auto* resetButton = new UTextButton(URect(stampSideRight - stampButtonWidth, height - stampMargin - stampRow,
-                                              stampSideRight, height - stampMargin),
-                                        0, resetValue.get(), getTranslatedString(&stampResetButton));
+    auto* resetButton = new UTextButton(
+        URect(stampSideRight - stampButtonWidth, height - stampMargin - stampRow, stampSideRight, height - stampMargin),
+        0, resetValue.get(), getTranslatedString(&stampResetButton));
     resetButton->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
     addSubview(resetButton);
 }
@@ -262,8 +261,8 @@ int PConvolutionView::addRow(int top, const char* label, UValue* slider, UValue*
     int left = stampMargin;
     addSubview(new ULabel(URect(left, top, left + stampLabelWidth, top + stampRow), label, 0, 0));
     left += stampLabelWidth;
-    auto* control = new USlider(URect(left, top, left + stampRowSliderWidth, top + stampRow), stampHorizontalSlider,
-                                slider);
+    auto* control =
+        new USlider(URect(left, top, left + stampRowSliderWidth, top + stampRow), stampHorizontalSlider, slider);
     // The reset values: full level and length, 5 % of first reflection length, 0 dB.
     control->setDefaultValue(slider == firstReflectionLength.get() ? 5 : slider == gainSlider.get() ? 0 : 100);
     addSubview(control);

@@ -109,8 +109,8 @@ TEST_F(ConvolutionViewTest, TheDialogShowsTheViewWithTheStoredSettings) {
     settings.midBand = 40.0;
     settings.zoom = 300.0;
     bool result = false;
-    FSharedHolder<PAudioProcessDialog> dialog(new PAudioProcessDialog(process->createView(0), process.get(), &result,
-                                                                      false));
+    FSharedHolder<PAudioProcessDialog> dialog(
+        new PAudioProcessDialog(process->createView(0), process.get(), &result, false));
     auto* shown = dynamic_cast<PConvolutionView*>(dialog->findInSubtree(
         [](UView* candidate, void*) { return dynamic_cast<PConvolutionView*>(candidate) != nullptr; }, nullptr));
     ASSERT_NE(shown, nullptr);
@@ -377,8 +377,7 @@ TEST_F(ConvolutionViewTest, WithoutAnImpulseTheDisplaySaysSo) {
     pump();
     bool drawn = false;
     for (int x = 40; x < 180 && !drawn; ++x)
-        for (int y = 50; y < 70 && !drawn; ++y)
-            drawn = clientPixelAt(window, x, y) != clientPixelAt(window, 12, 12);
+        for (int y = 50; y < 70 && !drawn; ++y) drawn = clientPixelAt(window, x, y) != clientPixelAt(window, 12, 12);
     EXPECT_TRUE(drawn) << "the text is drawn in the middle";
 
     EXPECT_DOUBLE_EQ(display->zoomFactor(), 1.0) << "without a zoom value the waveform keeps its size";
