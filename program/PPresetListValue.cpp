@@ -10,6 +10,7 @@
 #include "program/PPresetPool.h"
 
 #include <cstdio>
+#include <string>
 
 TARVEX_DEFINE_CLASS(PPresetListValue, UValue, 0)
 
@@ -112,7 +113,18 @@ void PPresetListValue::toString(CmText& out) const {
 
 void PPresetListValue::fromString(const char* text) {
     if (PPreset* preset = getCurrentPreset(); preset && preset->isUserPreset()) {
-        preset->setName(text);
+        std::string name(text ? text : "");
+        if (nameCapacity > 0) {
+            int characters = 0;
+            std::size_t end = 0;
+            // A character starts at every byte that is not a UTF-8 continuation byte.
+            while (end < name.size()) {
+                if ((static_cast<unsigned char>(name[end]) & 0xC0) != 0x80 && ++characters > nameCapacity) break;
+                ++end;
+            }
+            name.resize(end);
+        }
+        preset->setName(name.c_str());
         changed(valueChanged);
     }
 }

@@ -35,8 +35,12 @@ class PPresetListValue : public UValue {
     // A preset's index applies a clone of its data to the target in all its owners.
     void setValue(int value) override;
     void toString(CmText& out) const override;
-    // Renames the current preset when it is a user preset.
+    // Renames the current preset when it is a user preset, with at most the name
+    // capacity's characters.
     void fromString(const char* text) override;
+    // Characters a typed name keeps (UTF-8 characters, never cut inside one); 0 keeps all.
+    void setNameCapacity(int characters) { nameCapacity = characters; }
+    int getNameCapacity() const { return nameCapacity; }
 
     // Appends the preset to the list and chooses it.
     virtual void addPreset(PPreset* preset);
@@ -55,6 +59,7 @@ private:
     int matchingIndex() const;
 
     int index { noPreset };
+    int nameCapacity { 0 };
     PPresetPointer target;
     PPresetList* list { nullptr };  // the pool's
 };

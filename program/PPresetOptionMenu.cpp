@@ -13,6 +13,7 @@ PPresetOptionMenu::PPresetOptionMenu(const URect& frame, std::uint16_t style, FS
 
 PPresetOptionMenu::PPresetOptionMenu(const URect& frame, std::uint16_t style, PPresetListValue* value)
     : UOptionMenu(frame, static_cast<std::uint16_t>(style | menuStyle), value, nullptr, 0) {
+    if (value) value->setNameCapacity(nameCapacity);
     addNameField();
 }
 

@@ -15,6 +15,8 @@ class PPresetOptionMenu : public UOptionMenu {
     static constexpr std::uint16_t menuStyle { popupBelow };
     // The name field's display flags.
     static constexpr std::uint16_t nameFieldStyle { 258 };
+    // The longest preset name the field gives its value, in characters.
+    static constexpr int nameCapacity { 64 };
 
     PPresetOptionMenu() = default;
     // On a new preset value for the target and the pool's list of that name.

@@ -177,6 +177,7 @@ ZSPMixerDevice::WindowMaker mixerWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker routingWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker outputsWindowMaker { nullptr };
+ZSPMixerDevice::WindowMaker performanceWindowMaker { nullptr };
 
 }  // namespace
 
@@ -196,11 +197,16 @@ void ZSPMixerDevice::setOutputsWindowMaker(WindowMaker maker) {
     outputsWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setPerformanceWindowMaker(WindowMaker maker) {
+    performanceWindowMaker = maker;
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
     if (kind == routingWindow) return routingWindowMaker != nullptr ? routingWindowMaker(this) : nullptr;
     if (kind == outputsWindow) return outputsWindowMaker != nullptr ? outputsWindowMaker(this) : nullptr;
+    if (kind == performanceWindow) return performanceWindowMaker != nullptr ? performanceWindowMaker(this) : nullptr;
     if (kind != channelSettingsWindow) return nullptr;
     ZSPChannel* channel = getSelectedChannel(0);
     if (channel == nullptr) return nullptr;

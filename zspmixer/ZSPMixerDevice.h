@@ -169,6 +169,8 @@ class ZSPMixerDevice : public PMixerDevice {
     static void setMasterWindowMaker(WindowMaker maker);
     // The "Routing" window's maker (the operator graph's views sit above this library).
     static void setOutputsWindowMaker(WindowMaker maker);
+    // The engine performance panel's maker.
+    static void setPerformanceWindowMaker(WindowMaker maker);
     static void setRoutingWindowMaker(WindowMaker maker);
     // Value 4108 starts the mixdown export, which registers how (it sits above this library).
     using ExportStarter = void (*)();

@@ -5,6 +5,7 @@
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
 #include "audioprocess/analysis/PConvolutionProcessor.h"
+#include "audioprocess/analysis/PConvolutionView.h"
 #include "collect/CmText.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
@@ -165,6 +166,10 @@ bool PConvolution::execute(int runFlags) {
         return false;
     }
     return PAudioProcess::execute(runFlags);
+}
+
+UView* PConvolution::createView(int viewFlags) {
+    return viewFlags != 0 ? nullptr : new PConvolutionView(this);
 }
 
 void PConvolution::setImpulsePath(FNPath* path) {

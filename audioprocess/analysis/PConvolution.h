@@ -36,6 +36,8 @@ class PConvolution : public PAudioProcess {
     void storeSettings() override;
     PAudioBlockProcessor* createProcessor() override;
     bool hasParameters() const override { return true; }
+    // The settings view (PConvolutionView) of the process's dialog.
+    UView* createView(int flags) override;
 
     PConvolutionSettings& getSettings() { return settings; }
     // The impulse file; the stream read from it is dropped.

@@ -50,6 +50,10 @@ public:
     static constexpr int meterFallOff { 18410 };
     static constexpr int peakHold { 18411 };
     static constexpr int showMaster { 18401 };
+    // The engine performance panel.
+    static constexpr int performanceBackground { 18100 };
+    static constexpr int performanceBar { 18101 };
+    static constexpr int performanceLamp { 18102 };
     // The EQ strip of the channel settings window.
     static constexpr int eqBackground { 18600 };
     static constexpr int eqReset { 18601 };

@@ -24,6 +24,7 @@
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQOutputWindow.h"
 #include "zspmixer/windows/JQSmallMultiOutputView.h"
+#include "zspmixer/windows/ZSPPerformanceWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,6 +92,7 @@ bool JQMixerWindow::startUp() {
     ZSPMixerDevice::setMixerWindowMaker(&JQMixerWindow::open);
     ZSPMixerDevice::setMasterWindowMaker(&JQMasterWindow::open);
     ZSPMixerDevice::setOutputsWindowMaker(&JQOutputWindow::open);
+    ZSPMixerDevice::setPerformanceWindowMaker(&ZSPPerformanceWindow::open);
     return true;
 }
 
@@ -98,6 +100,7 @@ bool JQMixerWindow::shutDown() {
     ZSPMixerDevice::setMixerWindowMaker(nullptr);
     ZSPMixerDevice::setMasterWindowMaker(nullptr);
     ZSPMixerDevice::setOutputsWindowMaker(nullptr);
+    ZSPMixerDevice::setPerformanceWindowMaker(nullptr);
     JQMixerBitmaps::releaseAll();
     return true;
 }

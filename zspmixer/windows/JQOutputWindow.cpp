@@ -56,6 +56,7 @@ JQOutputWindow::JQOutputWindow(ZSPMixerDevice* device) : GEditor(outputOpeningFr
         addStrips(this, stripHeight + bar);
         limits = URect(busses * w, stripHeight, busses * w, stripHeight);
     }
+    mixer->addDependent(this);
     mixer->enableOutputMeters(true);
     if (busses == 0) return;
     setSizeLimits(limits);
@@ -65,7 +66,14 @@ JQOutputWindow::JQOutputWindow(ZSPMixerDevice* device) : GEditor(outputOpeningFr
 }
 
 JQOutputWindow::~JQOutputWindow() {
-    if (mixer != nullptr) mixer->enableOutputMeters(false);
+    if (mixer == nullptr) return;
+    mixer->removeDependent(this);
+    mixer->enableOutputMeters(false);
+}
+
+void JQOutputWindow::update(CmObject* sender, FChangeMessage message) {
+    if (sender == mixer && message == ZSPMixerDevice::speakersChangedMessage) return refreshStrips();
+    GEditor::update(sender, message);
 }
 
 void JQOutputWindow::addStrips(UView* into, int height) {

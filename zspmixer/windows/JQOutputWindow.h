@@ -28,6 +28,8 @@ class JQOutputWindow : public GEditor {
     static CmObject* open(ZSPMixerDevice* mixer);
     // Every strip shows its speaker names again.
     void refreshStrips();
+    // A new speaker arrangement of the mixer renames the strips' speakers.
+    void update(CmObject* sender, FChangeMessage message) override;
     // Keys go on to the program's key commands.
     bool keyDown(const UKeyCode&) override { return false; }
 

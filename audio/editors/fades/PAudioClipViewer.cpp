@@ -103,3 +103,14 @@ bool PAudioClipViewer::clipToColumns(URect& rect, const PAudioImage* image, cons
     rect.right = std::min(rect.right, columnOffset + count - 1);
     return rect.left <= rect.right;
 }
+
+void PAudioClipViewer::weighColumns(const URect& rect, int columnOffset, int columnSize, const ColumnGain& gain,
+                                    std::vector<std::uint8_t>& out) const {
+    out.clear();
+    const auto size = static_cast<std::size_t>(columnSize);
+    for (int x = rect.left - columnOffset; x <= rect.right - columnOffset; ++x) {
+        const double g = gain(x);
+        const std::uint8_t* column = peakCache.data() + static_cast<std::size_t>(x) * size;
+        for (std::size_t byte = 0; byte < size; ++byte) out.push_back(limitedByte(column[byte] * g));
+    }
+}

@@ -8,6 +8,7 @@
 #include "graphed/GView.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class PAudioClip;
@@ -68,6 +69,12 @@ protected:
     // view is entry x - columnOffset). False when none is left.
     static bool clipToColumns(URect& rect, const PAudioImage* image, const std::vector<std::uint8_t>& columns,
                               int columnOffset);
+    // The gain of a cached column (its index in the peak cache).
+    using ColumnGain = std::function<double(int column)>;
+    // The cached columns of a rectangle narrowed by clipToColumns, each byte
+    // scaled by its column's gain and kept within the byte, into out.
+    void weighColumns(const URect& rect, int columnOffset, int columnSize, const ColumnGain& gain,
+                      std::vector<std::uint8_t>& out) const;
 
 private:
     std::vector<std::uint8_t> peakCache;

@@ -42,22 +42,15 @@ bool PClipInterpolatorView::drawWaveform(UDrawPort* port, const URect& updateRec
         image->drawPeakData(port, rect, getPeakCache().data(), rect.left - columnOffset, 1.0,
                             PWaveDrawStyle::kZeroLine);
     }
-    weighColumns(rect, columnOffset, image->getColumnSize());
+    weighCurve(rect, columnOffset, image->getColumnSize());
     port->setPenColorIndex(weightedColour);
     image->drawPeakData(port, rect, weightedCache.data(), 0, 1.0, PWaveDrawStyle::kZeroLine);
     return true;
 }
 
-void PClipInterpolatorView::weighColumns(const URect& rect, int columnOffset, int columnSize) {
-    weightedCache.clear();
-    const auto size = static_cast<std::size_t>(columnSize);
-    const std::vector<std::uint8_t>& columns = getPeakCache();
+void PClipInterpolatorView::weighCurve(const URect& rect, int columnOffset, int columnSize) {
     FSharedHolder<MInterpolator> gain(cloneOf(getCurve()));
     if (gain) gain->setRanges(0.0, getWidth(), 0.0, 1.0);
-    for (int x = rect.left - columnOffset; x <= rect.right - columnOffset; ++x) {
-        const double g = gain ? gain->getValue(x) : 1.0;
-        const std::uint8_t* column = columns.data() + static_cast<std::size_t>(x) * size;
-        for (std::size_t byte = 0; byte < size; ++byte)
-            weightedCache.push_back(PAudioClipViewer::limitedByte(column[byte] * g));
-    }
+    weighColumns(
+        rect, columnOffset, columnSize, [&gain](int x) { return gain ? gain->getValue(x) : 1.0; }, weightedCache);
 }

@@ -31,7 +31,7 @@ class PClipInterpolatorView : public PAudioClipViewer {
 
 private:
     // The cached columns from the first of the rectangle, each byte scaled by the curve at its column.
-    void weighColumns(const URect& rect, int columnOffset, int columnSize);
+    void weighCurve(const URect& rect, int columnOffset, int columnSize);
 
     bool showDry { false };
     PPresetPointer curve;

@@ -364,6 +364,33 @@ TEST_F(EqStripTest, StoreKeepsTheBandsAsAPresetAndRemoveTakesItAway) {
     EXPECT_EQ(ZSPEqPreset::getPresets().getCount(), before);
 }
 
+// The strip's preset menu keeps 64 characters of a typed name, never half of one.
+TEST_F(EqStripTest, ATypedPresetNameKeepsSixtyFourCharacters) {
+    openStrip();
+    strip->getStoreButton()->getValueObject()->userSetValue(1);
+    pump();
+    PPreset* stored = presetValue()->getCurrentPreset();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(presetValue()->getNameCapacity(), PPresetOptionMenu::nameCapacity);
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const std::string sixtyThree(63, 'a');
+    const Case cases[] {
+        { "Warm Vocal", "Warm Vocal" },
+        { std::string(64, 'b'), std::string(64, 'b') },
+        { std::string(70, 'c'), std::string(64, 'c') },
+        { sixtyThree + "\xC3\xA9" + "tail", sixtyThree + "\xC3\xA9" },
+    };
+    for (const Case& c : cases) {
+        presetValue()->fromString(c.typed.c_str());
+        EXPECT_EQ(std::string(stored->getName().getChars()), c.kept) << c.typed;
+    }
+    strip->getRemoveButton()->getValueObject()->userSetValue(1);
+    pump();
+}
+
 // The curve stops at half the rate, where a band above it is drawn.
 TEST_F(EqStripTest, ABandAboveHalfTheRateEndsTheCurveThere) {
     transport.setSampleRate(32000.0f);

@@ -1,7 +1,9 @@
 // The output window: one strip per pair of driver output ports, a fixed size up to three
 // busses and a scrolling row beyond, no bus switch on bus 0, and the output meters counted.
 
+#include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
+#include "gui/controls/UBitmapScale.h"
 #include "gui/controls/USwitch.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
@@ -9,16 +11,20 @@
 #include "gui/views/ULabel.h"
 #include "gui/views/UScrollView.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspdll/VeCallLog.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterReader.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZSPSpeakerProperties.h"
 #include "zspmixer/windows/JQMasterWindow.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/JQMixerWindow.h"
 #include "zspmixer/windows/JQOutputStrip.h"
 #include "zspmixer/windows/JQOutputWindow.h"
+#include "zspmixer/windows/ZSPPerformanceWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +114,79 @@ TEST_F(OutputWindowTest, ThreeBussesMakeAFixed273By340WindowWithoutASwitchOnBusZ
     window->close();
     pump();
     EXPECT_EQ(mixer->getOutputMeterUsers(), 0);
+}
+
+TEST_F(OutputWindowTest, ANewSpeakerArrangementRenamesTheOpenWindowsSpeakers) {
+    PortsHostLink ports(4);
+    auto* window = new JQOutputWindow(mixer);
+    pump();
+    std::vector<JQOutputStrip*> strips = stripsOf(*window);
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_STREQ(strips[1]->getSpeakerLabel(0)->getTitle().getChars(), "") << "two speakers name one pair";
+    FSharedHolder<ZSPSpeakerArrangement> quad(
+        static_cast<ZSPSpeakerArrangement*>(mixer->getMasterOutputs().getSpeakerArrangement().clone()));
+    quad->setSpeakerCount(4);
+    const char* names[] { "Lf", "Rf", "Ls", "Rs" };
+    for (int speaker = 0; speaker < 4; ++speaker) quad->getSpeaker(speaker)->setShortName(names[speaker]);
+    mixer->setSpeakerArrangement(*quad);
+    pump();
+    strips = stripsOf(*window);
+    ASSERT_EQ(strips.size(), 2u);
+    for (int bus = 0; bus < 2; ++bus)
+        for (int side = 0; side < 2; ++side)
+            EXPECT_STREQ(strips[static_cast<std::size_t>(bus)]->getSpeakerLabel(side)->getTitle().getChars(),
+                         names[2 * bus + side])
+                << "bus " << bus << " side " << side;
+    window->close();
+    pump();
+}
+
+TEST_F(OutputWindowTest, ThePerformancePanelOpensOnceMeasuresWhileOpenAndReopensWhereItWas) {
+    ZSPMixerDevice::setPerformanceWindowMaker(&ZSPPerformanceWindow::open);
+    zsp::VeCallLog log;
+    const auto timetests = [&log] {
+        std::vector<std::int64_t> switched;
+        for (const zsp::VeCallLog::Call& call : log.calls())
+            if (call.name == "VE_SetTimetest") switched.push_back(call.integer(0));
+        return switched;
+    };
+    auto* first = dynamic_cast<ZSPPerformanceWindow*>(mixer->openWindow(ZSPMixerDevice::performanceWindow));
+    ASSERT_NE(first, nullptr);
+    pump();
+    EXPECT_STREQ(first->getTitle().getChars(), "ZSP Performance");
+    UPoint size;
+    first->getSize(size);
+    EXPECT_EQ(size.x, 250);
+    EXPECT_EQ(size.y, 50);
+    EXPECT_EQ(mixer->openWindow(ZSPMixerDevice::performanceWindow), first) << "a second open raises the first";
+    EXPECT_EQ(timetests(), std::vector<std::int64_t> { 1 });
+    // Processing above disk: the meters and lamps are bound to the device's load values.
+    std::vector<UValue*> meters;
+    std::vector<UValue*> lamps;
+    for (UView* child = first->getFirstSubview(); child != nullptr; child = first->getNextSubview(child)) {
+        if (auto* meter = dynamic_cast<UBitmapScale*>(child)) meters.push_back(meter->getValueObject());
+        if (auto* lamp = dynamic_cast<USwitch*>(child)) lamps.push_back(lamp->getValueObject());
+    }
+    EXPECT_EQ(meters, (std::vector<UValue*> { mixer->getParameter(ZSPMixerDevice::loadATag),
+                                              mixer->getParameter(ZSPMixerDevice::loadBTag) }));
+    EXPECT_EQ(lamps, (std::vector<UValue*> { mixer->getParameter(ZSPMixerDevice::overloadLampATag),
+                                             mixer->getParameter(ZSPMixerDevice::overloadLampBTag) }));
+
+    first->setLocation(UPoint(321, 123));
+    UPoint placed;
+    first->getLocation(placed);
+    first->close();
+    pump();
+    EXPECT_EQ(timetests(), (std::vector<std::int64_t> { 1, 0 })) << "closing switches the measurement off";
+    auto* second = dynamic_cast<ZSPPerformanceWindow*>(mixer->openWindow(ZSPMixerDevice::performanceWindow));
+    ASSERT_NE(second, nullptr);
+    UPoint again;
+    second->getLocation(again);
+    EXPECT_EQ(again.x, placed.x) << "reopened where it was";
+    EXPECT_EQ(again.y, placed.y);
+    second->close();
+    pump();
+    ZSPMixerDevice::setPerformanceWindowMaker(nullptr);
 }
 
 TEST_F(OutputWindowTest, FourBussesScrollBetweenOneAndFourStripsWide) {
