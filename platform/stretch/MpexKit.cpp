@@ -31,7 +31,7 @@ bool mpexStart(const MpexBlock& block, MpexState* state) {
     settings.sampleRate = block.sampleRate;
     settings.channels = block.channels;
     settings.quality = mpexQuality;
-    settings.keepFormants = block.formantFactor != 1.0f;
+    settings.keepFormants = block.keepFormants;
     settings.timeRatio = block.timeFactor;
     settings.pitchScale = block.pitchFactor;
     state->engine = new StretchEngine(settings);

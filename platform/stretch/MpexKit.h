@@ -14,8 +14,8 @@ struct MpexBlock {
 
     float timeFactor { 1.0f };
     float pitchFactor { 1.0f };
-    // Anything but 1.0 keeps the formants.
-    float formantFactor { 1.0f };
+    // Taken when the stream starts, like the engine.
+    bool keepFormants { false };
     float sampleRate { 44100.0f };
     int channels { 1 };  // 1..maxChannels
     std::int64_t workStart { 0 };

@@ -103,6 +103,8 @@ std::int64_t StretchEngine::available() {
 }
 
 std::int32_t StretchEngine::retrieve(float* const* planes, std::int32_t frames) {
-    if (frames <= 0 || available() <= 0) return 0;
-    return static_cast<std::int32_t>(stretcher->rubberBand.retrieve(planes, static_cast<std::size_t>(frames)));
+    const std::int64_t ready = available();
+    if (frames <= 0 || ready <= 0) return 0;
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(frames, ready));
+    return static_cast<std::int32_t>(stretcher->rubberBand.retrieve(planes, n));
 }
