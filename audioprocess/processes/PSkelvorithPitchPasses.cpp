@@ -49,7 +49,8 @@ bool PSkelvorithPitchProcess::processRangeWithLibrary(AudioAccessor* reader, Aud
     const int voices = passVoices();
     std::vector<float> input(static_cast<std::size_t>(pitchSamples(block, channels)));
     std::vector<std::uint8_t> output;
-    std::vector<std::uint8_t> mixing(static_cast<std::size_t>(block) * static_cast<std::size_t>(writer->getFrameSize()));
+    std::vector<std::uint8_t> mixing(static_cast<std::size_t>(block) *
+                                     static_cast<std::size_t>(writer->getFrameSize()));
     TimestretchSink sink;
     sink.output = &output;
     sink.writer = writer;
@@ -76,8 +77,8 @@ bool PSkelvorithPitchProcess::processRangeWithLibrary(AudioAccessor* reader, Aud
     for (int v = 0; ok && !restarted && v < voices; ++v) {
         record.pitchFactor = static_cast<float>(ratioOf(transposes[slot(v)], fineTunes[slot(v)]));
         record.gain = static_cast<float>(volumeToGain(volumes[slot(v)]));
-        record.output = v > 0 && getMultiShift() ? &PSkelvorithProcess::mixStretchOutput
-                                                 : &PSkelvorithProcess::writeStretchOutput;
+        record.output =
+            v > 0 && getMultiShift() ? &PSkelvorithProcess::mixStretchOutput : &PSkelvorithProcess::writeStretchOutput;
         sink.delivered = 0;
         if (library.create(&record) != 0) {
             ok = false;
@@ -195,8 +196,8 @@ bool PSkelvorithPitchProcess::processRangeWithKit(AudioAccessor* reader, AudioAc
                 }
                 const float share = 1.0f / static_cast<float>(voices);
                 for (std::int64_t i = 0; i < pitchSamples(n, channels); ++i)
-                    output[static_cast<std::size_t>(i)] = mixing[static_cast<std::size_t>(i)] +
-                                                          output[static_cast<std::size_t>(i)] * share;
+                    output[static_cast<std::size_t>(i)] =
+                        mixing[static_cast<std::size_t>(i)] + output[static_cast<std::size_t>(i)] * share;
                 writer->setPosition(at);
             }
             if (n > 0 && writer->writeFrames(n, output.data(), false) <= 0) {

@@ -54,11 +54,21 @@ PSkelvorithPitchProcess::PSkelvorithPitchProcess()
 }
 
 PSkelvorithPitchProcess::PSkelvorithPitchProcess(const PSkelvorithPitchProcess& other)
-    : PAudioProcess(other), root(other.root), transposes(other.transposes), fineTunes(other.fineTunes),
-      volumes(other.volumes), voiceCount(other.voiceCount), accuracy(other.accuracy),
-      formantMode(other.formantMode), timeCorrection(other.timeCorrection), quality(other.quality),
-      multiShift(other.multiShift), page(other.page), range(other.range),
-      curve(std::make_unique<PPresetPointer>(other.curve->getPreset(), this)), positionValue(new UIntValue(0, 100)),
+    : PAudioProcess(other),
+      root(other.root),
+      transposes(other.transposes),
+      fineTunes(other.fineTunes),
+      volumes(other.volumes),
+      voiceCount(other.voiceCount),
+      accuracy(other.accuracy),
+      formantMode(other.formantMode),
+      timeCorrection(other.timeCorrection),
+      quality(other.quality),
+      multiShift(other.multiShift),
+      page(other.page),
+      range(other.range),
+      curve(std::make_unique<PPresetPointer>(other.curve->getPreset(), this)),
+      positionValue(new UIntValue(0, 100)),
       kitState(mpexStateSize(), 0) {
 }
 

@@ -24,6 +24,8 @@ void skelvorithGather(TimestretchSink* sink, float* const* planes, std::int32_t 
 
 }  // namespace
 
+PSkelvorithProcess::EntryPoints PSkelvorithProcess::entryPoints {};
+
 bool PSkelvorithProcess::startUp() {
     loadLibrary();
     return true;

@@ -61,5 +61,5 @@ public:
     static bool shutDown();
 
 private:
-    static inline EntryPoints entryPoints {};
+    static EntryPoints entryPoints;
 };

@@ -49,8 +49,12 @@ PSkelvorithTimeProcess::PSkelvorithTimeProcess() : kitState(mpexStateSize(), 0) 
 }
 
 PSkelvorithTimeProcess::PSkelvorithTimeProcess(const PSkelvorithTimeProcess& other)
-    : PAudioProcess(other), factor(other.factor.load()), accuracy(other.accuracy), quality(other.quality),
-      effect(other.effect), kitState(mpexStateSize(), 0) {
+    : PAudioProcess(other),
+      factor(other.factor.load()),
+      accuracy(other.accuracy),
+      quality(other.quality),
+      effect(other.effect),
+      kitState(mpexStateSize(), 0) {
 }
 
 PSkelvorithTimeProcess::~PSkelvorithTimeProcess() {

@@ -61,9 +61,8 @@ std::int32_t mpexScale(const MpexBlock& block, std::int64_t* position, std::int3
     if (!state->finished) {
         engine.setTimeRatio(block.timeFactor);
         engine.setPitchScale(block.pitchFactor);
-        const auto take = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(std::min<std::int64_t>(block.framesRead, workEnd - *position), 0,
-                                     StretchEngine::maxBlock));
+        const auto take = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::min<std::int64_t>(block.framesRead, workEnd - *position), 0, StretchEngine::maxBlock));
         const bool last = *position + take >= workEnd;
         engine.process(take > 0 ? input : nullptr, take, last);
         *position += take;
@@ -77,9 +76,10 @@ std::int32_t mpexScale(const MpexBlock& block, std::int64_t* position, std::int3
         *blockFrames = 1;
     } else {
         const std::int64_t left = workEnd - *position;
-        *blockFrames = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(std::min<std::int64_t>(engine.getSamplesRequired(), left), 1, StretchEngine::maxBlock));
-        if (engine.getSamplesRequired() == 0) *blockFrames = static_cast<std::int32_t>(std::min<std::int64_t>(left, 1024));
+        *blockFrames = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::min<std::int64_t>(engine.getSamplesRequired(), left), 1, StretchEngine::maxBlock));
+        if (engine.getSamplesRequired() == 0)
+            *blockFrames = static_cast<std::int32_t>(std::min<std::int64_t>(left, 1024));
     }
     return written;
 }

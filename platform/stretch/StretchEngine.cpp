@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <vector>
 
 using RubberBand::RubberBandStretcher;
@@ -39,7 +40,9 @@ StretchEngine::StretchEngine(const Settings& settings)
     : stretcher(std::make_unique<Stretcher>(
           settings, optionsFor(std::clamp(settings.quality, 0, maxQuality),
                                std::clamp(settings.accuracy, minAccuracy, maxAccuracy), settings.keepFormants))),
-      channels(settings.channels), timeRatio(settings.timeRatio), pitchScale(settings.pitchScale) {
+      channels(settings.channels),
+      timeRatio(settings.timeRatio),
+      pitchScale(settings.pitchScale) {
     assert(settings.channels > 0);
     stretcher->rubberBand.setMaxProcessSize(maxBlock);
     stretcher->scratch.assign(static_cast<std::size_t>(channels), std::vector<float>(maxBlock, 0.0f));
@@ -67,6 +70,7 @@ std::int32_t StretchEngine::getSamplesRequired() const {
 
 void StretchEngine::process(const float* const* planes, std::int32_t frames, bool last) {
     assert(frames >= 0 && frames <= maxBlock);
+    if (ended) return;
     RubberBandStretcher& rb = stretcher->rubberBand;
     if (!started) {
         // The lead-in of silence the stretcher asks for; its start delay is then dropped from the output.
@@ -82,6 +86,8 @@ void StretchEngine::process(const float* const* planes, std::int32_t frames, boo
     }
     // An end without input still hands the stretcher one plane pointer per channel.
     rb.process(planes ? planes : stretcher->scratchPlanes.data(), static_cast<std::size_t>(frames), last);
+    expectedOutput += frames * timeRatio;
+    ended = ended || last;
     dropStartDelay();
 }
 
@@ -99,12 +105,18 @@ void StretchEngine::dropStartDelay() {
 std::int64_t StretchEngine::available() {
     dropStartDelay();
     if (delayLeft > 0) return 0;
-    return stretcher->rubberBand.available();
+    const std::int64_t ready = stretcher->rubberBand.available();
+    const std::int64_t owed = std::llround(expectedOutput) - delivered;
+    // What the stretcher flushes beyond the stretched length at the end is left out.
+    if (ended && (ready < 0 || owed <= 0)) return -1;
+    return std::min(ready, std::max<std::int64_t>(owed, 0));
 }
 
 std::int32_t StretchEngine::retrieve(float* const* planes, std::int32_t frames) {
     const std::int64_t ready = available();
     if (frames <= 0 || ready <= 0) return 0;
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(frames, ready));
-    return static_cast<std::int32_t>(stretcher->rubberBand.retrieve(planes, n));
+    const auto got = static_cast<std::int32_t>(stretcher->rubberBand.retrieve(planes, n));
+    delivered += got;
+    return got;
 }

@@ -4,6 +4,8 @@
 // engine under the built-in stretcher library and the time and pitch kit. The
 // first output frames are aligned with the first input frame: the engine feeds
 // its preferred lead-in of silence itself and drops the frames of its start delay.
+// The output is the input's length times the time ratio (as it was at each block),
+// whatever the stretcher flushes beyond that at the end.
 // Not for the engine thread: it allocates when made and when ratios change.
 
 #include <cstdint>
@@ -47,6 +49,7 @@ public:
     std::int32_t getSamplesRequired() const;
     // Frames at most maxBlock; last ends the input, after which everything comes out.
     void process(const float* const* planes, std::int32_t frames, bool last);
+    bool hasEnded() const { return ended; }
     // Output frames ready to be taken (the start delay left out); -1 once all is taken after the end.
     std::int64_t available();
     // Takes up to frames output frames into the planes; answers how many.
@@ -62,4 +65,7 @@ private:
     double pitchScale { 1.0 };
     bool started { false };
     std::int64_t delayLeft { 0 };
+    double expectedOutput { 0.0 };
+    std::int64_t delivered { 0 };
+    bool ended { false };
 };

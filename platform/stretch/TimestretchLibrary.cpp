@@ -14,6 +14,7 @@ namespace {
 
 struct TimestretchLive {
     std::unique_ptr<StretchEngine> engine;
+    std::int64_t fed { 0 };
     std::vector<std::vector<float>> output;
     std::vector<float*> planes;
 };
@@ -82,7 +83,9 @@ extern "C" std::int32_t ProcessTimestretch(TimestretchRecord* record, float* con
         if (timestretchDeliver(record, live) != 0) answer = -1;
         const std::int32_t n = std::min(frames - done, std::max<std::int32_t>(live->engine->getSamplesRequired(), 1));
         for (std::size_t c = 0; c < from.size(); ++c) from[c] = planes[c] + done;
-        live->engine->process(from.data(), n, false);
+        // The range's last frame ends the input here: the finer engine flushes only behind input.
+        live->fed += n;
+        live->engine->process(from.data(), n, live->fed >= record->frames);
         done += n;
         if (timestretchDeliver(record, live) != 0) answer = -1;
     }
@@ -93,7 +96,7 @@ extern "C" std::int32_t ProcessTimestretch(TimestretchRecord* record, float* con
 extern "C" std::int32_t DeleteTimestretch(TimestretchRecord* record) {
     TimestretchLive* live = timestretchFind(record);
     if (live == nullptr) return -1;
-    live->engine->process(nullptr, 0, true);
+    if (!live->engine->hasEnded()) live->engine->process(nullptr, 0, true);
     timestretchDeliver(record, live);
     const std::lock_guard<std::mutex> hold(timestretchLock);
     timestretchLiveRecords().erase(record);

@@ -31,8 +31,8 @@ protected:
     // The first channel of a file: its frame count and strongest frequency.
     Measure measure(const std::string& path) const {
         const std::string answer =
-            run("sox '" + path + "' -t f32 -c 1 - remix 1 | /usr/bin/python3 " TARVEX_STRETCH_TESTS
-                "/dominant_frequency.py 44100");
+            run("sox '" + path +
+                "' -t f32 -c 1 - remix 1 | /usr/bin/python3 " TARVEX_STRETCH_TESTS "/dominant_frequency.py 44100");
         Measure m;
         std::istringstream(answer) >> m.frames >> m.hertz;
         return m;

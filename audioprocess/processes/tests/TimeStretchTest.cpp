@@ -27,15 +27,25 @@ FSharedHolder<PSkelvorithTimeProcess> stretchOf(float factor, int quality) {
 
 TEST_F(TimeStretchTest, StretchedSineKeepsItsPitchAndMatchesRubberbandPeer) {
     const std::string source = sox("tone.wav", "-r 44100 -b 16 -c 2", "synth 2 sine 1000 vol 0.5");
-    // Quality 0 is the faster engine, the kit the finer one; the tool runs them in real-time mode.
+    // The tool's crispness 3 is our smooth accuracy, 4 the mixed one; the kit and "High" are the finer engine.
+    // The faster engine's phase resets pull a steady tone by a few hertz with mixed transients, the tool's alike.
     struct Case {
         int quality;
+        int accuracy;
         const char* toolOptions;
+        double hertzTolerance;
     };
-    for (const Case& c : { Case { 0, "--realtime -2" }, Case { 1, "--realtime -2" }, Case { 3, "--realtime -3" } }) {
-        SCOPED_TRACE(c.quality);
+    const Case cases[] = {
+        { 0, -5, "--realtime -2 -c 3", 1.0 },
+        { 1, 0, "--realtime -2 -c 4 --pitch-hq", 5.0 },
+        { 2, 5, "--realtime -3", 1.0 },
+        { PSkelvorithTimeProcess::kitQuality, 0, "--realtime -3", 1.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.toolOptions) + " quality " + std::to_string(c.quality));
         openClip(source);
         FSharedHolder<PSkelvorithTimeProcess> process = stretchOf(1.2f, c.quality);
+        process->setAccuracy(c.accuracy);
         ASSERT_TRUE(runOver(process.get()));
         const Measure ours = measure(exportClip(clip.get(), "ours.wav"));
         run("rubberband -q " + std::string(c.toolOptions) + " -t 1.2 '" + source + "' '" + file("tool.wav") + "'");
@@ -43,8 +53,9 @@ TEST_F(TimeStretchTest, StretchedSineKeepsItsPitchAndMatchesRubberbandPeer) {
         ASSERT_GT(tool.frames, 0) << "rubberband did not answer";
         EXPECT_NEAR(ours.frames, 88200 * 1.2, 88200 * 1.2 * 0.01);
         EXPECT_NEAR(ours.frames, tool.frames, tool.frames * 0.01);
-        EXPECT_NEAR(ours.hertz, 1000.0, 1.0);
-        EXPECT_NEAR(tool.hertz, 1000.0, 1.0);
+        EXPECT_NEAR(ours.hertz, 1000.0, c.hertzTolerance);
+        EXPECT_NEAR(tool.hertz, 1000.0, c.hertzTolerance);
+        EXPECT_NEAR(ours.hertz, tool.hertz, 1.0);
     }
 }
 

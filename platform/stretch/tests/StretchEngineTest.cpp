@@ -1,5 +1,5 @@
-#include "platform/stretch/MpexKit.h"
 #include "platform/stretch/StretchEngine.h"
+#include "platform/stretch/MpexKit.h"
 #include "platform/stretch/TimestretchRecord.h"
 
 #include <gtest/gtest.h>
