@@ -4,6 +4,7 @@
 #include "audioprocess/PAudioRunState.h"
 #include "audioprocess/processes/PProcessSupport.h"
 #include "audioprocess/processes/PSkelvorithProcess.h"
+#include "audioprocess/processes/PSkelvorithTimeView.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
@@ -125,7 +126,7 @@ bool PSkelvorithTimeProcess::writeTo(FArchive* archive) const {
 }
 
 UView* PSkelvorithTimeProcess::createView(int) {
-    return nullptr;
+    return new PSkelvorithTimeView(this);
 }
 
 bool PSkelvorithTimeProcess::beginProcessing() {
