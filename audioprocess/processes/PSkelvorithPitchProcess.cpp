@@ -2,6 +2,7 @@
 
 #include "audioprocess/PAudioRunState.h"
 #include "audioprocess/processes/PProcessSupport.h"
+#include "audioprocess/processes/PSkelvorithPitchView.h"
 #include "audioprocess/processes/PSkelvorithProcess.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
@@ -293,7 +294,7 @@ void PSkelvorithPitchProcess::publishPosition() {
 }
 
 UView* PSkelvorithPitchProcess::createView(int) {
-    return nullptr;
+    return new PSkelvorithPitchView(this, getCurve());
 }
 
 bool PSkelvorithPitchProcess::beginProcessing() {
