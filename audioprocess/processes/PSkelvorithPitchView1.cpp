@@ -9,13 +9,13 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UCheckBox.h"
-#include "gui/controls/UFrameControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
 #include "midi/editors/PKeyboardView.h"
 #include "program/texts/PStdString.h"
@@ -124,7 +124,7 @@ void PSkelvorithPitchView1::build() {
 }
 
 void PSkelvorithPitchView1::buildKeyboard() {
-    addSubview(new UFrameControl(URect(0, 0, width, keyboardHeight), 0));
+    addSubview(new UFrame(URect(0, 0, width, keyboardHeight), UFrame::groupStyle, nullptr));
     keyboard = new PKeyboardView(URect(transposeMargin, transposeMargin, width - transposeMargin, 54),
                                  PKeyboardView::horizontalStyle);
     addSubview(keyboard);
@@ -137,8 +137,8 @@ void PSkelvorithPitchView1::buildKeyboard() {
     char text[8];
     for (int key = lowestKey; key <= highestKey; key += 12) {
         std::snprintf(text, sizeof text, "%d", key / 12 - 1);
-        auto* octave =
-            new ULabel(URect(0, transposeMarkTop + 10, transposeMarkWidth, transposeMarkTop + 22), text, 0, 0);
+        auto* octave = new ULabel(URect(0, transposeMarkTop + 10, transposeMarkWidth, transposeMarkTop + 22), text,
+                                  ULabel::alignLeft, 0);
         addSubview(octave);
         placeMark(octave, key);
     }
@@ -146,7 +146,8 @@ void PSkelvorithPitchView1::buildKeyboard() {
     const std::string baseLetter(base, base[0] ? 1 : 0);
     const char* texts[] = { baseLetter.c_str(), ">", "<", "-" };
     for (std::size_t m = 0; m < marks.size(); ++m) {
-        marks[m] = new ULabel(URect(0, transposeMarkTop, transposeMarkWidth, transposeMarkTop + 10), texts[m], 0, 0);
+        marks[m] = new ULabel(URect(0, transposeMarkTop, transposeMarkWidth, transposeMarkTop + 10), texts[m],
+                              ULabel::alignLeft, 0);
         addSubview(marks[m]);
     }
     const char* voice = getTranslatedString(&transposeLabel);
@@ -162,8 +163,9 @@ void PSkelvorithPitchView1::buildKeyboard() {
 
 void PSkelvorithPitchView1::buildSettings() {
     const int top = keyboardHeight + transposeMargin;
-    addSubview(new UFrameControl(URect(0, top, 250, top + 170), 0));
-    addSubview(new ULabel(transposeRect(6, top + 2, 160), getTranslatedString(&transposeSettingsTitle), 0, 0));
+    addSubview(new UFrame(URect(0, top, 250, top + 170), UFrame::groupStyle, nullptr));
+    addSubview(
+        new ULabel(transposeRect(6, top + 2, 160), getTranslatedString(&transposeSettingsTitle), ULabel::alignLeft, 0));
     semitones.reset(new UIntValue(-window, window));
     fineTune.reset(new UIntValue(-PSkelvorithPitchProcess::maxCents, PSkelvorithPitchProcess::maxCents));
     fineTuneSlider.reset(new UIntValue(-PSkelvorithPitchProcess::maxCents, PSkelvorithPitchProcess::maxCents));
@@ -172,7 +174,7 @@ void PSkelvorithPitchView1::buildSettings() {
     multiShift.reset(new UValue);
     multiShift->setValue(process->getMultiShift() ? 1 : 0);
     listen.reset(new UValue);
-    addSubview(new ULabel(transposeRect(6, top + 22, 70), getTranslatedString(&transposeLabel), 0, 0));
+    addSubview(new ULabel(transposeRect(6, top + 22, 70), getTranslatedString(&transposeLabel), ULabel::alignLeft, 0));
     addSubview(new UValueBox(transposeRect(80, top + 22, 130), 0, semitones.get(),
                              getTranslatedString(&transposeSemitones), 70));
     addSubview(
@@ -180,18 +182,21 @@ void PSkelvorithPitchView1::buildSettings() {
     auto* fineSlider = new USlider(transposeRect(130, top + 44, 80), transposeSliderStyle, fineTuneSlider.get());
     fineSlider->setDefaultValue(0);
     addSubview(fineSlider);
-    addSubview(new ULabel(transposeRect(212, top + 44, 36), getTranslatedString(&transposeCents), 0, 0));
+    addSubview(
+        new ULabel(transposeRect(212, top + 44, 36), getTranslatedString(&transposeCents), ULabel::alignLeft, 0));
     addSubview(
         new UValueBox(transposeRect(6, top + 66, 120), 0, volume.get(), getTranslatedString(&transposeVolume), 70));
-    addSubview(new ULabel(transposeRect(6, top + 88, 30), getTranslatedString(&transposeMin), 0, 0));
+    addSubview(new ULabel(transposeRect(6, top + 88, 30), getTranslatedString(&transposeMin), ULabel::alignLeft, 0));
     auto* volumeControl = new USlider(transposeRect(36, top + 88, 150), transposeSliderStyle, volumeSlider.get());
     volumeControl->setDefaultValue(100);
     addSubview(volumeControl);
-    addSubview(new ULabel(transposeRect(190, top + 88, 30), getTranslatedString(&transposeMax), 0, 0));
-    addSubview(new ULabel(transposeRect(70, top + 106, 80), getTranslatedString(&transposeAmplitude), 0, 0));
+    addSubview(new ULabel(transposeRect(190, top + 88, 30), getTranslatedString(&transposeMax), ULabel::alignLeft, 0));
+    addSubview(
+        new ULabel(transposeRect(70, top + 106, 80), getTranslatedString(&transposeAmplitude), ULabel::alignLeft, 0));
     addSubview(
         new UCheckBox(transposeRect(6, top + 126, 120), multiShift.get(), getTranslatedString(&transposeMultiShift)));
-    chordLabel = new ULabel(transposeRect(130, top + 126, 118), getTranslatedString(&transposeChordUndefined), 0, 0);
+    chordLabel = new ULabel(transposeRect(130, top + 126, 118), getTranslatedString(&transposeChordUndefined),
+                            ULabel::alignLeft, 0);
     addSubview(chordLabel);
     chordText = chordLabel->getTitle().getChars();
     listenButton = new UTextButton(transposeRect(6, top + 148, 120), 0, listen.get(), getListenTitle());
@@ -208,9 +213,11 @@ void PSkelvorithPitchView1::buildSettings() {
 void PSkelvorithPitchView1::buildMode() {
     const int top = keyboardHeight + transposeMargin;
     const int left = 256;
-    addSubview(new UFrameControl(URect(left, top, width, top + 46), 0));
-    addSubview(new ULabel(transposeRect(left + 6, top + 2, 140), getTranslatedString(&transposeBaseTitle), 0, 0));
-    addSubview(new ULabel(transposeRect(left + 6, top + 22, 100), getTranslatedString(&transposeRoot), 0, 0));
+    addSubview(new UFrame(URect(left, top, width, top + 46), UFrame::groupStyle, nullptr));
+    addSubview(new ULabel(transposeRect(left + 6, top + 2, 140), getTranslatedString(&transposeBaseTitle),
+                          ULabel::alignLeft, 0));
+    addSubview(
+        new ULabel(transposeRect(left + 6, top + 22, 100), getTranslatedString(&transposeRoot), ULabel::alignLeft, 0));
     noteMenu.reset(new UStringListValue);
     for (int n = 0; n < PStdString::noteCount; ++n) {
         const char* name = PStdString::getNoteName(n);
@@ -220,8 +227,9 @@ void PSkelvorithPitchView1::buildMode() {
     addSubview(new UOptionMenu(transposeRect(left + 110, top + 22, 60), 0, noteMenu.get(), nullptr, 0));
     addSubview(new UOptionMenu(transposeRect(left + 174, top + 22, 60), 0, octaveMenu.get(), nullptr, 0));
     const int modeTop = top + 50;
-    addSubview(new UFrameControl(URect(left, modeTop, width, modeTop + 120), 0));
-    addSubview(new ULabel(transposeRect(left + 6, modeTop + 2, 140), getTranslatedString(&transposeModeTitle), 0, 0));
+    addSubview(new UFrame(URect(left, modeTop, width, modeTop + 120), UFrame::groupStyle, nullptr));
+    addSubview(new ULabel(transposeRect(left + 6, modeTop + 2, 140), getTranslatedString(&transposeModeTitle),
+                          ULabel::alignLeft, 0));
     accuracy.reset(new UIntValue(-5, 5));
     accuracy->setValue(process->getAccuracy());
     accuracySlider.reset(new UIntValue(-5, 5));
@@ -234,10 +242,13 @@ void PSkelvorithPitchView1::buildMode() {
     timeCorrection->setValue(process->getTimeCorrection() ? 1 : 0);
     addSubview(new UValueBox(transposeRect(left + 6, modeTop + 22, 110), 0, accuracy.get(),
                              getTranslatedString(&transposeAccuracy), 70));
-    addSubview(new ULabel(transposeRect(left + 6, modeTop + 44, 40), getTranslatedString(&transposeSound), 0, 0));
+    addSubview(new ULabel(transposeRect(left + 6, modeTop + 44, 40), getTranslatedString(&transposeSound),
+                          ULabel::alignLeft, 0));
     addSubview(new USlider(transposeRect(left + 46, modeTop + 44, 140), transposeSliderStyle, accuracySlider.get()));
-    addSubview(new ULabel(transposeRect(left + 190, modeTop + 44, 50), getTranslatedString(&transposeRhythm), 0, 0));
-    addSubview(new ULabel(transposeRect(left + 6, modeTop + 66, 60), getTranslatedString(&transposeAlgorithm), 0, 0));
+    addSubview(new ULabel(transposeRect(left + 190, modeTop + 44, 50), getTranslatedString(&transposeRhythm),
+                          ULabel::alignLeft, 0));
+    addSubview(new ULabel(transposeRect(left + 6, modeTop + 66, 60), getTranslatedString(&transposeAlgorithm),
+                          ULabel::alignLeft, 0));
     addSubview(new UOptionMenu(transposeRect(left + 70, modeTop + 66, 150), 0, quality.get(), nullptr, 0));
     addSubview(new UCheckBox(transposeRect(left + 6, modeTop + 90, 110), formant.get(),
                              getTranslatedString(&transposeFormant)));

@@ -8,7 +8,6 @@
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/controls/UCheckBox.h"
-#include "gui/controls/UFrameControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URationalValueBox.h"
 #include "gui/controls/USlider.h"
@@ -18,6 +17,7 @@
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
 #include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
@@ -156,28 +156,30 @@ void PSkelvorithTimeView::build() {
 }
 
 void PSkelvorithTimeView::buildSettings() {
-    addSubview(new UFrameControl(URect(timeMargin, 0, width - timeMargin, 110), 0));
-    addSubview(new ULabel(timeRect(timeMargin * 2, 2, 60), getTranslatedString(&timeSettingsTitle), 0, 0));
+    addSubview(new UFrame(URect(timeMargin, 0, width - timeMargin, 110), UFrame::groupStyle, nullptr));
+    addSubview(
+        new ULabel(timeRect(timeMargin * 2, 2, 60), getTranslatedString(&timeSettingsTitle), ULabel::alignLeft, 0));
     const int left = timeMargin * 2;
     const int right = width / 2 + 20;
-    addSubview(new ULabel(timeRect(left, 20, 60), getTranslatedString(&timeInputTitle), 0, 0));
-    addSubview(new ULabel(timeRect(right, 20, 60), getTranslatedString(&timeOutputTitle), 0, 0));
+    addSubview(new ULabel(timeRect(left, 20, 60), getTranslatedString(&timeInputTitle), ULabel::alignLeft, 0));
+    addSubview(new ULabel(timeRect(right, 20, 60), getTranslatedString(&timeOutputTitle), ULabel::alignLeft, 0));
     char text[128];
     std::snprintf(text, sizeof text, "%s: %d", getTranslatedString(&timeLengthSamples), sourceSamples);
-    addSubview(new ULabel(timeRect(left, 38, 200), text, 0, 0));
+    addSubview(new ULabel(timeRect(left, 38, 200), text, ULabel::alignLeft, 0));
     std::snprintf(text, sizeof text, "%s: %.4f s", getTranslatedString(&timeLengthSeconds), sourceSeconds);
-    addSubview(new ULabel(timeRect(left, 56, 200), text, 0, 0));
-    addSubview(new ULabel(timeRect(left, 74, 90), getTranslatedString(&timeTempoLabel), 0, 0));
+    addSubview(new ULabel(timeRect(left, 56, 200), text, ULabel::alignLeft, 0));
+    addSubview(new ULabel(timeRect(left, 74, 90), getTranslatedString(&timeTempoLabel), ULabel::alignLeft, 0));
     addSubview(new UValueBox(timeRect(left + 90, 74, 90), 0, inTempo.get(), "BPM", 40));
-    addSubview(new ULabel(timeRect(left, 92, 40), getTranslatedString(&timeBarsLabel), 0, 0));
+    addSubview(new ULabel(timeRect(left, 92, 40), getTranslatedString(&timeBarsLabel), ULabel::alignLeft, 0));
     addSubview(new UTextDisplay(timeRect(left + 40, 92, 90), 0, bars.get(), nullptr));
     addSubview(new URationalValueBox(timeRect(left + 135, 92, 60), 0, nullptr, signature.get()));
-    for (int row = 0; row < 3; ++row) addSubview(new ULabel(timeRect(width / 2 - 10, 38 + row * 18, 24), "=>", 0, 0));
+    for (int row = 0; row < 3; ++row)
+        addSubview(new ULabel(timeRect(width / 2 - 10, 38 + row * 18, 24), "=>", ULabel::alignLeft, 0));
     addSubview(
         new UValueBox(timeRect(right, 38, 180), 0, outSamples.get(), getTranslatedString(&timeSamplesTitle), 60));
     addSubview(
         new UValueBox(timeRect(right, 56, 180), 0, outSeconds.get(), getTranslatedString(&timeSecondsTitle), 60));
-    addSubview(new ULabel(timeRect(right, 74, 44), getTranslatedString(&timeRangeLabel), 0, 0));
+    addSubview(new ULabel(timeRect(right, 74, 44), getTranslatedString(&timeRangeLabel), ULabel::alignLeft, 0));
     addSubview(new UTextDisplay(timeRect(right + 44, 74, 70), 0, rangeStart.get(), nullptr));
     addSubview(new UTextDisplay(timeRect(right + 118, 74, 70), 0, rangeEnd.get(), nullptr));
     addSubview(new UValueBox(timeRect(right, 92, 100), 0, outTempo.get(), "BPM", 40));
@@ -188,16 +190,16 @@ void PSkelvorithTimeView::buildSettings() {
 void PSkelvorithTimeView::buildControls() {
     const int left = timeMargin * 2;
     addSubview(new UValueBox(timeRect(left, 116, 220), 0, factor.get(), getTranslatedString(&timeFactorTitle), 130));
-    addSubview(new ULabel(timeRect(left + 224, 116, 16), "%", 0, 0));
+    addSubview(new ULabel(timeRect(left + 224, 116, 16), "%", ULabel::alignLeft, 0));
     addSubview(new UCheckBox(timeRect(left + 260, 116, 80), effect.get(), getTranslatedString(&timeEffectTitle)));
-    addSubview(new ULabel(timeRect(left, 138, 60), getTranslatedString(&timeCompressLabel), 0, 0));
+    addSubview(new ULabel(timeRect(left, 138, 60), getTranslatedString(&timeCompressLabel), ULabel::alignLeft, 0));
     addSubview(new USlider(timeRect(left + 64, 138, 330), timeSliderStyle, factorSlider.get()));
-    addSubview(new ULabel(timeRect(left + 400, 138, 60), getTranslatedString(&timeExpandLabel), 0, 0));
+    addSubview(new ULabel(timeRect(left + 400, 138, 60), getTranslatedString(&timeExpandLabel), ULabel::alignLeft, 0));
     addSubview(new UValueBox(timeRect(left, 164, 110), 0, accuracy.get(), getTranslatedString(&timeAccuracyTitle), 70));
-    addSubview(new ULabel(timeRect(left + 116, 164, 50), getTranslatedString(&timeSoundLabel), 0, 0));
+    addSubview(new ULabel(timeRect(left + 116, 164, 50), getTranslatedString(&timeSoundLabel), ULabel::alignLeft, 0));
     addSubview(new USlider(timeRect(left + 166, 164, 200), timeSliderStyle, accuracySlider.get()));
-    addSubview(new ULabel(timeRect(left + 370, 164, 60), getTranslatedString(&timeRhythmLabel), 0, 0));
-    addSubview(new ULabel(timeRect(left, 192, 60), getTranslatedString(&timeQualityLabel), 0, 0));
+    addSubview(new ULabel(timeRect(left + 370, 164, 60), getTranslatedString(&timeRhythmLabel), ULabel::alignLeft, 0));
+    addSubview(new ULabel(timeRect(left, 192, 60), getTranslatedString(&timeQualityLabel), ULabel::alignLeft, 0));
     addSubview(new UOptionMenu(timeRect(left + 64, 192, 160), 0, quality.get(), nullptr, 0));
 }
 
