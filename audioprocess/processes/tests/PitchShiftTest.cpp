@@ -149,7 +149,7 @@ TEST(PitchShiftValues, VolumesMapOntoDecibels) {
         EXPECT_NEAR(20.0 * std::log10(PSkelvorithPitchProcess::volumeToGain(c.volume)), c.decibels, 1e-9) << c.volume;
 }
 
-TEST_F(PitchShiftTest, ThePitchCurveIsFollowedWithoutTimeCorrection) {
+TEST_F(PitchShiftTest, ThePitchCurveIsFollowedWithoutTimeCorrectionPeer) {
     const std::string source = sox("tone.wav", "-r 44100 -b 16 -c 1", "synth 2 sine 1000 vol 0.5");
     openClip(source);
     FSharedHolder<PSkelvorithPitchProcess> process = pitchOf(0, false, 1);

@@ -59,7 +59,7 @@ TEST_F(TimeStretchTest, StretchedSineKeepsItsPitchAndMatchesRubberbandPeer) {
     }
 }
 
-TEST_F(TimeStretchTest, KitWritesAtMostTheRangeTimesTheFactor) {
+TEST_F(TimeStretchTest, KitWritesAtMostTheRangeTimesTheFactorPeer) {
     const std::string source = sox("tone.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 440 vol 0.5");
     for (const float factor : { 0.8f, 1.0f, 1.37f, 2.0f }) {
         openClip(source);
@@ -72,7 +72,7 @@ TEST_F(TimeStretchTest, KitWritesAtMostTheRangeTimesTheFactor) {
     }
 }
 
-TEST_F(TimeStretchTest, FactorChangedBetweenBlocksTakesEffectAtTheNextBlock) {
+TEST_F(TimeStretchTest, FactorChangedBetweenBlocksTakesEffectAtTheNextBlockPeer) {
     openClip(sox("tone.wav", "-r 44100 -b 16 -c 2", "synth 1 sine 440"));
     FSharedHolder<PSkelvorithTimeProcess> process = stretchOf(1.2f, 0);
     recordLibraryCalls();
@@ -97,7 +97,7 @@ TEST_F(TimeStretchTest, FactorChangedBetweenBlocksTakesEffectAtTheNextBlock) {
     EXPECT_EQ(factors, (std::vector<float> { 1.2f, 1.2f, 0.9f, 0.9f, 0.9f, 0.9f }));
 }
 
-TEST_F(TimeStretchTest, WithoutTheLibraryEveryQualityRunsThroughTheKit) {
+TEST_F(TimeStretchTest, WithoutTheLibraryEveryQualityRunsThroughTheKitPeer) {
     PSkelvorithProcess::unloadLibrary();
     EXPECT_FALSE(PSkelvorithProcess::isLibraryLoaded());
     openClip(sox("tone.wav", "-r 44100 -b 16 -c 1", "synth 0.5 sine 440 vol 0.5"));
