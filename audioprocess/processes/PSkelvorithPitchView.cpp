@@ -3,6 +3,7 @@
 #include "audioprocess/PAudioRunState.h"
 #include "audioprocess/processes/PSkelvorithPitchProcess.h"
 #include "audioprocess/processes/PSkelvorithPitchView1.h"
+#include "audioprocess/processes/PSkelvorithPitchView2.h"
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
 
@@ -27,12 +28,14 @@ void MyMultiPane::selectPane(int index) {
 PSkelvorithPitchView::PSkelvorithPitchView() : UView(URect(0, 0, width, height), getTranslatedString(&pitchViewTitle)) {
 }
 
-PSkelvorithPitchView::PSkelvorithPitchView(PSkelvorithPitchProcess* process, MInterpolator*)
+PSkelvorithPitchView::PSkelvorithPitchView(PSkelvorithPitchProcess* process, MInterpolator* curve)
     : UView(URect(0, 0, width, height), getTranslatedString(&pitchViewTitle)) {
     const int page = process->getPage();
     pane = new MyMultiPane(URect(0, 0, width, height), process);
     transposePage = new PSkelvorithPitchView1(process);
     pane->addSubview(transposePage);
+    envelopePage = new PSkelvorithPitchView2(process, curve);
+    pane->addSubview(envelopePage);
     addSubview(pane);
     pane->selectPane(page != 0 && pane->getPaneCount() > 1 ? 1 : 0);
 }

@@ -10,6 +10,7 @@
 class MInterpolator;
 class PSkelvorithPitchProcess;
 class PSkelvorithPitchView1;
+class PSkelvorithPitchView2;
 
 // A tabbed pane that tells the process which page it shows.
 class MyMultiPane : public UMultiPane {
@@ -42,8 +43,10 @@ class PSkelvorithPitchView : public UView {
 
     MyMultiPane* getPane() const { return pane; }
     PSkelvorithPitchView1* getTransposePage() const { return transposePage; }
+    PSkelvorithPitchView2* getEnvelopePage() const { return envelopePage; }
 
 private:
     MyMultiPane* pane { nullptr };
     PSkelvorithPitchView1* transposePage { nullptr };
+    PSkelvorithPitchView2* envelopePage { nullptr };
 };
