@@ -12,6 +12,7 @@
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
+#include "midi/PMidiChannel.h"
 #include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
@@ -68,6 +69,14 @@ MMidiTrackEvent::MMidiTrackEvent(const char* name, MMidiTrack* track) : MTrackEv
 
 MMidiTrackEvent::MMidiTrackEvent(const MMidiTrackEvent& other)
     : MTrackEvent(other), bank(other.bank), program(other.program) {
+}
+
+PMidiChannel* MMidiTrackEvent::getMixerChannel() {
+    if (!mixerChannel) {
+        const CmText* name = getName();
+        mixerChannel.reset(new PMidiChannel(name && name->getChars() ? name->getChars() : defaultName, this));
+    }
+    return mixerChannel.get();
 }
 
 MEventEditHandler* MMidiTrackEvent::getEditHandler() const {

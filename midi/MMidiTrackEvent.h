@@ -4,6 +4,7 @@
 // track object, and the bank and program sent to the output when the track
 // is activated and whenever either is set.
 
+#include "collect/FSharedHolder.h"
 #include "engine/MTrackEvent.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 class MContext;
 class MMidiTrack;
 class MRoot;
+class PMidiChannel;
 
 class MMidiTrackEvent : public MTrackEvent {
     TARVEX_CLASS(MMidiTrackEvent)
@@ -57,6 +59,8 @@ class MMidiTrackEvent : public MTrackEvent {
     // The track's channel; -1 without a MIDI track.
     int getChannel() const;
     MMidiTrack* getMidiTrack() const;
+    // The track's mixer channel, named after the track, made on first use.
+    PMidiChannel* getMixerChannel();
 
 private:
     void sendBankAndProgram();
@@ -67,4 +71,5 @@ private:
 
     std::int32_t bank { noValue };
     std::int32_t program { noValue };
+    FSharedHolder<PMidiChannel> mixerChannel;
 };

@@ -65,6 +65,13 @@ class PMidiTrackView : public PTrackView {
     // as one step stored in the action: 1 done, 0 nothing to do, -1 refused or
     // cancelled. A query answers whether this lane's track has a part with events.
     int doMidiFunction(GAction& action, bool query);
+    // "Dissolve Part": the selected parts that mix channels (or pitches) become one
+    // part per channel (or pitch) on new tracks, the sources muted, as one step.
+    // 1 possible or done, -1 not possible, refused or cancelled.
+    int dissolvePart(GAction* action, bool isQuery);
+    // Asks how to split; answers the choice, or -1 when cancelled. Tests put their own in.
+    using DissolveQuestion = int (*)(bool channelsPossible, bool pitchesPossible);
+    static void setDissolveQuestion(DissolveQuestion question);
 
 protected:
     // A click with the draw tool makes a part one bar long: the bar of the signature at its start.

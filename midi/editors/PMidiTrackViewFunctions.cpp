@@ -46,6 +46,7 @@ namespace {
 constexpr const char* editorSection { "PMidiEditor" };
 constexpr const char* insertVelocityKey { "Insert Velocity" };
 constexpr const char* autoQuantizeName { "Auto Quantize" };
+constexpr const char* dissolvePartName { "Dissolve Part" };
 
 UTranslationRecord quantizeTitle { "Quantize" };
 UTranslationRecord quantizeEndsTitle { "Quantize Ends" };
@@ -152,6 +153,7 @@ int PMidiTrackView::handleMessage(FMessage* message) {
 }
 
 int PMidiTrackView::doMidiFunction(GAction& action, bool query) {
+    if (std::strcmp(action.getName().getChars(), dissolvePartName) == 0) return dissolvePart(&action, query);
     const PartFunction* function = partFunctionNamed(action.getName());
     if (!function) return 0;
     if (query) return canRunMidiFunction() ? 1 : 0;

@@ -1,0 +1,293 @@
+#include "audioprocess/processes/PSkelvorithPitchView2.h"
+
+#include "audioprocess/PAudioProcessDialog.h"
+#include "audioprocess/PAudioRunState.h"
+#include "audioprocess/processes/PSkelvorithPitchProcess.h"
+#include "audioprocess/processes/SkCurveEditor.h"
+#include "collect/FClass.h"
+#include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
+#include "engine/MFramedSpline.h"
+#include "engine/MLinearInterpolator.h"
+#include "engine/MPoint.h"
+#include "gui/application/UController.h"
+#include "gui/controls/UCheckBox.h"
+#include "gui/controls/UOptionMenu.h"
+#include "gui/controls/USlider.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UValueBox.h"
+#include "gui/values/UIntValue.h"
+#include "gui/values/UStringListValue.h"
+#include "gui/views/UFrame.h"
+#include "gui/views/ULabel.h"
+#include "program/PPresetPointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+TARVEX_DEFINE_CLASS(PSkelvorithPitchView2, UView, 0)
+
+namespace {
+
+UTranslationRecord envelopeTitle { "Envelope" };
+UTranslationRecord envelopeReset { "Reset" };
+UTranslationRecord envelopeKind { "Curve Kind" };
+UTranslationRecord envelopeSettings { "Pitch Shift Settings" };
+UTranslationRecord envelopeMode { "Pitch Shift Mode" };
+UTranslationRecord envelopeRange { "Range:" };
+UTranslationRecord envelopeTranspose { "Transpose:" };
+UTranslationRecord envelopeSemitones { "Semitones" };
+UTranslationRecord envelopeFineTune { "Fine Tune" };
+UTranslationRecord envelopeCents { "cents" };
+UTranslationRecord envelopeAccuracy { "Accuracy" };
+UTranslationRecord envelopeSound { "Sound" };
+UTranslationRecord envelopeRhythm { "Rhythm" };
+UTranslationRecord envelopeAlgorithm { "Algorithm" };
+UTranslationRecord envelopeFormant { "Formant Mode" };
+UTranslationRecord envelopeTimeCorrection { "Time Correction" };
+const char* const envelopeQualities[] = { "Quick", "Standard", "High", "MPEX Algorithm", nullptr };
+const char* const envelopeKinds[] = { "Spline Interpolation", "Linear Interpolation", nullptr };
+constexpr int envelopeRow { 18 };
+constexpr int envelopeEditorTop { 26 };
+constexpr int envelopeEditorHeight { 130 };
+constexpr std::uint32_t envelopeSliderStyle { 0x8000 };
+
+URect envelopeRect(int left, int top, int w) {
+    return URect(left, top, left + w, top + envelopeRow);
+}
+
+}  // namespace
+
+PSkelvorithPitchView2::PSkelvorithPitchView2() : UView(URect(0, 0, width, 300), getTranslatedString(&envelopeTitle)) {
+}
+
+PSkelvorithPitchView2::PSkelvorithPitchView2(PSkelvorithPitchProcess* process, MInterpolator* curve)
+    : UView(URect(0, 0, width, 300), getTranslatedString(&envelopeTitle)),
+      process(process),
+      curveHolder(std::make_unique<PPresetPointer>(curve, this)) {
+    const int r = process->getRange();
+    transpose.reset(new UIntValue(-r, r));
+    range.reset(new UIntValue(1, PSkelvorithPitchProcess::maxRange));
+    range->setValue(r);
+    cents.reset(new UIntValue(-99, 99));
+    centsSlider.reset(new UIntValue(-99, 99));
+    formant.reset(new UValue);
+    formant->setValue(process->getFormantMode() ? 1 : 0);
+    timeCorrection.reset(new UValue);
+    timeCorrection->setValue(process->getTimeCorrection() ? 1 : 0);
+    accuracy.reset(new UIntValue(-5, 5));
+    accuracy->setValue(process->getAccuracy());
+    accuracySlider.reset(new UIntValue(-5, 5));
+    accuracySlider->setValue(process->getAccuracy());
+    quality.reset(new UStringListValue(envelopeQualities));
+    quality->setValue(process->getQuality());
+    reset.reset(new UValue);
+    kind.reset(new UIntValue(0, 1));
+    kind->setValue(dynamic_cast<MFramedSpline*>(curve) ? splineKind : linearKind);
+    const bool kit = process->getQuality() == PSkelvorithPitchProcess::kitQuality;
+    accuracy->setEnabled(!kit && timed());
+    accuracySlider->setEnabled(!kit && timed());
+
+    addSubview(new UTextButton(envelopeRect(width - 70, 2, 64), 0, reset.get(), getTranslatedString(&envelopeReset)));
+    addSubview(new UOptionMenu(envelopeRect(6, 2, 170), 0, kind.get(), nullptr, 0));
+    addSubview(new ULabel(envelopeRect(180, 2, 80), getTranslatedString(&envelopeKind), ULabel::alignLeft, 0));
+    editor = new SkCurveEditor(URect(0, envelopeEditorTop, width, envelopeEditorTop + envelopeEditorHeight),
+                               process->getSource(), curve, process->getPositionValue());
+    editor->setRangeStart(process->getStart());
+    editor->setRangeLength(process->getLength());
+    editor->setGridLineCount(2 * r - 1);
+    editor->addDependent(this);
+    addSubview(editor);
+
+    const int top = envelopeEditorTop + envelopeEditorHeight + 6;
+    addSubview(new UFrame(URect(0, top, 250, top + 100), UFrame::groupStyle, nullptr));
+    addSubview(new ULabel(envelopeRect(6, top + 2, 160), getTranslatedString(&envelopeSettings), ULabel::alignLeft, 0));
+    addSubview(new ULabel(envelopeRect(6, top + 22, 70), getTranslatedString(&envelopeRange), ULabel::alignLeft, 0));
+    addSubview(
+        new UValueBox(envelopeRect(80, top + 22, 130), 0, range.get(), getTranslatedString(&envelopeSemitones), 70));
+    addSubview(
+        new ULabel(envelopeRect(6, top + 44, 70), getTranslatedString(&envelopeTranspose), ULabel::alignLeft, 0));
+    addSubview(new UValueBox(envelopeRect(80, top + 44, 130), 0, transpose.get(),
+                             getTranslatedString(&envelopeSemitones), 70));
+    addSubview(
+        new UValueBox(envelopeRect(6, top + 66, 110), 0, cents.get(), getTranslatedString(&envelopeFineTune), 60));
+    addSubview(new USlider(envelopeRect(120, top + 66, 90), envelopeSliderStyle, centsSlider.get()));
+    addSubview(new ULabel(envelopeRect(212, top + 66, 36), getTranslatedString(&envelopeCents), ULabel::alignLeft, 0));
+    const int left = 256;
+    addSubview(new UFrame(URect(left, top, width, top + 120), UFrame::groupStyle, nullptr));
+    addSubview(
+        new ULabel(envelopeRect(left + 6, top + 2, 140), getTranslatedString(&envelopeMode), ULabel::alignLeft, 0));
+    addSubview(new UValueBox(envelopeRect(left + 6, top + 22, 110), 0, accuracy.get(),
+                             getTranslatedString(&envelopeAccuracy), 70));
+    addSubview(
+        new ULabel(envelopeRect(left + 6, top + 44, 40), getTranslatedString(&envelopeSound), ULabel::alignLeft, 0));
+    addSubview(new USlider(envelopeRect(left + 46, top + 44, 140), envelopeSliderStyle, accuracySlider.get()));
+    addSubview(
+        new ULabel(envelopeRect(left + 190, top + 44, 50), getTranslatedString(&envelopeRhythm), ULabel::alignLeft, 0));
+    addSubview(new ULabel(envelopeRect(left + 6, top + 66, 60), getTranslatedString(&envelopeAlgorithm),
+                          ULabel::alignLeft, 0));
+    addSubview(new UOptionMenu(envelopeRect(left + 70, top + 66, 150), 0, quality.get(), nullptr, 0));
+    addSubview(
+        new UCheckBox(envelopeRect(left + 6, top + 90, 110), formant.get(), getTranslatedString(&envelopeFormant)));
+    addSubview(new UCheckBox(envelopeRect(left + 120, top + 90, 120), timeCorrection.get(),
+                             getTranslatedString(&envelopeTimeCorrection)));
+
+    const std::pair<UValue*, Tag> tagged[] = {
+        { transpose.get(), transposeTag },
+        { range.get(), rangeTag },
+        { cents.get(), centsTag },
+        { centsSlider.get(), centsSliderTag },
+        { quality.get(), qualityTag },
+        { timeCorrection.get(), timeCorrectionTag },
+        { formant.get(), formantTag },
+        { accuracy.get(), accuracyTag },
+        { accuracySlider.get(), accuracySliderTag },
+        { reset.get(), resetTag },
+        { kind.get(), kindTag },
+    };
+    for (const auto& [value, tag] : tagged) value->setClient(this, tag);
+}
+
+PSkelvorithPitchView2::~PSkelvorithPitchView2() {
+    if (editor) editor->removeDependent(this);
+    for (UValue* value : std::initializer_list<UValue*> {
+             transpose.get(), range.get(), cents.get(), centsSlider.get(), quality.get(), timeCorrection.get(),
+             formant.get(), accuracy.get(), accuracySlider.get(), reset.get(), kind.get() })
+        if (value) value->setClient(nullptr, 0);
+    if (curveHolder) curveHolder->setOwner(nullptr);
+}
+
+MInterpolator* PSkelvorithPitchView2::getCurve() const {
+    return dynamic_cast<MInterpolator*>(curveHolder->getPreset());
+}
+
+void PSkelvorithPitchView2::restart() const {
+    PAudioRunState::passRestart = true;
+}
+
+bool PSkelvorithPitchView2::timed() const {
+    return timeCorrection->getValue() != 0;
+}
+
+void PSkelvorithPitchView2::applyPointTranspose() {
+    const double lowest = transpose->getMin();
+    const double highest = transpose->getMax();
+    const double span = highest - lowest;
+    if (span <= 0.0) return;
+    const double y = cents->getValue() / (span * 100.0) + (transpose->getValue() + highest) / span;
+    editor->setSelectedPointY(std::clamp(y, 0.0, 1.0));
+}
+
+void PSkelvorithPitchView2::readSelectedPoint() {
+    const double y = editor->getSelectedPointY();
+    if (y < 0.0) return;
+    const double highest = transpose->getMax();
+    const double span = highest - transpose->getMin();
+    const auto semitones = static_cast<int>(std::trunc(span * y - highest));
+    const auto fine = static_cast<int>(std::trunc((span * y - (semitones + highest)) * 100.0));
+    transpose->setValue(semitones);
+    cents->setValue(fine);
+    centsSlider->setValue(fine);
+}
+
+void PSkelvorithPitchView2::setCurveKind(int wanted) {
+    MInterpolator* curve = getCurve();
+    if (!curve) return;
+    const bool spline = dynamic_cast<MFramedSpline*>(curve) != nullptr;
+    if ((wanted == splineKind) == spline) return;
+    MInterpolator* replacement = wanted == splineKind ? static_cast<MInterpolator*>(new MFramedSpline)
+                                                      : static_cast<MInterpolator*>(new MLinearInterpolator);
+    replacement->copyPoints(curve);
+    replacement->setRangesFrom(curve);
+    replacement->update();
+    curveHolder->replacePreset(replacement, this);
+    replacement->release();
+    editor->setModel(getCurve());
+}
+
+void PSkelvorithPitchView2::update(CmObject* sender, FChangeMessage message) {
+    if (process && sender == editor) {
+        readSelectedPoint();
+        return;
+    }
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (process && value && value->getClient() == this && message == UValue::valueChanged) {
+        react(value->getTag());
+        return;
+    }
+    UView::update(sender, message);
+}
+
+void PSkelvorithPitchView2::react(std::int32_t tag) {
+    switch (tag) {
+    case transposeTag: applyPointTranspose(); break;
+    case rangeTag: takeRange(); break;
+    case centsTag:
+        centsSlider->setValue(cents->getValue());
+        applyPointTranspose();
+        break;
+    case centsSliderTag:
+        cents->setValue(centsSlider->getValue());
+        applyPointTranspose();
+        break;
+    case qualityTag: takeQuality(); break;
+    case timeCorrectionTag: takeTimeCorrection(); break;
+    case formantTag:
+        if (timed()) restart();
+        break;
+    case accuracyTag:
+        if (timed()) restart();
+        accuracySlider->setValue(accuracy->getValue());
+        break;
+    case accuracySliderTag:
+        if (timed()) restart();
+        accuracy->setValue(accuracySlider->getValue());
+        break;
+    case resetTag:
+        restart();
+        editor->resetCurve(0.5);
+        break;
+    case kindTag: setCurveKind(kind->getValue()); break;
+    default: break;
+    }
+}
+
+void PSkelvorithPitchView2::takeRange() {
+    const int r = range->getValue();
+    transpose->setMin(-r);
+    transpose->setMax(r);
+    process->setRange(r);
+    readSelectedPoint();
+    editor->setGridLineCount(2 * r - 1);
+}
+
+void PSkelvorithPitchView2::takeQuality() {
+    restart();
+    const bool kit = quality->getValue() == PSkelvorithPitchProcess::kitQuality;
+    if (kit) PAudioRunState::cancelRequested = true;
+    process->setPreviewEnabled(!kit);
+    accuracy->setEnabled(!kit && timed());
+    accuracySlider->setEnabled(!kit && timed());
+}
+
+void PSkelvorithPitchView2::takeTimeCorrection() {
+    restart();
+    const bool on = timed();
+    const bool kit = quality->getValue() == PSkelvorithPitchProcess::kitQuality;
+    accuracy->setEnabled(on && !kit);
+    accuracySlider->setEnabled(on && !kit);
+    formant->setEnabled(on);
+}
+
+int PSkelvorithPitchView2::handleMessage(FMessage* message) {
+    if (process && message->isNamed(PAudioProcessDialog::valueTestMessage)) {
+        process->setQuality(quality->getValue());
+        process->setAccuracy(accuracy->getValue());
+        process->setFormantMode(formant->getValue() != 0);
+        process->setRange(range->getValue());
+        process->setTimeCorrection(timed());
+        return 1;
+    }
+    if (process && message->isId(UController::idleTickMessage)) process->publishPosition();
+    return UView::handleMessage(message);
+}

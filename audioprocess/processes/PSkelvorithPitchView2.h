@@ -1,0 +1,90 @@
+#pragma once
+
+// The "Envelope" page of the pitch shift: the pitch curve over the waveform of
+// the work range, the transposition at the selected point in semitones and
+// cents, the curve's range and kind, and the mode settings the process shares
+// with the transpose page.
+
+#include "collect/FSharedHolder.h"
+#include "gui/views/UView.h"
+
+#include <cstdint>
+#include <memory>
+
+class MInterpolator;
+class PPresetPointer;
+class PSkelvorithPitchProcess;
+class SkCurveEditor;
+class UIntValue;
+class UStringListValue;
+class UValue;
+
+class PSkelvorithPitchView2 : public UView {
+    TARVEX_CLASS(PSkelvorithPitchView2)
+
+    static constexpr int width { 509 };
+    static constexpr int linearKind { 1 };
+    static constexpr int splineKind { 0 };
+    enum Tag : std::int32_t {
+        transposeTag = 0,
+        rangeTag,
+        centsTag,
+        centsSliderTag,
+        qualityTag,
+        timeCorrectionTag,
+        formantTag,
+        accuracyTag,
+        accuracySliderTag,
+        resetTag,
+        kindTag,
+    };
+
+    PSkelvorithPitchView2();
+    // The process is not owned and must outlive the page.
+    PSkelvorithPitchView2(PSkelvorithPitchProcess* process, MInterpolator* curve);
+    ~PSkelvorithPitchView2() override;
+
+    CmObject* clone() const override { return nullptr; }
+    void update(CmObject* sender, FChangeMessage message) override;
+    int handleMessage(FMessage* message) override;
+
+    // Writes the transposition shown into the selected point.
+    void applyPointTranspose();
+    // Shows the selected point's transposition.
+    void readSelectedPoint();
+    // 1 linear, 0 spline; the curve is replaced for every holder.
+    void setCurveKind(int kind);
+
+    SkCurveEditor* getEditor() const { return editor; }
+    MInterpolator* getCurve() const;
+    UIntValue* getTransposeValue() const { return transpose.get(); }
+    UIntValue* getRangeValue() const { return range.get(); }
+    UIntValue* getCentsValue() const { return cents.get(); }
+    UIntValue* getAccuracyValue() const { return accuracy.get(); }
+    UStringListValue* getQualityValue() const { return quality.get(); }
+    UValue* getResetButton() const { return reset.get(); }
+    UIntValue* getKindValue() const { return kind.get(); }
+
+private:
+    void react(std::int32_t tag);
+    void restart() const;
+    bool timed() const;
+    void takeRange();
+    void takeQuality();
+    void takeTimeCorrection();
+
+    PSkelvorithPitchProcess* process { nullptr };
+    std::unique_ptr<PPresetPointer> curveHolder;
+    SkCurveEditor* editor { nullptr };
+    FSharedHolder<UIntValue> transpose;
+    FSharedHolder<UIntValue> range;
+    FSharedHolder<UIntValue> cents;
+    FSharedHolder<UIntValue> centsSlider;
+    FSharedHolder<UValue> formant;
+    FSharedHolder<UValue> timeCorrection;
+    FSharedHolder<UIntValue> accuracy;
+    FSharedHolder<UIntValue> accuracySlider;
+    FSharedHolder<UStringListValue> quality;
+    FSharedHolder<UValue> reset;
+    FSharedHolder<UIntValue> kind;
+};
