@@ -13,6 +13,7 @@
 #include "engine/MPoint.h"
 #include "gui/application/UController.h"
 #include "gui/values/UIntValue.h"
+#include "gui/values/UStringListValue.h"
 #include "program/texts/PStdString.h"
 
 #include <gtest/gtest.h>
