@@ -21,6 +21,7 @@ class PAudioClip;
 class PPool;
 class PPreviewer;
 class PSampleEditorActionFilter;
+class PSelectionEdit;
 class PSampleViewer;
 class UFrame;
 class UIntValue;
@@ -154,6 +155,8 @@ class PSampleEditor : public MTimeEditor {
     UView* getInfoLine() const { return infoLine; }
     UView* getRegionView() const { return regionView; }
     UView* getLevelScale() const { return levelScale; }
+    UView* getOverview() const { return overview; }
+    PSelectionEdit* getSelectionEdit() const { return selectionEdit; }
     UFrame* getOverviewFrame() const { return overviewFrame; }
     USeparatorView* getRegionSeparator() const { return regionSeparator; }
     UScrollBar* getVerticalScrollBar() const { return verticalScrollBar; }
@@ -161,7 +164,7 @@ class PSampleEditor : public MTimeEditor {
     bool isRegionViewShown() const;
     bool isLevelScaleShown() const;
     int getRegionWidth() const { return regionWidth; }
-    int getLevelScaleMode() const { return levelScaleMode; }
+    int getLevelScaleMode() const;
     PSampleEditorActionFilter* getEditClips() const { return editClips; }
 
 private:
@@ -203,6 +206,7 @@ private:
     UFrame* overviewFrame { nullptr };  // in the view tree
     UView* overview { nullptr };  // in the overview frame
     UView* levelScale { nullptr };  // likewise
+    PSelectionEdit* selectionEdit { nullptr };  // in the tool bar
     USeparatorView* regionSeparator { nullptr };  // in the view tree while the region list shows
     PSampleViewer* viewer { nullptr };  // in the view tree
     PSampleEditorActionFilter* editClips { nullptr };  // the action processor's filter owns it

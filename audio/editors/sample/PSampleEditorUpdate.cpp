@@ -4,8 +4,11 @@
 #include "audio/MAudioEvent.h"
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
+#include "audio/editors/sample/PAudioScaleView.h"
+#include "audio/editors/sample/PRegionView.h"
 #include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleEditorActionFilter.h"
+#include "audio/editors/sample/PSampleOverview.h"
 #include "audio/editors/sample/PSampleViewer.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
@@ -35,6 +38,7 @@ PSampleEditor::~PSampleEditor() {
     }
     if (clip) writeSection();
     if (viewer) viewer->forgetEditor();
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale)) scale->getShowValue()->setClient(nullptr, 0);
     leaveModel();
     for (UView* pane : { infoLine, regionView, levelScale })
         if (pane) pane->release();
@@ -77,7 +81,7 @@ void PSampleEditor::writeSection() {
         values->setInt(showHalfLevelAxisKey, (viewer->getViewFlags() & PSampleViewer::halfLevelAxisFlag) ? 1 : 0);
     }
     values->setInt(showLevelScaleKey, isLevelScaleShown() ? 1 : 0);
-    values->setInt(levelScaleModeKey, levelScaleMode);
+    values->setInt(levelScaleModeKey, getLevelScaleMode());
     values->setInt(showRegionsKey, isRegionViewShown() ? 1 : 0);
     values->setInt(regionViewWidthKey, regionView ? regionView->getFrame().getWidth() : regionWidth);
     values->setInt(verticalScrollKey, scrollValue ? scrollValue->getValue() : 0);
@@ -118,6 +122,11 @@ void PSampleEditor::update(CmObject* sender, FChangeMessage message) {
     if (sender == showInfoValue.get()) return showInfoLine(showInfoValue->getValue() != 0);
     if (sender == showRegionsValue.get()) return showRegionView(showRegionsValue->getValue() != 0, true);
     if (sender == levelScaleShown.get()) return showLevelScale(levelScaleShown->getValue() != 0);
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale); scale && sender == scale->getShowValue()) {
+        // The scale's own "Hide"; the switch shows it again later.
+        levelScaleShown->setValue(scale->getShowValue()->getValue() != 0 ? 1 : 0);
+        return;
+    }
     if (sender == scrollValue.get()) {
         if (viewer) viewer->invalidate();
         if (levelScale) levelScale->invalidate();
@@ -177,6 +186,8 @@ void PSampleEditor::switchToClip(PAudioClip* newClip) {
     clip.reset(newClip);
     clip->addDependent(this);
     if (viewer) viewer->setModel(newClip);
+    if (auto* strip = dynamic_cast<PSampleOverview*>(overview)) strip->setClip(newClip);
+    if (auto* list = dynamic_cast<PRegionView*>(regionView)) list->clipChanged();
     if (MEditContext* context = getModel(); context && viewer) {
         TTime end(context->getOrigin());
         end.add(TTime(viewer->getSampleDomain(), static_cast<double>(newClip->getFrameCount())));
@@ -196,9 +207,14 @@ void PSampleEditor::onClipChanged(FChangeMessage message) {
     setRedrawDeferred(true);
     for (int index = 0; index < getViewCount(); ++index)
         if (GViewer* view = getViewAt(index); view != viewer) view->update(clip.get(), message);
-    if (infoLine) infoLine->invalidate();
-    if (overview) overview->invalidate();
+    if (infoLine) infoLine->update(clip.get(), message);
+    if (overview) overview->update(clip.get(), message);
     setRedrawDeferred(wasDeferred);
+}
+
+int PSampleEditor::getLevelScaleMode() const {
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale)) return scale->getScaleMode();
+    return levelScaleMode;
 }
 
 // ---- Stored state --------------------------------------------------------------------------
@@ -206,7 +222,7 @@ void PSampleEditor::onClipChanged(FChangeMessage message) {
 void PSampleEditor::fillState(PSampleEditorState& state) const {
     state.showRegions = isRegionViewShown();
     state.showInfo = isInfoLineShown();
-    state.levelScaleMode = static_cast<std::int16_t>(levelScaleMode);
+    state.levelScaleMode = static_cast<std::int16_t>(getLevelScaleMode());
     state.showLevelScale = isLevelScaleShown();
     state.zeroAxis = viewer && (viewer->getViewFlags() & PSampleViewer::zeroAxisFlag);
     state.halfLevelAxis = viewer && (viewer->getViewFlags() & PSampleViewer::halfLevelAxisFlag);
@@ -224,6 +240,7 @@ void PSampleEditor::applyState(const PSampleEditorState& state) {
         levelScaleShown->setValue(state.showLevelScale ? 1 : 0);
     showLevelScale(state.showLevelScale);
     levelScaleMode = state.levelScaleMode;
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale)) scale->setScaleMode(levelScaleMode);
     if (viewer) {
         viewer->setViewFlag(PSampleViewer::zeroAxisFlag, state.zeroAxis);
         viewer->setViewFlag(PSampleViewer::halfLevelAxisFlag, state.halfLevelAxis);
