@@ -238,9 +238,12 @@ void PSampleEditor::buildValues(FDefaults* values) {
     showAudioEventValue->setValue(!values || values->getInt(showAudioEventKey) != 0 ? 1 : 0);
     showAudioEventValue->setEnabled(event != nullptr);
     levelScaleMode = values ? values->getInt(levelScaleModeKey) : 0;
-    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(), playValue.get(),
-                           loopValue.get(), static_cast<UValue*>(scrollValue.get()) })
+    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(),
+                           static_cast<UValue*>(scrollValue.get()) })
         value->addDependent(this);
+    // The preview switches follow the previewer without notice; only the user's presses start and stop it.
+    playValue->setClient(this, playTag);
+    loopValue->setClient(this, loopTag);
 }
 
 void PSampleEditor::buildLevelScale(const URect& pane, FDefaults* values) {
@@ -540,6 +543,13 @@ PPool* PSampleEditor::getPool() const {
 int PSampleEditor::sendAction(const char* category, const char* name) {
     FSharedHolder<GAction> action(new GAction(category, name));
     FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    return handleMessage(&message);
+}
+
+int PSampleEditor::queryAction(const char* category, const char* name) {
+    FSharedHolder<GAction> action(new GAction(category, name));
+    FMessage message(GAction::canPerformMessage);
     message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
     return handleMessage(&message);
 }

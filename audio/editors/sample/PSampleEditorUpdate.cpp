@@ -19,6 +19,7 @@
 #include "engine/MRoot.h"
 #include "graphed/GFilteredActionProcessor.h"
 #include "graphed/GTree.h"
+#include "gui/application/UController.h"
 #include "gui/grid/UScale.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UScrollValue.h"
@@ -44,9 +45,12 @@ PSampleEditor::~PSampleEditor() {
         if (pane) pane->release();
     infoLine = regionView = levelScale = nullptr;
     actionProcessor.reset();
-    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(), playValue.get(),
-                           loopValue.get(), static_cast<UValue*>(scrollValue.get()) })
+    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(),
+                           static_cast<UValue*>(scrollValue.get()) })
         if (value) value->removeDependent(this);
+    for (UValue* value : { playValue.get(), loopValue.get() })
+        if (value) value->setClient(nullptr, 0);
+    if (UController* controller = UController::get(); controller && idleRegistered) controller->removeIdleTask(this);
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
 }
 
@@ -92,6 +96,16 @@ void PSampleEditor::writeSection() {
 
 int PSampleEditor::handleMessage(FMessage* message) {
     if (message->isNamed(selectRegionMessage)) return onSelectRegion(message);
+    if (message->isNamed(postPreviewMessage)) return closing ? 0 : onPostPreview();
+    if (message->isNamed(restartPreviewMessage)) return onRestartPreview(message);
+    if (message->isId(UController::idleTickMessage)) {
+        if (ownsPreview() && previewer->isPlaying()) followPreviewPosition();
+        return 1;
+    }
+    if (!closing) {
+        const int routed = routeMessage(message);
+        if (routed != notRouted) return routed;
+    }
     if (message->isNamed(modelCompareMessage)) {
         CmObject* model = message->getObjectAttribute(modelAttribute);
         return model && (model == clip.get() || (event && model == event)) ? 1 : 0;
@@ -122,6 +136,12 @@ void PSampleEditor::update(CmObject* sender, FChangeMessage message) {
     if (sender == showInfoValue.get()) return showInfoLine(showInfoValue->getValue() != 0);
     if (sender == showRegionsValue.get()) return showRegionView(showRegionsValue->getValue() != 0, true);
     if (sender == levelScaleShown.get()) return showLevelScale(levelScaleShown->getValue() != 0);
+    if (sender == playValue.get()) return onPlayValue();
+    if (sender == loopValue.get()) {
+        if (previewer) previewer->setLoop(loopValue->getValue() != 0);
+        return;
+    }
+    if (previewer && sender == previewer) return followPreviewer();
     if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale); scale && sender == scale->getShowValue()) {
         // The scale's own "Hide"; the switch shows it again later.
         levelScaleShown->setValue(scale->getShowValue()->getValue() != 0 ? 1 : 0);
