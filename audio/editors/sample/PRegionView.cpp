@@ -73,8 +73,7 @@ FDefaults* PRegionView::sectionValues() {
 bool PRegionView::registerRegionViewDefaults() {
     FDefaults* values = sectionValues();
     if (!values || !values->isEmpty()) return true;
-    FSharedHolder<UColumnList> columns(regionViewDefaultColumns());
-    values->setObject(columnsKey, columns.get());
+    values->setObject(columnsKey, regionViewDefaultColumns());
     return true;
 }
 
@@ -105,8 +104,7 @@ PRegionView::~PRegionView() {
     if (listeningToScale && viewer && viewer->getTimeScale()) viewer->getTimeScale()->removeDependent(this);
     FDefaults* values = sectionValues();
     if (values && grid->getColumnList()) {
-        FSharedHolder<UColumnList> kept(static_cast<UColumnList*>(grid->getColumnList()->clone()));
-        values->setObject(columnsKey, kept.get());
+        values->setObject(columnsKey, grid->getColumnList()->clone());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "audio/editors/sample/UClusterFilter.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "audiofile/AudioCluster.h"
+#include "collect/CmIterator.h"
 #include "gui/dragdrop/UConverter.h"
 #include "testsupport/RunCommand.h"
 
@@ -24,7 +25,7 @@ TEST_F(ClusterFilterTest, AnEventConvertsToExactlyTheFramesItPlays) {
     UClusterFilter filter;
     ASSERT_TRUE(filter.accepts(event));
     FSharedHolder<AudioCluster> cluster(static_cast<AudioCluster*>(filter.convert(event)));
-    ASSERT_NE(cluster, nullptr);
+    ASSERT_NE(cluster.get(), nullptr);
     EXPECT_EQ(cluster->getLength(), 2000);
     testsupport::runCommand("sox '" + file("project/Audio/noise.wav") + "' '" + file("piece.wav") +
                             "' trim 1000s 2000s 2>/dev/null");
