@@ -232,6 +232,8 @@ void PRegionView::addRegionFromSelection() {
         }
         return;
     }
+    // The list may not have heard of regions made elsewhere yet; its rows count them all.
+    if (grid->getRowCount() != listDef->getRegionCount()) grid->setRowCount(listDef->getRegionCount());
     char name[64];
     std::snprintf(name, sizeof name, getTranslatedString(&regionViewName), grid->getRowCount() + 1);
     auto* region = new MRegionMarker("");

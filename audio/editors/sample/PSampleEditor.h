@@ -98,6 +98,7 @@ class PSampleEditor : public MTimeEditor {
     static constexpr const char* postPreviewMessage { "Post Preview" };
     static constexpr const char* restartPreviewMessage { "RestartPreview" };
     static constexpr const char* timeAttribute { "Time" };
+    static constexpr const char* poolCheckMessage { "Check Pool Clip" };
 
     // Value tags and menu item ids.
     static constexpr std::int32_t audioEventItem { 5000 };
@@ -238,6 +239,7 @@ private:
 
     // Following the model (PSampleEditorUpdate.cpp).
     void onPoolChanged();
+    int onPoolCheck();
     void onSampleRateChanged();
     void onProjectChanged();
     void onClipChanged(FChangeMessage message);

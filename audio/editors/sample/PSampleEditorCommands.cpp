@@ -203,6 +203,11 @@ int PSampleEditor::routeMessage(FMessage* message) {
     if (query || message->isId(GAction::submitMessage)) {
         auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
         if (!action) return notRouted;
+        // The previews are the editor's: the time view would send them to the project's transport.
+        if (sampleCommandIs(action->getCategory(), "Transport")) {
+            const int answer = editorCommand(action, query);
+            if (answer != 0) return answer;
+        }
         if (viewer && !closing) {
             const int answer = viewer->handleMessage(message);
             if (answer != 0) return answer;

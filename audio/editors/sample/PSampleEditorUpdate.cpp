@@ -29,6 +29,7 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 
 PSampleEditor::~PSampleEditor() {
@@ -97,6 +98,7 @@ void PSampleEditor::writeSection() {
 int PSampleEditor::handleMessage(FMessage* message) {
     if (message->isNamed(selectRegionMessage)) return onSelectRegion(message);
     if (message->isNamed(postPreviewMessage)) return closing ? 0 : onPostPreview();
+    if (message->isNamed(poolCheckMessage)) return onPoolCheck();
     if (message->isNamed(restartPreviewMessage)) return onRestartPreview(message);
     if (message->isId(UController::idleTickMessage)) {
         if (ownsPreview() && previewer->isPlaying()) followPreviewPosition();
@@ -163,11 +165,27 @@ void PSampleEditor::update(CmObject* sender, FChangeMessage message) {
     MTimeEditor::update(sender, message);
 }
 
+// The pool tells of a removal in the middle of a command (an undone new version leaves
+// the pool before its clip comes back), so the editor looks once the command is through.
 void PSampleEditor::onPoolChanged() {
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (!messenger || closing) return;
+    messenger->post(this, new FMessage(poolCheckMessage));
+}
+
+// A clip that left the pool closes the editor, unless the event plays another clip of the pool.
+int PSampleEditor::onPoolCheck() {
+    if (!pool || closing) return 1;
     const std::vector<PMediaDescriptor*> media = pool->collectMedia();
     for (PMediaDescriptor* medium : media)
-        if (medium == clip.get()) return;
+        if (medium == clip.get()) return 1;
+    PAudioClip* playing = event ? event->getClip() : nullptr;
+    if (playing && std::find(media.begin(), media.end(), playing) != media.end()) {
+        switchToClip(playing);
+        return 1;
+    }
     postCloseWindow();
+    return 1;
 }
 
 void PSampleEditor::onSampleRateChanged() {

@@ -23,6 +23,7 @@
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MAccessor.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MInsertCommand.h"
 #include "engine/MMacroCommand.h"
@@ -47,6 +48,13 @@ namespace {
 UTranslationRecord viewerCommandRegionName { PSampleViewer::regionNameFormat };
 UTranslationRecord viewerCommandCreateRegions { PSampleViewer::createRegionsTitle };
 UTranslationRecord viewerCommandSyncTitle { PSampleViewer::syncToCursorTitle };
+
+// Edits of the audio need the clip available and not in the middle of another edit;
+// an edited clip's several segments are no obstacle, unlike for processes writing in place.
+bool viewerCommandWritable(PAudioClip* clip) {
+    return clip && clip->getMediaStatus() == PMediaDescriptor::available &&
+           !clip->hasMediaFlag(PMediaDescriptor::beingEditedFlag) && clip->getAudioCluster();
+}
 
 bool viewerCommandIs(const CmText& text, const char* chars) {
     return std::strcmp(text.getChars(), chars) == 0;
@@ -146,7 +154,7 @@ int PSampleViewer::cutOrDelete(GAction* action, bool cut, bool query) {
     PAudioClip* clip = getClip();
     std::int64_t start = 0;
     std::int64_t count = 0;
-    if (!PAudioProcessFunctions::isProcessable(clip) || !rangeOfAtLeast(1, start, count)) return -1;
+    if (!viewerCommandWritable(clip) || !rangeOfAtLeast(1, start, count)) return -1;
     if (query) return 1;
     if (cut && copyRange(false) != 1) return 0;
     return performAudioEdit(
@@ -157,7 +165,7 @@ int PSampleViewer::insertSilence(GAction* action, bool query) {
     PAudioClip* clip = getClip();
     std::int64_t start = 0;
     std::int64_t count = 0;
-    if (!PAudioProcessFunctions::isProcessable(clip) || !rangeOfAtLeast(1, start, count)) return -1;
+    if (!viewerCommandWritable(clip) || !rangeOfAtLeast(1, start, count)) return -1;
     if (query) return 1;
     return performAudioEdit(
         action, [=](PAudioClip* target) { return new PAudioReplaceCommand(target, start, 0, count, nullptr); });
@@ -172,7 +180,7 @@ AudioCluster* PSampleViewer::clipboardCluster() const {
 
 int PSampleViewer::paste(GAction* action, bool query) {
     PAudioClip* clip = getClip();
-    if (!PAudioProcessFunctions::isProcessable(clip)) return -1;
+    if (!viewerCommandWritable(clip)) return -1;
     AudioCluster* cluster = clipboardCluster();
     if (!cluster) return query ? -1 : 0;
     if (!acceptsClusterFormat(cluster->getSampleRate(), cluster->getChannelCount())) return -1;
@@ -198,7 +206,7 @@ int PSampleViewer::sharedMaterialChoice() {
     MAudioEvent* event = getEvent();
     MEditContext* context = getContext();
     PAudioClip* clip = getClip();
-    if (!event || !context || !context->getParent() || clip->getUseCount() < 2) return 0;
+    if (!event || !context || std::max<int>(clip->getUseCount(), clip->getReferrerCount()) < 2) return 0;
     const int mode = PAudioProcessPreferences::getNewVersionMode();
     if (mode == PAudioProcessPreferences::newVersionsMode) return 1;
     if (mode == PAudioProcessPreferences::skippingMode) return 0;
@@ -218,10 +226,11 @@ int PSampleViewer::sharedMaterialChoice() {
 PAudioClip* PSampleViewer::addVersionAction(GAction* main) {
     PAudioClip* clip = getClip();
     MEditContext* lane = getContext() ? getContext()->getParent() : nullptr;
-    if (!lane) return nullptr;
+    MDataNode* holder = lane ? lane->getNode() : dynamic_cast<MDataNode*>(getEvent()->getParent());
+    if (!holder) return nullptr;
     auto* version = static_cast<PAudioClip*>(clip->clone());
     version->setRoot(clip->getRoot());
-    FSharedHolder<MAudioClipReplaceCommand> replace(new MAudioClipReplaceCommand(getEvent(), lane->getNode(), version));
+    FSharedHolder<MAudioClipReplaceCommand> replace(new MAudioClipReplaceCommand(getEvent(), holder, version));
     replace->setFlag(MAudioClipReplaceCommand::poolModeFlag | 0x1, true);
     version->release();
     auto* sub = new GAction(main->getCategory().getChars(), main->getName().getChars());

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -48,9 +50,15 @@ protected:
         root->getHistory()->undo();
         settle();
     }
+    // An edit keeps the clip busy until its waveform caught up; the next edit waits for that.
     int run(PSampleEditor* window, const char* category, const char* name) {
         const int answer = window->sendAction(category, name);
         settle();
+        for (int tries = 0; tries < 500 && window->getClip()->hasMediaFlag(PMediaDescriptor::beingEditedFlag);
+             ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            settle();
+        }
         return answer;
     }
 };

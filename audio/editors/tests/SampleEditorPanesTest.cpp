@@ -16,7 +16,7 @@
 #include "audio/editors/sample/PSelectionEdit.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "collect/FMessage.h"
-#include "engine/MAccessor.h"
+#include "engine/MInsertCommand.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/grid/UScale.h"
 #include "gui/values/UScrollValue.h"
@@ -58,12 +58,13 @@ protected:
         list->getButtonValue(tag)->setValue(0);
         settle();
     }
+    // As another window would add it: one undoable insertion.
     MRegionMarker* addRegion(PAudioClip* clip, const char* name, double start, double length) {
-        FSharedHolder<MAccessor> accessor(clip->createAccessor(MAccessor::writeMode));
         auto* region = new MRegionMarker(name);
         region->setStart(start);
         region->setLength(length);
-        accessor->insert(region);
+        FSharedHolder<MInsertCommand> insert(new MInsertCommand(region, clip));
+        insert->perform("Add Region", root.get());
         settle();
         return region;
     }
@@ -380,13 +381,14 @@ TEST_F(SampleEditorPanesTest, OverviewKeepsItsCacheForRegionChangesAndRedrawsAMa
     const std::vector<std::uint8_t> before(strip->getPeakCache().getData(),
                                            strip->getPeakCache().getData() + strip->getPeakCache().getLength());
     strip->redrawn.clear();
-    addRegion(clip, "R", 10000, 1000);  // columns 100 to 110 at 100 frames per pixel
+    ASSERT_DOUBLE_EQ(strip->framesPerPixel(), 200.0);
+    addRegion(clip, "R", 10000, 1000);  // columns 50 to 55
     const std::vector<std::uint8_t> after(strip->getPeakCache().getData(),
                                           strip->getPeakCache().getData() + strip->getPeakCache().getLength());
     EXPECT_EQ(before, after);
     ASSERT_FALSE(strip->redrawn.empty());
-    EXPECT_EQ(strip->redrawn.front().left, 90);
-    EXPECT_EQ(strip->redrawn.front().right, 120);
+    EXPECT_EQ(strip->redrawn.front().left, 40);
+    EXPECT_EQ(strip->redrawn.front().right, 65);
     clip->removeDependent(strip);
     close(window);
 }

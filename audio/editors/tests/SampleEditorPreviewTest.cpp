@@ -52,9 +52,12 @@ protected:
         clip = poolClip("tone.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 300");
         return clip ? openClip(clip) : nullptr;
     }
-    void pressPlay(PSampleEditor* window) {
+    // A selection made while a preview runs only moves the cursor when it ends: stop first.
+    void stopPreview() {
         if (player->isPlaying()) player->stop();
         settle();
+    }
+    void pressPlay(PSampleEditor* window) {
         window->switchPlay(true);
         settle();
     }
@@ -76,6 +79,7 @@ TEST_F(SampleEditorPreviewTest, PlayStartsAtTheCursorOrPlaysALongSelection) {
     const std::int64_t frames = clip->getFrameCount();
 
     viewer->setRange(-1, 0, true);
+    settle();
     window->setCursorFrame(frames - 10);
     pressPlay(window);
     expectLastPlay(0, frames, "a cursor 10 frames before the end plays all");
@@ -83,11 +87,14 @@ TEST_F(SampleEditorPreviewTest, PlayStartsAtTheCursorOrPlaysALongSelection) {
     EXPECT_FLOAT_EQ(player->plays.back().gain, 1.0f);
     EXPECT_EQ(window->getPlayValue()->getValue(), 1);
 
+    stopPreview();
     viewer->setRange(10000, 150, true);
+    settle();
     window->setCursorFrame(20000);
     pressPlay(window);
     expectLastPlay(20000, frames - 20000, "a short selection plays from the cursor");
 
+    stopPreview();
     viewer->setRange(10000, 300, true);
     pressPlay(window);
     expectLastPlay(10000, 300, "a selection of 300 frames plays itself");
