@@ -215,6 +215,11 @@ class PSampleViewer : public MTimeView {
     void endPencil();
     bool isPencilDrawing() const { return viewFlags & pencilFlag; }
     AudioManipStream* getPencilBuffer() const;
+    // The speaker's audition and the scrub from a press (PSampleViewerAudition.cpp).
+    void audition(const UPoint& point);
+    void scrub(const UPoint& point);
+    // The clip frame under a point, within the clip.
+    std::int64_t frameUnder(const UPoint& point) const;
     // Shift and Alt presses on a handle; true when the press was taken.
     bool clickHandle(bool shift, bool alt);
     // The sample value a pencil press at row y of its lane writes.
@@ -277,6 +282,8 @@ private:
 
     // The window closed while a drag or stroke runs: it ends without effect.
     bool windowGone() const;
+    // One pass of a loop while a mouse button is held; false once released or the window went.
+    bool waitWhileHeld();
     // Commands.
     int routeCommand(GAction* action, bool query);
     int editCommand(GAction* action, bool query);

@@ -6,7 +6,10 @@
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
+#include "graphed/GManipulator.h"
 #include "gui/values/UValue.h"
+#include "tools/PScrubTool.h"
+#include "tools/PSpeakerTool.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +31,16 @@ public:
         plays.push_back({ medium, start, count, owner, gain });
         PPreviewer::play(medium, start, count, owner, gain);
     }
+    void scrub(CmObject* medium, std::int64_t start, std::int64_t count, std::int64_t position) override {
+        scrubs.push_back({ medium, start, count, nullptr, static_cast<float>(position) });
+        PPreviewer::scrub(medium, start, count, position);
+    }
     void stop() override {
         ++stops;
         PPreviewer::stop();
     }
     std::vector<Play> plays;
+    std::vector<Play> scrubs;  // the gain field holds the starting position
     int stops { 0 };
 };
 
@@ -153,6 +161,30 @@ TEST_F(SampleEditorPreviewTest, EventModePlaysTheEventAtItsVolumeButNotBelowAFif
     EXPECT_FLOAT_EQ(player->plays.back().gain, 0.2f);
     event->setVolume(0.5f);
     EXPECT_FLOAT_EQ(window->getPreviewGain(), 0.5f);
+    close(window);
+}
+
+TEST_F(SampleEditorPreviewTest, SpeakerAndScrubPlayFromThePressAndStopAtTheRelease) {
+    PSampleEditor* window = openSecond();
+    ASSERT_NE(window, nullptr);
+    PSampleViewer* viewer = window->getViewer();
+    const UPoint at(100, viewer->getHeight() - 5);
+    const std::int64_t frame = viewer->frameUnder(at);
+    FSharedHolder<PSpeakerTool> speaker(new PSpeakerTool);
+    FSharedHolder<GManipulator> heard(viewer->createManipulatorFor(speaker.get(), at));
+    expectLastPlay(frame, clip->getFrameCount() - frame, "the speaker plays from the press to the end");
+    EXPECT_EQ(player->plays.back().owner, nullptr) << "an audition has no owner";
+    EXPECT_FALSE(player->isPlaying()) << "the button is up: the audition ends";
+    EXPECT_EQ(viewer->getPlayHighlightStart(), -1);
+
+    FSharedHolder<PScrubTool> scrubber(new PScrubTool);
+    FSharedHolder<GManipulator> scrubbed(viewer->createManipulatorFor(scrubber.get(), at));
+    ASSERT_EQ(player->scrubs.size(), 1u);
+    EXPECT_EQ(player->scrubs.back().count, clip->getFrameCount());
+    EXPECT_FLOAT_EQ(player->scrubs.back().gain, static_cast<float>(frame));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(window->getStateFlags() & PSampleEditor::scrubbingFlag);
+    EXPECT_EQ(window->getCursorFrame(), frame);
     close(window);
 }
 
