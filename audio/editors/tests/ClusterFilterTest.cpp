@@ -46,6 +46,9 @@ TEST_F(ClusterFilterTest, OnlyAudioEventsWithAClipAreAccepted) {
 }
 
 TEST_F(ClusterFilterTest, TheStartUpHookAddsOneFilter) {
+    // The program's converter, or one of the test's when an earlier suite ended it.
+    FSharedHolder<UConverter> own;
+    if (!UConverter::getCurrent()) own.reset(new UConverter);
     UConverter* converter = UConverter::getCurrent();
     ASSERT_NE(converter, nullptr);
     auto count = [&] {

@@ -8,13 +8,19 @@
 #include "audio/PAudioClip.h"
 #include "audio/editors/PAudioProcessPreferences.h"
 #include "audio/editors/PBounceFunctions.h"
+#include "audio/editors/sample/PFrameValue.h"
 #include "audio/editors/sample/PRegionListDef.h"
+#include "audio/editors/sample/PSelectionEdit.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "audiofile/AudioCluster.h"
+#include "collect/FMessage.h"
 #include "engine/MAccessor.h"
 #include "engine/MRoot.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GContextMenu.h"
 #include "gui/dragdrop/UClipboard.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "media/PPool.h"
 #include "testsupport/RunCommand.h"
 
@@ -98,6 +104,8 @@ TEST_F(SampleEditorCommandsTest, CutPasteAndSilenceEqualSoxAndUndoRestores) {
     viewer->setRange(1000, 500, true);
     EXPECT_EQ(run(window, "Edit", "Cut"), 1);
     EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(window->getSelectionEdit()->getEndValue()->getMaxFrame(), clip->getFrameCount())
+        << "a shorter clip lowers the selection fields' maximum";
     EXPECT_EQ(framesOf(clip),
               sox("'" + source() + "' " + file("a.wav") + " trim 0s 1000s && sox '" + source() + "' " + file("b.wav") +
                   " trim 1500s && sox " + file("a.wav") + " " + file("b.wav") + " " + file("reference.wav")));
@@ -231,6 +239,27 @@ TEST_F(SampleEditorCommandsTest, ZoomToSelectionNeedsTenFrames) {
     EXPECT_EQ(window->queryAction("Edit", "Zoom to Selection"), 1);
     EXPECT_EQ(window->queryAction("Edit", "Zoom Full"), 1);
     EXPECT_EQ(window->queryAction("Process Plugin", "Anything"), -1);
+    close(window);
+}
+
+TEST_F(SampleEditorCommandsTest, ElementsMenuShowsTheSwitchesAndItsItemsToggleThem) {
+    PAudioClip* clip = noiseClip();
+    PSampleEditor* window = clip ? openClip(clip) : nullptr;
+    ASSERT_NE(window, nullptr);
+    FSharedHolder<GContextMenu> menu(new GContextMenu("Context", window));
+    window->addElementsMenu(menu.get());
+    UMenu* elements = nullptr;
+    for (int index = 0; index < menu->getMenu()->getItemCount(); ++index)
+        if (UMenu* sub = menu->getMenu()->getItemAt(index)->getSubMenu()) elements = sub;
+    ASSERT_NE(elements, nullptr);
+    EXPECT_EQ(elements->findItemByText("Audio Event"), nullptr) << "a clip's editor has no event";
+    for (const char* text : { "Regions", "Info Line", "Level Scale", "Zero Axis", "Half Level Axis" })
+        EXPECT_NE(elements->findItemByText(text), nullptr) << text;
+    const bool zeroAxis = window->getViewer()->getViewFlags() & PSampleViewer::zeroAxisFlag;
+    FMessage item(1002);
+    item.addIntAttribute("Tag", PSampleEditor::zeroAxisItem);
+    EXPECT_EQ(window->handleMessage(&item), 1);
+    EXPECT_NE(static_cast<bool>(window->getViewer()->getViewFlags() & PSampleViewer::zeroAxisFlag), zeroAxis);
     close(window);
 }
 
