@@ -27,9 +27,9 @@ TEST_F(ClusterFilterTest, AnEventConvertsToExactlyTheFramesItPlays) {
     FSharedHolder<AudioCluster> cluster(static_cast<AudioCluster*>(filter.convert(event)));
     ASSERT_NE(cluster.get(), nullptr);
     EXPECT_EQ(cluster->getLength(), 2000);
-    testsupport::runCommand("sox '" + file("project/Audio/noise.wav") + "' '" + file("piece.wav") +
+    testsupport::runCommand("sox '" + file("project/Audio/noise.wav") + "' '" + file("trimmed.wav") +
                             "' trim 1000s 2000s 2>/dev/null");
-    EXPECT_EQ(clusterFrames(cluster.get()), soxSamples(file("piece.wav")));
+    EXPECT_EQ(clusterFrames(cluster.get()), soxSamples(file("trimmed.wav")));
 }
 
 TEST_F(ClusterFilterTest, OnlyAudioEventsWithAClipAreAccepted) {

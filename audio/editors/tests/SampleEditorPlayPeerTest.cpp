@@ -4,6 +4,7 @@
 // sox file, sample for sample once the output latency has passed.
 
 #include "audio/MAudioPlayer.h"
+#include "audio/PAudioClipPreview.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "collect/CmString.h"
 #include "devices/PDeviceDescription.h"
@@ -59,6 +60,8 @@ protected:
         studio.addDevice(deck, PDeviceDescription::fixedFlag);
         ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
         ASSERT_TRUE(deck->setEngineSampleRate(JackServer::rate));
+        // An earlier suite's shut-down hooks may have taken the clip lookup away with the program's deck.
+        PAudioClipPreview::startUp();
     }
     void TearDown() override {
         if (deck) ZSPDeck::shutDown();
