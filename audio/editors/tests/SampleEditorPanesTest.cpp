@@ -15,12 +15,15 @@
 #include "audio/editors/sample/PSampleOverview.h"
 #include "audio/editors/sample/PSelectionEdit.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
+#include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FMessage.h"
 #include "engine/MInsertCommand.h"
+#include "gui/drawing/UColor.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/grid/UScale.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UFrame.h"
+#include "testsupport/RunCommand.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
 #include "transport/TTimeValue.h"
@@ -414,6 +417,35 @@ TEST_F(SampleEditorPanesTest, OverviewDrawsACollapsedSelectionAsALine) {
     settle();
     EXPECT_EQ(pixel(101), PSampleOverview::rangeSelectionColor);
     EXPECT_EQ(pixel(110), PSampleOverview::rangeSelectionColor);
+    close(window);
+}
+
+TEST_F(SampleEditorPanesTest, OverviewOfAnEmptyClipDrawsNoVisibleRangeBox) {
+    PSampleEditor* window = openTwoSeconds();
+    ASSERT_NE(window, nullptr);
+    auto* strip = dynamic_cast<PSampleOverview*>(window->getOverview());
+    ASSERT_NE(strip, nullptr);
+    const std::uint32_t box = UColor(PTimeOverview::outerColour).getRgb() & 0xFFFFFFu;
+    auto boxPixels = [&] {
+        int found = 0;
+        for (int x = 0; x < strip->getWidth(); x += 1) {
+            UPoint point(x, 0);
+            strip->localToWindow(point);
+            if ((clientPixelAt(window, point.x, point.y) & 0xFFFFFFu) == box) ++found;
+        }
+        return found;
+    };
+    strip->redraw();
+    settle();
+    ASSERT_GT(boxPixels(), 0) << "the visible range's box along the top";
+    const std::string path = file("project/Audio/empty.wav");
+    testsupport::runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + path + "' trim 0 0 2>/dev/null");
+    FSharedHolder<PAudioClip> empty(new PAudioClip(nativePath(path).get()));
+    ASSERT_EQ(empty->getFrameCount(), 0);
+    strip->setClip(empty.get());
+    settle();
+    EXPECT_EQ(boxPixels(), 0) << "no frames: the background only";
+    strip->setClip(window->getClip());
     close(window);
 }
 
