@@ -3,9 +3,14 @@
 #include "audio/MAudioEvent.h"
 #include "audio/PAudioClip.h"
 #include "audio/editors/sample/MSEFactory.h"
+#include "audio/editors/sample/PAudioScaleView.h"
 #include "audio/editors/sample/PImageProgressWindow.h"
+#include "audio/editors/sample/PRegionView.h"
 #include "audio/editors/sample/PSampleEditorActionFilter.h"
+#include "audio/editors/sample/PSampleInformation.h"
+#include "audio/editors/sample/PSampleOverview.h"
 #include "audio/editors/sample/PSampleViewer.h"
+#include "audio/editors/sample/PSelectionEdit.h"
 #include "audiofile/AudioImageProgress.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
@@ -58,6 +63,9 @@ constexpr int scrollBarMetric { 6 };
 constexpr int toolGap { 5 };
 constexpr int cursorDisplayWidth { 80 };
 constexpr int cursorDisplayHeight { 15 };
+constexpr int selectionGap { 10 };
+constexpr int selectionEditWidth { 165 };
+constexpr int selectionEditHeight { 30 };
 constexpr std::uint32_t levelScaleAutosize { UView::AutosizeKeepLeft | UView::AutosizeFollowBottom };
 constexpr std::uint32_t viewerAutosize { UView::AutosizeKeepLeft | UView::AutosizeFollowBottom };
 constexpr std::uint32_t scrollBarAutosize { 0xE00 };
@@ -230,15 +238,23 @@ void PSampleEditor::buildValues(FDefaults* values) {
     showAudioEventValue->setValue(!values || values->getInt(showAudioEventKey) != 0 ? 1 : 0);
     showAudioEventValue->setEnabled(event != nullptr);
     levelScaleMode = values ? values->getInt(levelScaleModeKey) : 0;
-    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(), playValue.get(),
-                           loopValue.get(), static_cast<UValue*>(scrollValue.get()) })
+    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(),
+                           static_cast<UValue*>(scrollValue.get()) })
         value->addDependent(this);
+    // The preview switches follow the previewer without notice; only the user's presses start and stop it.
+    playValue->setClient(this, playTag);
+    loopValue->setClient(this, loopTag);
 }
 
 void PSampleEditor::buildLevelScale(const URect& pane, FDefaults* values) {
     const int m = margin();
-    // The level scale of its own pane comes with the scale's drawing; its place is kept here.
-    levelScale = new UView(URect(m, pane.top, m + levelScaleWidth, pane.bottom), "Level Scale");
+    auto* scale =
+        new PAudioScaleView(URect(m, pane.top, m + levelScaleWidth, pane.bottom), std::max(1, clip->getChannelCount()),
+                            zoomScale.get(), scrollValue.get(), levelScaleMode);
+    scale->setTopMargin(rulerRows);
+    scale->setBottomMargin(getScheme() ? getScheme()->getMetric(scrollBarMetric) : 0);
+    scale->getShowValue()->setClient(this, levelScaleShownTag);
+    levelScale = scale;
     levelScale->setAutosizeFlags(levelScaleAutosize);
     const bool shown = !values || values->getInt(showLevelScaleKey) != 0;
     levelScaleShown->setValue(shown ? 1 : 0);
@@ -303,6 +319,9 @@ UToolBar* PSampleEditor::createToolBar() {
     x += b + toolGap;
     bar->addSubview(
         new UTextDisplay(URect(x, 0, x + cursorDisplayWidth, cursorDisplayHeight), 0, cursorValue.get(), nullptr));
+    x += cursorDisplayWidth + selectionGap;
+    selectionEdit = new PSelectionEdit(URect(x, 0, x + selectionEditWidth, selectionEditHeight), viewer);
+    bar->addSubview(selectionEdit);
     return bar;
 }
 
@@ -314,8 +333,8 @@ void PSampleEditor::buildOverview() {
         new UFrame(URect(m, 2 * m + toolBarRows, right, 2 * m + overviewBottom), UFrame::plainStyle, nullptr);
     overviewFrame->setAutosizeFlags(overviewFrameAutosize);
     addSubview(overviewFrame);
-    // The overview of the whole clip draws into this pane; the pane keeps its place.
-    overview = new UView(URect(0, 0, overviewFrame->getWidth(), overviewFrame->getHeight()), "Overview");
+    overview =
+        new PSampleOverview(URect(0, 0, overviewFrame->getWidth(), overviewFrame->getHeight()), clip.get(), this);
     overview->setAutosizeFlags(fillAutosize);
     overviewFrame->addSubview(overview);
 }
@@ -325,7 +344,8 @@ void PSampleEditor::buildInfoLine() {
     const URect client = getClientRect();
     int right = client.getWidth() - m;
     if (getStyle() & sizeGripStyle) right -= getScheme() ? getScheme()->getMetric(scrollBarMetric) : 0;
-    infoLine = new UView(URect(m, client.getHeight() - m - infoLineHeight, right, client.getHeight() - m), "Info");
+    infoLine = new PSampleInformation(URect(m, client.getHeight() - m - infoLineHeight, right, client.getHeight() - m),
+                                      viewer);
     infoLine->setAutosizeFlags(infoLineAutosize);
     if (!showInfoValue->getValue()) return;
     infoLine->retain();
@@ -340,7 +360,7 @@ URect PSampleEditor::regionRect() const {
 }
 
 void PSampleEditor::buildRegionView() {
-    regionView = new UView(regionRect(), "Regions");
+    regionView = new PRegionView(regionRect(), viewer);
     regionView->setAutosizeFlags(regionAutosize);
     if (!showRegionsValue->getValue()) return;
     regionView->retain();
@@ -404,6 +424,7 @@ void PSampleEditor::showLevelScale(bool show) {
         UScrollView* content = getContentPane();
         const URect pane = content ? content->getFrame() : URect();
         levelScale->setFrame(URect(m, pane.top, m + levelScaleWidth, pane.bottom), false);
+        if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale)) scale->getShowValue()->setValue(1);
         levelScale->retain();
         insertPane(levelScale, 0, levelScalePaneSide);
     } else {
@@ -522,6 +543,13 @@ PPool* PSampleEditor::getPool() const {
 int PSampleEditor::sendAction(const char* category, const char* name) {
     FSharedHolder<GAction> action(new GAction(category, name));
     FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    return handleMessage(&message);
+}
+
+int PSampleEditor::queryAction(const char* category, const char* name) {
+    FSharedHolder<GAction> action(new GAction(category, name));
+    FMessage message(GAction::canPerformMessage);
     message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
     return handleMessage(&message);
 }

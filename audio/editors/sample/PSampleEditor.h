@@ -15,12 +15,16 @@
 #include <cstdint>
 
 class FDefaults;
+class GAction;
+class GContextMenu;
+class UMenuBar;
 class GFilteredActionProcessor;
 class MAudioEvent;
 class PAudioClip;
 class PPool;
 class PPreviewer;
 class PSampleEditorActionFilter;
+class PSelectionEdit;
 class PSampleViewer;
 class UFrame;
 class UIntValue;
@@ -87,8 +91,22 @@ class PSampleEditor : public MTimeEditor {
     // The finest time scale: 20 pixels per frame.
     static constexpr double pixelsPerFrameLimit { 20.0 };
     static constexpr float smallestPreviewGain { 0.2f };
+    // Previews: a selection this long plays itself; a cursor this close to the end plays from the start.
+    static constexpr std::int64_t previewSelectionFrames { 200 };
+    static constexpr std::int64_t previewEndGuard { 20 };
+    static constexpr std::int64_t minimumZoomFrames { 10 };
+    static constexpr const char* postPreviewMessage { "Post Preview" };
+    static constexpr const char* restartPreviewMessage { "RestartPreview" };
+    static constexpr const char* timeAttribute { "Time" };
+    static constexpr const char* poolCheckMessage { "Check Pool Clip" };
 
-    // Value tags.
+    // Value tags and menu item ids.
+    static constexpr std::int32_t audioEventItem { 5000 };
+    static constexpr std::int32_t levelScaleItem { 5001 };
+    static constexpr std::int32_t zeroAxisItem { 5002 };
+    static constexpr std::int32_t halfLevelAxisItem { 5003 };
+    static constexpr std::int32_t playTag { 20013 };
+    static constexpr std::int32_t loopTag { 20014 };
     static constexpr std::int32_t levelScaleShownTag { 5001 };
     static constexpr std::int32_t verticalScrollTag { 5004 };
     static constexpr std::int32_t showInfoTag { 20004 };
@@ -136,6 +154,21 @@ class PSampleEditor : public MTimeEditor {
     bool isClosing() const { return closing; }
     // Submits the command to the window as the command table would.
     int sendAction(const char* category, const char* name);
+    // Asks whether the command can be done: 1, -1, or 0 when nobody handles it.
+    int queryAction(const char* category, const char* name);
+    UMenuBar* createMenuBar();
+    void addElementsMenu(GContextMenu* menu);
+
+    // Previews (PSampleEditorPreview.cpp).
+    bool startPreview();
+    bool playRange(std::int64_t start, std::int64_t count);
+    // Switches the Play button as the user would.
+    void switchPlay(bool on);
+    bool ownsPreview() const;
+    std::int64_t getCursorFrame() const;
+    void setCursorFrame(std::int64_t frame);
+    UValue* getPlayValue() const { return playValue.get(); }
+    UValue* getLoopValue() const { return loopValue.get(); }
 
     bool isClipMode() const { return getStateFlags() & clipModeFlag; }
     PAudioClip* getClip() const { return clip.get(); }
@@ -154,6 +187,8 @@ class PSampleEditor : public MTimeEditor {
     UView* getInfoLine() const { return infoLine; }
     UView* getRegionView() const { return regionView; }
     UView* getLevelScale() const { return levelScale; }
+    UView* getOverview() const { return overview; }
+    PSelectionEdit* getSelectionEdit() const { return selectionEdit; }
     UFrame* getOverviewFrame() const { return overviewFrame; }
     USeparatorView* getRegionSeparator() const { return regionSeparator; }
     UScrollBar* getVerticalScrollBar() const { return verticalScrollBar; }
@@ -161,7 +196,7 @@ class PSampleEditor : public MTimeEditor {
     bool isRegionViewShown() const;
     bool isLevelScaleShown() const;
     int getRegionWidth() const { return regionWidth; }
-    int getLevelScaleMode() const { return levelScaleMode; }
+    int getLevelScaleMode() const;
     PSampleEditorActionFilter* getEditClips() const { return editClips; }
 
 private:
@@ -184,8 +219,27 @@ private:
     void buildHistory();
     URect regionRect() const;
 
+    // Commands (PSampleEditorCommands.cpp).
+    static constexpr int notRouted { 0x7FFF };
+    int routeMessage(FMessage* message);
+    int editorCommand(GAction* action, bool query);
+    int zoomFull(bool query);
+    int zoomToSelection(bool query);
+    int zoomToEvent(bool query);
+    int onMenuItem(std::int32_t tag);
+    // Previews.
+    int transportCommand(const char* name, bool query);
+    int clipTransport(const char* name);
+    std::int64_t rollFrames(bool pre) const;
+    void onPlayValue();
+    void followPreviewer();
+    void followPreviewPosition();
+    int onPostPreview();
+    int onRestartPreview(FMessage* message);
+
     // Following the model (PSampleEditorUpdate.cpp).
     void onPoolChanged();
+    int onPoolCheck();
     void onSampleRateChanged();
     void onProjectChanged();
     void onClipChanged(FChangeMessage message);
@@ -203,6 +257,7 @@ private:
     UFrame* overviewFrame { nullptr };  // in the view tree
     UView* overview { nullptr };  // in the overview frame
     UView* levelScale { nullptr };  // likewise
+    PSelectionEdit* selectionEdit { nullptr };  // in the tool bar
     USeparatorView* regionSeparator { nullptr };  // in the view tree while the region list shows
     PSampleViewer* viewer { nullptr };  // in the view tree
     PSampleEditorActionFilter* editClips { nullptr };  // the action processor's filter owns it
@@ -225,4 +280,5 @@ private:
     int levelScaleMode { 0 };
     double knownSampleRate { 0.0 };
     bool closing { false };
+    bool idleRegistered { false };
 };

@@ -4,8 +4,11 @@
 #include "audio/MAudioEvent.h"
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
+#include "audio/editors/sample/PAudioScaleView.h"
+#include "audio/editors/sample/PRegionView.h"
 #include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleEditorActionFilter.h"
+#include "audio/editors/sample/PSampleOverview.h"
 #include "audio/editors/sample/PSampleViewer.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
@@ -16,6 +19,7 @@
 #include "engine/MRoot.h"
 #include "graphed/GFilteredActionProcessor.h"
 #include "graphed/GTree.h"
+#include "gui/application/UController.h"
 #include "gui/grid/UScale.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UScrollValue.h"
@@ -25,6 +29,7 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 
 PSampleEditor::~PSampleEditor() {
@@ -35,14 +40,18 @@ PSampleEditor::~PSampleEditor() {
     }
     if (clip) writeSection();
     if (viewer) viewer->forgetEditor();
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale)) scale->getShowValue()->setClient(nullptr, 0);
     leaveModel();
     for (UView* pane : { infoLine, regionView, levelScale })
         if (pane) pane->release();
     infoLine = regionView = levelScale = nullptr;
     actionProcessor.reset();
-    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(), playValue.get(),
-                           loopValue.get(), static_cast<UValue*>(scrollValue.get()) })
+    for (UValue* value : { showInfoValue.get(), showRegionsValue.get(), levelScaleShown.get(),
+                           static_cast<UValue*>(scrollValue.get()) })
         if (value) value->removeDependent(this);
+    for (UValue* value : { playValue.get(), loopValue.get() })
+        if (value) value->setClient(nullptr, 0);
+    if (UController* controller = UController::get(); controller && idleRegistered) controller->removeIdleTask(this);
     if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
 }
 
@@ -77,7 +86,7 @@ void PSampleEditor::writeSection() {
         values->setInt(showHalfLevelAxisKey, (viewer->getViewFlags() & PSampleViewer::halfLevelAxisFlag) ? 1 : 0);
     }
     values->setInt(showLevelScaleKey, isLevelScaleShown() ? 1 : 0);
-    values->setInt(levelScaleModeKey, levelScaleMode);
+    values->setInt(levelScaleModeKey, getLevelScaleMode());
     values->setInt(showRegionsKey, isRegionViewShown() ? 1 : 0);
     values->setInt(regionViewWidthKey, regionView ? regionView->getFrame().getWidth() : regionWidth);
     values->setInt(verticalScrollKey, scrollValue ? scrollValue->getValue() : 0);
@@ -88,6 +97,17 @@ void PSampleEditor::writeSection() {
 
 int PSampleEditor::handleMessage(FMessage* message) {
     if (message->isNamed(selectRegionMessage)) return onSelectRegion(message);
+    if (message->isNamed(postPreviewMessage)) return closing ? 0 : onPostPreview();
+    if (message->isNamed(poolCheckMessage)) return onPoolCheck();
+    if (message->isNamed(restartPreviewMessage)) return onRestartPreview(message);
+    if (message->isId(UController::idleTickMessage)) {
+        if (ownsPreview() && previewer->isPlaying()) followPreviewPosition();
+        return 1;
+    }
+    if (!closing) {
+        const int routed = routeMessage(message);
+        if (routed != notRouted) return routed;
+    }
     if (message->isNamed(modelCompareMessage)) {
         CmObject* model = message->getObjectAttribute(modelAttribute);
         return model && (model == clip.get() || (event && model == event)) ? 1 : 0;
@@ -118,6 +138,17 @@ void PSampleEditor::update(CmObject* sender, FChangeMessage message) {
     if (sender == showInfoValue.get()) return showInfoLine(showInfoValue->getValue() != 0);
     if (sender == showRegionsValue.get()) return showRegionView(showRegionsValue->getValue() != 0, true);
     if (sender == levelScaleShown.get()) return showLevelScale(levelScaleShown->getValue() != 0);
+    if (sender == playValue.get()) return onPlayValue();
+    if (sender == loopValue.get()) {
+        if (previewer) previewer->setLoop(loopValue->getValue() != 0);
+        return;
+    }
+    if (previewer && sender == previewer) return followPreviewer();
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale); scale && sender == scale->getShowValue()) {
+        // The scale's own "Hide"; the switch shows it again later.
+        levelScaleShown->setValue(scale->getShowValue()->getValue() != 0 ? 1 : 0);
+        return;
+    }
     if (sender == scrollValue.get()) {
         if (viewer) viewer->invalidate();
         if (levelScale) levelScale->invalidate();
@@ -134,11 +165,27 @@ void PSampleEditor::update(CmObject* sender, FChangeMessage message) {
     MTimeEditor::update(sender, message);
 }
 
+// The pool tells of a removal in the middle of a command (an undone new version leaves
+// the pool before its clip comes back), so the editor looks once the command is through.
 void PSampleEditor::onPoolChanged() {
+    FMessenger* messenger = FMessenger::getGlobal();
+    if (!messenger || closing) return;
+    messenger->post(this, new FMessage(poolCheckMessage));
+}
+
+// A clip that left the pool closes the editor, unless the event plays another clip of the pool.
+int PSampleEditor::onPoolCheck() {
+    if (!pool || closing) return 1;
     const std::vector<PMediaDescriptor*> media = pool->collectMedia();
     for (PMediaDescriptor* medium : media)
-        if (medium == clip.get()) return;
+        if (medium == clip.get()) return 1;
+    PAudioClip* playing = event ? event->getClip() : nullptr;
+    if (playing && std::find(media.begin(), media.end(), playing) != media.end()) {
+        switchToClip(playing);
+        return 1;
+    }
     postCloseWindow();
+    return 1;
 }
 
 void PSampleEditor::onSampleRateChanged() {
@@ -177,6 +224,8 @@ void PSampleEditor::switchToClip(PAudioClip* newClip) {
     clip.reset(newClip);
     clip->addDependent(this);
     if (viewer) viewer->setModel(newClip);
+    if (auto* strip = dynamic_cast<PSampleOverview*>(overview)) strip->setClip(newClip);
+    if (auto* list = dynamic_cast<PRegionView*>(regionView)) list->clipChanged();
     if (MEditContext* context = getModel(); context && viewer) {
         TTime end(context->getOrigin());
         end.add(TTime(viewer->getSampleDomain(), static_cast<double>(newClip->getFrameCount())));
@@ -196,9 +245,14 @@ void PSampleEditor::onClipChanged(FChangeMessage message) {
     setRedrawDeferred(true);
     for (int index = 0; index < getViewCount(); ++index)
         if (GViewer* view = getViewAt(index); view != viewer) view->update(clip.get(), message);
-    if (infoLine) infoLine->invalidate();
-    if (overview) overview->invalidate();
+    if (infoLine) infoLine->update(clip.get(), message);
+    if (overview) overview->update(clip.get(), message);
     setRedrawDeferred(wasDeferred);
+}
+
+int PSampleEditor::getLevelScaleMode() const {
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale)) return scale->getScaleMode();
+    return levelScaleMode;
 }
 
 // ---- Stored state --------------------------------------------------------------------------
@@ -206,7 +260,7 @@ void PSampleEditor::onClipChanged(FChangeMessage message) {
 void PSampleEditor::fillState(PSampleEditorState& state) const {
     state.showRegions = isRegionViewShown();
     state.showInfo = isInfoLineShown();
-    state.levelScaleMode = static_cast<std::int16_t>(levelScaleMode);
+    state.levelScaleMode = static_cast<std::int16_t>(getLevelScaleMode());
     state.showLevelScale = isLevelScaleShown();
     state.zeroAxis = viewer && (viewer->getViewFlags() & PSampleViewer::zeroAxisFlag);
     state.halfLevelAxis = viewer && (viewer->getViewFlags() & PSampleViewer::halfLevelAxisFlag);
@@ -224,6 +278,7 @@ void PSampleEditor::applyState(const PSampleEditorState& state) {
         levelScaleShown->setValue(state.showLevelScale ? 1 : 0);
     showLevelScale(state.showLevelScale);
     levelScaleMode = state.levelScaleMode;
+    if (auto* scale = dynamic_cast<PAudioScaleView*>(levelScale)) scale->setScaleMode(levelScaleMode);
     if (viewer) {
         viewer->setViewFlag(PSampleViewer::zeroAxisFlag, state.zeroAxis);
         viewer->setViewFlag(PSampleViewer::halfLevelAxisFlag, state.halfLevelAxis);

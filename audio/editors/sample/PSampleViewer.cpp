@@ -587,7 +587,10 @@ void PSampleViewer::onRangeChanged() {
     std::int64_t count = 0;
     const bool has = getRange(start, count);
     if (previewer && previewer->isPlaying() && previewer->getOwner() == sampleEditor) {
-        sampleEditor->setStateFlag(PSampleEditor::restartPendingFlag, has && count < shortPreviewSelection);
+        // A click waits for the preview's end; a new range plays at once.
+        const bool click = has && count < shortPreviewSelection;
+        sampleEditor->setStateFlag(PSampleEditor::restartPendingFlag, click);
+        if (has && !click) sampleEditor->switchPlay(true);
         return;
     }
     if (sampleEditor && sampleEditor->isClipMode() && has) {

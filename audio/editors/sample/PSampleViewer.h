@@ -12,9 +12,14 @@
 #include "transport/TTimeDomain.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class AudioCluster;
 class AudioManipStream;
+class FPath;
+class GAction;
+class MCommand;
 class GSelectionList;
 class MAudioEvent;
 class MRegionMarker;
@@ -93,6 +98,20 @@ class PSampleViewer : public MTimeView {
     static constexpr const char* syncPointText { "Sync Point" };
     static constexpr const char* insertDroppedTitle { "Insert Dropped Audio" };
     static constexpr const char* clusterClass { "AudioCluster" };
+    static constexpr const char* editCategory { "Edit" };
+    static constexpr const char* audioCategory { "Audio" };
+    static constexpr const char* regionNameFormat { "Region %d" };
+    static constexpr const char* createRegionsTitle { "Create Regions" };
+    static constexpr const char* syncToCursorTitle { "Set Sync Point To Cursor" };
+    static constexpr const char* sharedMaterialQuestion {
+        "The project contains events that use\nthe same audio material as the event in this editor!\nPress \"New "
+        "Version\" if processing should apply\nonly to the editor event!"
+    };
+    static constexpr const char* bounceQuestion { "Create new edit version or new audio file?" };
+    // The free bytes where a bounce writes; false when it cannot be told.
+    using FreeSpaceProbe = bool (*)(FPath* where, std::int64_t& bytes);
+    // Regions made from hitpoints carry this event flag; making them again replaces only the others.
+    static constexpr std::uint16_t autoRegionFlag { 0x8 };
 
     // The handle under the mouse; one record for all sample viewers, as there is one mouse.
     struct Handle {
@@ -196,10 +215,30 @@ class PSampleViewer : public MTimeView {
     void endPencil();
     bool isPencilDrawing() const { return viewFlags & pencilFlag; }
     AudioManipStream* getPencilBuffer() const;
+    // The speaker's audition and the scrub from a press (PSampleViewerAudition.cpp).
+    void audition(const UPoint& point);
+    void scrub(const UPoint& point);
+    // The clip frame under a point, within the clip.
+    std::int64_t frameUnder(const UPoint& point) const;
     // Shift and Alt presses on a handle; true when the press was taken.
     bool clickHandle(bool shift, bool alt);
     // The sample value a pencil press at row y of its lane writes.
     static double pencilValue(int yInLane, int laneHeight, double offset, double zoom);
+
+    // Commands (PSampleViewerCommands.cpp); each answers 1 done or possible, -1 not, 0 not handled.
+    int handleMessage(FMessage* message) override;
+    // The scrub tool's selection kind makes the edit commands act on elements.
+    bool isElementMode() const;
+    int createRegions(bool query);
+    int bounceSelection(bool query);
+    int syncPointToCursor(GAction* action, bool query);
+    int selectInLoop(bool query);
+    int deleteSelectedElements(GAction* action, bool query);
+    bool selectAllElements(bool select);
+    // The regions the clip's hitpoints give, new and unowned, in order.
+    std::vector<MRegionMarker*> regionsFromHitpoints() const;
+    // Where the free space comes from (the file system's unless a test sets one); null restores it.
+    static void setFreeSpaceProbe(FreeSpaceProbe probe);
 
     // Overrides.
     bool getStartTime(TTime& out) override;
@@ -243,6 +282,31 @@ private:
 
     // The window closed while a drag or stroke runs: it ends without effect.
     bool windowGone() const;
+    // One pass of a loop while a mouse button is held; false once released or the window went.
+    bool waitWhileHeld();
+    // Commands.
+    int routeCommand(GAction* action, bool query);
+    int editCommand(GAction* action, bool query);
+    bool rangeOfAtLeast(std::int64_t frames, std::int64_t& start, std::int64_t& count);
+    int copyRange(bool query);
+    int cutOrDelete(GAction* action, bool cut, bool query);
+    int insertSilence(GAction* action, bool query);
+    int paste(GAction* action, bool query);
+    AudioCluster* clipboardCluster() const;
+    int sharedMaterialChoice();
+    PAudioClip* addVersionAction(GAction* main);
+    bool performAction(GAction* main);
+    int performAudioEdit(GAction* action, const std::function<MCommand*(PAudioClip*)>& make);
+    int selectAll(bool elements, bool query);
+    int selectNone(bool query);
+    int selectEvent(bool query);
+    int selectFromAction(GAction* action, bool query);
+    int openProcessHistory(bool query);
+    int freezeEdits(bool query);
+    int processCommand(GAction* action, bool query);
+    PAudioClip* bounceToFile(std::int64_t start, std::int64_t count);
+    void openBounced(PAudioClip* made);
+
     // Drop and tools.
     int insertClusters(const UPoint& point, UDragPack* pack);
     bool hitHandle(CmObject* element, int kind, bool end, const UPoint& point);

@@ -6,6 +6,7 @@
 #include "audio/PRegionClip.h"
 #include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleViewer.h"
+#include "devices/PPreviewer.h"
 #include "engine/MEditContext.h"
 #include "engine/MLengthCommand.h"
 #include "engine/MMacroCommand.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr const char* zoomToolClass { "PZoomTool" };
 constexpr const char* pencilClass { "GDrawTool" };
+constexpr const char* speakerToolClass { "PSpeakerTool" };
+constexpr const char* scrubToolClass { "PScrubTool" };
 constexpr const char* zoomFirstAlert { "Please zoom to a resolution that is lower than 1!" };
 constexpr const char* regionToSelectionTitle { "Set Region to Selection" };
 constexpr const char* eventToSelectionTitle { "Set Audio Event to Selection" };
@@ -147,6 +150,16 @@ GManipulator* PSampleViewer::createManipulatorFor(GTool* tool, const UPoint& poi
     if (range && (range->getFlags() & inside) == inside) {
         dragSelectionOut();
         return new GNullManipulator(true);
+    }
+    const bool speaker = tool->isKindOf(speakerToolClass);
+    if (speaker || tool->isKindOf(scrubToolClass)) {
+        if (!hitTestHandles(point)) {
+            if (speaker)
+                audition(point);
+            else
+                scrub(point);
+            return new GNullManipulator(true);
+        }
     }
     const Handle& handle = currentHandle();
     if (handle.kind == noKind || !handle.element) return nullptr;

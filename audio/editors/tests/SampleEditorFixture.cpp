@@ -1,6 +1,8 @@
 #include "audio/editors/tests/SampleEditorFixture.h"
 
 #include "audio/PAudioImage.h"
+#include "audiofile/AudioAccessor.h"
+#include "audiofile/AudioCluster.h"
 #include "audiofile/AudioImage.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FMessage.h"
@@ -81,4 +83,17 @@ FDefaults* SampleEditorTest::section() const {
 
 int SampleEditorTest::undoSteps() const {
     return undoCount();
+}
+
+std::vector<std::int16_t> SampleEditorTest::clusterFrames(AudioCluster* cluster) {
+    std::vector<std::int16_t> frames;
+    if (!cluster) return frames;
+    FSharedHolder<AudioAccessor> accessor(new AudioAccessor(cluster, 0, false));
+    accessor->setBitsPerSample(16);
+    accessor->setSampleType(AudioStream::signedSamples);
+    const std::int64_t count = cluster->getLength();
+    frames.resize(static_cast<std::size_t>(count * std::max(1, cluster->getChannelCount())));
+    accessor->setPosition(0);
+    accessor->readFrames(count, frames.data());
+    return frames;
 }

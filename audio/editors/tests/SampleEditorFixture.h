@@ -10,8 +10,11 @@
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "media/tests/ScriptedInteraction.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+class AudioCluster;
 class PPool;
 class FNPath;
 
@@ -31,6 +34,8 @@ protected:
     void close(PSampleEditor* window);
     FDefaults* section() const;
     int undoSteps() const;
+    // The frames of a mono 16-bit cluster, or of the first channel's interleaved frames.
+    static std::vector<std::int16_t> clusterFrames(AudioCluster* cluster);
 
     PPool* pool { nullptr };
     FSharedHolder<FNPath> projectFolder;

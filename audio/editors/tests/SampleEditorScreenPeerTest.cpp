@@ -6,9 +6,12 @@
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
+#include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
 #include "audio/PAudioImage.h"
 #include "audio/editors/PAudioTrackView.h"
+#include "audio/editors/sample/PRegionListDef.h"
+#include "audio/editors/sample/PRegionView.h"
 #include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleViewer.h"
 #include "audiofile/AudioAccessor.h"
@@ -25,6 +28,7 @@
 #include "graphed/GActionProcessor.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GToolGroup.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "media/PPool.h"
@@ -237,6 +241,68 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolOpensAnEventSelectsDrawsAndUndoes) {
     EXPECT_GT(differing("sample-editor-before.png", "sample-editor-drawn.png", area), 100) << "the stroke shows";
     EXPECT_GT(differing("sample-editor-drawn.png", "sample-editor-undone.png", area), 100) << "the undo shows";
     EXPECT_EQ(clipFrames(0, 100), original) << "the undo brings the sox samples back";
+    window->destroy();
+    pumpFor(100);
+}
+
+TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsUndoesAndAddsARegion) {
+    MAudioEvent* event = soxEvent(2.0);
+    ASSERT_NE(event, nullptr);
+    editor->show();
+    ASSERT_TRUE(pumpUntil([] { return windowShown(hostTitle); }));
+    FSharedHolder<MEditContext> context(new MEditContext(root.get(), clip));
+    PSampleEditor* window = PSampleEditor::createSampleEditor(clip, context.get());
+    ASSERT_NE(window, nullptr);
+    editor->addOwnedWindow(window);
+    window->getShowRegionsValue()->setValue(1);
+    window->show();
+    const std::string title = std::string("Sample Editor: ") + clip->getNameText().getChars();
+    ASSERT_TRUE(pumpUntil([&] { return windowShown(title); }));
+    pumpFor(300);
+    auto* regions = dynamic_cast<PRegionView*>(window->getRegionView());
+    ASSERT_TRUE(regions && window->isRegionViewShown());
+    PSampleViewer* viewer = window->getViewer();
+    GToolGroup* tools = window->findToolGroup();
+    ASSERT_TRUE(tools && tools->selectToolAt(0));
+    pumpFor(200);
+    const int height = viewer->getHeight();
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(viewer, 40, height / 2) + " sleep 0.3 mousedown 1 sleep 0.2 " +
+                          "mousemove " + at(viewer, 70, height / 2) + " sleep 0.2 mousemove " +
+                          at(viewer, 100, height / 2) + " sleep 0.3 mouseup 1 sleep 0.3"));
+    pumpFor(200);
+    std::int64_t start = 0;
+    std::int64_t count = 0;
+    ASSERT_TRUE(viewer->getRange(start, count));
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(shot("sample-editor-range.png"), "1024x768");
+
+    // The region list's "Add" button, pressed on screen, adds the selection as "Region 1".
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(regions, 12, 20) + " sleep 0.3 click 1 sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return regions->getGrid()->getRowCount() == 1; }));
+    MRegionMarker* region = regions->getListDef()->regionAt(0);
+    ASSERT_NE(region, nullptr);
+    EXPECT_STREQ(region->getName()->getChars(), "Region 1");
+    EXPECT_DOUBLE_EQ(region->getStart(), static_cast<double>(start));
+    EXPECT_DOUBLE_EQ(region->getLength(), static_cast<double>(count));
+
+    const std::int64_t frames = clip->getFrameCount();
+    const std::vector<std::int16_t> original = clipFrames(0, frames);
+    EXPECT_EQ(window->sendAction("Edit", "Cut"), 1);
+    pumpFor(300);
+    EXPECT_EQ(clip->getFrameCount(), frames - count);
+    EXPECT_EQ(shot("sample-editor-cut.png"), "1024x768");
+    window->getActionProcessor()->undo();
+    window->invalidate();
+    pumpFor(300);
+    EXPECT_EQ(shot("sample-editor-cut-undone.png"), "1024x768");
+    EXPECT_EQ(clip->getFrameCount(), frames);
+    EXPECT_EQ(clipFrames(0, frames), original);
+    URect area(0, 0, viewer->getWidth(), height);
+    UPoint corner(0, 0);
+    viewer->localToScreen(corner);
+    area.offset(corner.x, corner.y);
+    area.intersect(URect(0, 0, 1024, 768));
+    EXPECT_GT(differing("sample-editor-range.png", "sample-editor-cut.png", area), 100) << "the cut shows";
     window->destroy();
     pumpFor(100);
 }
