@@ -21,8 +21,10 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 TARVEX_DEFINE_CLASS(PCleanupDialog, UModalDialog, 0)
 
@@ -48,9 +50,11 @@ UTranslationRecord cleanupCancelText { "Cancel" };
 UTranslationRecord cleanupOkText { "OK" };
 
 constexpr std::uint32_t cleanupDialogStyle { 0x10000 };
-constexpr std::uint32_t cleanupGridStyle { 0x61B };
+// Lines and whole rows; any number of rows may be selected.
+constexpr std::uint32_t cleanupGridStyle { 0x21B };
 constexpr std::uint16_t cleanupColumnOptions { 2 };
 constexpr int cleanupButtonCount { 5 };
+constexpr std::chrono::milliseconds cancelWaitStep { 2 };
 
 const char* cleanupText(UTranslationRecord& record) {
     return getTranslatedString(&record);
@@ -248,7 +252,13 @@ void PCleanupDialog::startScan() {
 void PCleanupDialog::cancelScan() {
     cancelRequested.store(true, std::memory_order_release);
     UController* controller = UController::get();
-    while (isScanning() && controller) controller->processNextMessage();
+    while (isScanning()) {
+        if (controller)
+            controller->processOneMessage();
+        else if (FMessenger* messenger = FMessenger::getGlobal())
+            messenger->dispatch();
+        if (isScanning()) std::this_thread::sleep_for(cancelWaitStep);
+    }
 }
 
 int PCleanupDialog::handleMessage(FMessage* message) {

@@ -5,6 +5,7 @@
 // not be deleted!"; some of them: "Not all files could be deleted!". No file
 // mode is changed on the way.
 
+#include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/tests/WindowFixture.h"
@@ -12,6 +13,7 @@
 #include "media/PPool.h"
 #include "program/project/cleanup/PCleanupDialog.h"
 #include "program/project/cleanup/tests/CleanupFixture.h"
+#include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/WaitUntil.h"
@@ -81,9 +83,10 @@ protected:
 class CleanupDeleteAsUserPeerTest : public WindowTest {
 protected:
     void SetUp() override {
+        WindowTest::SetUp();
         const char* top = std::getenv(treeVariable);
         if (!top || getuid() == 0) GTEST_SKIP() << "run by CleanupDeletePeerTest as another user";
-        WindowTest::SetUp();
+        registerAudioHandlers();
         folder = top;
     }
     // The alert after deleting every listed file.
@@ -108,6 +111,7 @@ protected:
         return user.texts.size() == 2 ? user.texts[1] : "no alert";
     }
     std::string folder;
+    FNFileSystem files;
     ScriptedInteraction user;
 };
 

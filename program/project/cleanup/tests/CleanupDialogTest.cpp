@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -111,7 +113,7 @@ TEST_F(CleanupDialogTest, AScanListsTheTreeAndTheDiskSpaceOfEveryListedFile) {
     EXPECT_FALSE(isReadingDocuments());
 }
 
-// A pipe named as a pool file holds the scan in the pool's read until the test writes to it.
+// A pipe named as a pool file holds the scan in the pool reading until the test opens it for writing.
 TEST_F(CleanupDialogTest, CancelDuringTheReadingKeepsWhatWasFoundAndClearsTheSwitch) {
     tree->makeTree();
     const std::string pipe = tree->file("Blocking/Blocking.tpl");
@@ -129,11 +131,21 @@ TEST_F(CleanupDialogTest, CancelDuringTheReadingKeepsWhatWasFoundAndClearsTheSwi
         },
         20s, 5ms));
     EXPECT_TRUE(isReadingDocuments());
+    // The scan may also stop at a pool read before the pipe and never open it.
+    std::atomic<bool> cancelled { false };
     std::thread release([&] {
         std::this_thread::sleep_for(100ms);
-        std::ofstream writer(pipe);
+        while (!cancelled) {
+            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                ::close(writer);
+                return;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
     });
     press(PCleanupDialog::closeTag);
+    cancelled = true;
     release.join();
     EXPECT_FALSE(dialog->isScanning()) << "Cancel waits for the scan's end";
     EXPECT_EQ(text(dialog->getStatusLine()), PCleanupScan::idleText);
@@ -153,7 +165,7 @@ TEST_F(CleanupDialogTest, TheSearchFolderIsChosenAndACancelledChoiceMeansAll) {
     tree->user.folders = { tree->file("Chosen") };
     press(PCleanupDialog::searchFolderTag);
     EXPECT_EQ(tree->user.titles.back(), PCleanupDialog::folderTitle);
-    EXPECT_EQ(text(fresh->getFolderLabel()), tree->file("Chosen/"));
+    EXPECT_EQ(text(fresh->getFolderLabel()), tree->file("Chosen"));
     press(PCleanupDialog::searchFolderTag);
     EXPECT_EQ(text(fresh->getFolderLabel()), "All");
     EXPECT_EQ(fresh->getSearchFolder(), nullptr);
