@@ -12,6 +12,7 @@
 #include "audio/editors/sample/PSampleViewer.h"
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioCluster.h"
+#include "audiofile/AudioFile.h"
 #include "audiofile/AudioManipStream.h"
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
