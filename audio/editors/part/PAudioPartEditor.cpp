@@ -7,6 +7,7 @@
 #include "collect/FInitializer.h"
 #include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
 #include "graphed/GFilteredActionProcessor.h"
@@ -81,10 +82,30 @@ PAudioPartEditor::PAudioPartEditor(MAudioPartEvent* edited, MEditContext* contex
     if (previewer) previewer->addDependent(this);
     updateTitle();
     build(sectionValues());
+    observePartHolder(true);
+}
+
+void PAudioPartEditor::observePartHolder(bool on) {
+    if (partHolder) partHolder->removeDependent(this);
+    partHolder = nullptr;
+    MEditContext* context = on ? getModel() : nullptr;
+    MEditContext* parent = context ? context->getParent() : nullptr;
+    partHolder = parent ? parent->getNode() : nullptr;
+    if (partHolder) partHolder->addDependent(this);
+}
+
+// Whether the registry already makes this editor for audio parts (the hook may run more than once).
+bool PAudioPartEditor::isRegistered(const PComponentRegistry& registry) {
+    FSharedHolder<MAudioPartEvent> probe(new MAudioPartEvent("", TTimeDomain::secondsDomain));
+    for (int index = 0; index < registry.countViews(probe.get(), PViewClass::editorWindow); ++index)
+        if (const CmText* name = registry.getViewName(probe.get(), PViewClass::editorWindow, index);
+            name && *name == viewName)
+            return true;
+    return false;
 }
 
 bool PAudioPartEditor::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get())
+    if (PComponentRegistry* registry = PComponentRegistry::get(); registry && !isRegistered(*registry))
         registry->registerView(modelClass, PViewClass::editorWindow, viewName, &makeAudioPartEditor);
     UWindowManager* manager = UWindowManager::getInstance();
     if (!manager->findFactoryByName(section)) {

@@ -15,8 +15,10 @@
 
 class FDefaults;
 class GFilteredActionProcessor;
+class MDataNode;
 class MAudioPartEvent;
 class PArrangeInfoView;
+class PComponentRegistry;
 class PAudioPartEditorLayout;
 class PAudioPartViewer;
 class PPreviewer;
@@ -72,6 +74,7 @@ class PAudioPartEditor : public MTimeEditor {
     // window factory and the section's defaults.
     static bool startUp();
     static void initDefaults(FDefaults* values);
+    static bool isRegistered(const PComponentRegistry& registry);
 
     void updateTitle();
     bool isInfoShown() const;
@@ -111,6 +114,7 @@ private:
     void build(FDefaults* values);
     UToolBar* createToolBar(FDefaults* values);
     void makePartHistory();
+    void observePartHolder(bool on);
     // Following (PAudioPartEditorState.cpp).
     void showInfo(bool on);
     void onPreviewer();
@@ -123,6 +127,8 @@ private:
     bool isOwnPreview() const;
 
     MAudioPartEvent* part { nullptr };  // the edit context's event
+    // The node that holds the part (the model's parent's, held by the model): a rename changes it.
+    MDataNode* partHolder { nullptr };
     PAudioPartViewer* viewer { nullptr };  // in the view tree
     PArrangeInfoView* infoLine { nullptr };  // retained: a pane too while shown
     PPreviewer* previewer { nullptr };  // the studio's; the editor is its dependent

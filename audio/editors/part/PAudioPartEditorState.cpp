@@ -13,6 +13,7 @@
 #include "collect/FMessenger.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PPreviewer.h"
+#include "engine/MDataNode.h"
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
@@ -56,6 +57,7 @@ PAudioPartEditor::~PAudioPartEditor() {
         if (previewer->isPlaying()) previewer->stop();
     }
     writeSection();
+    observePartHolder(false);
     if (UValue* snap = getSnapValue(); snap && viewer) snap->removeDependent(viewer);
     partHistory.reset();
     if (infoLine) infoLine->release();
@@ -78,7 +80,7 @@ void PAudioPartEditor::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     if (sender && sender == previewer) return onPreviewer();
-    if (sender && (sender == part || sender == getModelRoot())) updateTitle();
+    if (sender && (sender == part || sender == partHolder || sender == getModelRoot())) updateTitle();
     MTimeEditor::update(sender, message);
 }
 
@@ -152,7 +154,10 @@ bool PAudioPartEditor::startPreview() {
             offset = 0.0;
         }
     } else {
-        const double cursor = getCursorTime().getValueIn(TTimeDomain::secondsDomain);
+        // The editor's cursor: the transport's position unless the editor keeps a time of its own.
+        TTime at;
+        getZoomCentre(at);
+        const double cursor = at.getValueIn(TTimeDomain::secondsDomain);
         offset = cursor >= start && cursor < end ? cursor - start : 0.0;
     }
     MAudioCollector collector;
@@ -242,6 +247,7 @@ bool PAudioPartEditor::setModel(MEditContext* context) {
     const bool answer = MTimeEditor::setModel(context);
     part = next;
     makePartHistory();
+    observePartHolder(true);
     return answer;
 }
 

@@ -30,8 +30,10 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/tests/TrackViewFixture.h"
+#include "tools/PRangeSelectTool.h"
 #include "transport/TTime.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +231,10 @@ TEST_F(AudioPartEditorTest, ASyncDragStopsAtTheEdgeAndSnapsWithShift) {
     EXPECT_EQ(viewer->syncDragX(event, box.right + 300, false), box.right);
     EXPECT_EQ(viewer->syncDragX(event, box.left - 300, false), box.left);
     ASSERT_TRUE(viewer->moveSyncPointTo(event, box.right + 300, false));
-    EXPECT_NEAR(event->getSnapOffset(), event->getLength(), 1.0) << "at the event's end";
+    viewer->selectObject(event, true);
+    URect handle;
+    ASSERT_TRUE(viewer->getSyncHandleRect(event, handle));
+    EXPECT_EQ(handle.left, box.right) << "the sync point stops at the event's end";
     EXPECT_EQ(root->getHistory()->getUndoCount(), 1);
     EXPECT_FALSE(viewer->moveSyncPointTo(event, box.right + 10, false)) << "the same place does nothing";
     // Snapping on: a point between grid lines goes to one.
@@ -286,20 +291,34 @@ TEST_F(AudioPartEditorTest, PlayTakesTheRangeSelectionCutAtThePartStartElseTheCu
     PAudioPartEditor* window = open(verse);
     ASSERT_NE(window, nullptr);
     // The cursor outside the part: the part plays from its start.
-    window->followPosition(TTime(TTimeDomain(), 70.0));
+    device->setPosition(TTime(TTimeDomain(), 70.0));
+    settle();
     ASSERT_TRUE(window->startPreview());
     EXPECT_DOUBLE_EQ(window->getPreviewStart(), 10.0);
     ASSERT_FALSE(previewer->played.empty());
     previewer->stop();
     // A cursor inside it plays from there.
-    window->followPosition(TTime(TTimeDomain(), 11.5));
+    device->setPosition(TTime(TTimeDomain(), 11.5));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            TTime at;
+            window->getZoomCentre(at);
+            return at.getValueIn(TTimeDomain::secondsDomain) == 11.5;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(5)));
     ASSERT_TRUE(window->startPreview());
     EXPECT_DOUBLE_EQ(window->getPreviewStart(), 11.5);
     previewer->stop();
-    // A range from 8 s to 12 s: from the part's start, 2 s long.
-    PRangeSelection* range = window->getViewer()->getRangeSelection();
+    // A range from 8 s to 12 s of the project: from the part's start, 2 s long.
+    PAudioPartViewer* viewer = window->getViewer();
+    auto* rangeTool = new PRangeSelectTool;
+    viewer->setTool(rangeTool);
+    rangeTool->release();
+    PRangeSelection* range = viewer->getRangeSelection();
     ASSERT_NE(range, nullptr);
-    range->setRange(TTime(TTimeDomain(), 8.0), TTime(TTimeDomain(), 12.0));
+    // The range's times count from the part's start.
+    range->setRange(TTime(TTimeDomain(), -2.0), TTime(TTimeDomain(), 2.0));
     ASSERT_TRUE(window->startPreview());
     EXPECT_DOUBLE_EQ(window->getPreviewStart(), 10.0);
     ASSERT_FALSE(previewer->played.empty());
