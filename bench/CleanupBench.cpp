@@ -61,14 +61,15 @@ void scanTwentyThousandEntries(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * cleanupEntries);
 }
-BENCHMARK(scanTwentyThousandEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(scanTwentyThousandEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void findTypeFileCount(benchmark::State& state) {
     const std::string command = "find '" + cleanupTree().root + "' -type f | wc -l";
     for (auto _ : state) benchmark::DoNotOptimize(testsupport::runCommand(command));
     state.SetItemsProcessed(state.iterations() * cleanupEntries);
 }
-BENCHMARK(findTypeFileCount)->Unit(benchmark::kMillisecond);
+// Wall time: the walk runs in the child processes, not on this thread.
+BENCHMARK(findTypeFileCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
