@@ -76,6 +76,9 @@ class MAudioEvent : public MEvent, public MFadedEvent {
     std::int32_t getNumber() const { return number; }
     void setNumber(std::int32_t value) { number = value; }
     std::int32_t getLevel() const { return level; }
+    // The stacking level is the event's vertical value: its lane in the audio part editor.
+    std::int32_t getVertical() const override { return level; }
+    void setVertical(std::int32_t value) override { level = value; }
     void setLevel(std::int32_t value) { level = value; }
     float getVolume() const { return volume; }
     void setVolume(float value) { volume = value; }

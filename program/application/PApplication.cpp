@@ -323,6 +323,10 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (perform) PPool::replaceAudioStreamInVideo();
         return 1;
     }
+    if (action->getCategory() == fileCategory && action->getName() == cleanupCommand) {
+        if (perform) runCleanup();
+        return 1;
+    }
     // The rest of the project's commands are its window's.
     for (const char* category : forwardedCategories)
         if (action->getCategory() == category) return forwardToProjectWindow(message);

@@ -74,6 +74,8 @@ class PApplication : public GApplication {
     static constexpr const char* fileCategory { "File" };
     static constexpr const char* saveAsTemplateCommand { "Save As Template" };
     static constexpr const char* replaceAudioCommand { "Replace Audio in Videofile" };
+    static constexpr const char* cleanupCommand { "Cleanup" };
+    static constexpr const char* closeBeforeCleanupText { "All projects must be closed before 'cleanup'!" };
     static constexpr const char* forwardedCategories[] { "File", "Project", "Transport", "Media" };
     // The Colorize Selected Tracks menu: tags 1000-1016 give the table's colours, 1031 none.
     static constexpr std::int32_t firstTrackColorTag { 1000 };
@@ -167,6 +169,8 @@ private:
     int handleAction(FMessage* message, bool perform);
     // The studio's Device Setup dialog, run modally; nothing while one is open.
     void runDeviceSetup();
+    // The project folder cleanup, once every project is closed (PApplicationCleanup.cpp).
+    void runCleanup();
     // Help > Contents, Index and the website; 0 for other actions.
     int handleHelpAction(const CmText& name, bool perform);
     // Online help from the application folder, which gets the bundled help when it has none.

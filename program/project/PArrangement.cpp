@@ -93,7 +93,30 @@ PArrangement::PArrangement(const PArrangement& other)
     setup = other.setup;
 }
 
+namespace {
+
+thread_local bool detachedReadingOnThisThread { false };
+
+}  // namespace
+
+PArrangement::DetachedReading::DetachedReading() : previous(detachedReadingOnThisThread) {
+    detachedReadingOnThisThread = true;
+}
+
+PArrangement::DetachedReading::~DetachedReading() {
+    detachedReadingOnThisThread = previous;
+}
+
 PArrangement::~PArrangement() {
+    if (detached) {
+        if (root) {
+            root->removeDependent(this);
+            if (root->getDocument() == this) root->setDocument(nullptr);
+            root->release();
+        }
+        if (setup) setup->release();
+        return;
+    }
     // The window manager forgets the window states it was storing into.
     if (UWindowManager* manager = UWindowManager::peekInstance(); manager && root) manager->ownerClosed(root);
     windowStates.layouts.setOwnership(CmContainer::Ownership::owns);
@@ -343,6 +366,10 @@ bool PArrangement::readFrom(FArchive* archive) {
     setup = static_cast<PArrangeSetup*>(readSetup);
     root->setSampleRate(setup->sampleRate);
     root->setRecordFormat(static_cast<float>(setup->sampleSize));
+    if (detachedReadingOnThisThread) {
+        detached = true;
+        return true;
+    }
     if (MProject* list = MProject::get()) list->addRoot(root);
     clearModified();
     return true;

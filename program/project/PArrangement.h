@@ -59,6 +59,21 @@ class PArrangement : public GDocument {
     // A root this document owns leaves the project list.
     ~PArrangement() override;
 
+    // While one lives, documents read on this thread stay apart from the
+    // program: not listed with the project list, the studio and the window
+    // states untouched when they go (the cleanup reads projects on its own
+    // thread only to learn what they use).
+    class DetachedReading {
+    public:
+        DetachedReading();
+        ~DetachedReading();
+        DetachedReading(const DetachedReading&) = delete;
+        DetachedReading& operator=(const DetachedReading&) = delete;
+
+    private:
+        bool previous { false };
+    };
+
     CmObject* clone() const override { return new PArrangement(*this); }
     // From the root: the setup's length follows it.
     void update(CmObject* sender, FChangeMessage message) override;
@@ -134,4 +149,5 @@ private:
     CmText projectTitle;
     MRoot* root { nullptr };  // retained
     PArrangeSetup* setup { nullptr };  // retained
+    bool detached { false };
 };

@@ -22,6 +22,7 @@
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/layouts/UWindowLayoutSet.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
@@ -584,3 +585,19 @@ TEST_F(ProjectFilesTest, SaveAsTemplateIsOfferedOnlyWithAProjectAndMakesOneFileN
 }
 
 }  // namespace
+
+// The cleanup reads every project it finds: with one open it first asks to close them
+// all, and Cancel leaves the project open and opens no cleanup.
+TEST_F(ProjectFilesTest, CleanupWithAnOpenProjectAsksAndCancelKeepsItOpen) {
+    PArrangement* document = application->newProject(nullptr);
+    ASSERT_NE(document, nullptr);
+    user.answers = { 2 };
+    FSharedHolder<GAction> action(new GAction(PApplication::fileCategory, PApplication::cleanupCommand));
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    EXPECT_EQ(application->handleMessage(&message), 1);
+    ASSERT_EQ(user.alerts.size(), 1u);
+    EXPECT_EQ(user.alerts[0], PApplication::closeBeforeCleanupText);
+    EXPECT_EQ(application->getProjectList()->getRootCount(), 1);
+    EXPECT_EQ(UDesktop::get()->findWindow("PCleanupDialog", nullptr), nullptr);
+}

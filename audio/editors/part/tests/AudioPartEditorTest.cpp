@@ -1,0 +1,445 @@
+// The audio part editor on the headless window system, opened from an audio
+// part of a track view list: lanes and their heights, the sync point handle
+// and its drag, overlap shading, the title, Play's range rules through a
+// previewer that records what it is given, the part's own undo history, the
+// settings written on closing and the layout block (read back by python3).
+
+#include "audio/MAudioEvent.h"
+#include "audio/MAudioPartEvent.h"
+#include "audio/MSnapPointCommand.h"
+#include "audio/PAudioClip.h"
+#include "audio/editors/part/PAudioPartEditor.h"
+#include "audio/editors/part/PAudioPartEditorLayout.h"
+#include "audio/editors/part/PAudioPartViewer.h"
+#include "audiofile/tests/AudioTestSupport.h"
+#include "collect/CmArray.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FMessage.h"
+#include "devices/PAudioSegment.h"
+#include "devices/PPreviewer.h"
+#include "devices/PStudio.h"
+#include "engine/MEditContext.h"
+#include "engine/MListNode.h"
+#include "engine/MRenameCommand.h"
+#include "graphed/GAction.h"
+#include "gui/drawing/UColor.h"
+#include "gui/grid/UScale.h"
+#include "gui/values/UZoomValue.h"
+#include "gui/views/UScrollView.h"
+#include "storage/FDefaults.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
+#include "timeedit/PRangeSelection.h"
+#include "timeedit/tests/TrackViewFixture.h"
+#include "tools/PRangeSelectTool.h"
+#include "transport/TTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Plays nothing; keeps the start and end (seconds of the part's time line) of what it was given.
+class RecordingPreviewer : public PPreviewer {
+public:
+    void playSegments(CmObject* segments, CmObject* owner) override {
+        played.clear();
+        if (auto* list = dynamic_cast<CmArray*>(segments))
+            for (int index = 0; index < list->getCount(); ++index)
+                if (auto* segment = dynamic_cast<PAudioSegment*>(list->at(index)))
+                    played.emplace_back(segment->getStart(), segment->getEnd());
+        PPreviewer::playSegments(segments, owner);
+    }
+    std::vector<std::pair<double, double>> played;
+};
+
+class AudioPartEditorTest : public TrackViewTest {
+protected:
+    void SetUp() override {
+        TrackViewTest::SetUp();
+        registerAudioHandlers();
+        studio = std::make_unique<PStudio>();
+        previewer.reset(new RecordingPreviewer);
+        studio->registerPreviewer(previewer.get(), PAudioPartEditor::previewerName);
+        PAudioPartEditor::startUp();
+        testsupport::runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + folder.file("quiet.wav") +
+                                "' synth 4 sine 440 vol 0.05 2>/dev/null");
+        clip.reset(new PAudioClip(nativePath(folder.file("quiet.wav")).get()));
+        track = addTrack("Audio");
+        verse = addPart("Verse", 10.0);
+        chorus = addPart("Chorus", 40.0);
+        tracksChanged();
+        root->activate();
+    }
+    void TearDown() override {
+        root->deactivate();
+        TrackViewTest::TearDown();
+        studio->unregisterPreviewer(previewer.get());
+        studio.reset();
+    }
+    MAudioPartEvent* addPart(const char* name, double start) {
+        auto* part = new MAudioPartEvent(name, TTimeDomain::secondsDomain);
+        part->setStart(start);
+        part->setLength(20.0);
+        static_cast<MListNode*>(track->getNode())->insertEvent(part);
+        return part;
+    }
+    // An event of the clip inside the part: seconds into the part, frames long.
+    MAudioEvent* addEvent(MAudioPartEvent* part, double start, double seconds, int lane = 0) {
+        auto* event = new MAudioEvent(clip.get());
+        event->setStart(start);
+        event->setLength(seconds * 44100.0);
+        event->setVertical(lane);
+        static_cast<MListNode*>(part->getNode())->insertEvent(event);
+        return event;
+    }
+    PAudioPartEditor* open(MAudioPartEvent* part) {
+        FSharedHolder<GAction> action(new GAction("Edit", "Open"));
+        action->addObjectAttribute("Object", part, false);
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        list->handleMessage(&message);
+        settle();
+        const CmLinkedList& owned = editor->getOwnedWindows();
+        for (int index = owned.getCount() - 1; index >= 0; --index)
+            if (auto* window = dynamic_cast<PAudioPartEditor*>(owned.at(index))) return window;
+        return nullptr;
+    }
+    void close(PAudioPartEditor* window) {
+        window->destroy();
+        settle();
+    }
+    FDefaults* section() const { return defaults->getSection(PAudioPartEditor::section, 0); }
+    static int send(UWindow* window, const char* category, const char* name) {
+        FSharedHolder<GAction> action(new GAction(category, name));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        return window->handleMessage(&message);
+    }
+    static int heightOf(PAudioPartViewer* viewer, MEvent* event) {
+        URect box;
+        viewer->getEventRect(event, box);
+        return box.getHeight();
+    }
+
+    testsupport::TemporaryFolder folder;
+    std::unique_ptr<PStudio> studio;
+    FSharedHolder<RecordingPreviewer> previewer;
+    FSharedHolder<PAudioClip> clip;
+    MTrackEvent* track { nullptr };
+    MAudioPartEvent* verse { nullptr };
+    MAudioPartEvent* chorus { nullptr };
+};
+
+}  // namespace
+
+TEST_F(AudioPartEditorTest, APartOpensItsEditorWithTheFreshDefaults) {
+    ASSERT_EQ(registry->countViews(verse, PViewClass::editorWindow), 1);
+    EXPECT_EQ(*registry->getViewName(verse, PViewClass::editorWindow, 0), "Audio Part Editor");
+    addEvent(verse, 1.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->getTitle().getChars(), "Audio Part Editor: Verse");
+    EXPECT_TRUE(window->isInfoShown());
+    EXPECT_EQ(window->getLaneScale()->getFactor(), 5.0);
+    EXPECT_EQ(window->getDataZoom()->getZoom(), 1.0);
+    ASSERT_NE(window->getSnapper(), nullptr);
+    EXPECT_EQ(window->getSnapper()->getMode(), 0);
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, LanesGrowToOneEmptyLaneBelowTheLastUsed) {
+    MAudioEvent* first = addEvent(verse, 1.0, 1.0);
+    addEvent(verse, 3.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PAudioPartViewer* viewer = window->getViewer();
+    EXPECT_EQ(viewer->getLaneCount(), 1) << "lane 0 is used";
+    EXPECT_GE(viewer->getFrame().getHeight(), 2 * 175) << "lanes 0 and 1 show";
+    EXPECT_EQ(viewer->laneAtY(10), 0);
+    EXPECT_EQ(viewer->laneTop(1), 175);
+    first->setVertical(1);
+    EXPECT_TRUE(viewer->updateLanes());
+    EXPECT_EQ(viewer->getLaneCount(), 2);
+    EXPECT_GE(viewer->getFrame().getHeight(), 3 * 175) << "lane 2 shows";
+    first->setVertical(0);
+    EXPECT_FALSE(viewer->updateLanes()) << "lanes never shrink while the editor is open";
+    EXPECT_EQ(viewer->getLaneCount(), 2);
+    // A stored lane far out is drawn in the last lane there is room for, and sizes nothing.
+    first->setVertical(1 << 30);
+    EXPECT_EQ(PAudioPartViewer::laneOf(first), PAudioPartViewer::highestLane);
+    first->setVertical(-5);
+    EXPECT_EQ(PAudioPartViewer::laneOf(first), 0);
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, VerticalZoomSetsTheLaneHeight) {
+    MAudioEvent* event = addEvent(verse, 1.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        double zoom;
+        int height;
+    };
+    for (const Case& c : { Case { 5.0, 175 }, Case { 1.0, 35 }, Case { 0.1, 20 }, Case { 30.0, 700 } }) {
+        window->getLaneScale()->setFactor(c.zoom);
+        EXPECT_EQ(heightOf(window->getViewer(), event), c.height) << c.zoom;
+    }
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, TheSyncHandleShowsOnSelectedEventsFrom28PixelsOn) {
+    MAudioEvent* event = addEvent(verse, 1.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PAudioPartViewer* viewer = window->getViewer();
+    URect handle;
+    EXPECT_FALSE(viewer->getSyncHandleRect(event, handle)) << "not selected";
+    viewer->selectObject(event, true);
+    struct Case {
+        double zoom;
+        bool shown;
+    };
+    for (const Case& c : { Case { 27.5 / 35.0, false }, Case { 28.5 / 35.0, true } }) {
+        window->getLaneScale()->setFactor(c.zoom);
+        SCOPED_TRACE(heightOf(viewer, event));
+        EXPECT_EQ(viewer->getSyncHandleRect(event, handle), c.shown);
+    }
+    URect box;
+    viewer->getEventRect(event, box);
+    EXPECT_EQ(handle.left, box.left) << "the sync point starts at the event's start";
+    EXPECT_EQ(handle.getWidth(), 12);
+    EXPECT_EQ(handle.top, box.top + box.getHeight() / 2 - 6);
+    event->setMuted(true);
+    EXPECT_FALSE(viewer->getSyncHandleRect(event, handle)) << "muted";
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, ASyncDragStopsAtTheEdgeAndSnapsWithShift) {
+    MAudioEvent* event = addEvent(verse, 1.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PAudioPartViewer* viewer = window->getViewer();
+    URect box;
+    viewer->getEventRect(event, box);
+    EXPECT_EQ(viewer->syncDragX(event, box.right + 300, false), box.right);
+    EXPECT_EQ(viewer->syncDragX(event, box.left - 300, false), box.left);
+    ASSERT_TRUE(viewer->moveSyncPointTo(event, box.right + 300, false));
+    viewer->selectObject(event, true);
+    URect handle;
+    ASSERT_TRUE(viewer->getSyncHandleRect(event, handle));
+    EXPECT_EQ(handle.left, box.right) << "the sync point stops at the event's end";
+    EXPECT_EQ(root->getHistory()->getUndoCount(), 1);
+    EXPECT_FALSE(viewer->moveSyncPointTo(event, box.right + 10, false)) << "the same place does nothing";
+    // Snapping on: a point between grid lines goes to one.
+    window->getSnapValue()->setValue(1);
+    const int between = box.left + box.getWidth() / 3 + 1;
+    const int snapped = viewer->syncDragX(event, between, true);
+    TTime time;
+    viewer->pixelToTime(between, time);
+    viewer->snapTime(time, between, event);
+    std::int32_t expected = 0;
+    viewer->timeToPixel(time, expected);
+    EXPECT_EQ(snapped, std::clamp(expected, box.left, box.right));
+    EXPECT_EQ(viewer->syncDragX(event, between, false), between) << "without Shift it follows the mouse";
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, ALaterOverlappingEventIsShadedWhereItCoversTheEarlier) {
+    MAudioEvent* earlier = addEvent(verse, 1.0, 2.0);
+    MAudioEvent* later = addEvent(verse, 2.0, 2.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PAudioPartViewer* viewer = window->getViewer();
+    viewer->invalidate();
+    settle();
+    URect first;
+    URect second;
+    viewer->getEventRect(earlier, first);
+    viewer->getEventRect(later, second);
+    ASSERT_LT(second.left, first.right);
+    const int y = second.top + second.getHeight() / 5;
+    UPoint overlap((second.left + first.right) / 2, y);
+    UPoint alone((first.right + second.right) / 2, y);
+    viewer->localToWindow(overlap);
+    viewer->localToWindow(alone);
+    EXPECT_EQ(clientPixelAt(window, overlap.x, overlap.y) & 0xFFFFFF, UColor(UColor::Named::gray70).getRgb())
+        << "the covered part";
+    EXPECT_EQ(clientPixelAt(window, alone.x, alone.y) & 0xFFFFFF, UColor(UColor::Named::gray60).getRgb());
+    EXPECT_TRUE(viewer->getLaneRanges().empty()) << "kept only while drawing";
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, RenamingThePartRetitlesTheEditor) {
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    FSharedHolder<MRenameCommand> rename(new MRenameCommand(verse, "Bridge", track->getNode()));
+    rename->perform("Rename", root.get());
+    settle();
+    EXPECT_STREQ(window->getTitle().getChars(), "Audio Part Editor: Bridge");
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, PlayTakesTheRangeSelectionCutAtThePartStartElseTheCursorInsideThePart) {
+    addEvent(verse, 0.0, 4.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    // The cursor outside the part: the part plays from its start.
+    device->setPosition(TTime(TTimeDomain(), 70.0));
+    settle();
+    ASSERT_TRUE(window->startPreview());
+    EXPECT_DOUBLE_EQ(window->getPreviewStart(), 10.0);
+    ASSERT_FALSE(previewer->played.empty());
+    previewer->stop();
+    // A cursor inside it plays from there.
+    device->setPosition(TTime(TTimeDomain(), 11.5));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            TTime at;
+            window->getZoomCentre(at);
+            return at.getValueIn(TTimeDomain::secondsDomain) == 11.5;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(5)));
+    ASSERT_TRUE(window->startPreview());
+    EXPECT_DOUBLE_EQ(window->getPreviewStart(), 11.5);
+    previewer->stop();
+    // A range from 8 s to 12 s of the project: from the part's start, 2 s long.
+    PAudioPartViewer* viewer = window->getViewer();
+    auto* rangeTool = new PRangeSelectTool;
+    viewer->setTool(rangeTool);
+    rangeTool->release();
+    PRangeSelection* range = viewer->getRangeSelection();
+    ASSERT_NE(range, nullptr);
+    // The range's times count from the part's start.
+    range->setRange(TTime(TTimeDomain(), -2.0), TTime(TTimeDomain(), 2.0));
+    ASSERT_TRUE(window->startPreview());
+    EXPECT_DOUBLE_EQ(window->getPreviewStart(), 10.0);
+    ASSERT_FALSE(previewer->played.empty());
+    double longest = 0.0;
+    for (const auto& [start, end] : previewer->played) longest = std::max(longest, end - start);
+    EXPECT_NEAR(longest, 2.0, 1e-6) << "shortened by the 2 s before the part";
+    EXPECT_EQ(window->getPlayValue()->getValue(), 1);
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, UndoInTheEditorSkipsANewerStepOfAnotherPart) {
+    MAudioEvent* own = addEvent(verse, 1.0, 1.0);
+    MAudioEvent* other = addEvent(chorus, 1.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    for (MAudioEvent* event : { own, other }) {
+        FSharedHolder<MSnapPointCommand> command(new MSnapPointCommand(event, event->getParent(), 1000.0));
+        command->perform("Move Sync Point", root.get());
+    }
+    ASSERT_EQ(undoCount(), 2);
+    send(window, "Edit", "Undo");
+    EXPECT_NE(own->getStoredSnapPoint(), 1000.0) << "the part's own step is undone";
+    EXPECT_EQ(other->getStoredSnapPoint(), 1000.0) << "the newer step of the other part stays";
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, ClosingDuringAPreviewStopsItAndStoresTheState) {
+    addEvent(verse, 0.0, 4.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->startPreview());
+    window->getLaneScale()->setFactor(2.5);
+    window->getDataZoom()->setZoom(3.0);
+    const int dataZoom = window->getDataZoom()->getValue();
+    window->getSnapper()->setMode(2);
+    window->getSoloValue()->setValue(1);
+    close(window);
+    EXPECT_FALSE(previewer->isPlaying());
+    EXPECT_EQ(section()->getDouble(PAudioPartEditor::verticalZoomKey), 2.5);
+    EXPECT_EQ(section()->getInt(PAudioPartEditor::dataZoomKey), dataZoom);
+    EXPECT_EQ(section()->getInt(PAudioPartEditor::snapModeKey), 2);
+    EXPECT_EQ(section()->getInt(PAudioPartEditor::soloStateKey), 1);
+    EXPECT_EQ(section()->getInt(PAudioPartEditor::verticalScrollKey), 0);
+    PAudioPartEditor* again = open(verse);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getLaneScale()->getFactor(), 2.5);
+    EXPECT_EQ(again->getSnapper()->getMode(), 2);
+    close(again);
+}
+
+// The block as another reader sees it: python3's struct over the bytes, big-endian.
+TEST_F(AudioPartEditorTest, TheLayoutBlockReadsBackInPythonAndAWrongTagIsIgnored) {
+    PAudioPartEditorLayout written;
+    written.showInfo = 0;
+    written.snapMode = 3;
+    written.verticalZoom = 7.25;
+    written.verticalScroll = 140;
+    written.dataZoom = 5000;
+    written.solo = 1;
+    FMemoryStream stream;
+    stream.swap = 1;
+    ASSERT_TRUE(written.write(stream));
+    const std::string block(stream.getData(), static_cast<std::size_t>(stream.getLength()));
+    testsupport::writeFile(folder.file("block"), block);
+    const std::string fields = testsupport::runCommand(
+        "python3 -c \"import struct,sys; print(*struct.unpack('>IhidiIh', open(sys.argv[1],'rb').read()))\" '" +
+        folder.file("block") + "'");
+    EXPECT_EQ(fields, std::to_string(0xDEF362DCu) + " 0 3 7.25 140 5000 1\n");
+    struct Case {
+        const char* python;
+        PAudioPartEditorLayout::Reading reading;
+    };
+    const Case cases[] {
+        { "0xDEF362DC, 1, 2, 3.5, 40, 100, 0", PAudioPartEditorLayout::Reading::accepted },
+        { "0xDEF362DD, 1, 2, 3.5, 40, 100, 0", PAudioPartEditorLayout::Reading::rejected },
+        { "0xDEF362DC, 1, 2, 25.0, 40, 100, 0", PAudioPartEditorLayout::Reading::ignored },
+        { "0xDEF362DC, 1, 2, 0.5, 40, 100, 0", PAudioPartEditorLayout::Reading::ignored },
+        { "0xDEF362DC, 1, 2, float('nan'), 40, 100, 0", PAudioPartEditorLayout::Reading::ignored },
+    };
+    for (const Case& c : cases) {
+        testsupport::runCommand(std::string("python3 -c \"import struct,sys; open(sys.argv[1],'wb').write("
+                                            "struct.pack('>IhidiIh', ") +
+                                c.python + "))\" '" + folder.file("made") + "'");
+        const std::string bytes = testsupport::contentsOf(folder.file("made"));
+        ASSERT_EQ(bytes.size(), 28u) << c.python;
+        FMemoryStream input;
+        input.swap = 1;
+        input.writeBytes(bytes.data(), static_cast<int>(bytes.size()));
+        input.rewind();
+        PAudioPartEditorLayout read = written;
+        EXPECT_EQ(read.read(input), c.reading) << c.python;
+        if (c.reading == PAudioPartEditorLayout::Reading::accepted) {
+            EXPECT_EQ(read.verticalZoom, 3.5);
+            EXPECT_EQ(read.verticalScroll, 40);
+            EXPECT_EQ(read.solo, 0);
+        } else {
+            EXPECT_EQ(read.verticalZoom, 7.25) << "kept whole: " << c.python;
+        }
+    }
+}
+
+TEST_F(AudioPartEditorTest, TheEditorsLayoutRoundTripsThroughAnotherEditor) {
+    addEvent(verse, 1.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    window->getLaneScale()->setFactor(3.0);
+    window->getSnapper()->setMode(1);
+    window->getSoloValue()->setValue(1);
+    FMemoryStream stream;
+    stream.swap = 1;
+    ASSERT_TRUE(window->storeGeometry(&stream));
+    close(window);
+    section()->setDouble(PAudioPartEditor::verticalZoomKey, 5.0);
+    section()->setInt(PAudioPartEditor::snapModeKey, 0);
+    section()->setInt(PAudioPartEditor::soloStateKey, 0);
+    PAudioPartEditor* restored = open(verse);
+    ASSERT_NE(restored, nullptr);
+    stream.rewind();
+    ASSERT_TRUE(restored->restoreGeometry(&stream));
+    EXPECT_EQ(restored->getLaneScale()->getFactor(), 3.0);
+    EXPECT_EQ(restored->getSnapper()->getMode(), 1);
+    EXPECT_EQ(restored->getSoloValue()->getValue(), 1);
+    close(restored);
+}
