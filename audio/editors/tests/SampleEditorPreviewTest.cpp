@@ -18,7 +18,7 @@
 namespace {
 
 // A clip previewer that notes every play it is asked for and plays until stopped.
-class RecordingPreviewer : public PPreviewer {
+class SamplePreviewRecorder : public PPreviewer {
 public:
     struct Play {
         CmObject* medium;
@@ -76,7 +76,7 @@ protected:
     }
 
     PStudio studio;
-    FSharedHolder<RecordingPreviewer> player { new RecordingPreviewer };
+    FSharedHolder<SamplePreviewRecorder> player { new SamplePreviewRecorder };
     PAudioClip* clip { nullptr };
 };
 
