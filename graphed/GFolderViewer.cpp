@@ -408,6 +408,7 @@ void GFolderViewer::activate() {
 // ---- News ----------------------------------------------------------------------------------
 
 void GFolderViewer::update(CmObject* sender, FChangeMessage message) {
+    if (getColumns() && sender == getColumns() && sortShownFolderByHeader()) return;
     if (treeViewer && sender == treeViewer.get()) {
         getTreeSelection()->removeAll();
         setFocusField(nullptr);
@@ -419,6 +420,27 @@ void GFolderViewer::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     GTreeViewerBase::update(sender, message);
+}
+
+// A second click on the sort column reverses the folder's children as they stand (and the
+// sign of its sort state); another column becomes the folder's sort column.
+bool GFolderViewer::sortShownFolderByHeader() {
+    UColumnList* list = getColumns();
+    const std::uint16_t bits = list->getFlags();
+    GTreeEntry* folder = getShownFolder();
+    GTree* tree = getTree();
+    if (!(bits & UColumnList::sortColumnChanged) || folder == nullptr || tree == nullptr) return false;
+    if (bits & UColumnList::sortDirectionToggled) {
+        folder->reverseChildren();
+    } else {
+        const int column = list->getSortColumn();
+        folder->setSortState(
+            static_cast<std::int16_t>((bits & UColumnList::sortDescending) ? -(column + 1) : column + 1));
+        folder->sortChildren(tree);
+    }
+    if (treeViewer) treeViewer->invalidate();
+    invalidate();
+    return true;
 }
 
 void GFolderViewer::entryRefreshed(GTreeEntry* entry, FChangeMessage message) {

@@ -71,6 +71,8 @@ private:
     URect grabArea(GTreeEntry* entry, const URect& rowRect) const;
     // The press went to a cell of the row: the informer's, a rename, or a folder opened.
     void pressCell(GTreeRow& row, const UPoint& point, bool inGrab, bool wasSelected);
+    // A header click sorts the shown folder alone; false when the change was no header click.
+    bool sortShownFolderByHeader();
 
     FSharedHolder<GTreeViewer> treeViewer;
 };

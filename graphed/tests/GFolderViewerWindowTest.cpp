@@ -159,3 +159,24 @@ TEST_F(GFolderViewerWindowTest, APressSelectsTheRowAndHandsTheCellUnderItToTheIn
 }
 
 }  // namespace
+
+TEST_F(GFolderViewerWindowTest, AHeaderClickSortsTheShownFolderAndASecondClickReversesIt) {
+    folder->setFlag(GTreeEntry::sortedFlag, true);
+    auto order = [&] {
+        std::vector<std::string> names;
+        for (GTreeEntry* entry = folder->getFirstChild(); entry; entry = entry->getNextSibling())
+            names.push_back(NodeInformer::nameOf(entry->getObject()));
+        return names;
+    };
+    ASSERT_EQ(order(), (std::vector<std::string> { "one", "two", "three" }));
+    UColumnList* columns = viewer->getColumns();
+    ASSERT_NE(columns, nullptr);
+    columns->setSortColumn(0);
+    columns->announceChange(UColumnList::sortColumnChanged);
+    EXPECT_EQ(order(), (std::vector<std::string> { "one", "three", "two" })) << "by the informer's order";
+    EXPECT_EQ(folder->getSortState(), 1);
+    columns->announceChange(UColumnList::sortColumnChanged | UColumnList::sortDirectionToggled);
+    EXPECT_EQ(order(), (std::vector<std::string> { "two", "three", "one" }));
+    EXPECT_EQ(folder->getSortState(), -1);
+    EXPECT_EQ(tree->getRoot()->getSortState(), 0) << "the folder alone is sorted";
+}
