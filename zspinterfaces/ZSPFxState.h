@@ -26,7 +26,9 @@ class ZSPFxState : public FShared {
     static constexpr int skippedBlockBytes { 120 };
     // Engine channels from here on are group channels.
     static constexpr int firstGroupChannel { 502 };
-    static constexpr const char* missingText { "Sorry, the plug-in \"%s\" could not be found\n for Insert %d Channel %d \"%s\"!" };
+    static constexpr const char* missingText {
+        "Sorry, the plug-in \"%s\" could not be found\n for Insert %d Channel %d \"%s\"!"
+    };
     static constexpr const char* missingGroupText {
         "Sorry, the plug-in \"%s\" could not be found\n for Insert %d Group Channel %d!"
     };

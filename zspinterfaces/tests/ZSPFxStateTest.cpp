@@ -112,18 +112,17 @@ TEST_F(InsertStates, TheStoredFormIsTheKeyThreeShortsAndTheBankAsPythonReadsThem
     testsupport::TemporaryFolder scratch;
     const std::string path = scratch.file("state.bin");
     const std::vector<unsigned char> bytes = bytesOf(*stored);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    const std::string script =
-        "import struct,sys\n"
-        "b=open(sys.argv[1],'rb').read()\n"
-        "n,=struct.unpack_from('<i',b,0)\n"
-        "key=b[4:4+n]\n"
-        "assert key.endswith(b'\\0')\n"
-        "p,s,o,size=struct.unpack_from('<hhhi',b,4+n)\n"
-        "bank=b[4+n+10:]\n"
-        "assert len(bank)==size\n"
-        "print(key[:-1].decode(),p,s,o,size,bank[:4].decode())\n";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string script = "import struct,sys\n"
+                               "b=open(sys.argv[1],'rb').read()\n"
+                               "n,=struct.unpack_from('<i',b,0)\n"
+                               "key=b[4:4+n]\n"
+                               "assert key.endswith(b'\\0')\n"
+                               "p,s,o,size=struct.unpack_from('<hhhi',b,4+n)\n"
+                               "bank=b[4+n+10:]\n"
+                               "assert len(bank)==size\n"
+                               "print(key[:-1].decode(),p,s,o,size,bank[:4].decode())\n";
     const std::string scriptPath = scratch.file("walk.py");
     std::ofstream(scriptPath) << script;
     std::string key;
