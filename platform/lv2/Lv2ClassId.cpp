@@ -1,6 +1,7 @@
 #include "platform/lv2/Lv2ClassId.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -93,7 +94,12 @@ std::string Lv2ClassId::text() const {
 bool Lv2ClassId::parse(const std::string& text) {
     const std::size_t begin = !text.empty() && text.front() == '{' ? 1 : 0;
     const std::string body = text.substr(begin, 36);
-    if (body.size() != 36 || (begin == 1 && (text.size() != 38 || text.back() != '}'))) return false;
+    const bool whole = begin == 1 ? text.size() == 38 && text.back() == '}' : text.size() == 36;
+    if (!whole) return false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? body[i] != '-' : std::isxdigit(static_cast<unsigned char>(body[i])) == 0) return false;
+    }
     unsigned int fields[11] {};
     int consumed = 0;
     if (std::sscanf(body.c_str(), "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x%n", &fields[0], &fields[1], &fields[2],

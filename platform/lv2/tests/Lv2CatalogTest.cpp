@@ -25,7 +25,8 @@ TEST(Lv2ClassIdTest, TextRoundTripsAndBadTextsLeaveTheIdAlone) {
     EXPECT_TRUE(read.parse(amp.text().substr(1, 36)));
     EXPECT_EQ(read, amp);
     for (const char* bad : { "", "{}", "{8e44b5b0-c6e0-5481-a329-9c16a6add2a}", "8e44b5b0-c6e0-5481-a329-9c16a6add2a8}",
-                             "{8e44b5b0-c6e0-5481-a329-9c16a6add2a8", "{8e44b5b0+c6e0-5481-a329-9c16a6add2a8}" }) {
+                             "{8e44b5b0-c6e0-5481-a329-9c16a6add2a8", "{8e44b5b0+c6e0-5481-a329-9c16a6add2a8}",
+                             "{ 8e44b5b-c6e0-5481-a329-9c16a6add2a8}" }) {
         Lv2ClassId untouched = amp;
         EXPECT_FALSE(untouched.parse(bad)) << bad;
         EXPECT_EQ(untouched, amp) << bad;
