@@ -94,6 +94,12 @@ int probe(const char* path) {
 
 }  // namespace
 
+// The probe answers whether a library crashes or hangs; memory a foreign plug-in never
+// gives back is no verdict on it, so a leak-checking build does not fail the probe for it.
+extern "C" __attribute__((visibility("default"), used)) int __lsan_is_turned_off() {
+    return 1;
+}
+
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) return AFxProbe::exitUsage;
     idToHandOut = std::strtol(argv[2], nullptr, 10);
