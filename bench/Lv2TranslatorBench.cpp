@@ -2,8 +2,7 @@
 // by the translator "ZSPDX.so" in blocks of 512 frames as the mixer runs an effect, beside
 // the same plug-in run straight through the LV2 host layer (the translator's cost), lv2apply
 // on a file of the same samples (its figure includes its start and the file's reading and
-// writing, and it runs the plug-in a frame at a time) and a memcpy of the samples (the
-// floor). The figure to track is realtime_factor:
+// writing) and a memcpy of the samples (the floor). The figure to track is realtime_factor:
 // seconds of audio per second of work.
 
 #include "platform/lv2/Lv2Catalog.h"
