@@ -80,6 +80,7 @@ bool Lv2Editor::start(std::uintptr_t parent) {
         suil_instance_new(host->suil, this, LV2_UI__X11UI, plugin.uri.c_str(), plugin.x11UiUri.c_str(), LV2_UI__X11UI,
                           plugin.x11UiBundlePath.c_str(), plugin.x11UiLibraryPath.c_str(), host->features.data());
     if (host->ui == nullptr) return false;
+    Lv2Instance::pinLibrary(plugin.x11UiLibraryPath);
     window = reinterpret_cast<std::uintptr_t>(suil_instance_get_widget(host->ui));
     host->idleInterface =
         static_cast<const LV2UI_Idle_Interface*>(suil_instance_extension_data(host->ui, LV2_UI__idleInterface));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -89,6 +90,7 @@ Lv2Instance::Lv2Instance(std::shared_ptr<Lv2World> sharedWorld, const Lv2PluginI
     LilvInstance* instance = found != nullptr ? lilv_plugin_instantiate(found, rate, host->features) : nullptr;
     if (instance == nullptr) return;
     handle = instance;
+    pinLibrary(plugin.libraryPath);
     for (const Lv2ControlPort& control : plugin.controls) ports[control.portIndex] = control.defaultValue;
     for (const Lv2ControlPort& control : plugin.controls)
         lilv_instance_connect_port(instance, static_cast<std::uint32_t>(control.portIndex), &ports[control.portIndex]);
@@ -96,6 +98,12 @@ Lv2Instance::Lv2Instance(std::shared_ptr<Lv2World> sharedWorld, const Lv2PluginI
         lilv_instance_connect_port(instance, static_cast<std::uint32_t>(port), &ports[port]);
     for (int port : plugin.optionalPorts)
         lilv_instance_connect_port(instance, static_cast<std::uint32_t>(port), nullptr);
+}
+
+// Threads and timers a plug-in's library starts may outlive its instances; unloading the
+// library under them would crash the process, so once it ran it stays loaded.
+void Lv2Instance::pinLibrary(const std::string& path) {
+    if (!path.empty()) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 Lv2Instance::~Lv2Instance() {

@@ -54,6 +54,9 @@ public:
     // The host's URID mapping feature alone.
     const void* getUridMapFeature() const;
 
+    // Keeps a library that is loaded loaded for the rest of the process.
+    static void pinLibrary(const std::string& path);
+
 private:
     void runBlock(const float* const* inputs, float* const* outputs, int frames);
 
