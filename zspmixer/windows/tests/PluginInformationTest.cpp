@@ -12,8 +12,12 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/Lv2Plugin.h"
+#include "zspinterfaces/Lv2PluginList.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/windows/AFXFilterDialog.h"
 #include "zspmixer/windows/PInfoPlug.h"
 #include "zspmixer/windows/PPluginManagerEditor.h"
 #include "zspmixer/windows/PZSPPluginView.h"
@@ -189,6 +193,40 @@ TEST_F(PluginInformationTest, TheWindowHoldsThePaneWithinItsSizeLimits) {
     EXPECT_EQ(limits, URect(400, 160, 1000, 1000));
     window->close();
     pump();
+}
+
+TEST_F(PluginInformationTest, TheLv2ListCountsUsesAndItsCheckBoxSwitchesThePluginAndTheRecord) {
+    ASSERT_EQ((*manager)->setMasterEffect(0, manager->index("Simple Amplifier")), 1);
+    AFXFilterDialog* list = AFXFilterDialog::openList();
+    ASSERT_NE(list, nullptr);
+    pump();
+    EXPECT_EQ(AFXFilterDialog::openList(), list) << "one window";
+    ASSERT_EQ(Lv2PluginList::size(), 1);
+    Lv2Plugin& amp = *Lv2PluginList::entry(0);
+    EXPECT_EQ(amp.getUseCount(), 1);
+    EXPECT_EQ(amp.getPath(), lv2.file("bundles") + "/eg-amp.lv2/amp.so");
+    const AFxPluginRecord* record =
+        (*manager)->findFound((*manager)->findPluginInfoByName("Simple Amplifier", AFxPluginRecord::kindTranslated));
+    ASSERT_NE(record, nullptr);
+    list->flipUse(0);
+    EXPECT_FALSE(amp.getUse());
+    EXPECT_FALSE((*manager)->isEnabled(record->recordId));
+    EXPECT_FALSE(Lv2Plugin::readUse(amp.getClassId())) << "\"Use Plugin\" holds \"0\"";
+    list->flipUse(0);
+    EXPECT_TRUE((*manager)->isEnabled(record->recordId));
+    list->close();
+    pump();
+}
+
+TEST_F(PluginInformationTest, AnEmptyLv2PathAlertsInsteadOfTheList) {
+    manager.reset();
+    path.emplace("LV2_PATH", "");
+    manager.emplace(&mixer);
+    std::vector<std::string> alerts;
+    AFXFilterDialog::setAlerter([&alerts](const std::string& text) { alerts.push_back(text); });
+    EXPECT_EQ(AFXFilterDialog::openList(), nullptr);
+    AFXFilterDialog::setAlerter({});
+    EXPECT_EQ(alerts, std::vector<std::string> { AFXFilterDialog::noPluginsText });
 }
 
 }  // namespace zsp::test
