@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class AFXFilterView;
 class UMatrixView;
 
 class AFXFilterDialog : public UDocWindow {
@@ -16,12 +17,6 @@ class AFXFilterDialog : public UDocWindow {
 
     static constexpr const char* noPluginsText = "No LV2 Plugins found.";
     static constexpr const char* titleText = "LV2 Plugins";
-    static constexpr int checkColumnWidth = 17;
-    static constexpr int usesColumnWidth = 20;
-    static constexpr int nameColumnWidth = 140;
-    static constexpr int pathColumnWidth = 350;
-    static constexpr std::uint32_t gridFlags = 0xB00;
-    static constexpr int rowHeight = 16;
     // Shows a message to the user; the program shows an alert.
     using Alerter = std::function<void(const std::string& text)>;
 
@@ -34,13 +29,8 @@ class AFXFilterDialog : public UDocWindow {
     static AFXFilterDialog* current();
     static Alerter setAlerter(Alerter alerter);
 
-    // The number of effects (sends, master inserts, channel inserts) holding the entry's
-    // plug-in, by name without regard to case, among those of the translated kind.
-    static int countUses(const std::string& name);
-    // A click in the check box column: the switch flips and the manager follows.
-    void flipUse(int row);
-    UMatrixView* getGrid() const { return grid; }
+    AFXFilterView* getListView() const { return listView; }
 
 private:
-    UMatrixView* grid { nullptr };
+    AFXFilterView* listView { nullptr };
 };

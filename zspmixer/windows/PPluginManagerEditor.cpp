@@ -6,6 +6,8 @@
 #include "devices/PStudio.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
+#include "gui/views/UMultiPane.h"
+#include "zspmixer/windows/AFXFilterView.h"
 #include "zspmixer/windows/PZSPPluginView.h"
 
 TARVEX_DEFINE_CLASS(PPluginManagerEditor, UDialog, 0)
@@ -14,6 +16,7 @@ namespace {
 
 UTranslationRecord pluginManagerTitle { PPluginManagerEditor::panelName };
 UTranslationRecord pluginManagerPaneTitle { "ZSP Plug-ins" };
+UTranslationRecord pluginManagerLv2Title { "LV2 Plugins" };
 
 const FInitializer pluginManagerHook(&PPluginManagerEditor::startUp, PPluginManagerEditor::startUpHookName,
                                      PZSPPluginView::startUpHookName);
@@ -22,8 +25,15 @@ const FInitializer pluginManagerHook(&PPluginManagerEditor::startUp, PPluginMana
 
 PPluginManagerEditor::PPluginManagerEditor()
     : UDialog(URect(100, 100, 300, 300), windowStyle, getTranslatedString(&pluginManagerTitle)) {
-    pluginView = new PZSPPluginView(URect(0, 0, viewSide, viewSide), getTranslatedString(&pluginManagerPaneTitle));
-    addSubview(pluginView);
+    const URect frame(0, 0, viewSide, viewSide);
+    auto* holder = new UView(frame, nullptr);
+    panes = new UMultiPane(frame, false);
+    holder->addSubview(panes);
+    pluginView = new PZSPPluginView(frame, getTranslatedString(&pluginManagerPaneTitle));
+    panes->addSubview(pluginView);
+    if (AFXFilterView* lv2 = AFXFilterView::make(frame, getTranslatedString(&pluginManagerLv2Title)))
+        panes->addSubview(lv2);
+    addSubview(holder);
     setSizeLimits(URect(minimumWidth, minimumHeight, maximumSide, maximumSide));
     setSize(UPoint(viewSide, viewSide));
 }

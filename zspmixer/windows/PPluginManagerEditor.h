@@ -6,6 +6,7 @@
 #include "gui/windows/UDialog.h"
 
 class PZSPPluginView;
+class UMultiPane;
 
 class PPluginManagerEditor : public UDialog {
     TARVEX_CLASS(PPluginManagerEditor)
@@ -21,6 +22,8 @@ class PPluginManagerEditor : public UDialog {
     PPluginManagerEditor();
 
     PZSPPluginView* getPluginView() const { return pluginView; }
+    // The panes: the program's own plug-ins, and the LV2 plug-ins when there are any.
+    UMultiPane* getPanes() const { return panes; }
 
     // The start-up hook: the studio's menu entry.
     static bool startUp();
@@ -28,4 +31,5 @@ class PPluginManagerEditor : public UDialog {
 
 private:
     PZSPPluginView* pluginView { nullptr };
+    UMultiPane* panes { nullptr };
 };

@@ -7,6 +7,7 @@
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "gui/drawing/UColor.h"
+#include "gui/views/UMultiPane.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/TemporaryFolder.h"
@@ -18,6 +19,7 @@
 #include "zspinterfaces/Lv2PluginList.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/AFXFilterDialog.h"
+#include "zspmixer/windows/AFXFilterView.h"
 #include "zspmixer/windows/PInfoPlug.h"
 #include "zspmixer/windows/PPluginManagerEditor.h"
 #include "zspmixer/windows/PZSPPluginView.h"
@@ -188,6 +190,9 @@ TEST_F(PluginInformationTest, TheWindowHoldsThePaneWithinItsSizeLimits) {
     pump();
     ASSERT_NE(window->getPluginView(), nullptr);
     EXPECT_EQ(window->getPluginView()->getPlugins().size(), 5u);
+    ASSERT_NE(window->getPanes(), nullptr);
+    EXPECT_EQ(window->getPanes()->getPaneCount(), 2) << "the program's plug-ins and the LV2 ones";
+    EXPECT_NE(dynamic_cast<AFXFilterView*>(window->getPanes()->getPane(1)), nullptr);
     URect limits;
     window->getSizeLimits(limits);
     EXPECT_EQ(limits, URect(400, 160, 1000, 1000));
@@ -208,11 +213,11 @@ TEST_F(PluginInformationTest, TheLv2ListCountsUsesAndItsCheckBoxSwitchesThePlugi
     const AFxPluginRecord* record =
         (*manager)->findFound((*manager)->findPluginInfoByName("Simple Amplifier", AFxPluginRecord::kindTranslated));
     ASSERT_NE(record, nullptr);
-    list->flipUse(0);
+    list->getListView()->flipUse(0);
     EXPECT_FALSE(amp.getUse());
     EXPECT_FALSE((*manager)->isEnabled(record->recordId));
     EXPECT_FALSE(Lv2Plugin::readUse(amp.getClassId())) << "\"Use Plugin\" holds \"0\"";
-    list->flipUse(0);
+    list->getListView()->flipUse(0);
     EXPECT_TRUE((*manager)->isEnabled(record->recordId));
     list->close();
     pump();
