@@ -179,7 +179,3 @@ void* Lv2Instance::getHandle() const {
 const void* const* Lv2Instance::getFeatures() const {
     return reinterpret_cast<const void* const*>(host->features);
 }
-
-const void* Lv2Instance::getUridMapFeature() const {
-    return &host->mapFeature;
-}

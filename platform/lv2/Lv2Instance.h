@@ -51,8 +51,6 @@ public:
     // of LV2_Feature pointers) the plug-in was made with.
     void* getHandle() const;
     const void* const* getFeatures() const;
-    // The host's URID mapping feature alone.
-    const void* getUridMapFeature() const;
 
     // Keeps a library that is loaded loaded for the rest of the process.
     static void pinLibrary(const std::string& path);
