@@ -69,6 +69,9 @@ void AFxFolderScanner::takeEntry(const std::string& folder, const std::string& r
         if (!isSkippedFolderName(entry)) scanFolder(path + "/", relative + entry + "/", found);
         return;
     }
+    if (translatorFolder.empty() && S_ISREG(info.st_mode) && untrustedReason(info) == nullptr &&
+        strcasecmp(entry.c_str(), (std::string(translatorName) + libraryExtension).c_str()) == 0)
+        translatorFolder = folder;
     const std::string name = pluginName(entry);
     if (name.empty() || !S_ISREG(info.st_mode)) return;
     if (const char* reason = untrustedReason(info)) {

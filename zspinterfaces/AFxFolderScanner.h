@@ -34,6 +34,8 @@ public:
     static bool isSkippedFolderName(const std::string& name);
     // The name without extension of a plug-in library file; empty for other files.
     static std::string pluginName(const std::string& fileName);
+    // The first folder (ending in '/') the translator library was seen in; empty if none.
+    const std::string& getTranslatorFolder() const { return translatorFolder; }
 
 private:
     using Identity = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
@@ -43,4 +45,5 @@ private:
                    std::vector<Found>& found);
 
     std::set<Identity> entered;
+    std::string translatorFolder;
 };

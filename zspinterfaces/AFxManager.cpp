@@ -8,6 +8,8 @@
 #include "zspinterfaces/AFxInstrumentClient.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/Lv2Plugin.h"
+#include "zspinterfaces/Lv2PluginList.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,6 +46,7 @@ AFxManager::~AFxManager() {
     for (ANEffect* instance : std::vector<ANEffect*>(effects)) discard(instance);
     plugins.clear();
     loadedLibraries = 0;
+    Lv2PluginList::clear();
     AFxManager* self = this;
     programManager.compare_exchange_strong(self, nullptr);
 }
@@ -94,7 +97,9 @@ bool AFxManager::getPluginByKind(int position, std::int32_t kind, std::int32_t& 
                                  std::string& folder, bool onlyEnabled) const {
     int seen = 0;
     for (const auto& record : plugins) {
-        if (!record->found || record->kind != kind || (onlyEnabled && !record->enabled)) continue;
+        if (!record->found || record->kind != kind) continue;
+        if (kind == AFxPluginRecord::kindTranslated) record->enabled = Lv2Plugin::readUse(record->classId);
+        if (onlyEnabled && !record->enabled) continue;
         if (seen++ != position) continue;
         recordId = record->recordId;
         name = record->name;

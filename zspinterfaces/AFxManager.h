@@ -41,6 +41,11 @@ class AFxManager : public CmObject {
     // A shell that keeps creating plug-ins is not asked beyond this index.
     static constexpr int shellIndexLimit = 2048;
     static constexpr int fallbackSampleRate = 44100;
+    // The translator that runs foreign (LV2) plug-ins, found in a plug-in folder, and the
+    // folder its plug-ins' records name.
+    static constexpr const char* translatorLibrary = "ZSPDX.so";
+    static constexpr const char* translatedFolder = "DirectX";
+    static constexpr const char* translatorMissingText = "The ZSP to LV2 translator has not been found (ZSPDX.so).";
     static constexpr int slotCount = AEngineLayout::effectSlots;
     static constexpr int insertSlotCount = AEngineLayout::engineChannels * AEngineLayout::insertSlots;
     // Groups of setBypass and anyEffectOn.
@@ -78,6 +83,8 @@ class AFxManager : public CmObject {
 
     // The plug-in list.
     int getFoundCount() const { return foundCount; }
+    // The folder the translator was first seen in, ending in '/'; empty when it is missing.
+    const std::string& getTranslatorFolder() const { return translatorFolder; }
     // The preference that loads shell libraries' contents at start.
     bool arePreloadedShells() const { return preloadShellsOn; }
     int getLoadedLibraryCount() const { return loadedLibraries; }
@@ -267,6 +274,10 @@ private:
     void scanForPlugins();
     void addFound(const std::string& path, const std::string& folder, const std::string& name, std::int64_t fileSize,
                   std::int32_t kind);
+    void addTranslatedPlugins();
+    bool passesTranslatedProbe(const AFxPluginRecord& found, const std::string& translator);
+    int loadTranslated(const AFxPluginRecord& found);
+    ANEffect* adoptRecord(ZspEffect* record, const std::string& name, std::int32_t effectId);
     void preloadShells();
     bool preloadShellContent(AFxPluginRecord& shell, int index);
     bool passesProbe(const std::string& path);
@@ -329,6 +340,9 @@ private:
     std::vector<ANEffect*> idleList;
     AFxLookupTable lookup;
     std::map<LibraryIdentity, AFxProbe::Verdict> probed;
+    // Translated plug-ins by URI.
+    std::map<std::string, AFxProbe::Verdict> probedTranslated;
+    std::string translatorFolder;
     std::int32_t nextRecordId { 0 };
     std::int32_t nextPluginIndex { 0 };
     int foundCount { 0 };

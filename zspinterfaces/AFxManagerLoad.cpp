@@ -27,6 +27,11 @@ void AFxManager::scanForPlugins() {
     if (getSharedFolder(shared)) scanner.scan(shared, found);
     for (const AFxFolderScanner::Found& library : found)
         addFound(library.path, library.folder, library.name, library.fileSize, AFxPluginRecord::kindLibrary);
+    translatorFolder = scanner.getTranslatorFolder();
+    if (!translatorFolder.empty())
+        addTranslatedPlugins();
+    else
+        AFxWarnings::alert(translatorMissingText);
     std::int32_t preload = 0;
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     preloadShellsOn =
@@ -103,7 +108,7 @@ bool AFxManager::passesProbe(const std::string& path) {
 int AFxManager::loadPlugin(int pluginIndex) {
     const AFxPluginRecord* found = findFound(pluginIndex);
     if (found == nullptr) return -1;
-    // Translated plug-ins have no translator on this system.
+    if (found->kind == AFxPluginRecord::kindTranslated) return loadTranslated(*found);
     if (found->kind != AFxPluginRecord::kindLibrary && found->kind != AFxPluginRecord::kindShellContent) return -1;
     if (shellIndexToHandOut == 0) shellIndexToHandOut = found->uniqueId;
     const std::int32_t effectId = nextRecordId;
@@ -135,6 +140,11 @@ ANEffect* AFxManager::createEffect(ZspEntry entry, const std::string& name, std:
     } catch (...) {
         return nullptr;
     }
+    return adoptRecord(record, name, effectId);
+}
+
+// The checks and the identify handshake on a record an entry answered.
+ANEffect* AFxManager::adoptRecord(ZspEffect* record, const std::string& name, std::int32_t effectId) {
     if (record == nullptr || record->dispatcher == nullptr || record->uniqueId == 0) return nullptr;
     auto* instance = new ANEffect(this, record, effectId, nextSerial);
     if (!initEffect(instance, record, name, effectId)) {

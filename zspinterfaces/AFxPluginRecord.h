@@ -3,6 +3,7 @@
 // One entry of the plug-in list: a plug-in found by the scan, or a library loaded for
 // one effect instance (a copy of the found plug-in's record that holds the library).
 
+#include "platform/lv2/Lv2ClassId.h"
 #include "zspdll/ZspEffect.h"
 #include "zspinterfaces/AFxLibrary.h"
 
@@ -40,5 +41,8 @@ public:
     std::string folder;
     std::string path;
     std::int32_t uniqueId { 0 };
+    // Translated plug-ins: the identifier handed to the translator and the plug-in's URI.
+    Lv2ClassId classId {};
+    std::string uri;
     std::unique_ptr<AFxLibrary> library;
 };

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -64,20 +65,29 @@ void AFxProbe::setTimeout(int milliseconds) {
 }
 
 AFxProbe::Verdict AFxProbe::run(const std::string& library, std::int32_t idToHandOut) {
+    return runWith({ library, std::to_string(idToHandOut) });
+}
+
+AFxProbe::Verdict AFxProbe::run(const std::string& translator, const std::string& uri) {
+    return runWith({ translator, "0", uri });
+}
+
+AFxProbe::Verdict AFxProbe::runWith(const std::vector<std::string>& words) {
     const std::string probe = program();
     int timeout = 0;
     {
         std::lock_guard<std::mutex> hold(settingsLock);
         timeout = timeoutMs;
     }
-    std::string id = std::to_string(idToHandOut);
-    char* arguments[] = { const_cast<char*>(probe.c_str()), const_cast<char*>(library.c_str()), id.data(), nullptr };
+    std::vector<char*> arguments { const_cast<char*>(probe.c_str()) };
+    for (const std::string& word : words) arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, probe.c_str(), &actions, nullptr, arguments, environ);
+    const int spawned = posix_spawn(&child, probe.c_str(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return Verdict::unavailable;
     const int status = waitFor(child, timeout);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AFxProbe {
 public:
@@ -34,4 +35,9 @@ public:
 
     // Runs the probe on a library, handing idToHandOut to the plug-in's id question.
     static Verdict run(const std::string& library, std::int32_t idToHandOut);
+    // Runs the translator library on the LV2 plug-in of that URI.
+    static Verdict run(const std::string& translator, const std::string& uri);
+
+private:
+    static Verdict runWith(const std::vector<std::string>& words);
 };

@@ -15,4 +15,8 @@ public:
     static void report(const std::string& line);
     // Answers the sink it replaces; an empty sink writes to standard error.
     static Sink setSink(Sink sink);
+    // A message the user is to see (the program shows alerts through its sink); without
+    // an alert sink it goes to standard error, never to the warnings' sink.
+    static void alert(const std::string& text);
+    static Sink setAlertSink(Sink sink);
 };

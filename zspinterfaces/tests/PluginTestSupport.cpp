@@ -23,7 +23,8 @@ PluginFolder::PluginFolder()
     : pluginFolder(folder.getPath() + "/Velmorant/Tarvex/" + AFxManager::pluginFolderName + "/"),
       logPath(folder.file("calls.log")),
       dataHome(dataHomeVariable, folder.getPath().c_str()),
-      log(logVariable, logPath.c_str()) {
+      log(logVariable, logPath.c_str()),
+      lv2Path("LV2_PATH", "") {
     std::filesystem::create_directories(pluginFolder);
     AFxProbe::setProgram(ZSP_PROBE_PROGRAM);
 }

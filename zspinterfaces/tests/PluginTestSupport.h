@@ -19,7 +19,8 @@
 namespace zsp::test {
 
 // A fresh data home whose program folder holds a "ZspPlugIns" folder, the log the
-// fixtures write their calls to, and a registry in memory; all go with the object.
+// fixtures write their calls to, a registry in memory and an empty LV2 path; all go with
+// the object.
 class PluginFolder {
 public:
     PluginFolder();
@@ -47,6 +48,8 @@ private:
     std::string logPath;
     testsupport::EnvironmentScope dataHome;
     testsupport::EnvironmentScope log;
+    // No LV2 plug-ins of the machine: a test that wants some names their folder.
+    testsupport::EnvironmentScope lv2Path;
 };
 
 // The manager over a plug-in folder, as the program's one manager.

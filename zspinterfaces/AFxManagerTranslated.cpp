@@ -1,0 +1,77 @@
+// AFxManager: foreign (LV2) plug-ins, listed from the LV2 plug-in list and run through
+// the translator library, which takes the plug-in's class identifier beside the host
+// callback.
+
+#include "zspinterfaces/AFxManager.h"
+
+#include "zspinterfaces/AFxLibrary.h"
+#include "zspinterfaces/AFxPluginRecord.h"
+#include "zspinterfaces/AFxWarnings.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/Lv2Plugin.h"
+#include "zspinterfaces/Lv2PluginList.h"
+
+namespace {
+
+using TranslatorEntry = ZspEffect* (*)(ZspHostCallback host, const void* classId);
+
+}  // namespace
+
+void AFxManager::addTranslatedPlugins() {
+    Lv2PluginList::clear();
+    Lv2PluginList::enumerate();
+    for (int i = 0; i < Lv2PluginList::size(); ++i) {
+        const Lv2Plugin& plugin = *Lv2PluginList::entry(i);
+        addFound(plugin.getPath(), translatedFolder, plugin.getName(), 0, AFxPluginRecord::kindTranslated);
+        AFxPluginRecord& record = *plugins.back();
+        record.classId = plugin.getClassId();
+        record.uri = plugin.getUri();
+        record.enabled = plugin.getUse();
+    }
+}
+
+// A plug-in this manager has not run yet runs through the translator in the probe
+// program first: the LV2 library is code from outside like any plug-in's.
+bool AFxManager::passesTranslatedProbe(const AFxPluginRecord& found, const std::string& translator) {
+    auto known = probedTranslated.find(found.uri);
+    if (known == probedTranslated.end()) {
+        const AFxProbe::Verdict verdict = AFxProbe::run(translator, found.uri);
+        known = probedTranslated.emplace(found.uri, verdict).first;
+        if (verdict == AFxProbe::Verdict::failed)
+            AFxWarnings::report("The plug-in " + found.uri +
+                                " is not loaded: it failed when tried in a separate process.");
+        else if (verdict == AFxProbe::Verdict::unavailable)
+            AFxWarnings::report("The plug-in " + found.uri + " is not loaded: the plug-in probe " +
+                                AFxProbe::program() + " cannot be started.");
+    }
+    return known->second == AFxProbe::Verdict::passed;
+}
+
+int AFxManager::loadTranslated(const AFxPluginRecord& found) {
+    if (translatorFolder.empty()) return -1;
+    const std::string translator = translatorFolder + translatorLibrary;
+    const std::int32_t effectId = nextRecordId;
+    auto library = std::make_unique<AFxPluginRecord>(found, effectId);
+    if (!passesTranslatedProbe(found, translator) || !(library->library = AFxLibrary::open(translator))) return -1;
+    const auto entry = reinterpret_cast<TranslatorEntry>(library->library->entry());
+    const std::string name = library->name;
+    const Lv2ClassId classId = found.classId;
+    plugins.push_back(std::move(library));
+    ZspEffect* record = nullptr;
+    if (entry != nullptr) {
+        try {
+            record = entry(&AFxManager::hostCallback, &classId);
+        } catch (...) {
+            record = nullptr;
+        }
+    }
+    ANEffect* instance = adoptRecord(record, name, effectId);
+    AFxLibrary::maskFloatingPointExceptions();
+    if (instance == nullptr) {
+        plugins.pop_back();
+        return -1;
+    }
+    ++loadedLibraries;
+    ++nextRecordId;
+    return effectId;
+}

@@ -1,0 +1,350 @@
+#include "PluginTestSupport.h"
+
+#include "platform/lv2/Lv2ClassId.h"
+#include "platform/registry/RegistryFileBackend.h"
+#include "platform/registry/RegistryStore.h"
+#include "storage/FRegistry.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxPluginRecord.h"
+#include "zspinterfaces/AFxWarnings.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/Lv2Plugin.h"
+#include "zspinterfaces/Lv2PluginList.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <strings.h>
+
+using namespace zsp::test;
+using testsupport::EngineSession;
+
+namespace {
+
+constexpr const char* systemLv2Folder = "/usr/lib/lv2";
+constexpr const char* ampUri = "http://lv2plug.in/plugins/eg-amp";
+constexpr const char* ampName = "Simple Amplifier";
+
+// A bundle that describes a one-in, one-out plug-in of that URI and name (listed, never run).
+void writeDescribedBundle(const std::string& folder, const std::string& uri, const std::string& name) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/manifest.ttl")
+        << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+           "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n<"
+        << uri << "> a lv2:Plugin ; lv2:binary <plugin.so> ; rdfs:seeAlso <plugin.ttl> .\n";
+    std::ofstream(folder + "/plugin.ttl")
+        << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+           "@prefix doap: <http://usefulinc.com/ns/doap#> .\n<"
+        << uri << "> a lv2:Plugin ; doap:name \"" << name
+        << "\" ;\n lv2:port [ a lv2:InputPort , lv2:ControlPort ; lv2:index 0 ; lv2:symbol \"gain\" ; lv2:name "
+           "\"Gain\" ; lv2:default 0.0 ; lv2:minimum -90.0 ; lv2:maximum 24.0 ] ,\n"
+           " [ a lv2:AudioPort , lv2:InputPort ; lv2:index 1 ; lv2:symbol \"in\" ; lv2:name \"In\" ] ,\n"
+           " [ a lv2:AudioPort , lv2:OutputPort ; lv2:index 2 ; lv2:symbol \"out\" ; lv2:name \"Out\" ] .\n";
+    std::ofstream(folder + "/plugin.so") << "not loaded";
+}
+
+// Copies an installed bundle (eg-amp.lv2) below a folder.
+void copyInstalledBundle(const std::string& bundle, const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(std::string(systemLv2Folder) + "/" + bundle, folder + "/" + bundle,
+                          std::filesystem::copy_options::recursive);
+}
+
+std::vector<std::string> listedNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < Lv2PluginList::size(); ++i) names.push_back(Lv2PluginList::entry(i)->getName());
+    return names;
+}
+
+// The list is the program's: every test starts and ends without one.
+class Lv2PluginListTest : public ::testing::Test {
+protected:
+    void SetUp() override { Lv2PluginList::clear(); }
+    void TearDown() override { Lv2PluginList::clear(); }
+
+    MemoryRegistry registry;
+    testsupport::TemporaryFolder folder;
+};
+
+TEST_F(Lv2PluginListTest, ListsInstalledPluginsWithOneOrTwoAudioPairsThatTheHostRuns) {
+    testsupport::EnvironmentScope path("LV2_PATH", systemLv2Folder);
+    struct Case {
+        const char* uri;
+        bool listed;
+        int inputs;
+        int outputs;
+    };
+    const Case cases[] {
+        { ampUri, true, 1, 1 },
+        { "http://gareus.org/oss/lv2/darc#stereo", true, 2, 2 },
+        { "http://lv2plug.in/plugins/eg-metro", false, 0, 1 },
+        { "http://drobilla.net/plugins/fomp/reverb_amb", false, 2, 4 },
+    };
+    const int added = Lv2PluginList::enumerate();
+    EXPECT_EQ(added, Lv2PluginList::size());
+    EXPECT_EQ(Lv2PluginList::getEnumeratedCount(), added);
+    for (const Case& c : cases) {
+        const Lv2Plugin* plugin = Lv2PluginList::find(Lv2ClassId::fromUri(c.uri));
+        ASSERT_EQ(plugin != nullptr, c.listed) << c.uri;
+        if (plugin == nullptr) continue;
+        EXPECT_EQ(plugin->getInputs(), c.inputs) << c.uri;
+        EXPECT_EQ(plugin->getOutputs(), c.outputs) << c.uri;
+        EXPECT_EQ(plugin->getUri(), c.uri);
+        EXPECT_TRUE(plugin->getUse()) << "no switch stored: used";
+    }
+    EXPECT_EQ(Lv2PluginList::find(Lv2ClassId::fromUri(ampUri))->getPath(), "/usr/lib/lv2/eg-amp.lv2/amp.so");
+    const std::vector<std::string> names = listedNames();
+    for (std::size_t i = 1; i < names.size(); ++i)
+        EXPECT_LE(strcasecmp(names[i - 1].c_str(), names[i].c_str()), 0) << names[i - 1] << " / " << names[i];
+    EXPECT_EQ(Lv2PluginList::enumerate(), 0) << "all are listed already";
+}
+
+TEST_F(Lv2PluginListTest, KeepsCaseInsensitiveOrderListsAUriOnceAndLeavesExcludedNamesOut) {
+    const std::string first = folder.file("first"), second = folder.file("second");
+    writeDescribedBundle(first + "/beta.lv2", "urn:tarvex:beta", "beta");
+    writeDescribedBundle(first + "/alpha.lv2", "urn:tarvex:alpha", "Alpha");
+    writeDescribedBundle(second + "/gamma.lv2", "urn:tarvex:gamma", "gamma");
+    writeDescribedBundle(second + "/mixer.lv2", "urn:tarvex:mixer", "Microsoft PCM Audio Mixer");
+    copyInstalledBundle("eg-amp.lv2", first);
+    copyInstalledBundle("eg-amp.lv2", second);
+    testsupport::EnvironmentScope path("LV2_PATH", (first + ":" + second).c_str());
+    EXPECT_EQ(Lv2PluginList::enumerate(), 4);
+    EXPECT_EQ(listedNames(), (std::vector<std::string> { "Alpha", "beta", "gamma", ampName }));
+    Lv2PluginList::clear();
+    const std::vector<std::string> none;
+    EXPECT_EQ(Lv2PluginList::enumerate(&none), 5) << "a caller's own list replaces the built-in one";
+    EXPECT_NE(Lv2PluginList::find(Lv2ClassId::fromUri("urn:tarvex:mixer")), nullptr);
+}
+
+TEST_F(Lv2PluginListTest, AddRefusesAListedClassIdAndEntriesCountIndexesIn16Bits) {
+    const Lv2ClassId a = Lv2ClassId::fromUri("urn:a"), b = Lv2ClassId::fromUri("urn:b");
+    EXPECT_TRUE(Lv2PluginList::add(a, "Zeta", 1, 1));
+    EXPECT_TRUE(Lv2PluginList::add(b, "zeta", 2, 2));
+    EXPECT_FALSE(Lv2PluginList::add(a, "Other", 1, 1));
+    EXPECT_EQ(listedNames(), (std::vector<std::string> { "Zeta", "zeta" })) << "equal names: the new one after";
+    EXPECT_EQ(Lv2PluginList::entry(65536), Lv2PluginList::entry(0));
+    EXPECT_EQ(Lv2PluginList::entry(2), nullptr);
+    EXPECT_EQ(Lv2PluginList::entry(-1), nullptr);
+    EXPECT_TRUE(Lv2PluginList::remove(a));
+    EXPECT_FALSE(Lv2PluginList::remove(a));
+    EXPECT_EQ(Lv2PluginList::size(), 1);
+    const std::string longName(200, 'n');
+    EXPECT_TRUE(Lv2PluginList::add(a, longName, 1, 1));
+    EXPECT_EQ(Lv2PluginList::find(a)->getName().size(), Lv2Plugin::maxNameLength);
+}
+
+TEST_F(Lv2PluginListTest, NormalisesNamesAsTheExclusionListComparesThem) {
+    const struct {
+        const char* name;
+        const char* normalised;
+        bool excluded;
+    } cases[] {
+        { "Microsoft PCM Audio Mixer", "MicrosoftPCMAudioMixer", true },
+        { "microsoft-pcm.audio mixer", "microsoftpcmaudiomixer", true },
+        { "SB Live! Wave Device", "SBLive!WaveDevice", true },
+        { "Crystal Sound{Fusion}(tm)", "CrystalSoundFusion(tm)", true },
+        { "Sample Grabber \xc3\xa9", "SampleGrabber", true },
+        { "Simple Amplifier", "SimpleAmplifier", false },
+        { "PCM 2", "PCM2", false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Lv2PluginList::normalise(c.name), c.normalised) << c.name;
+        EXPECT_EQ(Lv2PluginList::isExcluded(c.name, Lv2PluginList::builtInExclusions()), c.excluded) << c.name;
+    }
+    EXPECT_EQ(Lv2PluginList::builtInExclusions().size(), 27u);
+    EXPECT_EQ(Lv2PluginList::normalise(std::string(150, 'x')).size(), Lv2PluginList::normalisedLength);
+}
+
+TEST_F(Lv2PluginListTest, OnlyATextStartingWithZeroSwitchesAPluginOff) {
+    const Lv2ClassId id = Lv2ClassId::fromUri(ampUri);
+    const FRegistryAddress address(Lv2Plugin::usageKeyOf(id).c_str(), Lv2Plugin::useValue);
+    EXPECT_EQ(Lv2Plugin::usageKeyOf(id),
+              "Software\\Velmorant\\AMPlugins\\USAGE\\{8e44b5b0-c6e0-5481-a329-9c16a6add2a8}");
+    EXPECT_TRUE(Lv2Plugin::readUse(id)) << "no value";
+    const struct {
+        const char* text;
+        bool used;
+    } cases[] { { "0", false }, { "0 and more", false }, { "1", true }, { "", true }, { "off", true }, { " 0", true } };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeRegistryString(HKEY_LOCAL_MACHINE, address, c.text));
+        EXPECT_EQ(Lv2Plugin::readUse(id), c.used) << '"' << c.text << '"';
+    }
+    ASSERT_TRUE(writeRegistryDword(HKEY_LOCAL_MACHINE, address, 0));
+    EXPECT_TRUE(Lv2Plugin::readUse(id)) << "a number is no text starting with \"0\"";
+}
+
+TEST_F(Lv2PluginListTest, TheUseSwitchIsWrittenOnceAndKeptAcrossARestart) {
+    copyInstalledBundle("eg-amp.lv2", folder.file("lv2"));
+    testsupport::EnvironmentScope path("LV2_PATH", folder.file("lv2").c_str());
+    const std::string settings = folder.file("settings");
+    const Lv2ClassId id = Lv2ClassId::fromUri(ampUri);
+    {
+        RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryFileBackend>(settings)));
+        Lv2PluginList::enumerate();
+        Lv2Plugin* amp = Lv2PluginList::find(id);
+        ASSERT_NE(amp, nullptr);
+        EXPECT_TRUE(amp->setUse(false));
+        EXPECT_FALSE(amp->setUse(false)) << "unchanged";
+        Lv2PluginList::clear();
+        RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+    }
+    RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryFileBackend>(settings)));
+    Lv2PluginList::enumerate();
+    ASSERT_NE(Lv2PluginList::find(id), nullptr);
+    EXPECT_FALSE(Lv2PluginList::find(id)->getUse());
+    char text[8] {};
+    EXPECT_EQ(readRegistryValue(HKEY_LOCAL_MACHINE,
+                                FRegistryAddress(Lv2Plugin::usageKeyOf(id).c_str(), Lv2Plugin::useValue), text,
+                                sizeof text, REG_SZ),
+              2);
+    EXPECT_STREQ(text, "0");
+}
+
+// The translated plug-ins of a manager whose program folder holds the translator.
+class Lv2TranslatedPlugins : public ::testing::Test {
+protected:
+    void SetUp() override {
+        copyInstalledBundle("eg-amp.lv2", lv2.file("bundles"));
+        copyInstalledBundle("darc.lv2", lv2.file("bundles"));
+    }
+    void addTranslator() {
+        std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, plugins.plugins() + AFxManager::translatorLibrary);
+    }
+    std::vector<std::string> translatedNames() const {
+        std::vector<std::string> names;
+        std::int32_t record = 0;
+        std::string name, place;
+        for (int i = 0;
+             AFxManager::global()->getPluginByKind(i, AFxPluginRecord::kindTranslated, record, name, place, false);
+             ++i) {
+            EXPECT_EQ(place, AFxManager::translatedFolder);
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    EngineSession session;
+    PluginFolder plugins;
+    testsupport::TemporaryFolder lv2;
+    testsupport::EnvironmentScope path { "LV2_PATH", (lv2.getPath() + "/bundles").c_str() };
+};
+
+TEST_F(Lv2TranslatedPlugins, AreFoundRecordsOfTheTranslatedKindWithTheUseSwitchAsEnabledFlag) {
+    addTranslator();
+    ASSERT_TRUE(Lv2Plugin(Lv2ClassId::fromUri(ampUri), ampName, 1, 1, "").setUse(false));
+    ManagerSession manager;
+    EXPECT_EQ(manager->getTranslatorFolder(), plugins.plugins());
+    EXPECT_EQ(translatedNames(), (std::vector<std::string> { ampName, "x42-comp - Dynamic Compressor Mono",
+                                                             "x42-comp - Dynamic Compressor Stereo" }));
+    std::int32_t record = 0;
+    std::string name, place;
+    ASSERT_TRUE(manager->getPluginByKind(0, AFxPluginRecord::kindTranslated, record, name, place, true));
+    EXPECT_NE(name, ampName) << "switched off: not among the enabled";
+    EXPECT_FALSE(manager->isEnabled(manager->findRecord(manager.index(ampName))->recordId));
+}
+
+TEST_F(Lv2TranslatedPlugins, RunThroughTheTranslatorWithControlPortsAsParameters) {
+    addTranslator();
+    ManagerSession manager;
+    const int effectId = manager->loadPlugin(manager.index(ampName));
+    ASSERT_GE(effectId, 0);
+    ANEffect* amp = manager->findEffectById(effectId);
+    const ZspEffect& record = *amp->getRecord();
+    EXPECT_EQ(record.numInputs, 1);
+    EXPECT_EQ(record.numOutputs, 1);
+    EXPECT_EQ(record.numParams, 1);
+    EXPECT_EQ(record.flags & ZspFlagHasEditor, 0) << "eg-amp has no editor of its own";
+    EXPECT_EQ(static_cast<std::uint32_t>(record.uniqueId), Lv2ClassId::fromUri(ampUri).data1);
+    char text[ANEffect::textBufferSize] {};
+    amp->dispatch(ZspOpGetParameterName, 0, 0, text);
+    EXPECT_STREQ(text, "Gain");
+    EXPECT_NEAR(amp->getRecord()->getParameter(amp->getRecord(), 0), 90.0f / 114.0f, 1e-6f) << "default 0 dB";
+    const int compressor = manager->loadPlugin(manager.index("x42-comp - Dynamic Compressor Stereo"));
+    ASSERT_GE(compressor, 0);
+    const ZspEffect& stereo = *manager->findEffectById(compressor)->getRecord();
+    EXPECT_EQ(stereo.numInputs, 2);
+    EXPECT_NE(stereo.flags & ZspFlagHasEditor, 0) << "its X11 editor";
+}
+
+TEST_F(Lv2TranslatedPlugins, WithoutTheTranslatorTheAlertNamesItAndNoneIsListed) {
+    std::vector<std::string> alerts;
+    const AFxWarnings::Sink saved =
+        AFxWarnings::setAlertSink([&alerts](const std::string& text) { alerts.push_back(text); });
+    {
+        ManagerSession manager;
+        EXPECT_TRUE(translatedNames().empty());
+        EXPECT_TRUE(manager->getTranslatorFolder().empty());
+    }
+    AFxWarnings::setAlertSink(saved);
+    EXPECT_EQ(alerts, std::vector<std::string> { AFxManager::translatorMissingText });
+}
+
+TEST_F(Lv2TranslatedPlugins, AnEmptyLv2PathListsNone) {
+    addTranslator();
+    testsupport::EnvironmentScope empty("LV2_PATH", "");
+    ManagerSession manager;
+    EXPECT_TRUE(translatedNames().empty());
+    EXPECT_EQ(Lv2PluginList::getEnumeratedCount(), 0);
+}
+
+std::vector<float> rawSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<float> samples;
+    for (float sample = 0.0f; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) samples.push_back(sample);
+    return samples;
+}
+
+// sox makes the signal; lv2apply and ffmpeg's lv2 filter run eg-amp on it as the program does.
+TEST_F(Lv2TranslatedPlugins, PeerAmpAtMinusSixDecibelsEqualsLv2applyAndFfmpeg) {
+    addTranslator();
+    const std::string in = lv2.file("in.wav"), byLv2apply = lv2.file("lv2apply.wav"), byFfmpeg = lv2.file("ff.wav");
+    testsupport::runCommand("timeout 60 sox -n -r 48000 -c 1 -e floating-point -b 32 " + in +
+                            " synth 1 sine 440 sine 3000 gain -3");
+    testsupport::runCommand("timeout 60 lv2apply -i " + in + " -o " + byLv2apply + " -c gain -6 " + ampUri);
+    testsupport::runCommand("timeout 60 ffmpeg -nostdin -v error -y -i " + in + " -af 'lv2=p=" +
+                            "http\\\\://lv2plug.in/plugins/eg-amp:c=gain=-6' -c:a pcm_f32le " + byFfmpeg);
+    for (const std::string& wav : { in, byLv2apply, byFfmpeg })
+        testsupport::runCommand("timeout 60 sox " + wav + " -t f32 " + wav + ".raw 2>/dev/null");
+    std::vector<float> samples = rawSamples(in + ".raw");
+    const std::vector<float> lv2apply = rawSamples(byLv2apply + ".raw");
+    const std::vector<float> ffmpeg = rawSamples(byFfmpeg + ".raw");
+    ASSERT_EQ(samples.size(), 48000u);
+    ASSERT_EQ(lv2apply.size(), samples.size());
+    ASSERT_EQ(ffmpeg.size(), samples.size());
+
+    ManagerSession manager;
+    const int effectId = manager->loadPlugin(manager.index(ampName));
+    ASSERT_GE(effectId, 0);
+    ANEffect* amp = manager->findEffectById(effectId);
+    ZspEffect* record = amp->getRecord();
+    constexpr int block = 512;
+    amp->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, 48000.0f);
+    amp->dispatch(ZspOpSetBlockSize, 0, block);
+    amp->dispatch(ZspOpOpen);
+    amp->dispatch(ZspOpSwitch, 0, 1);
+    record->setParameter(record, 0, (-6.0f + 90.0f) / 114.0f);
+    char text[ANEffect::textBufferSize] {};
+    amp->dispatch(ZspOpGetParameterText, 0, 0, text);
+    EXPECT_STREQ(text, "-6.00");
+    for (std::size_t done = 0; done < samples.size(); done += block) {
+        float* at = samples.data() + done;
+        float* inputs[] { at };
+        float* outputs[] { at };
+        record->processReplacing(record, inputs, outputs,
+                                 static_cast<std::int32_t>(std::min<std::size_t>(block, samples.size() - done)));
+    }
+    float worstLv2apply = 0.0f, worstFfmpeg = 0.0f;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        worstLv2apply = std::max(worstLv2apply, std::fabs(samples[i] - lv2apply[i]));
+        worstFfmpeg = std::max(worstFfmpeg, std::fabs(samples[i] - ffmpeg[i]));
+    }
+    EXPECT_LT(worstLv2apply, 1e-6f);
+    EXPECT_LT(worstFfmpeg, 1e-6f);
+}
+
+}  // namespace

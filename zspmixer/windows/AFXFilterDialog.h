@@ -1,0 +1,36 @@
+#pragma once
+
+// The list window of the foreign (LV2) plug-ins the host offers: each with its "Use
+// Plugin" check box, the number of effect slots holding it and its library's path. One
+// window at a time; an empty list shows an alert instead.
+
+#include "gui/windows/UDocWindow.h"
+
+#include <functional>
+#include <string>
+
+class AFXFilterView;
+class UMatrixView;
+
+class AFXFilterDialog : public UDocWindow {
+    TARVEX_CLASS(AFXFilterDialog)
+
+    static constexpr const char* noPluginsText = "No LV2 Plugins found.";
+    static constexpr const char* titleText = "LV2 Plugins";
+    // Shows a message to the user; the program shows an alert.
+    using Alerter = std::function<void(const std::string& text)>;
+
+    AFXFilterDialog();
+    ~AFXFilterDialog() override;
+
+    // The window (made, or brought to the front); null after the alert when the last
+    // enumeration found no plug-in.
+    static AFXFilterDialog* openList();
+    static AFXFilterDialog* current();
+    static Alerter setAlerter(Alerter alerter);
+
+    AFXFilterView* getListView() const { return listView; }
+
+private:
+    AFXFilterView* listView { nullptr };
+};

@@ -1,0 +1,237 @@
+// The plug-in information window's pane of the program's own plug-ins: rows from the
+// manager and its cache in category and name order, the places a plug-in is in use (a
+// translated LV2 plug-in of the same name not among them), rows without information, the
+// check box, and the shared folder's question.
+
+#include "gui/tests/WindowFixture.h"
+#include "zspinterfaces/tests/PluginTestSupport.h"
+
+#include "gui/drawing/UColor.h"
+#include "gui/views/UMultiPane.h"
+#include "storage/FSpecialFolders.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxPluginRecord.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/Lv2Plugin.h"
+#include "zspinterfaces/Lv2PluginList.h"
+#include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/windows/AFXFilterDialog.h"
+#include "zspmixer/windows/AFXFilterView.h"
+#include "zspmixer/windows/PInfoPlug.h"
+#include "zspmixer/windows/PPluginManagerEditor.h"
+#include "zspmixer/windows/PZSPPluginView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+using testsupport::EngineSession;
+
+namespace zsp::test {
+
+namespace {
+
+constexpr const char* infoProgramName { "Tarvex" };
+
+class PluginInformationTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        savedName = FSpecialFolders::getApplicationName();
+        FSpecialFolders::setApplicationName(infoProgramName);
+        if (AFxManager::global() != nullptr) deleteEffectManager();
+        folder.emplace();
+        folder->add({ "ThreeParameters", "FortyParameters", "alphaSynth", "BetaSynth", "PlainEffect" });
+        std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, folder->plugins() + AFxManager::translatorLibrary);
+        std::filesystem::create_directories(lv2.file("bundles"));
+        std::filesystem::copy("/usr/lib/lv2/eg-amp.lv2", lv2.file("bundles") + "/eg-amp.lv2",
+                              std::filesystem::copy_options::recursive);
+        path.emplace("LV2_PATH", lv2.file("bundles").c_str());
+        manager.emplace(&mixer);
+        ZSPMixerDevice::startUp();
+        PZSPPluginView::writeDefaultColumns();
+    }
+    void TearDown() override {
+        PZSPPluginView::setAsker({});
+        ZSPMixerDevice::shutDown();
+        manager.reset();
+        path.reset();
+        folder.reset();
+        FSpecialFolders::setApplicationName(savedName.c_str());
+        WindowTest::TearDown();
+    }
+
+    EngineSession session { EngineSession::Options {} };
+    testsupport::TemporaryFolder lv2;
+    std::optional<PluginFolder> folder;
+    std::optional<testsupport::EnvironmentScope> path;
+    RecordingMixer mixer;
+    std::optional<ManagerSession> manager;
+    std::string savedName;
+};
+
+std::vector<std::string> rowNames(const PZSPPluginView& view) {
+    std::vector<std::string> names;
+    for (const PInfoPlug* row : view.getPlugins()) names.push_back(row->name);
+    return names;
+}
+
+}  // namespace
+
+TEST_F(PluginInformationTest, RowsGoByCategoryDescendingThenByNameWithoutRegardToCase) {
+    PZSPPluginView view(URect(0, 0, 400, 400), "ZSP Plug-ins");
+    EXPECT_EQ(rowNames(view), (std::vector<std::string> { "FortyParameters", "ThreeParameters", "alphaSynth",
+                                                          "BetaSynth", "PlainEffect" }))
+        << "spacializers (5), synths (2), effects (1); translated plug-ins are not rows";
+    ASSERT_NE(view.getGrid(), nullptr) << "the start-up hook stored the columns";
+    const PInfoPlug& synth = *view.getPlugins()[2];
+    EXPECT_EQ(synth.cellText(PInfoPlug::categoryColumn), "Synth");
+    EXPECT_EQ(synth.fillColour(), UColor::Named::lightBlue);
+    EXPECT_EQ(synth.cellText(PInfoPlug::ioColumn), "2 / 2");
+}
+
+TEST_F(PluginInformationTest, UsesAreCountedAndListedInSlotOrderAndATranslatedNamesakeDoesNotCount) {
+    ASSERT_EQ((*manager)->setInstrumentEffect(6, manager->index("alphaSynth")), 1);
+    ASSERT_EQ((*manager)->setSendEffect(0, manager->index("ThreeParameters")), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(7, manager->index("ThreeParameters")), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(0, manager->index("Simple Amplifier")), 1);
+    PZSPPluginView view(URect(0, 0, 400, 400), "ZSP Plug-ins");
+    const struct {
+        const char* name;
+        std::vector<std::string> uses;
+    } cases[] {
+        { "alphaSynth", { "ZSP Instrument, Slot 6" } },
+        { "ThreeParameters", { "ZSP Send Effect, Slot 1", "ZSP Master Effect, Slot 8" } },
+        // The LV2 plug-in in the first master insert is of the translated kind.
+        { "Simple Amplifier", {} },
+        { "BetaSynth", {} },
+    };
+    for (const auto& c : cases) {
+        const PInfoPlug row(c.name, 0, 0);
+        std::vector<std::string> texts;
+        EXPECT_EQ(view.collectUses(row, &texts), static_cast<int>(c.uses.size())) << c.name;
+        EXPECT_EQ(texts, c.uses) << c.name;
+    }
+    for (const PInfoPlug* row : view.getPlugins())
+        if (row->name == "ThreeParameters") EXPECT_EQ(row->cellText(PInfoPlug::usesColumn), "2");
+}
+
+TEST_F(PluginInformationTest, ARowWithoutInformationShowsNameVendorFolderAndUsesOnlyInLightOrange) {
+    PInfoPlug row("Quiet", 3, 0);
+    row.vendor = "Nobody";
+    row.folder = "Sub/";
+    row.category = 2;
+    row.delay = 64;
+    row.modified = "01.01.2026   10:00:00";
+    EXPECT_EQ(row.fillColour(), UColor::Named::lightOrange);
+    const struct {
+        int column;
+        const char* text;
+    } cells[] {
+        { PInfoPlug::usesColumn, "-" },    { PInfoPlug::nameColumn, "Quiet" },    { PInfoPlug::ioColumn, "" },
+        { PInfoPlug::categoryColumn, "" }, { PInfoPlug::vendorColumn, "Nobody" }, { PInfoPlug::versionColumn, "" },
+        { PInfoPlug::delayColumn, "" },    { PInfoPlug::parametersColumn, "" },   { PInfoPlug::programsColumn, "" },
+        { PInfoPlug::modifiedColumn, "" }, { PInfoPlug::folderColumn, "Sub/" },
+    };
+    for (const auto& cell : cells) EXPECT_EQ(row.cellText(cell.column), cell.text) << cell.column;
+    row.inputs = 1;
+    EXPECT_EQ(row.fillColour(), UColor::Named::lightBlue) << "with information: its category's colour";
+    EXPECT_EQ(row.cellText(PInfoPlug::delayColumn), "64");
+    row.category = 8;
+    EXPECT_EQ(row.fillColour(), -1) << "restoration and above are not filled";
+    EXPECT_STREQ(PInfoPlug::categoryText(10), "?");
+}
+
+TEST_F(PluginInformationTest, TheCheckBoxSwitchesPluginsButNotSpacializers) {
+    PZSPPluginView view(URect(0, 0, 400, 400), "ZSP Plug-ins");
+    const std::vector<std::string> names = rowNames(view);
+    for (std::size_t row = 0; row < names.size(); ++row) {
+        const PInfoPlug& plug = *view.getPlugins()[row];
+        const bool spacializer = plug.category == PInfoPlug::spacializerCategory;
+        EXPECT_EQ(view.flipEnabled(static_cast<int>(row)), !spacializer) << names[row];
+        EXPECT_EQ((*manager)->isEnabled(plug.recordId), spacializer) << names[row];
+    }
+}
+
+TEST_F(PluginInformationTest, TheSharedFolderIsAskedForOnlyWhenItChanges) {
+    int asked = 0;
+    bool answer = false;
+    PZSPPluginView::setAsker([&](const std::string& question) {
+        ++asked;
+        EXPECT_NE(question.find("shared ZSP plug-in's folder"), std::string::npos) << question;
+        return answer;
+    });
+    ASSERT_TRUE(AFxManager::setSharedFolder(lv2.getPath() + "/"));
+    PZSPPluginView view(URect(0, 0, 400, 400), "ZSP Plug-ins");
+    EXPECT_EQ(view.getFolderText(), lv2.getPath() + "/");
+    view.setSharedFolder(lv2.getPath() + "/");
+    EXPECT_EQ(asked, 0) << "the current folder asks nothing";
+    view.folderEdited("/elsewhere/");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(view.getFolderText(), lv2.getPath() + "/") << "Cancel puts the old text back";
+    EXPECT_EQ(asked, 1) << "without asking again";
+    answer = true;
+    view.folderEdited("/elsewhere/");
+    EXPECT_EQ(view.getSharedFolder(), "/elsewhere/");
+    std::string stored;
+    ASSERT_TRUE(AFxManager::getSharedFolder(stored));
+    EXPECT_EQ(stored, "/elsewhere/");
+}
+
+TEST_F(PluginInformationTest, TheWindowHoldsThePaneWithinItsSizeLimits) {
+    auto* window = new PPluginManagerEditor();
+    window->show();
+    pump();
+    ASSERT_NE(window->getPluginView(), nullptr);
+    EXPECT_EQ(window->getPluginView()->getPlugins().size(), 5u);
+    ASSERT_NE(window->getPanes(), nullptr);
+    EXPECT_EQ(window->getPanes()->getPaneCount(), 2) << "the program's plug-ins and the LV2 ones";
+    EXPECT_NE(dynamic_cast<AFXFilterView*>(window->getPanes()->getPane(1)), nullptr);
+    URect limits;
+    window->getSizeLimits(limits);
+    EXPECT_EQ(limits, URect(400, 160, 1000, 1000));
+    window->close();
+    pump();
+}
+
+TEST_F(PluginInformationTest, TheLv2ListCountsUsesAndItsCheckBoxSwitchesThePluginAndTheRecord) {
+    ASSERT_EQ((*manager)->setMasterEffect(0, manager->index("Simple Amplifier")), 1);
+    AFXFilterDialog* list = AFXFilterDialog::openList();
+    ASSERT_NE(list, nullptr);
+    pump();
+    EXPECT_EQ(AFXFilterDialog::openList(), list) << "one window";
+    ASSERT_EQ(Lv2PluginList::size(), 1);
+    Lv2Plugin& amp = *Lv2PluginList::entry(0);
+    EXPECT_EQ(amp.getUseCount(), 1);
+    EXPECT_EQ(amp.getPath(), lv2.file("bundles") + "/eg-amp.lv2/amp.so");
+    const AFxPluginRecord* record =
+        (*manager)->findFound((*manager)->findPluginInfoByName("Simple Amplifier", AFxPluginRecord::kindTranslated));
+    ASSERT_NE(record, nullptr);
+    list->getListView()->flipUse(0);
+    EXPECT_FALSE(amp.getUse());
+    EXPECT_FALSE((*manager)->isEnabled(record->recordId));
+    EXPECT_FALSE(Lv2Plugin::readUse(amp.getClassId())) << "\"Use Plugin\" holds \"0\"";
+    list->getListView()->flipUse(0);
+    EXPECT_TRUE((*manager)->isEnabled(record->recordId));
+    list->close();
+    pump();
+}
+
+TEST_F(PluginInformationTest, AnEmptyLv2PathAlertsInsteadOfTheList) {
+    manager.reset();
+    path.emplace("LV2_PATH", "");
+    manager.emplace(&mixer);
+    std::vector<std::string> alerts;
+    AFXFilterDialog::setAlerter([&alerts](const std::string& text) { alerts.push_back(text); });
+    EXPECT_EQ(AFXFilterDialog::openList(), nullptr);
+    AFXFilterDialog::setAlerter({});
+    EXPECT_EQ(alerts, std::vector<std::string> { AFXFilterDialog::noPluginsText });
+}
+
+}  // namespace zsp::test
