@@ -79,11 +79,11 @@ PSkelvorithPitchView1::PSkelvorithPitchView1(PSkelvorithPitchProcess* process)
 
 PSkelvorithPitchView1::~PSkelvorithPitchView1() {
     if (keyboard) keyboard->setClient(nullptr, keyboardTag);
-    for (UValue* value : std::initializer_list<UValue*> {
-             semitones.get(), volume.get(), volumeSlider.get(), fineTune.get(), fineTuneSlider.get(), formant.get(),
-             timeCorrection.get(), multiShift.get(), listen.get(), accuracy.get(), accuracySlider.get(), quality.get(),
-             noteMenu.get(), octaveMenu.get() })
+    for (UValue* value : std::initializer_list<UValue*> { semitones.get(), volume.get(), volumeSlider.get(),
+                                                          fineTune.get(), fineTuneSlider.get(), multiShift.get(),
+                                                          listen.get(), noteMenu.get(), octaveMenu.get() })
         if (value) value->setClient(nullptr, 0);
+    if (mode) mode->unbind();
 }
 
 void PSkelvorithPitchView1::build() {
@@ -106,10 +106,7 @@ void PSkelvorithPitchView1::build() {
     buildSettings();
     buildMode();
     process->setPreviewEnabled(!process->getMultiShift());
-    const bool kit = process->getQuality() == PSkelvorithPitchProcess::kitQuality;
-    accuracy->setEnabled(!kit && process->getTimeCorrection());
-    accuracySlider->setEnabled(!kit && process->getTimeCorrection());
-    formant->setEnabled(process->getTimeCorrection());
+    mode->enableForMode();
     setBaseKey(baseKey);
     showMenusForBase();
     for (int slot = voiceSlots - 1; slot >= 0; --slot) {
@@ -230,35 +227,27 @@ void PSkelvorithPitchView1::buildMode() {
     addSubview(new UFrame(URect(left, modeTop, width, modeTop + 120), UFrame::groupStyle, nullptr));
     addSubview(new ULabel(transposeRect(left + 6, modeTop + 2, 140), getTranslatedString(&transposeModeTitle),
                           ULabel::alignLeft, 0));
-    accuracy.reset(new UIntValue(-5, 5));
-    accuracy->setValue(process->getAccuracy());
-    accuracySlider.reset(new UIntValue(-5, 5));
-    accuracySlider->setValue(process->getAccuracy());
-    quality.reset(new UStringListValue(transposeQualities));
-    quality->setValue(process->getQuality());
-    formant.reset(new UValue);
-    formant->setValue(process->getFormantMode() ? 1 : 0);
-    timeCorrection.reset(new UValue);
-    timeCorrection->setValue(process->getTimeCorrection() ? 1 : 0);
-    addSubview(new UValueBox(transposeRect(left + 6, modeTop + 22, 110), 0, accuracy.get(),
+    mode = std::make_unique<PSkelvorithModeValues>(*process, transposeQualities);
+    addSubview(new UValueBox(transposeRect(left + 6, modeTop + 22, 110), 0, mode->accuracy.get(),
                              getTranslatedString(&transposeAccuracy), 70));
     addSubview(new ULabel(transposeRect(left + 6, modeTop + 44, 40), getTranslatedString(&transposeSound),
                           ULabel::alignLeft, 0));
-    addSubview(new USlider(transposeRect(left + 46, modeTop + 44, 140), transposeSliderStyle, accuracySlider.get()));
+    addSubview(
+        new USlider(transposeRect(left + 46, modeTop + 44, 140), transposeSliderStyle, mode->accuracySlider.get()));
     addSubview(new ULabel(transposeRect(left + 190, modeTop + 44, 50), getTranslatedString(&transposeRhythm),
                           ULabel::alignLeft, 0));
     addSubview(new ULabel(transposeRect(left + 6, modeTop + 66, 60), getTranslatedString(&transposeAlgorithm),
                           ULabel::alignLeft, 0));
-    addSubview(new UOptionMenu(transposeRect(left + 70, modeTop + 66, 150), 0, quality.get(), nullptr, 0));
-    addSubview(new UCheckBox(transposeRect(left + 6, modeTop + 90, 110), formant.get(),
+    addSubview(new UOptionMenu(transposeRect(left + 70, modeTop + 66, 150), 0, mode->quality.get(), nullptr, 0));
+    addSubview(new UCheckBox(transposeRect(left + 6, modeTop + 90, 110), mode->formant.get(),
                              getTranslatedString(&transposeFormant)));
-    addSubview(new UCheckBox(transposeRect(left + 120, modeTop + 90, 120), timeCorrection.get(),
+    addSubview(new UCheckBox(transposeRect(left + 120, modeTop + 90, 120), mode->timeCorrection.get(),
                              getTranslatedString(&transposeTimeCorrection)));
-    quality->setClient(this, qualityTag);
-    timeCorrection->setClient(this, timeCorrectionTag);
-    formant->setClient(this, formantTag);
-    accuracy->setClient(this, accuracyTag);
-    accuracySlider->setClient(this, accuracySliderTag);
+    mode->quality->setClient(this, qualityTag);
+    mode->timeCorrection->setClient(this, timeCorrectionTag);
+    mode->formant->setClient(this, formantTag);
+    mode->accuracy->setClient(this, accuracyTag);
+    mode->accuracySlider->setClient(this, accuracySliderTag);
     noteMenu->setClient(this, noteMenuTag);
     octaveMenu->setClient(this, noteMenuTag);
 }
@@ -516,11 +505,11 @@ void PSkelvorithPitchView1::restart() const {
 }
 
 bool PSkelvorithPitchView1::timed() const {
-    return timeCorrection->getValue() != 0;
+    return mode->timed();
 }
 
 bool PSkelvorithPitchView1::didAppear(UView* superview) {
-    const bool kit = quality->getValue() == PSkelvorithPitchProcess::kitQuality;
+    const bool kit = mode->kit();
     process->setPreviewEnabled(!kit && !multiShift->getValue());
     return UView::didAppear(superview);
 }
@@ -567,17 +556,9 @@ void PSkelvorithPitchView1::react(std::int32_t tag) {
         break;
     case qualityTag: takeQuality(); break;
     case timeCorrectionTag: takeTimeCorrection(); break;
-    case formantTag:
-        if (timed()) restart();
-        break;
-    case accuracyTag:
-        if (timed()) restart();
-        accuracySlider->setValue(accuracy->getValue());
-        break;
-    case accuracySliderTag:
-        if (timed()) restart();
-        accuracy->setValue(accuracySlider->getValue());
-        break;
+    case formantTag: mode->formantChanged(); break;
+    case accuracyTag: mode->accuracyChanged(); break;
+    case accuracySliderTag: mode->accuracySliderChanged(); break;
     case multiShiftTag: takeMultiShift(); break;
     case listenTag: listenChord(); break;
     case noteMenuTag:
@@ -602,24 +583,19 @@ void PSkelvorithPitchView1::takeSemitones() {
 
 void PSkelvorithPitchView1::takeQuality() {
     restart();
-    const bool kit = quality->getValue() == PSkelvorithPitchProcess::kitQuality;
+    const bool kit = mode->kit();
     if (kit) {
         PAudioRunState::cancelRequested = true;
         process->setPreviewEnabled(false);
     } else {
         process->setPreviewEnabled(!multiShift->getValue());
     }
-    accuracy->setEnabled(!kit && timed());
-    accuracySlider->setEnabled(!kit && timed());
+    mode->enableForMode();
 }
 
 void PSkelvorithPitchView1::takeTimeCorrection() {
     restart();
-    const bool on = timed();
-    const bool kit = quality->getValue() == PSkelvorithPitchProcess::kitQuality;
-    accuracy->setEnabled(on && !kit);
-    accuracySlider->setEnabled(on && !kit);
-    formant->setEnabled(on);
+    mode->enableForMode();
 }
 
 void PSkelvorithPitchView1::takeMultiShift() {
@@ -632,7 +608,7 @@ void PSkelvorithPitchView1::takeMultiShift() {
         updateChord();
         return;
     }
-    process->setPreviewEnabled(quality->getValue() != PSkelvorithPitchProcess::kitQuality);
+    process->setPreviewEnabled(!mode->kit());
     process->setMultiShift(false);
     listenButton->setTitle(getListenTitle());
     retuneToBase(baseKey);
@@ -654,10 +630,7 @@ int PSkelvorithPitchView1::handleMessage(FMessage* message) {
             ++count;
         }
         process->setVoiceCount(std::max(count, 1));
-        process->setQuality(quality->getValue());
-        process->setAccuracy(accuracy->getValue());
-        process->setFormantMode(formant->getValue() != 0);
-        process->setTimeCorrection(timed());
+        mode->writeTo(*process);
         return 1;
     }
     return UView::handleMessage(message);

@@ -6,6 +6,7 @@
 // time correction) the process shares with the envelope page.
 
 #include "audioprocess/processes/PChordDetection.h"
+#include "audioprocess/processes/PSkelvorithModeValues.h"
 #include "collect/FSharedHolder.h"
 #include "gui/views/UView.h"
 
@@ -91,11 +92,11 @@ class PSkelvorithPitchView1 : public UView {
     UIntValue* getSemitoneValue() const { return semitones.get(); }
     UIntValue* getFineTuneValue() const { return fineTune.get(); }
     UIntValue* getVolumeValue() const { return volume.get(); }
-    UIntValue* getAccuracyValue() const { return accuracy.get(); }
-    UStringListValue* getQualityValue() const { return quality.get(); }
+    UIntValue* getAccuracyValue() const { return mode->accuracy.get(); }
+    UStringListValue* getQualityValue() const { return mode->quality.get(); }
     UValue* getMultiShiftValue() const { return multiShift.get(); }
-    UValue* getTimeCorrectionValue() const { return timeCorrection.get(); }
-    UValue* getFormantValue() const { return formant.get(); }
+    UValue* getTimeCorrectionValue() const { return mode->timeCorrection.get(); }
+    UValue* getFormantValue() const { return mode->formant.get(); }
     UStringListValue* getNoteValue() const { return noteMenu.get(); }
     UIntValue* getOctaveValue() const { return octaveMenu.get(); }
     const char* getListenTitle() const;
@@ -133,14 +134,10 @@ private:
     FSharedHolder<UIntValue> volumeSlider;
     FSharedHolder<UIntValue> fineTune;
     FSharedHolder<UIntValue> fineTuneSlider;
-    FSharedHolder<UValue> formant;
-    FSharedHolder<UValue> timeCorrection;
     FSharedHolder<UValue> multiShift;
     FSharedHolder<UValue> listen;
-    FSharedHolder<UIntValue> accuracy;
-    FSharedHolder<UIntValue> accuracySlider;
-    FSharedHolder<UStringListValue> quality;
     FSharedHolder<UStringListValue> noteMenu;
+    std::unique_ptr<PSkelvorithModeValues> mode;
     FSharedHolder<UIntValue> octaveMenu;
     ULabel* chordLabel { nullptr };
     UView* listenButton { nullptr };

@@ -71,22 +71,11 @@ PSkelvorithPitchView2::PSkelvorithPitchView2(PSkelvorithPitchProcess* process, M
     range->setValue(r);
     cents.reset(new UIntValue(-99, 99));
     centsSlider.reset(new UIntValue(-99, 99));
-    formant.reset(new UValue);
-    formant->setValue(process->getFormantMode() ? 1 : 0);
-    timeCorrection.reset(new UValue);
-    timeCorrection->setValue(process->getTimeCorrection() ? 1 : 0);
-    accuracy.reset(new UIntValue(-5, 5));
-    accuracy->setValue(process->getAccuracy());
-    accuracySlider.reset(new UIntValue(-5, 5));
-    accuracySlider->setValue(process->getAccuracy());
-    quality.reset(new UStringListValue(envelopeQualities));
-    quality->setValue(process->getQuality());
+    mode = std::make_unique<PSkelvorithModeValues>(*process, envelopeQualities);
     reset.reset(new UValue);
     kind.reset(new UIntValue(0, 1));
     kind->setValue(dynamic_cast<MFramedSpline*>(curve) ? splineKind : linearKind);
-    const bool kit = process->getQuality() == PSkelvorithPitchProcess::kitQuality;
-    accuracy->setEnabled(!kit && timed());
-    accuracySlider->setEnabled(!kit && timed());
+    mode->enableForMode();
 
     addSubview(new UTextButton(envelopeRect(width - 70, 2, 64), 0, reset.get(), getTranslatedString(&envelopeReset)));
     addSubview(new UOptionMenu(envelopeRect(6, 2, 170), 0, kind.get(), nullptr, 0));
@@ -117,19 +106,19 @@ PSkelvorithPitchView2::PSkelvorithPitchView2(PSkelvorithPitchProcess* process, M
     addSubview(new UFrame(URect(left, top, width, top + 120), UFrame::groupStyle, nullptr));
     addSubview(
         new ULabel(envelopeRect(left + 6, top + 2, 140), getTranslatedString(&envelopeMode), ULabel::alignLeft, 0));
-    addSubview(new UValueBox(envelopeRect(left + 6, top + 22, 110), 0, accuracy.get(),
+    addSubview(new UValueBox(envelopeRect(left + 6, top + 22, 110), 0, mode->accuracy.get(),
                              getTranslatedString(&envelopeAccuracy), 70));
     addSubview(
         new ULabel(envelopeRect(left + 6, top + 44, 40), getTranslatedString(&envelopeSound), ULabel::alignLeft, 0));
-    addSubview(new USlider(envelopeRect(left + 46, top + 44, 140), envelopeSliderStyle, accuracySlider.get()));
+    addSubview(new USlider(envelopeRect(left + 46, top + 44, 140), envelopeSliderStyle, mode->accuracySlider.get()));
     addSubview(
         new ULabel(envelopeRect(left + 190, top + 44, 50), getTranslatedString(&envelopeRhythm), ULabel::alignLeft, 0));
     addSubview(new ULabel(envelopeRect(left + 6, top + 66, 60), getTranslatedString(&envelopeAlgorithm),
                           ULabel::alignLeft, 0));
-    addSubview(new UOptionMenu(envelopeRect(left + 70, top + 66, 150), 0, quality.get(), nullptr, 0));
-    addSubview(
-        new UCheckBox(envelopeRect(left + 6, top + 90, 110), formant.get(), getTranslatedString(&envelopeFormant)));
-    addSubview(new UCheckBox(envelopeRect(left + 120, top + 90, 120), timeCorrection.get(),
+    addSubview(new UOptionMenu(envelopeRect(left + 70, top + 66, 150), 0, mode->quality.get(), nullptr, 0));
+    addSubview(new UCheckBox(envelopeRect(left + 6, top + 90, 110), mode->formant.get(),
+                             getTranslatedString(&envelopeFormant)));
+    addSubview(new UCheckBox(envelopeRect(left + 120, top + 90, 120), mode->timeCorrection.get(),
                              getTranslatedString(&envelopeTimeCorrection)));
 
     const std::pair<UValue*, Tag> tagged[] = {
@@ -137,11 +126,11 @@ PSkelvorithPitchView2::PSkelvorithPitchView2(PSkelvorithPitchProcess* process, M
         { range.get(), rangeTag },
         { cents.get(), centsTag },
         { centsSlider.get(), centsSliderTag },
-        { quality.get(), qualityTag },
-        { timeCorrection.get(), timeCorrectionTag },
-        { formant.get(), formantTag },
-        { accuracy.get(), accuracyTag },
-        { accuracySlider.get(), accuracySliderTag },
+        { mode->quality.get(), qualityTag },
+        { mode->timeCorrection.get(), timeCorrectionTag },
+        { mode->formant.get(), formantTag },
+        { mode->accuracy.get(), accuracyTag },
+        { mode->accuracySlider.get(), accuracySliderTag },
         { reset.get(), resetTag },
         { kind.get(), kindTag },
     };
@@ -150,10 +139,10 @@ PSkelvorithPitchView2::PSkelvorithPitchView2(PSkelvorithPitchProcess* process, M
 
 PSkelvorithPitchView2::~PSkelvorithPitchView2() {
     if (editor) editor->removeDependent(this);
-    for (UValue* value : std::initializer_list<UValue*> {
-             transpose.get(), range.get(), cents.get(), centsSlider.get(), quality.get(), timeCorrection.get(),
-             formant.get(), accuracy.get(), accuracySlider.get(), reset.get(), kind.get() })
+    for (UValue* value : std::initializer_list<UValue*> { transpose.get(), range.get(), cents.get(), centsSlider.get(),
+                                                          reset.get(), kind.get() })
         if (value) value->setClient(nullptr, 0);
+    if (mode) mode->unbind();
     if (curveHolder) curveHolder->setOwner(nullptr);
 }
 
@@ -166,7 +155,7 @@ void PSkelvorithPitchView2::restart() const {
 }
 
 bool PSkelvorithPitchView2::timed() const {
-    return timeCorrection->getValue() != 0;
+    return mode->timed();
 }
 
 void PSkelvorithPitchView2::applyPointTranspose() {
@@ -232,17 +221,9 @@ void PSkelvorithPitchView2::react(std::int32_t tag) {
         break;
     case qualityTag: takeQuality(); break;
     case timeCorrectionTag: takeTimeCorrection(); break;
-    case formantTag:
-        if (timed()) restart();
-        break;
-    case accuracyTag:
-        if (timed()) restart();
-        accuracySlider->setValue(accuracy->getValue());
-        break;
-    case accuracySliderTag:
-        if (timed()) restart();
-        accuracy->setValue(accuracySlider->getValue());
-        break;
+    case formantTag: mode->formantChanged(); break;
+    case accuracyTag: mode->accuracyChanged(); break;
+    case accuracySliderTag: mode->accuracySliderChanged(); break;
     case resetTag:
         restart();
         editor->resetCurve(0.5);
@@ -263,29 +244,21 @@ void PSkelvorithPitchView2::takeRange() {
 
 void PSkelvorithPitchView2::takeQuality() {
     restart();
-    const bool kit = quality->getValue() == PSkelvorithPitchProcess::kitQuality;
+    const bool kit = mode->kit();
     if (kit) PAudioRunState::cancelRequested = true;
     process->setPreviewEnabled(!kit);
-    accuracy->setEnabled(!kit && timed());
-    accuracySlider->setEnabled(!kit && timed());
+    mode->enableForMode();
 }
 
 void PSkelvorithPitchView2::takeTimeCorrection() {
     restart();
-    const bool on = timed();
-    const bool kit = quality->getValue() == PSkelvorithPitchProcess::kitQuality;
-    accuracy->setEnabled(on && !kit);
-    accuracySlider->setEnabled(on && !kit);
-    formant->setEnabled(on);
+    mode->enableForMode();
 }
 
 int PSkelvorithPitchView2::handleMessage(FMessage* message) {
     if (process && message->isNamed(PAudioProcessDialog::valueTestMessage)) {
-        process->setQuality(quality->getValue());
-        process->setAccuracy(accuracy->getValue());
-        process->setFormantMode(formant->getValue() != 0);
+        mode->writeTo(*process);
         process->setRange(range->getValue());
-        process->setTimeCorrection(timed());
         return 1;
     }
     if (process && message->isId(UController::idleTickMessage)) process->publishPosition();

@@ -5,6 +5,7 @@
 // cents, the curve's range and kind, and the mode settings the process shares
 // with the transpose page.
 
+#include "audioprocess/processes/PSkelvorithModeValues.h"
 #include "collect/FSharedHolder.h"
 #include "gui/views/UView.h"
 
@@ -60,8 +61,8 @@ class PSkelvorithPitchView2 : public UView {
     UIntValue* getTransposeValue() const { return transpose.get(); }
     UIntValue* getRangeValue() const { return range.get(); }
     UIntValue* getCentsValue() const { return cents.get(); }
-    UIntValue* getAccuracyValue() const { return accuracy.get(); }
-    UStringListValue* getQualityValue() const { return quality.get(); }
+    UIntValue* getAccuracyValue() const { return mode->accuracy.get(); }
+    UStringListValue* getQualityValue() const { return mode->quality.get(); }
     UValue* getResetButton() const { return reset.get(); }
     UIntValue* getKindValue() const { return kind.get(); }
 
@@ -80,11 +81,7 @@ private:
     FSharedHolder<UIntValue> range;
     FSharedHolder<UIntValue> cents;
     FSharedHolder<UIntValue> centsSlider;
-    FSharedHolder<UValue> formant;
-    FSharedHolder<UValue> timeCorrection;
-    FSharedHolder<UIntValue> accuracy;
-    FSharedHolder<UIntValue> accuracySlider;
-    FSharedHolder<UStringListValue> quality;
     FSharedHolder<UValue> reset;
+    std::unique_ptr<PSkelvorithModeValues> mode;
     FSharedHolder<UIntValue> kind;
 };
