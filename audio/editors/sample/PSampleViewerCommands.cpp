@@ -102,10 +102,9 @@ int PSampleViewer::routeCommand(GAction* action, bool query) {
         return 0;
     }
     if (viewerCommandIs(category, PAudioProcessFunctions::processCategory) ||
+        viewerCommandIs(category, PAudioProcessFunctions::pluginCategory) ||
         viewerCommandIs(category, PAudioProcessFunctions::analyzeCategory))
         return processCommand(action, query);
-    // Offline plug-ins arrive with the processes; until then the category is disabled.
-    if (viewerCommandIs(category, PAudioProcessFunctions::pluginCategory)) return -1;
     return 0;
 }
 

@@ -238,7 +238,8 @@ TEST_F(SampleEditorCommandsTest, ZoomToSelectionNeedsTenFrames) {
     window->getViewer()->setRange(100, 10, true);
     EXPECT_EQ(window->queryAction("Edit", "Zoom to Selection"), 1);
     EXPECT_EQ(window->queryAction("Edit", "Zoom Full"), 1);
-    EXPECT_EQ(window->queryAction("Process Plugin", "Anything"), -1);
+    EXPECT_EQ(window->queryAction("Process Plugin", "Anything"), 1) << "offline plug-ins are offered";
+    EXPECT_EQ(window->queryAction("Process Plugin", "Direct X/Reverb"), -1) << "a foreign platform's plug-in";
     close(window);
 }
 
