@@ -18,9 +18,11 @@ struct Lv2PluginListState {
     }
 };
 
+// The holder is never destroyed: the program's plug-in manager, itself a static, clears the
+// list when it goes at exit, and the runtime may destroy statics of two files in either order.
 std::unique_ptr<Lv2PluginListState>& lv2PluginListState() {
-    static std::unique_ptr<Lv2PluginListState> state;
-    return state;
+    static auto* state = new std::unique_ptr<Lv2PluginListState>;
+    return *state;
 }
 
 Lv2PluginListState& lv2PluginListMade() {
