@@ -50,16 +50,18 @@ void ZSPReWireDevice::driveBlock(bool running) {
 void ZSPReWireDevice::placeSongPosition(std::int64_t position) {
     rewire::DriveIn& in = *driveIn;
     const TGTransport* transport = TGTransport::get();
+    // Without a tempo track the song runs at the default tempo.
+    const auto ticksAt = [this](double seconds) {
+        return tempoTrack != nullptr ? tempoTrack->secondsToTicks(seconds)
+                                     : seconds * defaultTempo / 1000.0 / 60.0 * ticksPerQuarter;
+    };
     double ticks = 0.0;
     if (playing.load(std::memory_order_acquire) && position >= 0) {
         double seconds = static_cast<double>(position) / std::max(1, sampleRate.load(std::memory_order_acquire));
         if (transport != nullptr) seconds = transport->foldIntoCycle(seconds);
-        ticks = tempoTrack != nullptr ? tempoTrack->secondsToTicks(seconds)
-                                      : seconds * defaultTempo / 1000.0 / 60.0 * ticksPerQuarter;
+        ticks = ticksAt(seconds);
     } else if (transport != nullptr) {
-        ticks = tempoTrack != nullptr
-                    ? tempoTrack->secondsToTicks(transport->getPositionSeconds())
-                    : transport->getPositionSeconds() * defaultTempo / 1000.0 / 60.0 * ticksPerQuarter;
+        ticks = ticksAt(transport->getPositionSeconds());
     }
     in.songPosition = static_cast<std::int32_t>(std::clamp(std::lround(ticks * ticksToLibrary), 0L, 0x7FFFFFFFL));
     in.tempo = tempoTrack != nullptr ? static_cast<std::int32_t>(std::lround(tempoTrack->getTempoAt(ticks) * 1000.0))
