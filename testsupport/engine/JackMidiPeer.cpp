@@ -103,7 +103,7 @@ int JackMidiPeer::process(std::uint32_t frames, void* self) {
         if (!data) break;
         jack_ringbuffer_read_advance(peer.outgoing, sizeof header);
         jack_ringbuffer_read(peer.outgoing, reinterpret_cast<char*>(data), header.size);
-        const Departure left { cycleTime, woke };
+        const Departure left { cycleTime, woke, jack_last_frame_time(peer.client) };
         if (jack_ringbuffer_write_space(peer.departed) >= sizeof left)
             jack_ringbuffer_write(peer.departed, reinterpret_cast<const char*>(&left), sizeof left);
     }

@@ -40,10 +40,12 @@ public:
     std::vector<Message> received();
     // When a sent message left, on JACK's clock (microseconds): the start of
     // its cycle as JACK places it, and the moment the cycle's callback ran,
-    // which a busy machine delays.
+    // which a busy machine delays; and the cycle's first frame, which no
+    // clock estimate moves.
     struct Departure {
         std::uint64_t cycleStart { 0 };
         std::uint64_t callback { 0 };
+        std::uint32_t frame { 0 };
     };
     // Takes the departures of what was sent, in sending order.
     std::vector<Departure> departures();

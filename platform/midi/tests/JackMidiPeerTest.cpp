@@ -317,12 +317,15 @@ TEST_F(JackMidiPeerTest, ThruRoutesEveryChannelToOneWithinTheCycle) {
         },
         30s, 20ms));
     ASSERT_EQ(echoed.size(), 17u) << "the clock message is not routed";
-    const std::vector<Arrival> arrived = recorder.taken();
+    // Frames, not times: turning a time back into a frame goes through JACK's
+    // clock estimate, which a loaded machine moves by whole periods.
+    const std::vector<JackMidiPeer::Departure> left = peer.departures();
+    ASSERT_GE(left.size(), 16u);
     for (int index = 0; index < 16; ++index) {
         EXPECT_EQ(echoed[index].bytes, (Bytes { 0x95, static_cast<std::uint8_t>(40 + index), 100 })) << index;
-        const auto lag = static_cast<std::int64_t>(echoed[index].frame) -
-                         static_cast<std::int64_t>(client->frameAt(arrived[index].time));
-        EXPECT_LT(std::abs(lag), 2 * JackServer::period) << "echoed in the cycle it arrived in, note " << index;
+        const auto lag = static_cast<std::int64_t>(echoed[index].frame) - static_cast<std::int64_t>(left[index].frame);
+        EXPECT_GE(lag, 0) << index;
+        EXPECT_LT(lag, 2 * JackServer::period) << "echoed in the cycle it arrived in, note " << index;
     }
     EXPECT_EQ(echoed[16].bytes, (Bytes { 0xC5, 7 })) << "a two-byte message keeps its length";
 
