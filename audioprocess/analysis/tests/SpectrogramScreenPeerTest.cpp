@@ -49,7 +49,7 @@ struct SpectrogramScreenShot {
     }
 };
 
-class SpectrogramScreenPeerTest : public SdlScreenFixture {};
+class SpectrogramScreenPeerTest : public SdlScreenFixture { };
 
 TEST_F(SpectrogramScreenPeerTest, ASweepsBrightestRowClimbsAcrossTheWindow) {
     registerAudioHandlers();
