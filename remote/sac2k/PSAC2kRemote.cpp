@@ -14,7 +14,7 @@
 #include "remote/sac2k/PSAC2kMixerBank.h"
 #include "remote/sac2k/PSAC2kNullValue.h"
 
-TARVEX_DEFINE_CLASS_NO_FACTORY(PSAC2kRemote, PUniRemote, 0)
+TARVEX_DEFINE_CLASS(PSAC2kRemote, PUniRemote, 0)
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PSysexEvent.h"
+#include "program/PComponentRegistry.h"
 
 using namespace remotetest;
 
@@ -223,4 +224,19 @@ TEST_F(JlcRemoteTest, RecordTogglesAndLightsItsLamp) {
     EXPECT_EQ(lamps(), (Bytes { lamp(18, true) }));
     press({ { 0xB0, 0x17, 0x7F } });
     EXPECT_EQ(transport->value(PJlcRemote::recordTag).getValue(), 0);
+}
+
+TEST(JlcStartUpTest, TheStartUpHookRegistersTheSurfaceOnce) {
+    PComponentRegistry registry;
+    EXPECT_TRUE(PJlcRemote::startUp());
+    EXPECT_TRUE(PJlcRemote::startUp());
+    ASSERT_TRUE(registry.contains(0, "JLCooper CS-10"));
+    FSharedHolder<CmObject> made(registry.createByName(nullptr, 0, "JLCooper CS-10"));
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_TRUE(made->isKindOf("PJlcRemote"));
+    const auto* remote = static_cast<PJlcRemote*>(made.get());
+    ASSERT_EQ(remote->getCommandButtonCount(), 31);
+    EXPECT_STREQ(remote->getCommandButton(0)->getCommand().getChars(), "Cut");
+    EXPECT_STREQ(remote->getCommandButton(26)->getName().getChars(), "Rewind+Shift");
+    EXPECT_STREQ(remote->getCommandButton(26)->getCommand().getChars(), "Return to Zero");
 }

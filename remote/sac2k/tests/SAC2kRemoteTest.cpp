@@ -12,6 +12,7 @@
 #include "gui/values/UIntValue.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
+#include "program/PComponentRegistry.h"
 #include "remote/PUniRemoteBank.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/sac2k/PSAC2kControlMap.h"
@@ -307,4 +308,17 @@ TEST_F(SAC2kTwentyChannelTest, ShiftsGoFrom0To12) {
     EXPECT_EQ(mixer->channel(19).value(SurfaceChannel::volumeTag).getValue(), 32768 * 127 / 128) << "the last channel";
     button(0x24);  // "Bank 17-24": eight left
     EXPECT_EQ(sac->getChannelShift().getValue(), 4);
+}
+
+TEST(SAC2kStartUpTest, TheStartUpHookRegistersTheSurfaceOnce) {
+    PComponentRegistry registry;
+    EXPECT_TRUE(PSAC2kRemote::startUp());
+    EXPECT_TRUE(PSAC2kRemote::startUp());
+    ASSERT_TRUE(registry.contains(0, "Radikal SAC-2k"));
+    FSharedHolder<CmObject> made(registry.createByName(nullptr, 0, "Radikal SAC-2k"));
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_TRUE(made->isKindOf("PSAC2kRemote"));
+    EXPECT_TRUE(made->isKindOf("PUniRemote"));
+    EXPECT_STREQ(static_cast<PSAC2kRemote*>(made.get())->getControlMap()->getName().getChars(), "Radikal SAC-2k");
+    EXPECT_EQ(static_cast<PSAC2kRemote*>(made.get())->getControlMap()->entryCount(), 145);
 }
