@@ -54,7 +54,9 @@ TEST_F(JlcWirePeerTest, PeerMidoReadsTheLampTestThirtyMillisecondsApart) {
         const std::string expected = "sysex data=(21,21,0," + std::to_string(step / 2) + "," +
                                      std::to_string(step % 2 == 0 ? 127 : 0) + ") time=0";
         EXPECT_EQ(decoded[test + step], expected) << step;
-        if (step > 0) EXPECT_NEAR(wire[test + step].dueTime - wire[test + step - 1].dueTime, 0.030, 1e-6) << step;
+        if (step > 0) {
+            EXPECT_NEAR(wire[test + step].dueTime - wire[test + step - 1].dueTime, 0.030, 1e-6) << step;
+        }
         EXPECT_GE(wire[test + step].sentTime, wire[test].sentTime) << "in order";
     }
     for (std::size_t i = test + 42; i < wire.size(); ++i)
