@@ -13,6 +13,9 @@
 #include "midi/PMidiOutput.h"
 #include "midi/PSysexEvent.h"
 #include "program/PComponentRegistry.h"
+#include "transport/TTime.h"
+#include "transport/TTimeValue.h"
+#include "transport/TransportDevice.h"
 
 using namespace remotetest;
 
@@ -239,4 +242,26 @@ TEST(JlcStartUpTest, TheStartUpHookRegistersTheSurfaceOnce) {
     EXPECT_STREQ(remote->getCommandButton(0)->getCommand().getChars(), "Cut");
     EXPECT_STREQ(remote->getCommandButton(26)->getName().getChars(), "Rewind+Shift");
     EXPECT_STREQ(remote->getCommandButton(26)->getCommand().getChars(), "Return to Zero");
+}
+
+TEST_F(JlcRemoteTest, TheJogWheelShowsThePositionMovedByItsStepSquared) {
+    FSharedHolder<TransportDevice> device(new TransportDevice);
+    auto* position = static_cast<TTimeValue*>(device->getParameter(TransportDevice::tagPosition));
+    struct Case {
+        int wheel;
+        double from;
+        double shown;
+    };
+    const Case cases[] {
+        { 3, 10.0, 10.0 + 9 * 0.02 },
+        { 125, 10.0, 10.0 - 9 * 0.02 },
+        { 64, 10.0, 0.0 },  // 64 steps back: never below the start
+        { 1, 0.0, 0.02 },
+    };
+    for (const Case& c : cases) {
+        position->setTime(TTime(TTimeDomain::secondsDomain, c.from));
+        press({ { 0xB0, 0x60, static_cast<std::uint8_t>(c.wheel) } });
+        EXPECT_NEAR(device->getDisplayTime().getValueIn(TTimeDomain::secondsDomain), c.shown, 1e-9) << c.wheel;
+        EXPECT_DOUBLE_EQ(device->getPosition().getValue(), c.from) << "only shown: " << c.wheel;
+    }
 }
