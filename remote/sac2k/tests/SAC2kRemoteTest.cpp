@@ -292,6 +292,23 @@ TEST_F(SAC2kRemoteTest, TheTimeDisplaySendsOnlyTheChangedDigitsFromTheRight) {
     EXPECT_EQ(sent(), (Bytes { { 0xBF, 103, 0 }, pattern(digits, 7), pattern(digits, 6), pattern(digits, 5) }));
 }
 
+TEST_F(SAC2kRemoteTest, ButtonLampsFollowEveryChangeAndTheSelectedNameFollowsTheSelection) {
+    UValue& mute = mixer->channel(2).value(SurfaceChannel::muteTag);
+    for (int value : { 1, 0, 1 }) {
+        mute.userSetValue(value);
+        flush();
+        EXPECT_EQ(sent(), (Bytes { { 0xBF, static_cast<std::uint8_t>(value), 0x03 } })) << value;
+    }
+    button(0x01);
+    EXPECT_EQ(mixer->channel(0).value(SurfaceChannel::muteTag).getValue(), 1);
+    EXPECT_EQ(sent(), (Bytes { { 0xBF, 0x01, 0x01 } })) << "a button pressed on the surface lights its own lamp";
+    mixer->selected().userSetValue(6);
+    flush();
+    idle();
+    EXPECT_EQ(lineText(sac->getDisplay(2), 0).substr(0, 10), "Channel 7 ")
+        << "dial 9's name cell is the selected channel's";
+}
+
 class SAC2kTwentyChannelTest : public SAC2kRemoteTest {
 protected:
     int mixerChannels() const override { return 20; }
