@@ -75,8 +75,8 @@ TEST_F(HuiRemoteTest, OnlyTheFirstHuiBindsTheEq) {
 }
 
 TEST_F(HuiRemoteTest, TheClassesAnswerTheirTypeTests) {
-    for (const char* name : { "PHuiRemote", "PMidiRemote", "PRemote", "PDevice", "PController", "GModel", "FShared",
-                              "CmObject" })
+    for (const char* name :
+         { "PHuiRemote", "PMidiRemote", "PRemote", "PDevice", "PController", "GModel", "FShared", "CmObject" })
         EXPECT_TRUE(hui->isKindOf(name)) << name;
     EXPECT_FALSE(hui->isKindOf("PDm2000Remote"));
     EXPECT_STREQ(hui->getClass()->getName(), "PHuiRemote");
