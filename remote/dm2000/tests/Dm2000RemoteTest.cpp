@@ -9,6 +9,7 @@
 #include "collect/FClass.h"
 #include "devices/PChannel.h"
 #include "gui/values/UValue.h"
+#include "program/PComponentRegistry.h"
 #include "transport/TransportDevice.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
@@ -311,4 +312,60 @@ TEST_F(Dm2000RemoteTest, TheClassesAnswerTheirTypeTests) {
     for (const char* name : { "PDm2000Fader", "PRemoteFader", "PRemoteControl", "FShared", "CmObject" })
         EXPECT_TRUE(console->getFader(0)->isKindOf(name)) << name;
     EXPECT_STREQ(console->getNameText().getChars(), "Yamaha DM2000");
+}
+
+TEST_F(Dm2000RemoteTest, TransportValuesLightTheirLampsAndMetersFollowTheChannel) {
+    greet(console);
+    struct Case {
+        std::int32_t tag;
+        int zone;
+        int port;
+    };
+    for (const Case& c : { Case { TransportDevice::tagStart, 14, 4 }, Case { TransportDevice::tagStop, 14, 3 },
+                           Case { TransportDevice::tagForward, 14, 2 }, Case { TransportDevice::tagRewind, 14, 1 },
+                           Case { TransportDevice::tagRecord, 14, 5 }, Case { TransportDevice::tagCycle, 15, 3 } }) {
+        UValue* value = transportDevice->getParameter(c.tag);
+        ASSERT_NE(value, nullptr) << c.tag;
+        value->setValue(1);
+        value->changed(UValue::valueChanged);
+        flush();
+        const Bytes sent = sentBy(console);
+        EXPECT_TRUE(contains(sent, { 0xB0, 0x0C, static_cast<std::uint8_t>(c.zone) }) &&
+                    contains(sent, { 0xB0, 0x2C, static_cast<std::uint8_t>(c.port | 0x40) }))
+            << "value " << c.tag;
+    }
+    UValue* meter = channel(5)->getParameter(ZSPChannel::meterId);
+    UValue* right = channel(5)->getParameter(ZSPChannel::meterRightId);
+    meter->setValue(32767);
+    meter->changed(UValue::valueChanged);
+    right->setValue(16384);
+    right->changed(UValue::valueChanged);
+    flush();
+    EXPECT_EQ(sentBy(console), (Bytes { { 0xA0, 5, 12 }, { 0xA0, 5, 0x10 | 6 } }));
+}
+
+TEST_F(Dm2000RemoteTest, TheJogStartsFromTheTransportPositionAndIsShownOnce) {
+    greet(console);
+    play(console, { { 0xB0, 0x0D, 70 } });
+    EXPECT_DOUBLE_EQ(console->getJogPosition().getValue(), 36 * 0.02) << "(70 - 64)^2 x 0.5 x 0.04 s";
+    EXPECT_DOUBLE_EQ(transportDevice->getDisplayTime().getValueIn(TTimeDomain()), 36 * 0.02)
+        << "the transport shows the jog position";
+    play(console, { { 0xB0, 0x0D, 10 }, { 0xB0, 0x0D, 74 } });
+    EXPECT_DOUBLE_EQ(console->getJogPosition().getValue(), 100 * 0.02)
+        << "from the transport position 0 again, never below 0, then up";
+}
+
+TEST_F(Dm2000RemoteTest, TheStartUpHookRegistersTheConsole) {
+    PComponentRegistry registry;
+    ASSERT_TRUE(PDm2000Remote::startUp());
+    ASSERT_TRUE(PDm2000Remote::startUp()) << "twice registers once";
+    ASSERT_EQ(registry.getCount(0), 1);
+    EXPECT_STREQ(registry.getName(0, 0).getChars(), "Yamaha DM2000");
+    EXPECT_EQ(registry.getMaxInstances(0, 0), 0x7fffffff);
+    FSharedHolder<CmObject> made(registry.createByName(nullptr, 0, "Yamaha DM2000"));
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_TRUE(made->isKindOf("PDm2000Remote"));
+    EXPECT_EQ(PDm2000Remote::getConsoles().size(), 2U) << "made consoles join the list";
+    made.reset();
+    EXPECT_EQ(PDm2000Remote::getConsoles().size(), 1U) << "and leave it as they go";
 }
