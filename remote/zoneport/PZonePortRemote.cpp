@@ -259,8 +259,9 @@ void PZonePortRemote::update(CmObject* sender, FChangeMessage message) {
     if (sender == mixer.get()) return refreshStrips();
     if (message != UValue::valueChanged) return;
     if (reactToTransportValue(sender) || reactToStripValue(sender)) return;
-    for (int j = 1; j < static_cast<int>(eqValues.size()); ++j)
-        if (sender == eqValues[j].get()) return showEqField(j > 4 ? j - 4 : (j == 4 ? 0 : j));
+    // EQ values 1-3 show in fields 1-3, the band's enable (value 4) in field 0.
+    for (int j = 1; j <= 4; ++j)
+        if (sender == eqValues[j].get()) return showEqField(j % 4);
     if (sender == selectValue.get()) {
         selectedChannel = selectValue->getValue();
         rebindEq();

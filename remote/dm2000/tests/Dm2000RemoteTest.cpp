@@ -369,3 +369,19 @@ TEST_F(Dm2000RemoteTest, TheStartUpHookRegistersTheConsole) {
     made.reset();
     EXPECT_EQ(PDm2000Remote::getConsoles().size(), 1U) << "and leave it as they go";
 }
+
+TEST_F(Dm2000RemoteTest, EqValuesShowInTheirFieldsWithTheirRings) {
+    greet(console);
+    play(console, button(0, 28, 2, true));
+    EXPECT_EQ(channel(0)->getParameter(ZSPChannel::eqEnableFirstId)->getValue(), 1);
+    EXPECT_EQ(sentBy(console), (Bytes { chunk(4, "On        "), { 0xB0, 0x18, 0x00 } }))
+        << "the band's enable shows in field 0; field 0's ring has no value";
+    UValue* gain = channel(0)->getParameter(ZSPChannel::eqGainFirstId);
+    gain->setValue(gain->getMax());
+    gain->changed(UValue::valueChanged);
+    flush();
+    const Bytes sent = sentBy(console);
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[0][7], 5) << "field 1 is chunk 5";
+    EXPECT_EQ(sent[1], (Message { 0xB0, 0x19, 12 })) << "a full ring";
+}

@@ -50,8 +50,9 @@ TEST_F(Dm2000Threads, PingsDueDuringLampPairsLeaveBetweenWholePairs) {
     int pings = 0;
     for (std::size_t i = 0; i < wire.size(); ++i) {
         if (isPing(wire[i])) ++pings;
-        if (i + 1 < wire.size() && opensPair(wire[i]))
+        if (i + 1 < wire.size() && opensPair(wire[i])) {
             ASSERT_FALSE(isPing(wire[i + 1])) << "a ping split the pair at message " << i;
+        }
     }
     EXPECT_GT(pings, 0) << "pings fell due and went out";
 }
