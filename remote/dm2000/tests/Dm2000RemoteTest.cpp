@@ -8,6 +8,7 @@
 
 #include "collect/FClass.h"
 #include "devices/PChannel.h"
+#include "gui/application/UController.h"
 #include "gui/values/UValue.h"
 #include "program/PComponentRegistry.h"
 #include "transport/TransportDevice.h"
@@ -384,4 +385,34 @@ TEST_F(Dm2000RemoteTest, EqValuesShowInTheirFieldsWithTheirRings) {
     ASSERT_EQ(sent.size(), 2U);
     EXPECT_EQ(sent[0][7], 5) << "field 1 is chunk 5";
     EXPECT_EQ(sent[1], (Message { 0xB0, 0x19, 12 })) << "a full ring";
+}
+
+TEST_F(Dm2000RemoteTest, ShiftFollowsItsKeyAndTurnsTheSendKeyToPrePost) {
+    greet(console);
+    play(console, button(0, 11, 7, true));
+    play(console, button(0, 12, 3, true));
+    ASSERT_NE(UController::get(), nullptr);
+    EXPECT_EQ(UController::get()->getModifiers() & 1, 1) << "the application's Shift bit";
+    EXPECT_TRUE(contains(sentBy(console), { 0xB0, 0x2C, 0x43 })) << "the Shift lamp";
+    play(console, button(0, 0, 5, true));
+    EXPECT_EQ(channel(0)->getParameter(ZSPChannel::sendPreFirstId)->getValue(), 1);
+    EXPECT_EQ(channel(0)->getParameter(ZSPChannel::sendEnableFirstId)->getValue(), 0);
+    play(console, button(0, 12, 3, false));
+    EXPECT_EQ(UController::get()->getModifiers() & 1, 0);
+    play(console, button(0, 0, 5, true));
+    EXPECT_EQ(channel(0)->getParameter(ZSPChannel::sendEnableFirstId)->getValue(), 1) << "without Shift: the send's on";
+}
+
+TEST_F(Dm2000RemoteTest, WindKeysAreHeldAndRecordToggles) {
+    greet(console);
+    UValue* rewind = transportDevice->getParameter(TransportDevice::tagRewind);
+    play(console, button(0, 14, 1, true));
+    EXPECT_EQ(rewind->getValue(), 1);
+    play(console, button(0, 14, 1, false));
+    EXPECT_EQ(rewind->getValue(), 0);
+    UValue* cycle = transportDevice->getParameter(TransportDevice::tagCycle);
+    const int before = cycle->getValue();
+    play(console, button(0, 15, 3, true));
+    play(console, button(0, 15, 3, false));
+    EXPECT_NE(cycle->getValue(), before) << "Cycle toggles on the press";
 }
