@@ -127,7 +127,7 @@ int PZonePortRemote::handleMessage(FMessage* message) {
     if (!message->isId(UController::idleTickMessage)) return PMidiRemote::handleMessage(message);
     PMidiRemote::handleMessage(message);
     // Sent here, between whole messages of the tick, so a ping never splits a lamp or fader pair.
-    if (pingDue.exchange(false, std::memory_order_acq_rel)) sendMessage(0x90, 0, 0);
+    if (pingDue.exchange(false, std::memory_order_acq_rel)) sendMessage(pingStatus, 0, 0);
     return 1;
 }
 

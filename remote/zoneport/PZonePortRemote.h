@@ -33,6 +33,8 @@ public:
     static constexpr int displayWidth { 40 };
     static constexpr int chunkWidth { 10 };
     static constexpr int timeDigits { 8 };
+    // The ping, 90 00 00, and its answer: note 0 on channel 1 at any velocity.
+    static constexpr int pingStatus { 0x90 };
     static constexpr double pingPeriod { 0.1 };
     static constexpr double silenceLimit { 1.0 };
     static constexpr int defaultKnobMode { 2 };

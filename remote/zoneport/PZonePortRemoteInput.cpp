@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int zonePortNoteOn { 0x90 };
 constexpr int zonePortController { 0xB0 };
 constexpr int highBit { 1 };
 constexpr int lowBit { 2 };
@@ -51,9 +50,8 @@ int PZonePortRemote::wireFromPosition(std::int32_t position) {
 void PZonePortRemote::handleMidiInput(PMidiEvent* event) {
     std::uint8_t bytes[3] {};
     if (event->shortMessageBytes(bytes) < 3) return;
-    const int status = bytes[0] & 0xF0;
-    if (status == zonePortNoteOn && bytes[1] == 0) return handlePingReply();
-    if (status == zonePortController) handleController(bytes[0] & 0x0F, bytes[1], bytes[2]);
+    if (bytes[0] == pingStatus && bytes[1] == 0) return handlePingReply();
+    if ((bytes[0] & 0xF0) == zonePortController) handleController(bytes[0] & 0x0F, bytes[1], bytes[2]);
 }
 
 void PZonePortRemote::handleController(int channel, int controller, int value) {
