@@ -66,7 +66,8 @@ const FInitializer motorMixStartUp(&PMotorMixRemote::startUp, motorMixStartUpNam
 }  // namespace
 
 bool PMotorMixRemote::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get())
+    PComponentRegistry* registry = PComponentRegistry::get();
+    if (registry && !registry->contains(motorMixDeviceCategory, displayName))
         registry->registerComponent(motorMixDeviceCategory, displayName, motorMixUnlimited, &makeMotorMixRemote);
     return true;
 }

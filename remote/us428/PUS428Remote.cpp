@@ -58,7 +58,8 @@ bool us428Contains(const char* text, const char* part) {
 }  // namespace
 
 bool PUS428Remote::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get())
+    PComponentRegistry* registry = PComponentRegistry::get();
+    if (registry && !registry->contains(us428DeviceCategory, remoteName))
         registry->registerComponent(us428DeviceCategory, remoteName, us428OneInstance, &makeUS428Remote);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "remote/us428/PUS428RemoteBank.h"
 
 #include "collect/FClass.h"
+#include "devices/PChannel.h"
+#include "devices/PStudio.h"
 #include "remote/PUniRemoteBankCommandEntry.h"
 #include "remote/PUniRemoteBankValueEntry.h"
 #include "storage/FRiffChunkIO.h"
@@ -69,6 +71,17 @@ PUS428RemoteBank::PUS428RemoteBank(PUniRemoteControlMap* map, const char* name, 
                                    const int (&channels)[faderCount])
     : PUS428RemoteBank(map, name, mixer) {
     addMixerEntries(channels);
+}
+
+int PUS428RemoteBank::mapChannel(int channel, int shift) const {
+    if (mixer == Mixer::engine) return PUniRemoteBank::mapChannel(channel, shift);
+    const PStudio* studio = PStudio::get();
+    const PDevice* card = studio ? studio->findDeviceByName(ds2416Name) : nullptr;
+    for (int place = 0; card && place < card->getNumChannels(); ++place) {
+        const PChannel* found = card->getChannel(place);
+        if (found && found->getIndex() == channel) return place;
+    }
+    return -1;
 }
 
 void PUS428RemoteBank::addValue(const char* layer, const char* control, std::int32_t tag, std::int32_t chan,

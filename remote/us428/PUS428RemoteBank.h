@@ -28,6 +28,10 @@ class PUS428RemoteBank : public PUniRemoteBank {
     // The entries of every bank and the mixer entries of the eight channels.
     PUS428RemoteBank(PUniRemoteControlMap* map, const char* name, Mixer mixer, const int (&channels)[faderCount]);
 
+    // The card's channels are addressed by channel id (the number each channel carries as its
+    // index), not by their place in the device's list.
+    int mapChannel(int channel, int shift) const override;
+
     Mixer getMixer() const { return mixer; }
 
 private:

@@ -39,7 +39,8 @@ const FTerminator p01vShutDown(&P01vRemote::shutDown, p01vHookName);
 }  // namespace
 
 bool P01vRemote::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get())
+    PComponentRegistry* registry = PComponentRegistry::get();
+    if (registry && !registry->contains(p01vDeviceCategory, remoteName))
         registry->registerComponent(p01vDeviceCategory, remoteName, p01vUnlimited, &makeP01vRemote);
     return true;
 }

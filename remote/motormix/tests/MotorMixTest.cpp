@@ -7,7 +7,9 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/tests/ActionRecorder.h"
 #include "gui/application/UController.h"
+#include "gui/values/UStringValue.h"
 #include "midi/PMidiOutput.h"
+#include "program/PComponentRegistry.h"
 #include "remote/motormix/PMotorMixRemote.h"
 
 using namespace remotetest;
@@ -110,6 +112,8 @@ TEST_F(MotorMixTest, KnobsTurnTheirPageParameter) {
 }
 
 TEST_F(MotorMixTest, TheStatusRowKeyPicksTheFirstThenTheSecondModeOfItsPair) {
+    playDriver(button(0x0A, 0x44));
+    EXPECT_EQ(motorMix->getStatusRowMode(), 1) << "the row starts in mode 0, so the first press picks mode 1";
     playDriver(button(0x0A, 0x45));
     EXPECT_EQ(motorMix->getStatusRowMode(), 2);
     driverSent();
@@ -206,4 +210,40 @@ TEST_F(MotorMixTest, PeerMidoReadsEveryMessageTheSurfaceGets) {
     EXPECT_EQ(reading[0], "control_change channel=0 control=2 value=125 time=0");
     EXPECT_EQ(reading[1], "control_change channel=0 control=34 value=0 time=0");
     EXPECT_EQ(reading.back(), "sysex data=(0,1,15,0,17,0,16,75,86,111,108,67,41) time=0");
+}
+
+TEST_F(MotorMixTest, ADisplayFieldShowsFiveCharactersOfItsValue) {
+    struct Case {
+        const char* text;
+        std::vector<std::uint8_t> characters;
+    };
+    FSharedHolder<UStringValue> name(new UStringValue(""));
+    for (const Case& row :
+         { Case { "Vocals", { 'V', 'o', 'c', 'a', 'l' } }, Case { "Bs", { 'B', 's', ' ', ' ', ' ' } },
+           Case { "", { ' ', ' ', ' ', ' ', ' ' } }, Case { "K\xC3\xA9y", { 'K', '?', '?', 'y', ' ' } } }) {
+        name->fromString(row.text);
+        motorMix->nameDisplay(3).setValueObject(name.get());
+        // Strip 3 of row 0 starts at character 15.
+        std::vector<std::uint8_t> wanted { 0xF0, 0x00, 0x01, 0x0F, 0x00, 0x11, 0x00, 0x10, 15 };
+        wanted.insert(wanted.end(), row.characters.begin(), row.characters.end());
+        wanted.push_back(0xF7);
+        EXPECT_EQ(driverSent(), Bytes { wanted }) << row.text;
+        motorMix->nameDisplay(3).setValueObject(nullptr);
+    }
+    EXPECT_EQ(driverSent(), Bytes {}) << "unbinding sends nothing";
+}
+
+TEST_F(MotorMixTest, TheDeviceIsRegisteredOnceWithoutALimit) {
+    PComponentRegistry* registry = PComponentRegistry::get();
+    ASSERT_NE(registry, nullptr);
+    PMotorMixRemote::startUp();
+    PMotorMixRemote::startUp();
+    int found = 0;
+    for (int i = 0; i < registry->getCount(0); ++i) {
+        if (registry->getName(0, i) != "CM MotorMix") continue;
+        ++found;
+        EXPECT_EQ(registry->getMaxInstances(0, i), 0x7fffffff);
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(motorMix->getCommandButtonCount(), 30);
 }

@@ -5,7 +5,9 @@
 
 #include "graphed/GCommandManager.h"
 #include "graphed/tests/ActionRecorder.h"
+#include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
+#include "program/PComponentRegistry.h"
 #include "remote/PUniRemoteBank.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
@@ -204,4 +206,52 @@ TEST_F(US428CardTest, OneOrTwoBoardsGiveThreeOrSixCardBanks) {
     EXPECT_EQ(names, (std::vector<std::string> { "DS2416 1-8", "DS2416 9-16", "DS2416 17-20,FX-Ret" }));
     EXPECT_EQ(banksWithCard(90), 82);
     EXPECT_EQ(names.back(), "DS2416 FX-Ret");
+}
+
+namespace {
+
+// The start each message carries: where it waits in an output socket's queue.
+class StartRecorder : public PMidiReceiver {
+public:
+    void receiveMidi(std::intptr_t, PMidiEvent* item) override { starts.push_back(item->getStart()); }
+    std::vector<double> starts;
+};
+
+}  // namespace
+
+TEST_F(US428Test, DeactivationDarkensEveryLedFiveMillisecondsApartAndForgetsThem) {
+    StartRecorder timing;
+    PMidiInput timed(nullptr, "Timed Surface", &timing);
+    us428->getMidiOutput()->connect(&timed);
+    driverSent();
+    us428->deactivate();
+    const Bytes dark = driverSent();
+    ASSERT_EQ(dark.size(), 53u) << "every control that transmits, in map order";
+    EXPECT_EQ(dark.front(), hexBytes("F0 4E 00 12 00 40 00 F7")) << "Fader 1's address";
+    EXPECT_EQ(dark.back(), hexBytes("F0 4E 00 12 08 00 F7")) << "Bank Right LED";
+    ASSERT_EQ(timing.starts.size(), 53u);
+    for (std::size_t i = 2; i < timing.starts.size(); ++i)
+        EXPECT_NEAR(timing.starts[i] - timing.starts[i - 1], PUS428Remote::ledOffSpacingSeconds, 1e-6) << i;
+
+    us428->getMidiOutput()->connect(driverSurface.get());
+    us428->activate();
+    us428->refreshParameters();
+    flush();
+    const Bytes again = driverSent();
+    EXPECT_NE(std::find(again.begin(), again.end(), hexBytes("F0 4E 00 12 08 7F F7")), again.end())
+        << "the Bank Right LED lights again after the darkening";
+}
+
+TEST_F(US428Test, TheDeviceIsRegisteredOnceForOneInstance) {
+    PComponentRegistry* registry = PComponentRegistry::get();
+    ASSERT_NE(registry, nullptr);
+    PUS428Remote::startUp();
+    PUS428Remote::startUp();
+    int found = 0;
+    for (int i = 0; i < registry->getCount(0); ++i) {
+        if (registry->getName(0, i) != "Tascam US-428") continue;
+        ++found;
+        EXPECT_EQ(registry->getMaxInstances(0, i), 1);
+    }
+    EXPECT_EQ(found, 1);
 }

@@ -222,9 +222,11 @@ TEST(P01vParameterTable, TheTurnedSectionsConvertBothWays) {
         const int steps = row.record->steps;
         EXPECT_EQ(P01vParameterTable::toProgram(*row.record, row.position, 0, steps), row.value)
             << row.record->section << " position " << row.position;
-        if (!(row.record == &twenty && row.position == 41))
+        // Positions 41 and 42 of section 20 both give 42, which goes back as 42.
+        if (!(row.record == &twenty && row.position == 41)) {
             EXPECT_EQ(P01vParameterTable::toConsole(*row.record, row.value, 0, steps), row.position)
                 << row.record->section << " value " << row.value;
+        }
     }
     const P01vParameterTable::Record fader = table.at(12);
     EXPECT_EQ(P01vParameterTable::toProgram(fader, 64, 0, 16383), 8192);
