@@ -271,6 +271,9 @@ void PMotorMixRemote::unbindStrips() {
         muteButtons[strip].setValueObject(nullptr);
         insertRowButtons[strip].setValueObject(nullptr);
         statusRowButtons[strip].setValueObject(nullptr);
+        // A display would otherwise keep following a channel of another bank, or of a mixer gone.
+        nameDisplays[strip].setValueObject(nullptr);
+        knobDisplays[strip].setValueObject(nullptr);
     }
 }
 
