@@ -4,6 +4,7 @@
 #include "collect/FInitializer.h"
 #include "devices/PPort.h"
 #include "devices/PStudio.h"
+#include "midi/PMidiOutput.h"
 #include "midi/PMidiOutputThread.h"
 #include "midi/PSysexEvent.h"
 #include "program/PComponentRegistry.h"
@@ -74,6 +75,7 @@ PUS428Remote::PUS428Remote() : PUniRemote(remoteName) {
 }
 
 PUS428Remote::~PUS428Remote() {
+    releaseOutputs();
     nullValue.setClient(nullptr, 0);
     for (int n = 0; n < faderCount; ++n) {
         faderUp[n].setClient(nullptr, 0);
@@ -195,6 +197,7 @@ CmObject* PUS428Remote::openWindow(int kind) {
 
 bool PUS428Remote::activate() {
     if (isActive()) return true;
+    releaseOutputs();
     nullValue.setClient(this, nullTag);
     for (int n = 0; n < faderCount; ++n) {
         faderUp[n].setClient(this, firstFaderUpTag + n);
@@ -217,7 +220,23 @@ bool PUS428Remote::deactivate() {
             holdUntil = nextStart() + ledOffSpacingSeconds;
         }
     }
+    keepOutputsOpen();
     return PUniRemote::deactivate();
+}
+
+// The remote's own port lets go of the sockets at deactivation, and a socket
+// without connections closes with its queue unsent.
+void PUS428Remote::keepOutputsOpen() {
+    PPort* output = getOutput(0);
+    if (!output) return;
+    if (!outputKeeper) outputKeeper = std::make_unique<PMidiOutput>(nullptr, "US-428 LEDs");
+    outputKeeper->disconnectAll();
+    for (int i = 0; i < output->getConnectionCount(); ++i)
+        if (PPort* socket = output->getConnection(i)) outputKeeper->connect(socket);
+}
+
+void PUS428Remote::releaseOutputs() {
+    if (outputKeeper) outputKeeper->disconnectAll();
 }
 
 UValue* PUS428Remote::getParameter(std::int32_t id) const {

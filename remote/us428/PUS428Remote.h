@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
+class PMidiOutput;
 class PUniRemoteControlMap;
 
 class PUS428Remote : public PUniRemote {
@@ -74,6 +76,8 @@ private:
     void switchLed(const char* controlName, bool on);
     void sendTimed(const std::uint8_t* bytes, int count);
     double nextStart() const;
+    void keepOutputsOpen();
+    void releaseOutputs();
 
     CmText encoderLayer { "EQ Lo" };
     CmText wheelLayer { "Shuttle" };
@@ -86,4 +90,6 @@ private:
     std::map<int, bool> ledStates;
     // The program clock time before which nothing more may leave (a bank's settling time, LED spacing).
     double holdUntil { 0.0 };
+    // After deactivation, keeps the sockets open until the darkened LEDs waiting in their queues have left.
+    std::unique_ptr<PMidiOutput> outputKeeper;
 };
