@@ -61,7 +61,8 @@ CmObject* makeMotorMixRemote(CmObject*) {
     return new PMotorMixRemote();
 }
 
-const FInitializer motorMixStartUp(&PMotorMixRemote::startUp, motorMixStartUpName);
+// The surfaces follow the generic remote in the list of device classes.
+const FInitializer motorMixStartUp(&PMotorMixRemote::startUp, motorMixStartUpName, "PUniRemote");
 
 }  // namespace
 

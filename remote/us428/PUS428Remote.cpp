@@ -44,7 +44,8 @@ CmObject* makeUS428Remote(CmObject*) {
     return new PUS428Remote();
 }
 
-const FInitializer us428StartUp(&PUS428Remote::startUp, us428StartUpName);
+// The surfaces follow the generic remote in the list of device classes.
+const FInitializer us428StartUp(&PUS428Remote::startUp, us428StartUpName, "PUniRemote");
 
 std::string us428Range(const char* format, int first, int last) {
     char text[64];

@@ -33,7 +33,8 @@ CmObject* makeP01vRemote(CmObject*) {
     return new P01vRemote();
 }
 
-const FInitializer p01vStartUp(&P01vRemote::startUp, p01vHookName);
+// The surfaces follow the generic remote in the list of device classes.
+const FInitializer p01vStartUp(&P01vRemote::startUp, p01vHookName, "PUniRemote");
 const FTerminator p01vShutDown(&P01vRemote::shutDown, p01vHookName);
 
 }  // namespace
