@@ -61,8 +61,8 @@ void PTovraneChannelEffectPageGroup::formatTitle(CmText& out) const {
         std::snprintf(text, sizeof text, "%-15.15s%-15.15sPage:%5d", first.getChars(), channelName.getChars(),
                       page + 1);
     } else {
-        std::snprintf(text, sizeof text, "%-15.15s%-15.15sPage:%2.2d/%2.2d", first.getChars(),
-                      channelName.getChars(), page + 1, pageValue->getMax() + 1);
+        std::snprintf(text, sizeof text, "%-15.15s%-15.15sPage:%2.2d/%2.2d", first.getChars(), channelName.getChars(),
+                      page + 1, pageValue->getMax() + 1);
     }
     out.assign(text);
 }

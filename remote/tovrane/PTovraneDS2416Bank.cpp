@@ -103,7 +103,8 @@ void PTovraneDS2416Bank::addChannelEntries() {
                   cardBankNotAutomated | cardBankToggle | cardBankPush);
     addCommandEntry("Send Masters", tovrane, "Send Masters", cardBankPush);
     addCommandEntry("Send FX", tovrane, "Send FX1", cardBankPush);
-    addValueEntry("Master FX", cardBankSelect, cardBankMasterChannel, cardBankCard, cardBankNotAutomated | cardBankPush);
+    addValueEntry("Master FX", cardBankSelect, cardBankMasterChannel, cardBankCard,
+                  cardBankNotAutomated | cardBankPush);
     for (int band = 1; band <= 4; ++band) {
         const std::string name = cardBankNumber("EQ%d", band);
         addCommandEntry(name.c_str(), tovrane, name.c_str(), cardBankPush);
@@ -139,19 +140,23 @@ void PTovraneDS2416Bank::addFaderSetGroups() {
         }
         addNamedGroup(group);
     };
-    addGroup("Pan ", 6, { { "%sPan", cardBankPan, cardBankPanMode },
-                          { "%sStereo Link", cardBankStereoLink, cardBankSwitchMode } });
-    addGroup("Routing ", 7, { { "%sInput Patch", cardBankInputPatch, cardBankChoiceMode },
-                              { "%sStereo Mix", cardBankStereoMix, cardBankSwitchMode } });
+    addGroup(
+        "Pan ", 6,
+        { { "%sPan", cardBankPan, cardBankPanMode }, { "%sStereo Link", cardBankStereoLink, cardBankSwitchMode } });
+    addGroup("Routing ", 7,
+             { { "%sInput Patch", cardBankInputPatch, cardBankChoiceMode },
+               { "%sStereo Mix", cardBankStereoMix, cardBankSwitchMode } });
     for (int b = 1; b <= 4; ++b)
-        addGroup(cardBankNumber("EQ%d", b), b - 1, { { "%sGain", cardBankEq(b) + 1, cardBankPanMode },
-                                                     { "%sFreq", cardBankEq(b), cardBankFrequencyMode },
-                                                     { "%sQ", cardBankEq(b) + 2, cardBankQMode },
-                                                     { "%sBypass", cardBankEq(b) + 4, cardBankSwitchMode } });
+        addGroup(cardBankNumber("EQ%d", b), b - 1,
+                 { { "%sGain", cardBankEq(b) + 1, cardBankPanMode },
+                   { "%sFreq", cardBankEq(b), cardBankFrequencyMode },
+                   { "%sQ", cardBankEq(b) + 2, cardBankQMode },
+                   { "%sBypass", cardBankEq(b) + 4, cardBankSwitchMode } });
     for (int s = 1; s <= 8; ++s)
-        addGroup(cardBankNumber("FX Send%d", s), 8 + s - 1, { { "%sLevel", cardBankSend(s) - 2, cardBankLevelMode },
-                                                              { "%sEnable", cardBankSend(s), cardBankSwitchMode },
-                                                              { "%sPre/Post", cardBankSend(s) - 1, cardBankSwitchMode } });
+        addGroup(cardBankNumber("FX Send%d", s), 8 + s - 1,
+                 { { "%sLevel", cardBankSend(s) - 2, cardBankLevelMode },
+                   { "%sEnable", cardBankSend(s), cardBankSwitchMode },
+                   { "%sPre/Post", cardBankSend(s) - 1, cardBankSwitchMode } });
 }
 
 void PTovraneDS2416Bank::addSelectedChannelGroups() {
@@ -168,8 +173,8 @@ void PTovraneDS2416Bank::addSelectedChannelGroups() {
     eqs->addPage("EQ'sBypass/Q");
     addNamedGroup(eqs);
 
-    auto* sends = new PTovraneSelChanPageGroup("FX Send", this, &PTovraneRemote::uniformWidths, 3, 2,
-                                               (*pagePositions)[17]);
+    auto* sends =
+        new PTovraneSelChanPageGroup("FX Send", this, &PTovraneRemote::uniformWidths, 3, 2, (*pagePositions)[17]);
     struct Page {
         const char* format;
         std::int32_t offset;
@@ -202,8 +207,9 @@ void PTovraneDS2416Bank::addEffectGroups() {
     }
     for (int unit = 1; unit <= 2; ++unit) {
         const std::int32_t channel = cardBankFirstUnitChannel + unit;
-        const PTovraneEffectPageGroup::Effect effect { cardBankEffectChoice,          cardBankCard, channel,
-                                                       cardBankFirstEffectParameter, cardBankLastEffectParameter, 4 };
+        const PTovraneEffectPageGroup::Effect effect {
+            cardBankEffectChoice, cardBankCard, channel, cardBankFirstEffectParameter, cardBankLastEffectParameter, 4
+        };
         auto* group = new PTovraneEffectPageGroup(cardBankNumber("Send FX%d", unit).c_str(), this, effect,
                                                   &PTovraneRemote::effectWidths, 0, 2, (*pagePositions)[25]);
         const std::string name(group->getName().getChars());

@@ -7,15 +7,15 @@ using TovraneStrip = PTovraneDynamicsType::Strip;
 constexpr int tovraneCardDevice { 2 };
 constexpr TovraneStrip tovraneNoStrip { "", -1 };
 constexpr TovraneStrip tovraneCompressor[PTovraneDynamicsType::stripCount] {
-    tovraneNoStrip, { "On", 40 },   { "Thres", 41 }, { "Attak", 43 },
-    { "Rlese", 44 }, { "Ratio", 42 }, { "Knee", 46 }, { "Gain", 45 },
+    tovraneNoStrip,  { "On", 40 },    { "Thres", 41 }, { "Attak", 43 },
+    { "Rlese", 44 }, { "Ratio", 42 }, { "Knee", 46 },  { "Gain", 45 },
 };
 constexpr TovraneStrip tovraneGate[PTovraneDynamicsType::stripCount] {
-    tovraneNoStrip, { "On", 40 },   { "Thres", 41 }, { "Attak", 43 },
-    { "Hold", 53 },  { "Decay", 54 }, { "Range", 51 }, tovraneNoStrip,
+    tovraneNoStrip, { "On", 40 },    { "Thres", 41 }, { "Attak", 43 },
+    { "Hold", 53 }, { "Decay", 54 }, { "Range", 51 }, tovraneNoStrip,
 };
 constexpr TovraneStrip tovraneHardCompressor[PTovraneDynamicsType::stripCount] {
-    tovraneNoStrip, { "On", 40 },   { "Thres", 41 },  { "Attak", 43 },
+    tovraneNoStrip,  { "On", 40 },    { "Thres", 41 }, { "Attak", 43 },
     { "Rlese", 44 }, { "Ratio", 42 }, { "Width", 52 }, { "MGain", 55 },
 };
 
@@ -31,7 +31,10 @@ constexpr PTovraneDynamicsType tovraneType(const char* name, const TovraneStrip 
 }  // namespace
 
 const PTovraneDynamicsType PTovraneDynamicsType::types[typeCount] {
-    tovraneType("Compr", tovraneCompressor), tovraneType("Gate", tovraneGate),
-    tovraneType("Duck", tovraneGate),        tovraneType("Expnd", tovraneCompressor),
-    tovraneType("CompH", tovraneHardCompressor), tovraneType("CompS", tovraneHardCompressor),
+    tovraneType("Compr", tovraneCompressor),
+    tovraneType("Gate", tovraneGate),
+    tovraneType("Duck", tovraneGate),
+    tovraneType("Expnd", tovraneCompressor),
+    tovraneType("CompH", tovraneHardCompressor),
+    tovraneType("CompS", tovraneHardCompressor),
 };

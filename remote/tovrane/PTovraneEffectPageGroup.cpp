@@ -18,10 +18,12 @@ constexpr int effectGroupStrips { 8 };
 }  // namespace
 
 PTovraneEffectPageGroup::PTovraneEffectPageGroup(const char* name, PTovraneRemoteBank* bank, const Effect& effect,
-                                                 const CellWidths* widths, int line0Row, int line1Row,
-                                                 UIntValue* page)
-    : PTovranePageGroup(name, widths, line0Row, line1Row, page), bank(bank), effect(effect),
-      effectNameValue(new UEffectValue(bank, effect.firstParam, effect.device, effect.channel)) { }
+                                                 const CellWidths* widths, int line0Row, int line1Row, UIntValue* page)
+    : PTovranePageGroup(name, widths, line0Row, line1Row, page),
+      bank(bank),
+      effect(effect),
+      effectNameValue(new UEffectValue(bank, effect.firstParam, effect.device, effect.channel)) {
+}
 
 PTovraneEffectPageGroup::~PTovraneEffectPageGroup() {
     watch(typeValue, nullptr);

@@ -30,8 +30,8 @@ class PTovraneEffectPageGroup : public PTovranePageGroup {
     };
 
     PTovraneEffectPageGroup() = default;
-    PTovraneEffectPageGroup(const char* name, PTovraneRemoteBank* bank, const Effect& effect,
-                            const CellWidths* widths, int line0Row, int line1Row, UIntValue* page);
+    PTovraneEffectPageGroup(const char* name, PTovraneRemoteBank* bank, const Effect& effect, const CellWidths* widths,
+                            int line0Row, int line1Row, UIntValue* page);
     ~PTovraneEffectPageGroup() override;
 
     void update(CmObject* sender, FChangeMessage message) override;

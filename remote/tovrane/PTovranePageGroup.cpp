@@ -38,7 +38,7 @@ bool PTovranePageGroup::setPage(int index) {
 
 const char* PTovranePageGroup::pageAt(int index) const {
     return index >= 0 && index < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(index)].getChars()
-                                                                 : "";
+                                                                : "";
 }
 
 CmText PTovranePageGroup::getPageName() const {

@@ -67,7 +67,8 @@ constexpr TovraneButtonDefault tovraneButtonDefaults[] {
 }  // namespace
 
 bool PTovraneRemote::startUp() {
-    if (PComponentRegistry* registry = PComponentRegistry::get(); registry && !registry->contains(tovraneDeviceCategory, deviceName))
+    if (PComponentRegistry* registry = PComponentRegistry::get();
+        registry && !registry->contains(tovraneDeviceCategory, deviceName))
         registry->registerComponent(tovraneDeviceCategory, deviceName, tovraneMaxInstances, &makeTovrane);
     return true;
 }
@@ -191,9 +192,15 @@ bool PTovraneRemote::getParameterName(std::int32_t id, CmText& name) const {
         const char* name;
     };
     static constexpr Named names[] {
-        { contrastTag, "Contrast" }, { brightnessTag, "Brightness" },     { touchSenseTag, "TouchSense" },
-        { nullTag, "" },             { motorsTag, "Motors" },             { insertLayerTag, "Insert" },
-        { sendLayerTag, "FX Send" }, { masterFxLayerTag, "M Insert" },    { instrumentLayerTag, "Instrument" },
+        { contrastTag, "Contrast" },
+        { brightnessTag, "Brightness" },
+        { touchSenseTag, "TouchSense" },
+        { nullTag, "" },
+        { motorsTag, "Motors" },
+        { insertLayerTag, "Insert" },
+        { sendLayerTag, "FX Send" },
+        { masterFxLayerTag, "M Insert" },
+        { instrumentLayerTag, "Instrument" },
         { cardSendLayerTag, "FX Send" },
     };
     if (id >= firstStripTag && id <= lastStripTag) {
@@ -264,8 +271,8 @@ bool PTovraneRemote::handleLayerValue(UValue* value) {
         const char* format;
     };
     const Layer layers[] {
-        { insertLayerValue.get(), "Insert%d" },        { sendLayerValue.get(), "Send FX%d" },
-        { cardSendLayerValue.get(), "Send FX%d" },     { masterFxLayerValue.get(), "Master FX%d" },
+        { insertLayerValue.get(), "Insert%d" },    { sendLayerValue.get(), "Send FX%d" },
+        { cardSendLayerValue.get(), "Send FX%d" }, { masterFxLayerValue.get(), "Master FX%d" },
         { instrumentLayerValue.get(), "Instr%d" },
     };
     char text[32] {};

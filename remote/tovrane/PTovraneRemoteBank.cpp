@@ -31,9 +31,8 @@ std::string tovraneFormat(const char* format, int number) {
 }
 
 const PUniRemoteBankValueEntry* tovraneValueEntry(const PUniDescription* entry) {
-    return entry && entry->getKind() == PUniDescription::kindValue
-               ? static_cast<const PUniRemoteBankValueEntry*>(entry)
-               : nullptr;
+    return entry && entry->getKind() == PUniDescription::kindValue ? static_cast<const PUniRemoteBankValueEntry*>(entry)
+                                                                   : nullptr;
 }
 
 }  // namespace
@@ -43,9 +42,9 @@ PTovraneRemoteBank::PTovraneRemoteBank(PTovraneRemote* remote, PUniRemoteControl
     if (!remote || !map) return;
     addDevice(PUniRemote::transportName);
     addDevice(PTovraneRemote::deviceName);
-    for (const char* layer : { "Shift", "No Shift", "Jump", "Capture", "Delete", "WindowSets", "Function", "Data",
-                               "Cursor", "Page Up", "Page Down", "Page Top", "Page Bottom", "System",
-                               "SystemConfiguration" })
+    for (const char* layer :
+         { "Shift", "No Shift", "Jump", "Capture", "Delete", "WindowSets", "Function", "Data", "Cursor", "Page Up",
+           "Page Down", "Page Top", "Page Bottom", "System", "SystemConfiguration" })
         addLayer(layer);
     addCommonEntries();
     addKeypadEntries();
@@ -135,10 +134,14 @@ void PTovraneRemoteBank::addKeypadEntries() {
 
 // Contrast, brightness and touch sensitivity on dials 1, 3 and 5; the other dials do nothing.
 void PTovraneRemoteBank::addSystemGroup() {
-    static constexpr std::int32_t tags[8] { PTovraneRemote::contrastTag,   tovraneNullTag,
-                                            PTovraneRemote::brightnessTag, tovraneNullTag,
-                                            PTovraneRemote::touchSenseTag, tovraneNullTag,
-                                            tovraneNullTag,                tovraneNullTag };
+    static constexpr std::int32_t tags[8] { PTovraneRemote::contrastTag,
+                                            tovraneNullTag,
+                                            PTovraneRemote::brightnessTag,
+                                            tovraneNullTag,
+                                            PTovraneRemote::touchSenseTag,
+                                            tovraneNullTag,
+                                            tovraneNullTag,
+                                            tovraneNullTag };
     for (int strip = 0; strip < 8; ++strip)
         addStripPot("SystemConfiguration", strip, tags[strip], tovraneDeviceChannel, remoteDevice, notAutomated);
     auto* group = new PTovraneSelChanPageGroup("System", this, &PTovraneRemote::pairedWidths, 3, 2, nullptr);
@@ -250,11 +253,12 @@ bool PTovraneRemoteBank::handlePageCommand(const char* name) {
         PTovranePageGroup* found = pageGroups[static_cast<std::size_t>(index)].get();
         if (found->getName() != name) continue;
         // The current group stays active when chosen again, so that it keeps following the selection.
-        if (found == group) return true;
-        if (group) group->deactivate();
-        currentGroup = index;
-        found->activate();
-        showPageGroup(found, true);
+        if (found != group) {
+            if (group) group->deactivate();
+            currentGroup = index;
+            found->activate();
+            showPageGroup(found, true);
+        }
         if (remote) remote->setPageGroupName(found->getName().getChars());
         return true;
     }
@@ -317,7 +321,7 @@ GCommand* PTovraneRemoteBank::keypadCommand(int mode, int number) const {
     case Remote::deleteMode: {
         if (number < 0) return nullptr;
         const Located& names = located[mode - Remote::jumpMode];
-        const std::string name = number == 1 ? names.left
+        const std::string name = number == 1   ? names.left
                                  : number == 2 ? names.right
                                                : tovraneFormat(names.marker, number);
         return new GCommand("Transport", name.c_str(), nullptr);
@@ -403,8 +407,7 @@ bool PTovraneRemoteBank::addCommandEntry(const char* layer, const char* control,
 
 bool PTovraneRemoteBank::addCommandEntry(const char* control, const char* category, const char* command,
                                          std::uint32_t flags) {
-    return addEntryByName(control,
-                          new PUniRemoteBankCommandEntry(category, command, flags, PUniDescription::anyLayer));
+    return addEntryByName(control, new PUniRemoteBankCommandEntry(category, command, flags, PUniDescription::anyLayer));
 }
 
 bool PTovraneRemoteBank::addValueEntry(const char* layer, const char* control, std::int32_t tag, std::int32_t chan,

@@ -71,10 +71,9 @@ class PTovraneRemoteBank : public PUniRemoteBank {
     bool addValueEntry(const char* control, std::int32_t tag, std::int32_t chan, int device, std::uint32_t flags);
     void addStripEntries(const char* format, std::int32_t tag, std::int32_t firstChannel, int device,
                          std::uint32_t flags);
-    void addStripEntries(const char* layer, const char* format, std::int32_t tag, std::int32_t firstChannel,
-                         int device, std::uint32_t flags);
-    void addStripLayer(const char* layer, std::int32_t tag, std::int32_t firstChannel, int device,
-                       std::uint32_t flags);
+    void addStripEntries(const char* layer, const char* format, std::int32_t tag, std::int32_t firstChannel, int device,
+                         std::uint32_t flags);
+    void addStripLayer(const char* layer, std::int32_t tag, std::int32_t firstChannel, int device, std::uint32_t flags);
     void addStripPot(const char* layer, int strip, std::int32_t tag, std::int32_t chan, int device,
                      std::uint32_t flags);
     // The bank owns the group.

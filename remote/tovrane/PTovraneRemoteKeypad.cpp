@@ -63,7 +63,7 @@ void PTovraneRemote::cursorKey(const CmText& name) {
         const char* name;
         int code;
     };
-    static constexpr Key keys[] { { "Up", 12 },  { "Down", 14 }, { "Left", 11 },  { "Right", 13 },
+    static constexpr Key keys[] { { "Up", 12 },   { "Down", 14 }, { "Left", 11 }, { "Right", 13 },
                                   { "Enter", 4 }, { "Alt", 56 },  { "Space", 7 }, { "Tab", 2 } };
     for (const Key& key : keys)
         if (name == key.name) simulateKey(0, key.code);

@@ -57,8 +57,9 @@ void addTovraneButtons(PUniRemoteControlMap& map, const TovraneButtons& run) {
 
 const PTovraneRemote::CellWidths PTovraneRemote::uniformWidths { 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
                                                                  5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5 };
-const PTovraneRemote::CellWidths PTovraneRemote::pairedWidths { 10, 0, 10, 0, 10, 0, 10, 0, 5,  5, 5,  5, 5,  5, 5,  5,
-                                                                10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0 };
+const PTovraneRemote::CellWidths PTovraneRemote::pairedWidths {
+    10, 0, 10, 0, 10, 0, 10, 0, 5, 5, 5, 5, 5, 5, 5, 5, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0, 10, 0
+};
 const PTovraneRemote::CellWidths PTovraneRemote::effectWidths { 5, 5, 15, 0, 0, 15, 0, 0, 5, 5, 15, 0, 0, 15, 0, 0,
                                                                 5, 5, 15, 0, 0, 15, 0, 0, 5, 5, 15, 0, 0, 15, 0, 0 };
 
@@ -78,8 +79,8 @@ PTovraneRemote::Lamp PTovraneRemote::bankLamps[5] {
 };
 
 PTovraneRemote::Lamp PTovraneRemote::keypadLamps[keypadModeCount] {
-    { "WindowSets", 0x1720 }, { "Jump", 0x1728 }, { "Capture", 0x172A }, { "Delete", 0x172C },
-    { "FaderSets", 0x164A },  { "Function", 0x171A }, { "Data", 0x171C }, { "Cursor", 0x171E },
+    { "WindowSets", 0x1720 }, { "Jump", 0x1728 },     { "Capture", 0x172A }, { "Delete", 0x172C },
+    { "FaderSets", 0x164A },  { "Function", 0x171A }, { "Data", 0x171C },    { "Cursor", 0x171E },
 };
 
 // 165 controls; the order is the control index the banks use.
@@ -100,15 +101,14 @@ PUniRemoteControlMap* PTovraneRemote::makeControlMap() {
         for (int strip = 1; strip <= 8; ++strip) {
             char name[32];
             std::snprintf(name, sizeof name, "Dsp%dRow%d", strip, row);
-            addTovrane(*map, name, TovraneEntry::kindTextField,
-                       static_cast<std::uint16_t>((row - 1) * 8 + strip - 1), tovraneCellMax,
-                       TovraneEntry::transmitFlag);
+            addTovrane(*map, name, TovraneEntry::kindTextField, static_cast<std::uint16_t>((row - 1) * 8 + strip - 1),
+                       tovraneCellMax, TovraneEntry::transmitFlag);
         }
     addTovraneButtons(*map, { "Up Down", 0x1438, tovraneBoth });
     addTovraneButtons(*map, { "More", 0x143C, tovraneReceive });
     const TovraneButtons transport[] {
-        { "Stop", 0x1618, tovraneBoth },          { "Rewind Forward", 0x161A, tovraneReceive },
-        { "Record", 0x161E, tovraneBoth },        { "Arm", 0x1620, tovraneReceive },
+        { "Stop", 0x1618, tovraneBoth },     { "Rewind Forward", 0x161A, tovraneReceive },
+        { "Record", 0x161E, tovraneBoth },   { "Arm", 0x1620, tovraneReceive },
         { "Play Jog", 0x1622, tovraneBoth },
     };
     for (const TovraneButtons& run : transport) addTovraneButtons(*map, run);
@@ -117,8 +117,8 @@ PUniRemoteControlMap* PTovraneRemote::makeControlMap() {
     addTovraneNumbered(*map, "Aux%d", 8, button, 0x1418, 2, 1, tovraneBoth);
     addTovraneButtons(*map, { "EQ Aux InsFX Dyn User1_ User2_ Routing_ Pan_", 0x1428, tovraneBoth });
     addTovraneButtons(*map, { "Save Revert Undo Redo Cancel No Yes", 0x172E, tovraneBoth });
-    addTovraneButtons(*map, { "Function Data Cursor WindowSets Main Edit Studio Jump Capture Delete", 0x171A,
-                              tovraneBoth });
+    addTovraneButtons(*map,
+                      { "Function Data Cursor WindowSets Main Edit Studio Jump Capture Delete", 0x171A, tovraneBoth });
     addTovraneNumbered(*map, "#%d", 11, button, 0x1700, 2, 1, tovraneReceive, 0);
     addTovraneButtons(*map, { "Enter ZAP", 0x1716, tovraneReceive });
     addTovraneButtons(*map, { "BankSets Norm Inst Grp Busses", 0x160A, tovraneBoth });

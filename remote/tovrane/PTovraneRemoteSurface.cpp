@@ -52,8 +52,9 @@ void PTovraneRemote::sendEncoderSetup(int encoder, int mode, int resolution, int
     setup.steps = steps;
     sendTovraneSysex(*this, tovraneEncoderCommand,
                      { static_cast<std::uint8_t>(encoder), static_cast<std::uint8_t>(mode),
-                       static_cast<std::uint8_t>(resolution & 0x7F), static_cast<std::uint8_t>((resolution / 128) & 0x7F),
-                       static_cast<std::uint8_t>(steps & 0x7F), static_cast<std::uint8_t>((steps / 128) & 0x7F) });
+                       static_cast<std::uint8_t>(resolution & 0x7F),
+                       static_cast<std::uint8_t>((resolution / 128) & 0x7F), static_cast<std::uint8_t>(steps & 0x7F),
+                       static_cast<std::uint8_t>((steps / 128) & 0x7F) });
 }
 
 void PTovraneRemote::sendContrast(int contrast, int touchSense) {

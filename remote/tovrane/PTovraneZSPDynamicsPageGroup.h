@@ -23,7 +23,9 @@ class PTovraneZSPDynamicsPageGroup : public PTovraneSelChanPageGroup {
     bool allowsValueRow(int strip) const override { return strip >= 1; }
     UValue* getStripParameter(int strip) const override;
     bool getStripParameterName(int strip, CmText& text) const override;
-    bool getStripParameterText(int strip, CmText& text, int) const override { return getStripParameterName(strip, text); }
+    bool getStripParameterText(int strip, CmText& text, int) const override {
+        return getStripParameterName(strip, text);
+    }
 
     const PTovraneDynamicsType* getDynamicsType() const { return dynamicsType; }
 

@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "devices/PChannel.h"
 #include "devices/PDevice.h"
+#include "zspmixer/ZSPChannel.h"
 
 TARVEX_DEFINE_CLASS(PTovraneZSPGroupBank, PTovraneZSPMixerBank, 0)
 
@@ -16,7 +17,7 @@ bool PTovraneZSPGroupBank::activate() {
     for (int index = 0; index < count; ++index) {
         const PChannel* channel = device->getChannel(index);
         if (!channel || !channel->isKindOf("ZSPChannel")) continue;
-        const bool group = channel->getChannelKind() == groupKind;
+        const bool group = static_cast<const ZSPChannel*>(channel)->getKind() == ZSPChannel::submixerKind;
         if (firstGroupChannel < 0) {
             if (group) firstGroupChannel = index;
             continue;

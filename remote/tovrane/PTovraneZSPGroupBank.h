@@ -9,7 +9,6 @@ class PTovraneZSPGroupBank : public PTovraneZSPMixerBank {
 
     static constexpr const char* groupName { "ZSP Group" };
     static constexpr int groupNameNumber { 502 };
-    static constexpr int groupKind { 2 };
 
     PTovraneZSPGroupBank() = default;
     PTovraneZSPGroupBank(PTovraneRemote* remote, PUniRemoteControlMap* map, const PTovraneRemote::PageValues& pages)

@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "devices/PChannel.h"
 #include "devices/PDevice.h"
+#include "zspmixer/ZSPChannel.h"
 
 TARVEX_DEFINE_CLASS(PTovraneZSPInstrBank, PTovraneZSPMixerBank, 0)
 
@@ -13,7 +14,8 @@ bool PTovraneZSPInstrBank::activate() {
     for (int index = 0; index < count; ++index) {
         const PChannel* channel = device->getChannel(index);
         if (!channel || !channel->isKindOf("ZSPChannel")) continue;
-        if ((channel->getChannelKind() & instrumentKinds) == 0) {
+        if ((static_cast<const ZSPChannel*>(channel)->getKind() &
+             (ZSPChannel::instrumentKind | ZSPChannel::rewireKind)) == 0) {
             instrumentChannelCount = index;
             break;
         }

@@ -8,8 +8,6 @@ class PTovraneZSPInstrBank : public PTovraneZSPMixerBank {
     TARVEX_CLASS(PTovraneZSPInstrBank)
 
     static constexpr const char* instrName { "ZSP Instr" };
-    // Kind bits of instrument channels.
-    static constexpr int instrumentKinds { 0x4 | 0x8 };
 
     PTovraneZSPInstrBank() = default;
     PTovraneZSPInstrBank(PTovraneRemote* remote, PUniRemoteControlMap* map, const PTovraneRemote::PageValues& pages)

@@ -98,8 +98,8 @@ std::string zspNumber(const char* format, int number) {
 }  // namespace
 
 PTovraneZSPMixerBank::PTovraneZSPMixerBank(PTovraneRemote* remote, PUniRemoteControlMap* map,
-                                           const PTovraneRemote::PageValues& pages, int firstChannel,
-                                           const char* name, int nameNumber)
+                                           const PTovraneRemote::PageValues& pages, int firstChannel, const char* name,
+                                           int nameNumber)
     : PTovraneRemoteBank(remote, map), pagePositions(&pages), firstChannel(firstChannel), nameNumber(nameNumber) {
     setName(name ? name : normalName);
     if (!remote || !map) return;
@@ -147,11 +147,21 @@ void PTovraneZSPMixerBank::addModeButtons() {
         const char* command;
     };
     static constexpr Mode modes[] {
-        { "Send Masters", "Send Masters" }, { "Send FX", "Send FX" }, { "Master FX", "Master FX" },
-        { "EQ1", "EQ1" },                   { "EQ2", "EQ2" },         { "EQ3", "EQ3" },
-        { "EQ4", "EQ4" },                   { "Instruments", "Instr" }, { "Routing", "Routing " },
-        { "Pan", "Pan " },                  { "EQ", "EQ's" },         { "Aux", "FX Send" },
-        { "InsFX", "Insert" },              { "Routing ", "Routing" }, { "Pan ", "Pan" },
+        { "Send Masters", "Send Masters" },
+        { "Send FX", "Send FX" },
+        { "Master FX", "Master FX" },
+        { "EQ1", "EQ1" },
+        { "EQ2", "EQ2" },
+        { "EQ3", "EQ3" },
+        { "EQ4", "EQ4" },
+        { "Instruments", "Instr" },
+        { "Routing", "Routing " },
+        { "Pan", "Pan " },
+        { "EQ", "EQ's" },
+        { "Aux", "FX Send" },
+        { "InsFX", "Insert" },
+        { "Routing ", "Routing" },
+        { "Pan ", "Pan" },
     };
     for (const Mode& mode : modes) addCommandEntry(mode.control, PTovraneRemote::category, mode.command, zspPush);
     for (int send = 1; send <= 8; ++send)
@@ -177,8 +187,8 @@ void PTovraneZSPMixerBank::addFaderSetGroups() {
         std::uint32_t flags;
     };
     const auto addGroup = [this](const char* name, int position, const Page* pages, int count, int number) {
-        auto* group = new PTovraneFaderSetPageGroup(name, &PTovraneRemote::uniformWidths, 2, 1,
-                                                    (*pagePositions)[position]);
+        auto* group =
+            new PTovraneFaderSetPageGroup(name, &PTovraneRemote::uniformWidths, 2, 1, (*pagePositions)[position]);
         for (int i = 0; i < count; ++i) {
             const std::string layer = zspText(pages[i].format, name);
             addStripLayer(layer.c_str(), pages[i].tag + pages[i].step * (number - 1), firstChannel, zspMixer,
@@ -231,9 +241,8 @@ void PTovraneZSPMixerBank::addSelectedChannelGroups() {
 
     auto* routing = group("Routing", 22);
     constexpr std::uint32_t routingFlags { zspChoiceMode | zspNotAutomated };
-    addLayerOf("RoutingRouting", { { zspRoutingBus, routingFlags },
-                                   { zspRoutingInput, routingFlags },
-                                   { zspMonitor, routingFlags } });
+    addLayerOf("RoutingRouting",
+               { { zspRoutingBus, routingFlags }, { zspRoutingInput, routingFlags }, { zspMonitor, routingFlags } });
     routing->addPage("RoutingRouting");
     addNamedGroup(routing);
 
@@ -285,8 +294,8 @@ void PTovraneZSPMixerBank::addEffectGroups() {
     };
     // Page 0: the selector, the switch, the effect's name; page 1: the remote's strip parameters.
     const auto addPages = [this](PTovraneEffectPageGroup* group, std::int32_t selector, std::uint32_t selectorFlags,
-                                 std::int32_t switchTag, int switchDevice, std::int32_t switchChannel,
-                                 int nameStrips, std::uint32_t pageFlags) {
+                                 std::int32_t switchTag, int switchDevice, std::int32_t switchChannel, int nameStrips,
+                                 std::uint32_t pageFlags) {
         const std::string name(group->getName().getChars());
         const std::string first = zspText("%sPage0", name.c_str());
         const std::string second = zspText("%sPage1", name.c_str());
@@ -305,13 +314,16 @@ void PTovraneZSPMixerBank::addEffectGroups() {
     };
     using Effect = PTovraneEffectPageGroup::Effect;
     for (int slot = 0; slot < 4; ++slot) {
-        const Effect effect { zspInsertEffect + slot, zspMixer, zspSelected,
+        const Effect effect { zspInsertEffect + slot,
+                              zspMixer,
+                              zspSelected,
                               zspInsertParameters + zspInsertStride * slot,
-                              zspInsertParameters + zspInsertStride * slot + zspInsertSpan, zspParamsPerPage };
+                              zspInsertParameters + zspInsertStride * slot + zspInsertSpan,
+                              zspParamsPerPage };
         auto* group = new PTovraneChannelEffectPageGroup(zspNumber("Insert%d", slot + 1).c_str(), this, effect,
                                                          &PTovraneRemote::effectWidths, 0, 2, (*pagePositions)[18]);
-        addPages(group, PTovraneRemote::insertLayerTag, zspChoiceMode | zspNotAutomated, zspInsertOn + slot,
-                 zspMixer, zspSelected, 3, zspFrequencyMode);
+        addPages(group, PTovraneRemote::insertLayerTag, zspChoiceMode | zspNotAutomated, zspInsertOn + slot, zspMixer,
+                 zspSelected, 3, zspFrequencyMode);
     }
     static constexpr Kind kinds[] {
         { "Master FX%d", 8, 26, PTovraneRemote::masterFxLayerTag },
@@ -333,11 +345,13 @@ void PTovraneZSPMixerBank::addEffectGroups() {
                 switchTag = base + zspSendEffectOn;
                 switchDevice = zspEffects;
             }
-            const Effect effect { zspInsertEffect + j, zspEffects, zspDevice, base + parameters,
-                                  base + parameters + zspEffectSpan, zspParamsPerPage };
-            auto* group = new PTovraneEffectPageGroup(zspNumber(kind.format, j + 1).c_str(), this, effect,
-                                                      &PTovraneRemote::effectWidths, 0, 2,
-                                                      (*pagePositions)[kind.position]);
+            const Effect effect {
+                zspInsertEffect + j, zspEffects, zspDevice, base + parameters, base + parameters + zspEffectSpan,
+                zspParamsPerPage
+            };
+            auto* group =
+                new PTovraneEffectPageGroup(zspNumber(kind.format, j + 1).c_str(), this, effect,
+                                            &PTovraneRemote::effectWidths, 0, 2, (*pagePositions)[kind.position]);
             addPages(group, kind.selectorTag, zspNotAutomated, switchTag, switchDevice, zspDevice, 1, 0);
         }
     }

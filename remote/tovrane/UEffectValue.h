@@ -22,8 +22,7 @@ class UEffectValue : public UIntValue {
     void toString(CmText& out) const override;
 
     // The effect's name alone, empty when there is none (the titles').
-    static CmText effectName(const PTovraneRemoteBank* bank, std::int32_t firstParam, int device,
-                             std::int32_t channel);
+    static CmText effectName(const PTovraneRemoteBank* bank, std::int32_t firstParam, int device, std::int32_t channel);
 
 private:
     PTovraneRemoteBank* bank { nullptr };

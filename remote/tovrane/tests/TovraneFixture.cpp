@@ -8,7 +8,47 @@
 #include "midi/PMidiOutput.h"
 #include "remote/PUniRemoteControlMap.h"
 
+#include <cstdio>
+
 namespace tovranetest {
+
+ParameterTable::~ParameterTable() {
+    for (auto& [tag, parameter] : parameters) parameter.value->setClient(nullptr, 0);
+}
+
+UIntValue& ParameterTable::add(std::int32_t tag, int min, int max, const char* name, const char* text) {
+    Parameter& made = parameters[tag];
+    made.value.reset(new UIntValue(min, max));
+    made.value->setTag(tag);
+    made.name = name;
+    made.text = text;
+    return *made.value;
+}
+
+UValue* ParameterTable::find(std::int32_t tag) const {
+    const auto found = parameters.find(tag);
+    return found == parameters.end() ? nullptr : found->second.value.get();
+}
+
+bool ParameterTable::nameOf(std::int32_t tag, CmText& out) const {
+    const auto found = parameters.find(tag);
+    if (found == parameters.end()) return false;
+    out.assign(found->second.name.c_str());
+    return true;
+}
+
+bool ParameterTable::textOf(std::int32_t tag, CmText& out) const {
+    const auto found = parameters.find(tag);
+    if (found == parameters.end()) return false;
+    out.assign(found->second.text.c_str());
+    return true;
+}
+
+TableDevice::TableDevice(const char* name, int channelCount) : PDevice(name) {
+    for (int index = 0; index < channelCount; ++index)
+        insertChannel(new TableChannel(("Card " + std::to_string(index + 1)).c_str(), this, index), index);
+    table.add(4000, 0, channelCount > 0 ? channelCount - 1 : 0, "Selected");
+}
 
 int CommandLog::handleMessage(FMessage* message) {
     CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
@@ -23,6 +63,7 @@ void TovraneTest::SetUp() {
     RemoteTest::SetUp();
     commandTable = std::make_unique<GCommandManager>();
     commandTable->addCommandTarget(&log);
+    prepareStudio();
     connect();
 }
 
@@ -44,6 +85,7 @@ void TovraneTest::connect() {
     tovrane->refreshParameters();
     flush();
     tovraneTick();
+    connection = taken();
 }
 
 void TovraneTest::disconnect() {
@@ -83,6 +125,19 @@ void TovraneTest::submit(const char* category, const char* name) {
 
 int TovraneTest::control(const char* name) const {
     return tovrane->getControlMap()->findEntryIndex(name);
+}
+
+std::string dump(const Bytes& messages) {
+    std::string text;
+    for (const auto& message : messages) {
+        for (std::uint8_t byte : message) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02X ", byte);
+            text += hex;
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 }  // namespace tovranetest

@@ -7,6 +7,7 @@
 #include "remote/tests/RemoteFixture.h"
 #include "remote/tovrane/PTovraneRemote.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,46 @@ class GCommandManager;
 namespace tovranetest {
 
 using remotetest::Bytes;
+
+// Parameters of a test controller: values by tag with their names and texts.
+class ParameterTable {
+public:
+    ~ParameterTable();
+    UIntValue& add(std::int32_t tag, int min, int max, const char* name = "", const char* text = "");
+    UValue* find(std::int32_t tag) const;
+    bool nameOf(std::int32_t tag, CmText& out) const;
+    bool textOf(std::int32_t tag, CmText& out) const;
+
+private:
+    struct Parameter {
+        FSharedHolder<UIntValue> value;
+        std::string name;
+        std::string text;
+    };
+    std::map<std::int32_t, Parameter> parameters;
+};
+
+// A channel of a test device.
+class TableChannel : public PChannel {
+public:
+    TableChannel(const char* name, PDevice* device, int index) : PChannel(name, device, index) { }
+    CmObject* clone() const override { return nullptr; }
+    UValue* getParameter(std::int32_t id) const override { return table.find(id); }
+    bool getParameterName(std::int32_t id, CmText& out) const override { return table.nameOf(id, out); }
+    bool getParameterText(std::int32_t id, CmText& out, std::int32_t) const override { return table.textOf(id, out); }
+    ParameterTable table;
+};
+
+// A studio device with a parameter table and table channels; parameter 4000 selects a channel.
+class TableDevice : public PDevice {
+public:
+    TableDevice(const char* name, int channelCount);
+    UValue* getParameter(std::int32_t id) const override { return table.find(id); }
+    bool getParameterName(std::int32_t id, CmText& out) const override { return table.nameOf(id, out); }
+    bool getParameterText(std::int32_t id, CmText& out, std::int32_t) const override { return table.textOf(id, out); }
+    TableChannel& channel(int index) const { return *static_cast<TableChannel*>(getChannel(index)); }
+    ParameterTable table;
+};
 
 // A Tovrane whose clock the test moves.
 class ClockedTovrane : public PTovraneRemote {
@@ -40,6 +81,8 @@ class TovraneTest : public remotetest::RemoteTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Devices the Tovrane finds when it is made.
+    virtual void prepareStudio() { }
 
     // A Tovrane made, connected and refreshed, its first messages taken.
     void connect();
@@ -61,6 +104,11 @@ protected:
     std::unique_ptr<PMidiInput> tovraneSurface;
     std::unique_ptr<GCommandManager> commandTable;
     CommandLog log;
+    // What the surface heard while connecting.
+    Bytes connection;
 };
+
+// Bytes in hex, one message a line, for failure messages.
+std::string dump(const Bytes& messages);
 
 }  // namespace tovranetest
