@@ -223,7 +223,9 @@ bool PTovraneRemote::getParameterName(std::int32_t id, CmText& name) const {
 bool PTovraneRemote::getParameterText(std::int32_t id, CmText& text, std::int32_t width) const {
     if (id < firstStripTag || id > lastStripTag) return getParameterName(id, text);
     const PTovraneRemoteBank* bank = getTovraneBank();
-    return bank && bank->getStripParameterText(id - firstStripTag, text, width);
+    if (!bank || !bank->getStripParameterText(id - firstStripTag, text, width)) return false;
+    if (width > 0) text.assign(fitText(text.getChars(), width, alignCentre).c_str());
+    return true;
 }
 
 CmObject* PTovraneRemote::openWindow(int kind) {
