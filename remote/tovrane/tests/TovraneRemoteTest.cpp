@@ -4,6 +4,7 @@
 
 #include "remote/tovrane/tests/TovraneFixture.h"
 
+#include "program/PComponentRegistry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/tovrane/PTovraneRemoteBank.h"
@@ -239,4 +240,18 @@ TEST_F(TovraneTest, DisconnectingPutsTheLampsOutAndBlanksTheDisplay) {
     EXPECT_TRUE(std::all_of(blank->begin() + 6, blank->end() - 2, [](std::uint8_t c) { return c == ' '; }));
     EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const auto& message) { return isController(message, 1); }))
         << "motors off before the faders could move";
+}
+
+TEST(TovraneStartUp, RegistersOneInstanceOfTheSurface) {
+    PComponentRegistry registry;
+    ASSERT_TRUE(PTovraneRemote::startUp());
+    ASSERT_TRUE(PTovraneRemote::startUp()) << "a second start-up registers nothing more";
+    int found = -1;
+    for (int index = 0; index < registry.getCount(0); ++index)
+        if (registry.getName(0, index) == PTovraneRemote::deviceName) {
+            EXPECT_EQ(found, -1) << "registered once";
+            found = index;
+        }
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(registry.getMaxInstances(0, found), 1);
 }

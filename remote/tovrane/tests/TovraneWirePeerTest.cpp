@@ -91,8 +91,8 @@ TEST_F(TovraneTest, PeerMidoParsesEveryMessageOfASession) {
     }
     testsupport::writeFile(folder.file("session.txt"), text.str());
     const std::string script = std::string(TOVRANE_TESTS) + "/tovrane_decode.py";
-    const std::vector<std::string> decoded =
-        lines(testsupport::runCommand(std::string(tovranePython) + " " + script + " " + folder.file("session.txt")));
+    const std::vector<std::string> decoded = lines(testsupport::runCommand(
+        "timeout 60 " + std::string(tovranePython) + " " + script + " " + folder.file("session.txt")));
     ASSERT_EQ(decoded.size(), session.size()) << "mido parses every message";
     EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "sysex checksum-ok"), static_cast<long>(sysexCount));
     EXPECT_GT(sysexCount, 10u);
