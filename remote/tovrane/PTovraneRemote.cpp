@@ -344,7 +344,7 @@ bool PTovraneRemote::handleOwnAction(const CmText& actionCategory, const CmText&
 }
 
 void PTovraneRemote::idleValueRow() {
-    if (savedLineRow < 0 || tickCount() - valueRowTime <= valueRowHold.count()) return;
+    if (savedLineRow < 0 || valueRowHeld || tickCount() - valueRowTime <= valueRowHold.count()) return;
     setLineRow(0, savedLineRow);
     savedLineRow = -1;
 }
@@ -359,7 +359,8 @@ bool PTovraneRemote::switchDisplay() {
         savedLineRow = lineRows[0];
         setLineRow(0, 0);
     }
-    valueRowTime = 0x7FFFFFFF;
+    // Held until a dial turns: a flag, since no tick count is safely out of reach.
+    valueRowHeld = true;
     return true;
 }
 
@@ -370,6 +371,7 @@ std::int64_t PTovraneRemote::tickCount() const {
 void PTovraneRemote::applyControlValue(int control, int raw) {
     if (control >= firstDial && control < firstDial + dialCount) {
         valueRowTime = tickCount();
+        valueRowHeld = false;
         PTovraneRemoteBank* bank = getTovraneBank();
         if (savedLineRow < 0 && bank && bank->allowsValueRow(control - firstDial)) {
             savedLineRow = lineRows[0];

@@ -182,6 +182,8 @@ private:
     std::array<std::int16_t, lineCount> lineRows { 0, 1 };
     std::int64_t valueRowTime { 0 };
     std::int32_t savedLineRow { -1 };
+    // "Switch Display" keeps the values row until a dial turns.
+    bool valueRowHeld { false };
     const CellWidths* cellWidths { &uniformWidths };
     std::array<std::array<char, rowWidth>, lineCount> sentLines {};
     bool displayDirty { false };

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int tovraneTensKey { 10 };
 
-bool sameCommand(const GCommand* one, const GCommand* other) {
+bool tovraneSameCommand(const GCommand* one, const GCommand* other) {
     return one && other && one->getCategory() == other->getCategory().getChars() &&
            one->getName() == other->getName().getChars();
 }
@@ -38,7 +38,7 @@ void PTovraneRemote::keypadDigit(int digit) {
     if (!command) return;
     command->execute();
     RecentCommands& recent = recentCommands[keypadMode];
-    if (sameCommand(recent.last.get(), command.get())) return;
+    if (tovraneSameCommand(recent.last.get(), command.get())) return;
     recent.previous = std::move(recent.last);
     recent.last = std::move(command);
 }

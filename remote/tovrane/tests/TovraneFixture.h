@@ -61,7 +61,8 @@ public:
 // A Tovrane whose clock the test moves.
 class ClockedTovrane : public PTovraneRemote {
 public:
-    std::chrono::steady_clock::time_point clock { std::chrono::hours(1) };
+    // A machine up for a month: tick counts past 2^31 milliseconds.
+    std::chrono::steady_clock::time_point clock { std::chrono::hours(24 * 30) };
 
 protected:
     std::chrono::steady_clock::time_point now() const override { return clock; }

@@ -156,7 +156,13 @@ TEST_F(TovraneTest, TurningADialShowsTheValuesRowForAWhile) {
     tovraneTick();
     EXPECT_EQ(tovrane->getLineRow(0), 0) << "\"Switch Display\" keeps it";
     submit(PTovraneRemote::category, "Switch Display");
-    EXPECT_EQ(tovrane->getLineRow(0), 2);
+    EXPECT_EQ(tovrane->getLineRow(0), 2) << "and takes it back";
+
+    submit(PTovraneRemote::category, "Switch Display");
+    press({ { 0xB0, 10, 0 }, { 0xB0, 42, 4 } });
+    tovrane->clock += std::chrono::milliseconds(1300);
+    tovraneTick();
+    EXPECT_EQ(tovrane->getLineRow(0), 2) << "a dial turned after \"Switch Display\" lets it go again";
 }
 
 TEST_F(TovraneTest, LampGroupsLightTheFirstNameInTheText) {
