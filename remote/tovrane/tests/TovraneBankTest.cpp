@@ -250,3 +250,29 @@ TEST_F(TovraneGroupBankTest, GroupChannelsComeFirstInTheGroupBank) {
         EXPECT_EQ(tovrane->getBoundValue(fader), nullptr) << fader;
     EXPECT_EQ(tovrane->getChannelShift().getMax(), 0);
 }
+
+TEST_F(TovraneTest, TheSendSelectorDialShowsTheChosenSendEffect) {
+    submit(PTovraneRemote::category, "Send FX");
+    ASSERT_EQ(tovrane->getPageGroupName(), "Send FX1");
+    EXPECT_NE(PTovraneRemote::modeLamps[1].code & 1, 0) << "the \"Send FX\" lamp";
+    taken();
+    submit(PTovraneRemote::category, "Send FX");
+    EXPECT_TRUE(taken().empty()) << "pressed again while shown: nothing changes";
+    ASSERT_EQ(tovrane->getControlMap()->findEntry("Dial1")->getMax(), 7) << "eight sends, one step each";
+    press({ { 0xB0, 10, 0 }, { 0xB0, 42, 2 } });
+    tovraneTick();
+    EXPECT_EQ(tovrane->getPageGroupName(), "Send FX3");
+    EXPECT_EQ(row(2).substr(0, 10), "Send FX3  ");
+    EXPECT_NE(PTovraneRemote::modeLamps[1].code & 1, 0);
+}
+
+TEST_F(TovraneTest, TheSystemGroupNamesEveryOtherStripInPairedCells) {
+    button(tovrane->getControlMap()->findEntry("Mode")->getAddr());
+    ASSERT_EQ(tovrane->getPageGroupName(), "System");
+    EXPECT_EQ(row(3), " Contrast BrightnessTouchSense          ");
+    EXPECT_EQ(tovrane->getLineRow(0), 3);
+    EXPECT_EQ(tovrane->getLineRow(1), 2);
+    EXPECT_EQ(tovrane->getBoundValue("Dial1"), tovrane->getParameter(PTovraneRemote::contrastTag));
+    EXPECT_EQ(tovrane->getBoundValue("Dial5"), tovrane->getParameter(PTovraneRemote::touchSenseTag));
+    EXPECT_NE(PTovraneRemote::modeLamps[28].code & 1, 0) << "the \"System\" lamp of the Mode button";
+}
