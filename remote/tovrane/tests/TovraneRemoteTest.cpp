@@ -4,6 +4,12 @@
 
 #include "remote/tovrane/tests/TovraneFixture.h"
 
+#include "platform/win/Commands.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
@@ -225,6 +231,25 @@ TEST_F(TovraneTest, ZapAlternatesTheLastTwoDifferentCommands) {
 }
 
 TEST_F(TovraneTest, CursorKeysGoToTheProgramsFocusedWindowOnly) {
+    win::WindowSystem* windows = win::WindowSystem::get();
+    ASSERT_NE(windows, nullptr);
+    const win::WindowHandle focused =
+        windows->createWindow(0, win::buttonClassName, "Focused", win::WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, {});
+    ASSERT_TRUE(focused);
+    windows->showWindow(focused, win::SW_SHOW);
+    windows->setFocus(focused);
+    button(tovrane->getControlMap()->findEntry("Cursor")->getAddr());
+    for (const char* key : { "#8", "Enter" }) button(tovrane->getControlMap()->findEntry(key)->getAddr());
+    std::vector<std::pair<std::uint32_t, win::WParam>> keys;
+    win::Message message;
+    while (windows->peekMessage(message, focused, win::WM_KEYDOWN, win::WM_KEYUP, win::PM_REMOVE))
+        keys.emplace_back(message.message, message.wParam);
+    EXPECT_EQ(keys, (std::vector<std::pair<std::uint32_t, win::WParam>> { { win::WM_KEYDOWN, win::VK_UP },
+                                                                          { win::WM_KEYUP, win::VK_UP },
+                                                                          { win::WM_KEYDOWN, win::VK_RETURN },
+                                                                          { win::WM_KEYUP, win::VK_RETURN } }));
+    windows->destroyWindow(focused);
+
     EXPECT_EQ(PTovraneRemote::toVirtualKey(0, 4), 13);
     EXPECT_EQ(PTovraneRemote::toVirtualKey(0, 56), 18);
     EXPECT_EQ(PTovraneRemote::toVirtualKey('7', 0), '7');
