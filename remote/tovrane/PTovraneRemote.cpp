@@ -6,11 +6,13 @@
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
+#include "midi/PMidiOutput.h"
 #include "program/PComponentRegistry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/tovrane/PTovraneDS2416Bank.h"
 #include "remote/tovrane/PTovraneLayerValues.h"
+#include "remote/tovrane/PTovraneOutputHold.h"
 #include "remote/tovrane/PTovraneRemoteBank.h"
 #include "remote/tovrane/PTovraneZSPBussesBank.h"
 #include "remote/tovrane/PTovraneZSPGroupBank.h"
@@ -73,7 +75,7 @@ bool PTovraneRemote::startUp() {
     return true;
 }
 
-PTovraneRemote::PTovraneRemote() : PUniRemote(deviceName) {
+PTovraneRemote::PTovraneRemote() : PUniRemote(deviceName), outputHold(std::make_unique<PTovraneOutputHold>()) {
     setCommandCategory(category);
     for (auto& row : rowText) row.fill(' ');
     makeValues();
@@ -466,5 +468,7 @@ bool PTovraneRemote::deactivate() {
     setLineRow(0, 0);
     setLineRow(1, 1);
     flushDisplay();
+    // The surface takes a while with these; the sockets stay open for it, the GUI thread goes on.
+    outputHold->hold(*getMidiOutput(), std::chrono::steady_clock::now() + disconnectionHold);
     return PUniRemote::deactivate();
 }

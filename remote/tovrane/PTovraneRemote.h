@@ -17,6 +17,7 @@
 #include <vector>
 
 class GCommand;
+class PTovraneOutputHold;
 class PTovraneRemoteBank;
 
 class PTovraneRemote : public PUniRemote {
@@ -37,6 +38,8 @@ class PTovraneRemote : public PUniRemote {
     static constexpr int commandButtonCount { 100 };
     static constexpr int cardWideChannels { 51 };
     static constexpr std::chrono::milliseconds valueRowHold { 1200 };
+    // How long the output's sockets stay connected after a disconnection.
+    static constexpr std::chrono::milliseconds disconnectionHold { 100 };
     // Parameters.
     enum Tag : std::int32_t {
         contrastTag = 4096,
@@ -209,4 +212,5 @@ private:
     int sentBrightness { -1 };
     int sentTouchSense { -1 };
     bool motorsOn { false };
+    std::unique_ptr<PTovraneOutputHold> outputHold;
 };

@@ -16,6 +16,7 @@
 #include "remote/tovrane/PTovraneRemoteBank.h"
 
 #include <algorithm>
+#include <thread>
 
 using namespace tovranetest;
 
@@ -285,4 +286,14 @@ TEST(TovraneStartUp, RegistersOneInstanceOfTheSurface) {
         }
     ASSERT_GE(found, 0);
     EXPECT_EQ(registry.getMaxInstances(0, found), 1);
+}
+
+TEST_F(TovraneTest, TheOutputStaysConnectedBrieflyAfterDisconnecting) {
+    const auto started = std::chrono::steady_clock::now();
+    tovrane->deactivate();
+    EXPECT_EQ(tovraneSurface->getConnectionCount(), 1) << "held for the surface, the GUI thread not waiting";
+    while (std::chrono::steady_clock::now() - started <= PTovraneRemote::disconnectionHold)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    controller->onIdleTick();
+    EXPECT_EQ(tovraneSurface->getConnectionCount(), 0) << "let go at the first idle tick after 100 ms";
 }

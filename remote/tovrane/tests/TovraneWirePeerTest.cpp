@@ -201,4 +201,14 @@ TEST_F(TovraneJackPeerTest, PeerMidoSurfaceHearsTheConnectionAndMovesAFader) {
         30s, 10ms));
     const std::int64_t span = std::int64_t(volume->getMax()) - volume->getMin() + 1;
     EXPECT_EQ(volume->getValue(), span * (100 * 128) / 16384 + volume->getMin()) << "mixer channel 1's volume";
+
+    tovrane->deactivate();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            controller->onIdleTick();
+            return heard("B0 15 32");
+        },
+        10s, 20ms))
+        << "the last lamp of the disconnection reaches the surface\n"
+        << testsupport::contentsOf(folder.file("heard.txt"));
 }
