@@ -47,79 +47,70 @@ PTovraneRemoteBank::PTovraneRemoteBank(PTovraneRemote* remote, PUniRemoteControl
            "Page Down", "Page Top", "Page Bottom", "System", "SystemConfiguration" })
         addLayer(layer);
     addCommonEntries();
-    addKeypadEntries();
     addSystemGroup();
 }
 
 PTovraneRemoteBank::~PTovraneRemoteBank() = default;
 
+// In the table's order: a control's first entry is the one bound before any layer is chosen.
 void PTovraneRemoteBank::addCommonEntries() {
-    struct Command {
+    struct Entry {
         const char* layer;
         const char* control;
-        const char* category;
+        const char* category;  // null: a value entry
         const char* command;
-        std::uint32_t flags;
-    };
-    static constexpr Command commands[] {
-        { "No Shift", "Shift", tovraneCategory, "Shift", 0 },
-        { "Shift", "Shift", tovraneCategory, "No Shift", 0 },
-        { "Shift", "Rewind", "Transport", "Return to Zero", 0 },
-        { "Shift", "Forward", "Transport", "Goto End", 0 },
-        { "No Shift", "Edit", "Edit", "Open", 1 },
-        { "Shift", "Edit", "Windows", "Close", 1 },
-        { nullptr, "Main", "Project", "Bring to front", 1 },
-        { nullptr, "Undo", "Edit", "Undo", 1 },
-        { nullptr, "Redo", "Edit", "Redo", 1 },
-        { "No Shift", "Save", "File", "Save", 1 },
-        { "Shift", "Save", "File", "Save Backup", 1 },
-        { nullptr, "Revert", "File", "Revert", 1 },
-        { "No Shift", "Bank Left", tovraneCategory, "Channel Shift 8 Left", 1 },
-        { "No Shift", "Bank Right", tovraneCategory, "Channel Shift 8 Right", 1 },
-        { "Shift", "Bank Left", tovraneCategory, "Channel Shift Left", 1 },
-        { "Shift", "Bank Right", tovraneCategory, "Channel Shift Right", 1 },
-        { "No Shift", "Up", tovraneCategory, "Page Up", 1 },
-        { "Shift", "Up", tovraneCategory, "Page Top", 1 },
-        { "No Shift", "Down", tovraneCategory, "Page Down", 1 },
-        { "Shift", "Down", tovraneCategory, "Page Bottom", 1 },
-        { nullptr, "More", tovraneCategory, "Switch Display", 1 },
-        { nullptr, "Norm", tovraneCategory, "ZSP Normal", 1 },
-        { nullptr, "Inst", tovraneCategory, "ZSP Instr", 1 },
-        { nullptr, "Grp", tovraneCategory, "ZSP Group", 1 },
-        { nullptr, "Busses", tovraneCategory, "ZSP Busses", 1 },
-        { nullptr, "Mode", tovraneCategory, "System", 1 },
-    };
-    struct Value {
-        const char* layer;
-        const char* control;
         std::int32_t tag;
         int device;
         std::uint32_t flags;
     };
-    static constexpr Value values[] {
-        { "No Shift", "Rewind", 4020, transportDevice, notAutomated },
-        { "No Shift", "Forward", 4019, transportDevice, notAutomated },
-        { "No Shift", "Play", 4017, transportDevice, notAutomated | pushButton },
-        { "Shift", "Play", 4024, transportDevice, notAutomated | pushButton },
-        { nullptr, "Stop", 4018, transportDevice, notAutomated | pushButton },
-        { nullptr, "Record", 4021, transportDevice, notAutomated | toggle | pushButton },
-        { nullptr, "Shuttle", 4026, transportDevice, notAutomated },
-        { nullptr, "Motors", PTovraneRemote::motorsTag, remoteDevice, notAutomated | toggle | pushButton },
+    static constexpr Entry entries[] {
+        { "No Shift", "Shift", tovraneCategory, "Shift", 0, 0, 0 },
+        { "Shift", "Shift", tovraneCategory, "No Shift", 0, 0, 0 },
+        { "No Shift", "Rewind", nullptr, nullptr, 4020, transportDevice, notAutomated },
+        { "No Shift", "Forward", nullptr, nullptr, 4019, transportDevice, notAutomated },
+        { "Shift", "Rewind", "Transport", "Return to Zero", 0, 0, 0 },
+        { "Shift", "Forward", "Transport", "Goto End", 0, 0, 0 },
+        { "No Shift", "Play", nullptr, nullptr, 4017, transportDevice, notAutomated | pushButton },
+        { "Shift", "Play", nullptr, nullptr, 4024, transportDevice, notAutomated | pushButton },
+        { nullptr, "Stop", nullptr, nullptr, 4018, transportDevice, notAutomated | pushButton },
+        { nullptr, "Record", nullptr, nullptr, 4021, transportDevice, notAutomated | toggle | pushButton },
+        { nullptr, "Shuttle", nullptr, nullptr, 4026, transportDevice, notAutomated },
     };
-    for (const Command& c : commands) {
-        if (c.layer) {
-            addCommandEntry(c.layer, c.control, c.category, c.command, c.flags);
-        } else {
-            addCommandEntry(c.control, c.category, c.command, c.flags);
-        }
-    }
-    for (const Value& v : values) {
-        if (v.layer) {
-            addValueEntry(v.layer, v.control, v.tag, tovraneDeviceChannel, v.device, v.flags);
-        } else {
-            addValueEntry(v.control, v.tag, tovraneDeviceChannel, v.device, v.flags);
-        }
-    }
+    static constexpr Entry laterEntries[] {
+        { "No Shift", "Edit", "Edit", "Open", 0, 0, 1 },
+        { "Shift", "Edit", "Windows", "Close", 0, 0, 1 },
+        { nullptr, "Main", "Project", "Bring to front", 0, 0, 1 },
+        { nullptr, "Undo", "Edit", "Undo", 0, 0, 1 },
+        { nullptr, "Redo", "Edit", "Redo", 0, 0, 1 },
+        { "No Shift", "Save", "File", "Save", 0, 0, 1 },
+        { "Shift", "Save", "File", "Save Backup", 0, 0, 1 },
+        { nullptr, "Revert", "File", "Revert", 0, 0, 1 },
+        { "No Shift", "Bank Left", tovraneCategory, "Channel Shift 8 Left", 0, 0, 1 },
+        { "No Shift", "Bank Right", tovraneCategory, "Channel Shift 8 Right", 0, 0, 1 },
+        { "Shift", "Bank Left", tovraneCategory, "Channel Shift Left", 0, 0, 1 },
+        { "Shift", "Bank Right", tovraneCategory, "Channel Shift Right", 0, 0, 1 },
+        { "No Shift", "Up", tovraneCategory, "Page Up", 0, 0, 1 },
+        { "Shift", "Up", tovraneCategory, "Page Top", 0, 0, 1 },
+        { "No Shift", "Down", tovraneCategory, "Page Down", 0, 0, 1 },
+        { "Shift", "Down", tovraneCategory, "Page Bottom", 0, 0, 1 },
+        { nullptr, "More", tovraneCategory, "Switch Display", 0, 0, 1 },
+        { nullptr, "Norm", tovraneCategory, "ZSP Normal", 0, 0, 1 },
+        { nullptr, "Inst", tovraneCategory, "ZSP Instr", 0, 0, 1 },
+        { nullptr, "Grp", tovraneCategory, "ZSP Group", 0, 0, 1 },
+        { nullptr, "Busses", tovraneCategory, "ZSP Busses", 0, 0, 1 },
+        { nullptr, "Motors", nullptr, nullptr, PTovraneRemote::motorsTag, remoteDevice,
+          notAutomated | toggle | pushButton },
+        { nullptr, "Mode", tovraneCategory, "System", 0, 0, 1 },
+    };
+    const auto add = [this](const Entry& e) {
+        if (e.category && e.layer) addCommandEntry(e.layer, e.control, e.category, e.command, e.flags);
+        if (e.category && !e.layer) addCommandEntry(e.control, e.category, e.command, e.flags);
+        if (!e.category && e.layer) addValueEntry(e.layer, e.control, e.tag, tovraneDeviceChannel, e.device, e.flags);
+        if (!e.category && !e.layer) addValueEntry(e.control, e.tag, tovraneDeviceChannel, e.device, e.flags);
+    };
+    for (const Entry& entry : entries) add(entry);
+    addKeypadEntries();
+    for (const Entry& entry : laterEntries) add(entry);
 }
 
 void PTovraneRemoteBank::addKeypadEntries() {

@@ -276,3 +276,36 @@ TEST_F(TovraneTest, TheSystemGroupNamesEveryOtherStripInPairedCells) {
     EXPECT_EQ(tovrane->getBoundValue("Dial5"), tovrane->getParameter(PTovraneRemote::touchSenseTag));
     EXPECT_NE(PTovraneRemote::modeLamps[28].code & 1, 0) << "the \"System\" lamp of the Mode button";
 }
+
+// A transport device with the rewind value.
+class TovraneTransportTest : public TovraneTest {
+protected:
+    void prepareStudio() override {
+        transport = new TableDevice(PUniRemote::transportName, 0);
+        studio->addDevice(transport, 0);
+        transport->release();
+        transport->table.add(4020, 0, 1, "Rewind");
+    }
+
+    TableDevice* transport { nullptr };
+};
+
+TEST_F(TovraneTransportTest, ShiftIsAMomentaryKey) {
+    const std::uint16_t rewind = tovrane->getControlMap()->findEntry("Rewind")->getAddr();
+    const std::uint16_t shift = tovrane->getControlMap()->findEntry("Shift")->getAddr();
+    press({ { 0xB0, static_cast<std::uint8_t>(rewind >> 8), static_cast<std::uint8_t>((rewind & 0x7E) | 1) } });
+    EXPECT_EQ(transport->table.find(4020)->getValue(), 1) << "No Shift: Rewind drives the transport's value";
+    press({ { 0xB0, static_cast<std::uint8_t>(rewind >> 8), static_cast<std::uint8_t>(rewind & 0x7E) } });
+    log.take();
+
+    press({ { 0xB0, static_cast<std::uint8_t>(shift >> 8), static_cast<std::uint8_t>((shift & 0x7E) | 1) } });
+    button(rewind);
+    std::vector<std::string> heard = log.take();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Transport/Return to Zero"), 2)
+        << "on press and again on release: the entry is no push button";
+    press({ { 0xB0, static_cast<std::uint8_t>(shift >> 8), static_cast<std::uint8_t>(shift & 0x7E) } });
+    log.take();
+    button(rewind);
+    heard = log.take();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Transport/Return to Zero"), 0) << "Shift released";
+}
