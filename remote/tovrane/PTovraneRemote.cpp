@@ -11,13 +11,18 @@
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/tovrane/PTovraneDS2416Bank.h"
-#include "remote/tovrane/PTovraneLayerValues.h"
+#include "remote/tovrane/PTovraneDS2416DynamicLayerValue.h"
+#include "remote/tovrane/PTovraneFXSendLayerValue.h"
+#include "remote/tovrane/PTovraneInsertLayerValue.h"
+#include "remote/tovrane/PTovraneMasterFXLayerValue.h"
+#include "remote/tovrane/PTovraneNullValue.h"
 #include "remote/tovrane/PTovraneOutputHold.h"
 #include "remote/tovrane/PTovraneRemoteBank.h"
 #include "remote/tovrane/PTovraneZSPBussesBank.h"
 #include "remote/tovrane/PTovraneZSPGroupBank.h"
 #include "remote/tovrane/PTovraneZSPInstrBank.h"
 #include "remote/tovrane/PTovraneZSPMixerBank.h"
+#include "remote/tovrane/PTovraneZsiLayerValue.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,6 @@
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/tovrane/PTovraneEffectPageGroup.h"
-#include "remote/tovrane/PTovraneLayerValues.h"
 #include "remote/tovrane/PTovranePageGroup.h"
 #include "remote/tovrane/PTovraneRemoteBank.h"
 #include "zspmixer/ZSPChannel.h"
