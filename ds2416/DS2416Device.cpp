@@ -194,11 +194,11 @@ bool DS2416Device::activate() {
             channel = new DS2416BusAuxChannel("", this, id);
         }
         const int index = getNumChannels();
+        // The device takes over the creation's reference.
         if (!insertChannel(channel, index)) {
             channel->release();
             continue;
         }
-        channel->release();
         channelIndex[id] = static_cast<std::int16_t>(index);
     }
     selectedChannel->setMax(getNumChannels());
