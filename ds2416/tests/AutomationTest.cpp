@@ -6,7 +6,6 @@
 #include "ds2416/tests/DS2416Fixture.h"
 #include "gui/values/UValue.h"
 
-
 using namespace ds2416test;
 
 class DS2416AutomationTest : public DS2416Test {
