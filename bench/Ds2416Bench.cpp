@@ -5,6 +5,7 @@
 // it makes.
 
 #include "collect/FMessage.h"
+#include "devices/PChannel.h"
 #include "ds2416/DS2416Device.h"
 #include "platform/dspcard/SimulatedDs2416Card.h"
 #include "storage/FDefaultPool.h"

@@ -10,6 +10,7 @@
 #include "ds2416/DS2416MixerSetup.h"
 #include "ds2416/tests/DS2416Fixture.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 
@@ -189,12 +190,23 @@ TEST_F(DS2416Test, DamagedRecordsAreRefusedBeforeReadingPastTheirBytes) {
     EXPECT_EQ(channel(63)->getNameText(), "Aux 6");
 }
 
-TEST_F(DS2416Test, AStoredReadSwitchNeedsNoAlert) {
+TEST_F(DS2416Test, OnlyTheUsersReadSwitchShowsTheAlert) {
     ASSERT_NE(start(1), nullptr);
     Bytes record = recordOf(*device);
     putInt(record, 24, 1);
-    // No modal alert runs: the read comes back at once.
-    EXPECT_TRUE(readRecord(*device, record).read);
+    std::vector<std::string> alerts;
+    {
+        ModalScript script(controller, [&alerts](UWindow* front) {
+            if (auto* alert = dynamic_cast<UAlert*>(front)) {
+                alerts.emplace_back(alert->getText().getChars());
+                alert->close();
+            }
+        });
+        EXPECT_TRUE(readRecord(*device, record).read);
+        EXPECT_TRUE(alerts.empty());
+        device->getParameter(DS2416Device::readTag)->userSetValue(1);
+    }
+    EXPECT_EQ(alerts, std::vector<std::string> { "Automation is not implemented in this version of Tarvex." });
 }
 
 TEST(DS2416WindowSetup, AFrameLeftOf65536KeepsTheFrame) {
