@@ -175,3 +175,39 @@ TEST_F(DS2416Test, MeterModeReachesEveryChannelsSignalPoint) {
     device->getParameter(DS2416Device::meterSpeedTag)->userSetValue(0);
     EXPECT_EQ(sim().getMeterStats(1), 1);
 }
+
+TEST_F(DS2416Test, TheDeviceOffersItsSettingsButNoAutomatableParameters) {
+    ASSERT_NE(start(1), nullptr);
+    EXPECT_EQ(device->getNumParameters(), 0);
+    EXPECT_EQ(device->getParameterId(0), -1);
+    const struct {
+        std::int32_t tag;
+        const char* name;
+        int value;
+    } cases[] { { 0, "Meter Speed", 1 }, { 1, "Meter Peak Hold", 0 }, { 4, "Meter Mode", 1 },
+                { 10, nullptr, 0 },      { 4000, nullptr, 0 },        { 4016, nullptr, 0 } };
+    for (const auto& c : cases) {
+        ASSERT_NE(device->getParameter(c.tag), nullptr) << c.tag;
+        EXPECT_EQ(device->getParameter(c.tag)->getValue(), c.value) << c.tag;
+        CmText name;
+        EXPECT_EQ(device->getParameterName(c.tag, name), c.name != nullptr) << c.tag;
+        if (c.name != nullptr) EXPECT_EQ(name, c.name);
+    }
+    EXPECT_EQ(device->getParameter(2), nullptr);
+    EXPECT_EQ(device->getParameter(DS2416Device::selectedChannelTag)->getMax(), device->getNumChannels());
+    // The effects-window button is momentary.
+    device->getParameter(DS2416Device::effectsButtonTag)->userSetValue(1);
+    EXPECT_EQ(device->getParameter(DS2416Device::effectsButtonTag)->getValue(), 0);
+}
+
+TEST_F(DS2416Test, DeactivationLetsEveryChannelGo) {
+    ASSERT_NE(start(2), nullptr);
+    EXPECT_EQ(device->getNumChannels(), 78);
+    device->deactivate();
+    EXPECT_EQ(device->getNumChannels(), 0);
+    EXPECT_EQ(device->getChannelById(0), nullptr);
+    tick();
+    device->activate();
+    EXPECT_EQ(device->getNumChannels(), 78);
+    EXPECT_EQ(nameOf(channel(79)), "Aux 12");
+}

@@ -127,7 +127,7 @@ TEST_F(DS2416Test, TheRecordRoundTripsByteForByte) {
     EXPECT_EQ(recordOf(*device), first);
 }
 
-TEST_F(DS2416Test, PythonWalksTheRecordToItsLength) {
+TEST_F(DS2416Test, PeerPythonStructWalksTheRecordToItsLength) {
     ASSERT_NE(start(1), nullptr);
     channel(0)->setChannelName("Kick");
     device->getMixerSetup()->getColumnConfig().set(0, 2, 13);
