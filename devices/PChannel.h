@@ -28,6 +28,9 @@ class PChannel : public PController {
     virtual std::int32_t getChannelKind() const { return 0; }
     // Kept current by the device.
     virtual void setIndex(int newIndex) { index = newIndex; }
+    // The number surfaces and stored settings address the channel by; the position
+    // unless a kind numbers its channels itself.
+    virtual std::int32_t getChannelId() const { return index; }
     // The order key of mixers.
     virtual void setPositionNumber(std::uint32_t number) { positionNumber = number; }
     virtual bool isChannelUsable() const { return true; }

@@ -113,6 +113,16 @@ PChannel* PDevice::findChannelByKind(std::int32_t kind) const {
     return nullptr;
 }
 
+// Most kinds number channels by position: that one is tried first.
+PChannel* PDevice::findChannelById(std::int32_t id) const {
+    PChannel* atPosition = id >= 0 && id < getNumChannels() ? getChannel(id) : nullptr;
+    if (atPosition != nullptr && atPosition->getChannelId() == id) return atPosition;
+    for (int i = 0; i < getNumChannels(); ++i) {
+        if (getChannel(i)->getChannelId() == id) return getChannel(i);
+    }
+    return nullptr;
+}
+
 PPort* PDevice::getInput(int index) const {
     return static_cast<PPort*>(inputs.at(index));
 }

@@ -52,6 +52,8 @@ class PDevice : public PController {
     virtual bool removeChannel(int index);
     PChannel* findChannelByName(const char* name) const;
     PChannel* findChannelByKind(std::int32_t kind) const;
+    // The channel whose channel id is this; null when none.
+    PChannel* findChannelById(std::int32_t id) const;
     // A channel of its own for a track (its link number and track number);
     // none in the base. The caller hands it back through releaseTrackChannel.
     virtual PChannel* createTrackChannel(std::int32_t /*linkNumber*/, std::int32_t /*trackNumber*/) { return nullptr; }

@@ -72,7 +72,7 @@ PController* PUniBankEntryListDef::targetOf(const PUniRemoteBankValueEntry& entr
     const char* name = getBank()->deviceName(entry.getDevice());
     PDevice* device = studio && name ? studio->findDeviceByName(name) : nullptr;
     if (!device || entry.getChan() == Value::deviceChannel) return device;
-    if (entry.getChan() >= 0) return device->getChannel(entry.getChan());
+    if (entry.getChan() >= 0) return device->findChannelById(entry.getChan());
     const UValue* selected = device->getParameter(PUniRemote::selectedChannelTag);
     return selected ? device->getChannel(selected->getValue()) : nullptr;
 }
@@ -181,8 +181,11 @@ std::vector<PUniBankEntryListDef::Choice> PUniBankEntryListDef::channelChoices(c
     list.push_back(choice(getTranslatedString(&PUniRemoteBank::selectedText), Value::selectedChannel,
                           value->getChan() == Value::selectedChannel,
                           device && device->getParameter(PUniRemote::selectedChannelTag)));
-    for (int i = 0; device && i < device->getNumChannels(); ++i)
-        list.push_back(choice(device->getChannel(i)->getNameText().getChars(), i, value->getChan() == i));
+    for (int i = 0; device && i < device->getNumChannels(); ++i) {
+        const PChannel* channel = device->getChannel(i);
+        const std::int32_t id = channel->getChannelId();
+        list.push_back(choice(channel->getNameText().getChars(), id, value->getChan() == id));
+    }
     return list;
 }
 

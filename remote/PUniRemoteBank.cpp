@@ -215,7 +215,7 @@ void PUniRemoteBank::getChannelText(int device, std::int32_t chan, CmText& out) 
     }
     const PStudio* studio = PStudio::get();
     const PDevice* found = studio && deviceName(device) ? studio->findDeviceByName(deviceName(device)) : nullptr;
-    const PChannel* channel = found ? found->getChannel(chan) : nullptr;
+    const PChannel* channel = found ? found->findChannelById(chan) : nullptr;
     if (channel && !channel->getNameText().isEmpty()) {
         out.assign(channel->getNameText().getChars());
         return;

@@ -229,7 +229,7 @@ UValue* PUniRemote::resolve(const PUniRemoteBankValueEntry& entry) const {
     PController* controller = nullptr;
     if (entry.getChan() >= 0) {
         const int shift = channelShift.getValue();
-        controller = device->getChannel(currentBank->mapChannel(entry.getChan() + shift, shift));
+        controller = device->findChannelById(currentBank->mapChannel(entry.getChan() + shift, shift));
     } else if (entry.getChan() == PUniRemoteBankValueEntry::deviceChannel) {
         controller = device;
     } else if (entry.getChan() == PUniRemoteBankValueEntry::selectedChannel) {
