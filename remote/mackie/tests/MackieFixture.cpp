@@ -155,6 +155,12 @@ void MackieTest::submit(const char* category, const char* name) {
     tick();
 }
 
+void MackieTest::showTime(const char* formatted) {
+    bool grouped = false;
+    const std::string digits = PMackieRemote::timeDisplayText(formatted, grouped);
+    remote->showTime(digits, grouped);
+}
+
 std::vector<std::pair<int, std::string>> MackieTest::displayTexts(const Bytes& messages) {
     std::vector<std::pair<int, std::string>> texts;
     for (const auto& bytes : messages) {

@@ -71,6 +71,8 @@ protected:
     void play(const Bytes& messages);
     void sysex(const std::vector<std::uint8_t>& bytes);
     void submit(const char* category, const char* name);
+    // A formatted time on the time display.
+    void showTime(const char* formatted);
     Bytes sent() { return wire.take(); }
     // The display messages of what was sent, as (position, text).
     static std::vector<std::pair<int, std::string>> displayTexts(const Bytes& messages);

@@ -173,7 +173,7 @@ TEST_F(MackieRemoteTest, TheTimeDisplayDotsItsGroupsAndSendsFromTheFirstChange) 
     EXPECT_EQ(PMackieRemote::timeDisplayText("1234:56:78:901:5", grouped), "2345678901")
         << "long groups keep their last digits, the fourth its first, a fifth is left out";
 
-    remote->showTime(PMackieRemote::timeDisplayText("1.2.3.0", grouped), grouped);
+    showTime("1.2.3.0");
     Bytes expected;
     const std::string digits = "  102030  ";
     for (int position = 9; position >= 0; --position) {
@@ -184,10 +184,10 @@ TEST_F(MackieRemoteTest, TheTimeDisplayDotsItsGroupsAndSendsFromTheFirstChange) 
     EXPECT_EQ(sent(), expected);
     EXPECT_EQ(expected[7][2], '1' | 0x40);
 
-    remote->showTime(PMackieRemote::timeDisplayText("1.2.3.5", grouped), grouped);
+    showTime("1.2.3.5");
     EXPECT_EQ(sent(), (Bytes { { 0xBF, 0x40, ' ' }, { 0xBF, 0x41, ' ' }, { 0xBF, 0x42, '5' } }))
         << "only the digits from the first change on";
-    remote->showTime(PMackieRemote::timeDisplayText("1.2.3.5", grouped), grouped);
+    showTime("1.2.3.5");
     EXPECT_TRUE(sent().empty());
 }
 
