@@ -4,6 +4,8 @@
 
 #include "remote/mackie/tests/MackieFixture.h"
 
+#include "platform/win/Keys.h"
+#include "platform/win/Messages.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/mackie/PMackieRemoteMixerBank.h"
 #include "remote/mackie/PRemoteEffectPageGroup.h"
@@ -260,4 +262,47 @@ TEST_F(MackieRemoteTest, AVPotTurnShowsTheValuesRowUntilItsTimeoutOrTheSwitch) {
     EXPECT_EQ(remote->lineRow(0), 0) << "the switch keeps the values row";
     submit("Mackie", "Switch Display");
     EXPECT_EQ(remote->lineRow(0), titleRow) << "pressed twice, line 0 returns";
+}
+
+TEST_F(MackieRemoteTest, CursorActionsPressKeysInTheProgramsFocusedWindow) {
+    TestWindow* window = openWindow(URect(20, 20, 220, 120));
+    system->setFocus(window->getHandle());
+    pump();
+    submit("Cursor", "Up");
+    submit("Cursor", "Enter");
+    submit("Cursor", "Sideways");
+    struct Key {
+        std::uint32_t message;
+        win::WParam key;
+        int scanCode;
+        bool extended;
+        bool operator==(const Key&) const = default;
+    };
+    std::vector<Key> keys;
+    win::Message message;
+    while (system->peekMessage(message, window->getHandle(), win::WM_KEYDOWN, win::WM_KEYUP, win::PM_REMOVE))
+        keys.push_back({ message.message, message.wParam, static_cast<int>((message.lParam >> 16) & 0xFF),
+                         ((message.lParam >> 24) & 1) != 0 });
+    const std::vector<Key> expected { { win::WM_KEYDOWN, win::VK_UP, 0x45, true },
+                                      { win::WM_KEYUP, win::VK_UP, 0x45, true },
+                                      { win::WM_KEYDOWN, win::VK_RETURN, 0x45, true },
+                                      { win::WM_KEYUP, win::VK_RETURN, 0x45, true } };
+    EXPECT_TRUE(keys == expected) << keys.size() << " key messages";
+}
+
+TEST_F(MackieRemoteTest, GoingOfflineBlanksBothLinesAfterTheLeds) {
+    remote->setRowText("Channel names", 1, 0, 13);
+    tick();
+    sent();
+    remote->deactivate();
+    const Bytes wire = sent();
+    const auto texts = displayTexts(wire);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].first, 0);
+    EXPECT_EQ(texts[1].first, 56);
+    for (const auto& [position, text] : texts)
+        EXPECT_EQ(text.find_first_not_of(' '), std::string::npos) << "line at " << position << " goes blank";
+    EXPECT_EQ(wire.back()[5], 0x12) << "the blank lines leave last, after the LEDs";
+    EXPECT_EQ(remote->rowText(0), std::string(55, ' '));
+    EXPECT_EQ(remote->rowText(1), std::string(55, ' '));
 }

@@ -7,6 +7,7 @@
 #include "midi/PMidiChannel.h"
 #include "remote/mackie/PMackieRemoteMixerBank.h"
 #include "remote/mackie/PRemoteEffectPageGroup.h"
+#include "remote/mackie/URemoteEffectValue.h"
 
 using namespace mackietest;
 
@@ -156,4 +157,26 @@ TEST_F(PageGroupTest, PagingStopsAtBothEndsAndSharedValuesPageTogether) {
     submit("Mackie", "FX Send7");
     EXPECT_EQ(current(), before) << "the current group selected again stays";
     EXPECT_EQ(current()->getPage(), 2);
+}
+
+TEST_F(PageGroupTest, EffectNamesDropTheValueTextAndTheFirstWord) {
+    struct Case {
+        const char* parameterName;
+        const char* valueText;
+        const char* name;
+    };
+    const Case cases[] {
+        { "Insert Chorus Mix 50", "50", "Chorus Mix " },
+        { "Slot Reverb", "", "Reverb" },
+        { "Reverb", "", "Reverb" },
+        { "FX 1 Delay 10", "1", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(URemoteEffectValue::effectName(c.parameterName, c.valueText), c.name) << c.parameterName;
+
+    // Without the effect-choice parameter the slot shows no effect.
+    URemoteEffectValue value(&bank(), 5057, 3, -1);
+    CmText shown;
+    value.toString(shown);
+    EXPECT_STREQ(shown.getChars(), "No Effect");
 }
