@@ -58,7 +58,8 @@ CmObject* makeMackieRemote(CmObject*) {
     return new PMackieRemote;
 }
 
-const FInitializer mackieRemoteStartUp(&PMackieRemote::startUp, mackieStartUpHookName);
+// After the generic remote's hook: the device lists keep "Generic Remote" first.
+const FInitializer mackieRemoteStartUp(&PMackieRemote::startUp, mackieStartUpHookName, "PUniRemote");
 
 std::string mackieFormatted(const char* format, int number) {
     char text[64];
