@@ -4,6 +4,8 @@
 
 #include "remote/mackie/tests/MackieFixture.h"
 
+#include "program/PComponentRegistry.h"
+#include "remote/PUniRemoteControlMap.h"
 #include "remote/mackie/PMackieRemoteMixerBank.h"
 #include "remote/mackie/PRemotePageGroup.h"
 
@@ -140,4 +142,19 @@ TEST_F(MackieBankTest, WithoutTheEffectsDeviceAnEffectGroupHasPageZeroOnly) {
     EXPECT_EQ(bank().getCurrentGroup()->getPageCount(), 1);
     submit("Mackie", "Page Down");
     EXPECT_EQ(bank().getCurrentGroup()->getPage(), 0);
+}
+
+TEST(MackieRegistrationTest, TheDeviceRegistersOnceAndMakesAMackieRemote) {
+    PComponentRegistry registry;
+    ASSERT_TRUE(PMackieRemote::startUp());
+    ASSERT_TRUE(PMackieRemote::startUp());
+    int found = 0;
+    for (int index = 0; index < registry.getCount(PComponentRegistry::studioDevices); ++index)
+        if (registry.getName(PComponentRegistry::studioDevices, index) == "Mackie Control") ++found;
+    EXPECT_EQ(found, 1);
+    FSharedHolder<CmObject> made(registry.createByName(nullptr, PComponentRegistry::studioDevices, "Mackie Control"));
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_TRUE(made->isKindOf("PMackieRemote"));
+    EXPECT_STREQ(static_cast<PMackieRemote*>(made.get())->getNameText().getChars(), "Mackie Control");
+    EXPECT_EQ(static_cast<PMackieRemote*>(made.get())->getControlMap()->entryCount(), 190);
 }
