@@ -164,7 +164,9 @@ TEST_F(MackieJackPeerTest, PeerMidoSurfaceRepliesToTheOnlineQueryAndGetsTheMeter
     const auto meterModes = [&] {
         std::vector<std::string> modes;
         for (const std::string& line : linesOf(heard))
-            if (line.rfind("F0 00 00 66 15 20", 0) == 0) modes.push_back(line);
+            // A line the surface is still writing has no decoded text yet.
+            if (line.rfind("F0 00 00 66 15 20", 0) == 0 && line.find("time=0") != std::string::npos)
+                modes.push_back(line);
         return modes;
     };
     ASSERT_TRUE(testsupport::waitUntil(
@@ -177,7 +179,7 @@ TEST_F(MackieJackPeerTest, PeerMidoSurfaceRepliesToTheOnlineQueryAndGetsTheMeter
         << testsupport::contentsOf(heard) << testsupport::contentsOf(folder.file("surface.log"));
     EXPECT_EQ(remote->getDeviceId(), 0x15);
     const std::vector<std::string> modes = meterModes();
-    ASSERT_EQ(modes.size(), 8u);
+    ASSERT_EQ(modes.size(), 8u) << testsupport::contentsOf(heard);
     for (int strip = 0; strip < 8; ++strip)
         EXPECT_EQ(modes[strip], "F0 00 00 66 15 20 0" + std::to_string(strip) + " 01 F7\tsysex data=(0,0,102,21,32," +
                                     std::to_string(strip) + ",1) time=0");
@@ -185,7 +187,7 @@ TEST_F(MackieJackPeerTest, PeerMidoSurfaceRepliesToTheOnlineQueryAndGetsTheMeter
     const auto online = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.rfind("F0 00 00 66 14 1A 00 F7", 0) == 0;
     });
-    ASSERT_NE(online, lines.end()) << "the online query reached the surface";
+    ASSERT_NE(online, lines.end()) << "the online query reached the surface:\n" << testsupport::contentsOf(heard);
     EXPECT_TRUE(std::all_of(lines.begin(), online, [](const std::string& line) {
         return line.rfind("F0 00 00 66 14 12", 0) == 0;
     })) << "only the connection texts come before it";
