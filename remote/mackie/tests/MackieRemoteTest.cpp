@@ -9,6 +9,10 @@
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/mackie/PMackieRemoteMixerBank.h"
 #include "remote/mackie/PRemoteEffectPageGroup.h"
+#include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
+#include "transport/TTimeValue.h"
 
 using namespace mackietest;
 using Bank = PMackieRemoteMixerBank;
@@ -305,4 +309,63 @@ TEST_F(MackieRemoteTest, GoingOfflineBlanksBothLinesAfterTheLeds) {
     EXPECT_EQ(wire.back()[5], 0x12) << "the blank lines leave last, after the LEDs";
     EXPECT_EQ(remote->rowText(0), std::string(55, ' '));
     EXPECT_EQ(remote->rowText(1), std::string(55, ' '));
+}
+
+namespace {
+
+// The transport's shown time, as the time display reads it.
+class TimeSource : public PDevice {
+public:
+    explicit TimeSource(const TTimeDomain& domain) : PDevice("Transport"), shown(new TTimeValue(domain, false)) { }
+    UValue* getParameter(std::int32_t id) const override {
+        return id == PUniRemote::transportTimeTag ? shown.get() : nullptr;
+    }
+    FSharedHolder<TTimeValue> shown;
+};
+
+// The ten characters the time display shows after the digits sent so far.
+std::string shownDigits(const Bytes& messages, std::string shown) {
+    for (const auto& bytes : messages)
+        if (bytes.size() == 3 && bytes[0] == 0xBF && bytes[1] >= 0x40 && bytes[1] < 0x4A)
+            shown[static_cast<std::size_t>(9 - (bytes[1] - 0x40))] = static_cast<char>(bytes[2]);
+    return shown;
+}
+
+std::string dotted(const std::string& digits, bool grouped) {
+    std::string text = digits;
+    if (grouped)
+        for (std::size_t position : { 2u, 4u, 6u }) text[position] = static_cast<char>(text[position] | 0x40);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(MackieRemoteTest, TheIdleTickShowsTheTransportTimeInBarsOrTimecode) {
+    TGTransport global;
+    auto* transport = new TimeSource(TTimeDomain(global.getTempoTrack(), global.getSignatureTrack()));
+    studio->addDevice(transport, 0);
+    transport->release();
+    transport->shown->setRawValue(2 * 1920 + 480 + 10);
+    tick();
+    CmText formatted;
+    TTime(global.getTempoTrack(), global.getSignatureTrack(), transport->shown->getTime()).format(formatted);
+    bool grouped = false;
+    std::string digits = PMackieRemote::timeDisplayText(formatted.getChars(), grouped);
+    std::string shown = shownDigits(sent(), std::string(10, '?'));
+    EXPECT_TRUE(grouped) << "bars, beats, sixteenths and ticks are four groups";
+    EXPECT_EQ(shown, dotted(digits, grouped)) << "bars and beats of " << formatted.getChars();
+    tick();
+    EXPECT_TRUE(shownDigits(sent(), std::string(10, '?')) == std::string(10, '?')) << "an unchanged time sends nothing";
+
+    remote->getTcBeats().userSetValue(1);
+    flush();
+    tick();
+    const Bytes wire = sent();
+    EXPECT_NE(std::find(wire.begin(), wire.end(), std::vector<std::uint8_t> { 0x90, 113, 127 }), wire.end())
+        << "the SMPTE LED lights";
+    EXPECT_NE(std::find(wire.begin(), wire.end(), std::vector<std::uint8_t> { 0x90, 114, 0 }), wire.end())
+        << "the Beats LED goes dark";
+    TTime(TTimeDomain(global.getTimecodeKind(), 1.0), transport->shown->getTime()).format(formatted);
+    digits = PMackieRemote::timeDisplayText(formatted.getChars(), grouped);
+    EXPECT_EQ(shownDigits(wire, shown), dotted(digits, grouped)) << "timecode of " << formatted.getChars();
 }
