@@ -352,7 +352,7 @@ TEST_F(MackieRemoteTest, TheIdleTickShowsTheTransportTimeInBarsOrTimecode) {
     bool grouped = false;
     std::string digits = PMackieRemote::timeDisplayText(formatted.getChars(), grouped);
     std::string shown = shownDigits(sent(), std::string(10, '?'));
-    EXPECT_TRUE(grouped) << "bars, beats, sixteenths and ticks are four groups";
+    EXPECT_TRUE(grouped) << "the musical time has four groups";
     EXPECT_EQ(shown, dotted(digits, grouped)) << "bars and beats of " << formatted.getChars();
     tick();
     EXPECT_TRUE(shownDigits(sent(), std::string(10, '?')) == std::string(10, '?')) << "an unchanged time sends nothing";
