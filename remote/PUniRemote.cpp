@@ -39,6 +39,11 @@ CmObject* makeGenericRemote(CmObject*) {
 
 const FInitializer uniRemoteStartUp(&PUniRemote::startUp, startUpHookName);
 
+// The Devices menu's maker of the remote's status panel.
+CmObject* openUniRemoteStatusPanel(void* remote) {
+    return static_cast<PUniRemote*>(remote)->openWindow(PUniRemote::statusWindowKind);
+}
+
 FDefaults* settingsSection() {
     FDefaultPool* pool = FDefaultPool::getGlobal();
     return pool ? pool->getSection(PUniRemote::defaultsSection, 0) : nullptr;
@@ -89,6 +94,8 @@ UValue* PUniRemote::getParameter(std::int32_t id) const {
 bool PUniRemote::activate() {
     if (isActive()) return true;
     PMidiRemote::activate();
+    if (PStudio* studio = PStudio::get())
+        studio->addPanelMaker(getNameText().getChars(), this, &openUniRemoteStatusPanel);
     lastStatus = 0xFF;
     takeTransportValues();
     readSettings();
@@ -132,6 +139,7 @@ void PUniRemote::createStandardSetup() {
 
 bool PUniRemote::deactivate() {
     if (!isActive()) return true;
+    if (PStudio* studio = PStudio::get()) studio->removePanelMaker(getNameText().getChars(), this);
     if (currentBank) currentBank->deactivate();
     writeSettings();
     if (PUniRemoteSetupWindow* setup = PUniRemoteSetupWindow::getOpen(); setup && setup->getRemote() == this)

@@ -168,6 +168,10 @@ class PUniRemote : public PMidiRemote {
 protected:
     // The clock of the jog timeout; tests move it.
     virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
+    // Forgets or sets what a control was sent last, so that the next change is sent.
+    void setLastSent(int control, int value) {
+        if (control >= 0 && control < static_cast<int>(lastSent.size())) lastSent[control] = value;
+    }
 
 private:
     struct ChannelInput {
