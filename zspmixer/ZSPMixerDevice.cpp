@@ -178,6 +178,8 @@ ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker routingWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker outputsWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker performanceWindowMaker { nullptr };
+ZSPMixerDevice::RackMaker effectRackMaker { nullptr };
+ZSPMixerDevice::RackRefresher effectRackRefresher { nullptr };
 
 }  // namespace
 
@@ -201,7 +203,18 @@ void ZSPMixerDevice::setPerformanceWindowMaker(WindowMaker maker) {
     performanceWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setEffectRackMaker(RackMaker maker, RackRefresher refresher) {
+    effectRackMaker = maker;
+    effectRackRefresher = refresher;
+}
+
+void ZSPMixerDevice::refreshEffectRack(UWindow* window) {
+    if (effectRackRefresher != nullptr) effectRackRefresher(window);
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
+    if (kind == sendEffectsWindow || kind == masterEffectsWindow || kind == instrumentsWindow)
+        return effectRackMaker != nullptr ? effectRackMaker(this, kind) : nullptr;
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
     if (kind == routingWindow) return routingWindowMaker != nullptr ? routingWindowMaker(this) : nullptr;
