@@ -14,18 +14,8 @@
 
 namespace {
 
-bool ZSPFXEditorWindowsStartUp() {
-    ANEffect::setEditorMaker(&ZSPFXEditorWindows::open);
-    return true;
-}
-
-bool ZSPFXEditorWindowsShutDown() {
-    ANEffect::setEditorMaker(nullptr);
-    return true;
-}
-
-const FInitializer ZSPFXEditorWindowsStartUpHook(&ZSPFXEditorWindowsStartUp, ZSPFXEditorWindows::hookName);
-const FTerminator ZSPFXEditorWindowsShutDownHook(&ZSPFXEditorWindowsShutDown, ZSPFXEditorWindows::hookName);
+const FInitializer ZSPFXEditorWindowsStartUpHook(&ZSPFXEditorWindows::startUp, ZSPFXEditorWindows::hookName);
+const FTerminator ZSPFXEditorWindowsShutDownHook(&ZSPFXEditorWindows::shutDown, ZSPFXEditorWindows::hookName);
 
 void ZSPFXEditorWindowsTell(ANEffect* effect, const char* name) {
     UWindow* window = effect != nullptr ? effect->getEditorWindow() : nullptr;
@@ -40,6 +30,16 @@ bool ZSPFXEditorWindowsLivesWithoutHeader(ANEffect& effect) {
 }
 
 }  // namespace
+
+bool ZSPFXEditorWindows::startUp() {
+    ANEffect::setEditorMaker(&ZSPFXEditorWindows::open);
+    return true;
+}
+
+bool ZSPFXEditorWindows::shutDown() {
+    ANEffect::setEditorMaker(nullptr);
+    return true;
+}
 
 UWindow* ZSPFXEditorWindows::open(ANEffect* effect, const URect& frame, const char*, UValue* owner, bool generic) {
     if (effect == nullptr) return nullptr;

@@ -21,6 +21,10 @@ constexpr std::int32_t genericParameterLimit { 1024 };
 // The view flag of an editor without header, for plug-ins that can live without it.
 constexpr std::uint32_t noHeaderFlag { 4 };
 
+// The start-up hook hands the opening to ANEffect; the shut-down hook takes it back.
+bool startUp();
+bool shutDown();
+
 // An open editor comes to the front and is returned unless a generic one is wanted or an
 // owner is given; else the open one closes and a new window is made, not yet shown. The
 // plug-in's own editor unless it has none or a generic one is wanted (and the plug-in has at

@@ -52,10 +52,15 @@ const ZSPFXWindowKind* ZSPFXWindowKindOf(int kind) {
     return nullptr;
 }
 
-// The first places are written only where none is stored.
-bool ZSPFXWindowStartUp() {
+const FInitializer ZSPFXWindowStartUpHook(&ZSPFXWindow::startUp, ZSPFXWindow::hookName);
+const FTerminator ZSPFXWindowShutDownHook(&ZSPFXWindow::shutDown, ZSPFXWindow::hookName);
+
+}  // namespace
+
+bool ZSPFXWindow::startUp() {
     B::get(ZSPFXWindow::masterGainBitmap);
     ZSPMixerDevice::setEffectRackMaker(&ZSPFXWindow::open, &ZSPFXWindow::refreshWindow);
+    // The first places are written only where none is stored.
     FDefaultPool* pool = FDefaultPool::getGlobal();
     if (pool == nullptr) return true;
     for (const ZSPFXWindowKind& entry : ZSPFXWindowKinds)
@@ -64,16 +69,11 @@ bool ZSPFXWindowStartUp() {
     return true;
 }
 
-bool ZSPFXWindowShutDown() {
+bool ZSPFXWindow::shutDown() {
     ZSPMixerDevice::setEffectRackMaker(nullptr, nullptr);
     B::releaseAll();
     return true;
 }
-
-const FInitializer ZSPFXWindowStartUpHook(&ZSPFXWindowStartUp, ZSPFXWindow::hookName);
-const FTerminator ZSPFXWindowShutDownHook(&ZSPFXWindowShutDown, ZSPFXWindow::hookName);
-
-}  // namespace
 
 const char* ZSPFXWindow::sectionOf(int kind) {
     const ZSPFXWindowKind* entry = ZSPFXWindowKindOf(kind);
