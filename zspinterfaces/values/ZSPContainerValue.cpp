@@ -176,14 +176,14 @@ void ZSPContainerValue::editorSwitched(bool on) {
     UAlert::show(editorProblemText);
 }
 
-UWindow* ZSPContainerValue::openEditor(const char* title) {
+UWindow* ZSPContainerValue::openEditor(const char* title, UValue* owner) {
     UValue* editor = getValue(editorTag);
     if (editor != nullptr) editor->setValue(1);
     UWindow* window = AFxManager::global() != nullptr
                           ? effect->openEditor(URect(containerEditorLeft, containerEditorLeft,
                                                      containerEditorLeft + containerEditorSide,
                                                      containerEditorLeft + containerEditorSide),
-                                               title != nullptr ? title : "", nullptr, false)
+                                               title != nullptr ? title : "", owner, false)
                           : nullptr;
     if (window != nullptr) return window;
     if (editor != nullptr) editor->setValue(0);

@@ -69,9 +69,10 @@ class ZSPContainerValue : public CmObject {
     void showProgram(int program, const char* name);
     // The effect is going: no value reaches it any more.
     void detach();
-    // The editor switch on; the effect's editor window with the title (empty for none), not
-    // yet shown. Null, the switch off and the user told, when none opens.
-    UWindow* openEditor(const char* title);
+    // The editor switch on; the effect's editor window with the title (empty for none) and
+    // the owner value it sets to 0 when it goes, not yet shown. Null, the switch off and the
+    // user told, when none opens.
+    UWindow* openEditor(const char* title, UValue* owner = nullptr);
 
     ANEffect* getEffect() const { return effect; }
     int getParameterCount() const { return parameterCount; }
