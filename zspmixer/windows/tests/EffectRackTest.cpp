@@ -32,6 +32,7 @@
 #include "zspmixer/windows/JQFXMulti.h"
 #include "zspmixer/windows/JQFXRack.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
+#include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorWindows.h"
 #include "zspmixer/windows/ZSPFXParamEditor.h"
 #include "zspmixer/windows/ZSPFXTypeMenu.h"
@@ -75,7 +76,8 @@ protected:
     }
     void TearDown() override {
         for (UWindow* window : desktop->getAllWindows())
-            if (dynamic_cast<ZSPFXWindow*>(window) != nullptr || dynamic_cast<ZSPFXParamEditor*>(window) != nullptr)
+            if (dynamic_cast<ZSPFXWindow*>(window) != nullptr || dynamic_cast<ZSPFXParamEditor*>(window) != nullptr ||
+                dynamic_cast<ZSPFXEditor*>(window) != nullptr)
                 window->close();
         pump();
         ZSPFXEditorWindows::shutDown();
@@ -337,6 +339,24 @@ TEST_F(EffectRackTest, TheCompactStripShowsTheEffectAndItsButtonOpensTheGenericE
     mixer->installEffect(ANEffect::slotSend, -1, 2, -1);
     pump();
     strip->release();
+}
+
+TEST_F(EffectRackTest, AnEditorWindowForAPluginWithoutItsOwnEditorShowsTheCompactStrip) {
+    ASSERT_EQ(mixer->installEffect(ANEffect::slotSend, -1, 5, manager->index("PlainEffect")), 1);
+    ANEffect* effect = (*manager)->getSendEffect(5);
+    ASSERT_FALSE(effect->hasOwnEditor());
+    auto* window = new ZSPFXEditor(URect(30, 30, 90, 90), effect->getName().c_str(), effect, nullptr, 0);
+    window->show();
+    pump();
+    EXPECT_TRUE(window->hasGenericContent());
+    auto* strip = dynamic_cast<JQFXMulti*>(window->getContent());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getEffect(), effect);
+    UPoint size;
+    window->getSize(size);
+    EXPECT_EQ(size, UPoint(285, 42)) << "sized to the strip";
+    window->close();
+    pump();
 }
 
 TEST_F(EffectRackTest, TheEditorSwitchOpensTheEditorAndOffClosesIt) {
