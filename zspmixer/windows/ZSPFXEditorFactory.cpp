@@ -41,9 +41,13 @@ int ZSPFXEditorFactorySlotOf(const ANEffect& effect) {
 
 }  // namespace
 
-// Kept for the rest of the run: the window manager holds it. One per window manager.
+// One factory for the rest of the run, handed again to a window manager made after it.
 bool ZSPFXEditorFactory::startUp() {
-    if (UWindowManager::getInstance()->findFactoryByName(namePrefix) == nullptr) new ZSPFXEditorFactory;
+    static ZSPFXEditorFactory* made = nullptr;
+    if (made == nullptr)
+        made = new ZSPFXEditorFactory;
+    else
+        UWindowManager::getInstance()->addFactory(made);
     return true;
 }
 
