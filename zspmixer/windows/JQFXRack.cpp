@@ -2,7 +2,6 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
-#include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/controls/UBitmapSlider.h"
@@ -36,19 +35,13 @@ namespace {
 
 using B = JQMixerBitmaps;
 
-bool JQFXRackLoadBitmaps() {
-    for (int id : { JQFXRack::expandedBitmap, JQFXRack::expandedSendBitmap, JQFXRack::collapsedBitmap,
-                    JQFXRack::editorBitmap, JQFXRack::onBitmap, JQFXRack::returnHandleBitmap })
-        B::get(id);
-    return true;
-}
-
+// The strips' bitmaps load on first use, once the program's resources are there; the
+// shut-down hook lets them go.
 bool JQFXRackReleaseBitmaps() {
     B::releaseAll();
     return true;
 }
 
-const FInitializer JQFXRackStartUp(&JQFXRackLoadBitmaps, JQFXRack::hookName);
 const FTerminator JQFXRackShutDown(&JQFXRackReleaseBitmaps, JQFXRack::hookName);
 
 UTranslationRecord JQFXRackDiscardText { JQFXRack::discardText };

@@ -42,7 +42,6 @@ int JQInputWindowPorts() {
 }  // namespace
 
 bool JQInputWindow::startUp() {
-    for (int id : { rowBitmap, switchBitmap }) B::get(id);
     ZSPMixerDevice::setInputsWindowMaker(&JQInputWindow::open);
     return true;
 }

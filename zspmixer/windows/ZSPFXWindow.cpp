@@ -58,7 +58,6 @@ const FTerminator ZSPFXWindowShutDownHook(&ZSPFXWindow::shutDown, ZSPFXWindow::h
 }  // namespace
 
 bool ZSPFXWindow::startUp() {
-    B::get(ZSPFXWindow::masterGainBitmap);
     ZSPMixerDevice::setEffectRackMaker(&ZSPFXWindow::open, &ZSPFXWindow::refreshWindow);
     // The first places are written only where none is stored.
     FDefaultPool* pool = FDefaultPool::getGlobal();

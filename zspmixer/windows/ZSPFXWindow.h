@@ -31,7 +31,7 @@ class ZSPFXWindow : public GEditor {
 
     // The mixer device's window of a kind (1001, 1002 or 1009): an open one comes to the front.
     static CmObject* open(ZSPMixerDevice* mixer, int window);
-    // The start-up hook: the mixer device's rack maker, the picture and the first places
+    // The start-up hook: the mixer device's rack maker and the first places
     // where none is stored; the shut-down hook takes the maker back.
     static bool startUp();
     static bool shutDown();

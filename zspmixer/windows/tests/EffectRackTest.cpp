@@ -294,7 +294,9 @@ TEST_F(EffectRackTest, AChangedEffectAsksBeforeItIsReplacedAndKeepChangesNothing
         EXPECT_EQ(alerts, std::vector<std::string> { "Discard all changes to ThreeParameters?" }) << c.button;
         ASSERT_NE((*manager)->getSendEffect(0), nullptr);
         EXPECT_EQ((*manager)->getSendEffect(0)->getName(), c.plugin) << c.button;
-        if (c.button == 2) EXPECT_EQ(type->getValue(), kept) << "Keep sets the menu back";
+        if (c.button == 2) {
+            EXPECT_EQ(type->getValue(), kept) << "Keep sets the menu back";
+        }
     }
 }
 
