@@ -19,7 +19,17 @@ constexpr std::intptr_t indexedNamesVersion = 1;
 // Sizes a plug-in reports beyond this would overflow the record's 32-bit size field.
 constexpr std::int64_t maxBankSize = 0x7FFFFF00;
 
+ANEffect::EditorMaker anEffectEditorMaker { nullptr };
+
 }  // namespace
+
+void ANEffect::setEditorMaker(EditorMaker maker) {
+    anEffectEditorMaker = maker;
+}
+
+UWindow* ANEffect::openEditor(const URect& frame, const char* title, UValue* owner, bool generic) {
+    return anEffectEditorMaker != nullptr ? anEffectEditorMaker(this, frame, title, owner, generic) : nullptr;
+}
 
 ANEffect::ANEffect() = default;
 

@@ -12,6 +12,8 @@
 #include <string>
 
 class AFxManager;
+class URect;
+class UValue;
 class UWindow;
 class ZSPContainerValue;
 
@@ -127,6 +129,14 @@ class ANEffect : public FShared {
     // window sets and clears it.
     UWindow* getEditorWindow() const { return editorWindow; }
     void setEditorWindow(UWindow* window) { editorWindow = window; }
+    // The editor windows live above the plug-in host: their layer sets the maker that opens
+    // the plug-in's own editor or the generic one.
+    using EditorMaker = UWindow* (*)(ANEffect* effect, const URect& frame, const char* title, UValue* owner,
+                                     bool generic);
+    static void setEditorMaker(EditorMaker maker);
+    // The open editor window comes to the front unless a generic one is wanted or an owner is
+    // given; otherwise a new one opens. Null without a maker or when none opens.
+    UWindow* openEditor(const URect& frame, const char* title, UValue* owner, bool generic);
     // The editor counts as shown for the plug-in manager.
     bool isEditorShown() const { return editorShown; }
     void setEditorShown(bool shown) { editorShown = shown; }

@@ -178,6 +178,9 @@ ZSPMixerDevice::WindowMaker masterWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker routingWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker outputsWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker performanceWindowMaker { nullptr };
+ZSPMixerDevice::WindowMaker inputsWindowMaker { nullptr };
+ZSPMixerDevice::RackMaker effectRackMaker { nullptr };
+ZSPMixerDevice::RackRefresher effectRackRefresher { nullptr };
 
 }  // namespace
 
@@ -201,7 +204,23 @@ void ZSPMixerDevice::setPerformanceWindowMaker(WindowMaker maker) {
     performanceWindowMaker = maker;
 }
 
+void ZSPMixerDevice::setInputsWindowMaker(WindowMaker maker) {
+    inputsWindowMaker = maker;
+}
+
+void ZSPMixerDevice::setEffectRackMaker(RackMaker maker, RackRefresher refresher) {
+    effectRackMaker = maker;
+    effectRackRefresher = refresher;
+}
+
+void ZSPMixerDevice::refreshEffectRack(UWindow* window) {
+    if (effectRackRefresher != nullptr) effectRackRefresher(window);
+}
+
 CmObject* ZSPMixerDevice::openWindow(int kind) {
+    if (kind == inputsWindow) return inputsWindowMaker != nullptr ? inputsWindowMaker(this) : nullptr;
+    if (kind == sendEffectsWindow || kind == masterEffectsWindow || kind == instrumentsWindow)
+        return effectRackMaker != nullptr ? effectRackMaker(this, kind) : nullptr;
     if (kind == mixerWindow) return mixerWindowMaker != nullptr ? mixerWindowMaker(this) : nullptr;
     if (kind == masterWindow) return masterWindowMaker != nullptr ? masterWindowMaker(this) : nullptr;
     if (kind == routingWindow) return routingWindowMaker != nullptr ? routingWindowMaker(this) : nullptr;

@@ -22,6 +22,7 @@ class PDevice;
 class PParamEvent;
 class PStudio;
 class UIntValue;
+class UWindow;
 class ZSPChannel;
 class ZSPMasterOutputs;
 class ZSPMasterRecord;
@@ -172,6 +173,13 @@ class ZSPMixerDevice : public PMixerDevice {
     // The engine performance panel's maker.
     static void setPerformanceWindowMaker(WindowMaker maker);
     static void setRoutingWindowMaker(WindowMaker maker);
+    // The inputs window (1006), which tells the user itself when the driver has no inputs.
+    static void setInputsWindowMaker(WindowMaker maker);
+    // The effect rack windows (1001, 1002, 1009) come from the windows layer, which also
+    // refreshes an open one after an effect of its kind changed.
+    using RackMaker = CmObject* (*)(ZSPMixerDevice* mixer, int window);
+    using RackRefresher = void (*)(UWindow* window);
+    static void setEffectRackMaker(RackMaker maker, RackRefresher refresher);
     // Value 4108 starts the mixdown export, which registers how (it sits above this library).
     using ExportStarter = void (*)();
     static void setExportStarter(ExportStarter starter);
@@ -342,6 +350,7 @@ protected:
     virtual void refreshEffectWindow(int kind, int channel);
 
 private:
+    static void refreshEffectRack(UWindow* window);
     // The level of a normalised value of 1, in the engine and in the mixer's level values.
     static constexpr int fullScale { 32767 };
 

@@ -88,7 +88,10 @@ void ZSPMixerDevice::refreshEffectWindow(int kind, int channel) {
     default: return;
     }
     if (windowClass == nullptr && model == nullptr) return;
-    if (UWindow* window = desktop->findWindow(windowClass, model)) window->invalidate();
+    UWindow* window = desktop->findWindow(windowClass, model);
+    if (window == nullptr) return;
+    if (windowClass != nullptr) refreshEffectRack(window);
+    window->invalidate();
 }
 
 // Emptied one by one, so that every window, bus and button of a slot follows as after a

@@ -33,6 +33,7 @@ struct BackendEvent {
         dropFile,  // text = the path of one dropped file
         dropText,  // text = one dropped piece of text
         dropComplete,  // the last dropped item came; point = where the mouse is
+        childResized,  // another client resized a child window; child, point = new width, height
     };
 
     Kind kind { Kind::mouseMove };
@@ -50,6 +51,8 @@ struct BackendEvent {
     bool repeat { false };
     // The character the key types with the current modifiers, 0 for none.
     char32_t character { 0 };
+    // The host's number of a child window (createChildWindow).
+    std::uint32_t child { 0 };
     // Drops: a file path or a piece of text, UTF-8.
     std::string text;
 };

@@ -211,6 +211,7 @@ void InputRouter::translateNext() {
     case BackendEvent::Kind::maximized: system.hostStateChanged(event.surface, SW_SHOWMAXIMIZED); break;
     case BackendEvent::Kind::restored: system.hostStateChanged(event.surface, SW_RESTORE); break;
     case BackendEvent::Kind::displayChanged: system.displaysChanged(); break;
+    case BackendEvent::Kind::childResized: system.hostChildResized(event.child, event.point); break;
     case BackendEvent::Kind::dropBegin: drop = DropData {}; break;
     case BackendEvent::Kind::dropFile: drop.files.push_back(absoluteDropPath(event.text)); break;
     case BackendEvent::Kind::dropText: drop.texts.push_back(event.text); break;

@@ -478,13 +478,17 @@ std::uint32_t SdlBackend::createChildWindow(int surface, const Rect& rect, const
     Surface* s = surfaceFor(surface);
     if (s == nullptr) return 0;
     const std::uint32_t child = SdlX11Window::createChild(s->window, rect, className);
-    if (child != 0) childWindows[child] = surface;
+    if (child != 0) {
+        childWindows[child] = surface;
+        childSizes[child] = Point { rect.width(), rect.height() };
+    }
     return child;
 }
 
 void SdlBackend::setChildWindowRect(std::uint32_t child, const Rect& rect) {
     const auto found = childWindows.find(child);
     if (found == childWindows.end()) return;
+    childSizes[child] = Point { rect.width(), rect.height() };
     if (Surface* s = surfaceFor(found->second)) SdlX11Window::moveChild(s->window, child, rect);
 }
 
@@ -494,6 +498,7 @@ void SdlBackend::destroyChildWindow(std::uint32_t child) {
     // A surface's children went with it.
     if (Surface* s = surfaceFor(found->second); s != nullptr && !s->gone) SdlX11Window::destroyChild(s->window, child);
     childWindows.erase(found);
+    childSizes.erase(child);
 }
 
 void SdlBackend::setSurfaceShape(int surface, const Region* shape) {
@@ -766,6 +771,7 @@ void SdlBackend::translateWindowEvent(const SDL_Event& event) {
 }
 
 void SdlBackend::translateSystemEvent(const SDL_Event& event) {
+    if (translateChildResize(event)) return;
     const std::uint32_t destroyed = SdlX11Window::destroyedWindowOf(event.syswm.msg);
     if (destroyed == 0) {
         return;
@@ -777,6 +783,22 @@ void SdlBackend::translateSystemEvent(const SDL_Event& event) {
             return;
         }
     }
+}
+
+bool SdlBackend::translateChildResize(const SDL_Event& event) {
+    std::uint32_t child = 0;
+    Point size;
+    if (!SdlX11Window::configuredWindowOf(event.syswm.msg, child, size)) return false;
+    const auto found = childWindows.find(child);
+    if (found == childWindows.end()) return true;
+    Point& known = childSizes[child];
+    if (known.x == size.x && known.y == size.y) return true;
+    known = size;
+    BackendEvent resized = makeEvent(BackendEvent::Kind::childResized, found->second, event.syswm.timestamp);
+    resized.child = child;
+    resized.point = size;
+    ready.push_back(resized);
+    return true;
 }
 
 // Popups, menus and tooltips take the keyboard only when the window system

@@ -119,6 +119,8 @@ private:
     // as by its close button, so that the program ends or goes on as the user
     // expects; X errors about it are harmless (SdlX11Window).
     void translateSystemEvent(const SDL_Event& event);
+    // A child another client resized; false when the event is of another kind.
+    bool translateChildResize(const SDL_Event& event);
     BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp);
     Point screenPoint(int surface, int x, int y);
     bool acceptsHostFocus(int surface);
@@ -131,6 +133,8 @@ private:
     std::map<std::uint32_t, int> surfaceByWindow;
     // The native child windows, by number, with their surfaces.
     std::map<std::uint32_t, int> childWindows;
+    // The size each child was given last: the server's echo of it is no news.
+    std::map<std::uint32_t, Point> childSizes;
     // Surfaces from the bottom to the top, as the window system stacks them.
     std::vector<int> stacking;
     int nextSurface { 1 };

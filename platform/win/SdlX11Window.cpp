@@ -59,6 +59,8 @@ std::uint32_t SdlX11Window::createChild(SDL_Window* window, const Rect& rect, co
                             static_cast<unsigned>(rect.height()), 0, 0, 0);
     XClassHint hint { const_cast<char*>(className), const_cast<char*>(className) };
     XSetClassHint(x11.display, child, &hint);
+    // Whoever draws in it may resize it, as a plug-in's editor does: the server tells us.
+    XSelectInput(x11.display, child, StructureNotifyMask);
     XMapWindow(x11.display, child);
     XSync(x11.display, False);
     return static_cast<std::uint32_t>(child);
@@ -160,6 +162,15 @@ std::uint32_t SdlX11Window::destroyedWindowOf(const SDL_SysWMmsg* message) {
         return 0;
     }
     return static_cast<std::uint32_t>(message->msg.x11.event.xdestroywindow.window);
+}
+
+bool SdlX11Window::configuredWindowOf(const SDL_SysWMmsg* message, std::uint32_t& window, Point& size) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || message->msg.x11.event.type != ConfigureNotify)
+        return false;
+    const XConfigureEvent& configured = message->msg.x11.event.xconfigure;
+    window = static_cast<std::uint32_t>(configured.window);
+    size = Point { configured.width, configured.height };
+    return true;
 }
 
 void SdlX11Window::queueUnmappedReport(SDL_Window* window) {

@@ -22,6 +22,7 @@ public:
     // A child window of the window at rect (window coordinates) with that WM_CLASS, for
     // code that draws in it itself; its number on the X server, 0 when none was made.
     static std::uint32_t createChild(SDL_Window* window, const Rect& rect, const char* className);
+    // The child's size changes reach the program as the server's configure events.
     static void moveChild(SDL_Window* window, std::uint32_t child, const Rect& rect);
     static void destroyChild(SDL_Window* window, std::uint32_t child);
     // Window coordinates; null makes the window rectangular again.
@@ -37,6 +38,9 @@ public:
     // The number of the window the message says was destroyed; 0 when it says
     // something else.
     static std::uint32_t destroyedWindowOf(const SDL_SysWMmsg* message);
+    // The number and new size of the window the message says was configured; false when it
+    // says something else.
+    static bool configuredWindowOf(const SDL_SysWMmsg* message, std::uint32_t& window, Point& size);
     // Before SDL destroys a window another client destroyed: SDL unmaps a
     // window it destroys and waits for the server to say so, which the server
     // never does for a window that is gone; the answer is queued here instead.

@@ -66,6 +66,10 @@ public:
     // mean nothing to another.
     std::uint64_t getSerial() const { return serial; }
     Backend& getBackend() { return *backend; }
+    // A host child window (Backend::createChildWindow) stands for a window of ours: when
+    // another client resizes the child, that window takes its size (and hears WM_SIZE).
+    void bindHostChild(std::uint32_t child, WindowHandle window);
+    void unbindHostChild(std::uint32_t child);
 
     // Window classes. registerClass answers a class number, 0 when the name
     // is taken or the class has no procedure; a class cannot be unregistered
@@ -321,9 +325,11 @@ private:
     void hostStateChanged(int surface, int command);
     void displaysChanged();
     void hostDropped(int surface, Point screenPoint, const DropData& drop);
+    void hostChildResized(std::uint32_t child, Point size);
     WindowHandle findBySurface(int surface) const;
 
     std::unique_ptr<Backend> backend;
+    std::map<std::uint32_t, WindowHandle> hostChildren;
     std::thread::id guiThread;
     WindowClassTable classTable;
     WindowTree tree;

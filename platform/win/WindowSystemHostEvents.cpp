@@ -15,6 +15,20 @@ constexpr int displayBitsPerPixel = 32;
 
 }  // namespace
 
+void WindowSystem::bindHostChild(std::uint32_t child, WindowHandle window) {
+    if (child != 0) hostChildren[child] = window;
+}
+
+void WindowSystem::unbindHostChild(std::uint32_t child) {
+    hostChildren.erase(child);
+}
+
+void WindowSystem::hostChildResized(std::uint32_t child, Point size) {
+    const auto bound = hostChildren.find(child);
+    if (bound == hostChildren.end() || !isWindow(bound->second)) return;
+    setWindowPos(bound->second, {}, 0, 0, size.x, size.y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 WindowHandle WindowSystem::findBySurface(int surface) const {
     for (WindowHandle top : tree.getTopLevels()) {
         const NativeWindow* window = find(top);

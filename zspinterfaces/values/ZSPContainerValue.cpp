@@ -2,8 +2,12 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "gui/application/UController.h"
+#include "gui/geometry/URect.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
+#include "gui/windows/UAlert.h"
+#include "gui/windows/UWindow.h"
 #include "zspinterfaces/AEngineLayout.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
@@ -22,6 +26,15 @@ namespace {
 // The own values' places: tags 0, 1, 2 and 5.
 int ownPlace(std::int32_t tag) {
     return tag == ZSPContainerValue::editorTag ? 3 : tag;
+}
+
+// Where a new editor window is asked to open; the windows keep their own places.
+constexpr int containerEditorLeft { 100 };
+constexpr int containerEditorSide { 100 };
+
+bool containerControlHeld() {
+    UController* controller = UController::get();
+    return controller != nullptr && (controller->pollModifiers() & UController::controlBit) != 0;
 }
 
 }  // namespace
@@ -126,7 +139,7 @@ void ZSPContainerValue::update(CmObject* sender, FChangeMessage) {
     case onTag: switchEffect(value->getValue() != 0); return;
     case programNameTag: programNameChanged(); return;
     case programListTag: programChosen(); return;
-    case editorTag: return;
+    case editorTag: editorSwitched(value->getValue() != 0); return;
     default: break;
     }
     if (auto* parameter = dynamic_cast<ZSPParamValue*>(value); parameter != nullptr && tag >= firstParameterTag)
@@ -140,6 +153,42 @@ void ZSPContainerValue::parameterChanged(ZSPParamValue& value) {
     effect->setAutomatedValue(value.getNormalized());
     if (ZSPFXDevice* device = ZSPFXDevice::global()) device->cancelPending(effect, parameter);
     if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->setModified();
+}
+
+// Off closes an open window unless Control is held, which keeps it; otherwise the open
+// window comes to the front. On with no window opens one.
+void ZSPContainerValue::editorSwitched(bool on) {
+    if (UWindow* open = effect->getEditorWindow()) {
+        if (!on) {
+            if (!containerControlHeld()) {
+                open->close();
+                return;
+            }
+            if (UValue* editor = getValue(editorTag)) editor->setValue(1);
+        }
+        open->select();
+        return;
+    }
+    if (!on) return;
+    UWindow* window = openEditor("");
+    if (window == nullptr || window->show()) return;
+    window->close();
+    UAlert::show(editorProblemText);
+}
+
+UWindow* ZSPContainerValue::openEditor(const char* title, UValue* owner) {
+    UValue* editor = getValue(editorTag);
+    if (editor != nullptr) editor->setValue(1);
+    UWindow* window = AFxManager::global() != nullptr
+                          ? effect->openEditor(URect(containerEditorLeft, containerEditorLeft,
+                                                     containerEditorLeft + containerEditorSide,
+                                                     containerEditorLeft + containerEditorSide),
+                                               title != nullptr ? title : "", owner, false)
+                          : nullptr;
+    if (window != nullptr) return window;
+    if (editor != nullptr) editor->setValue(0);
+    UAlert::show(editorProblemText);
+    return nullptr;
 }
 
 void ZSPContainerValue::switchEffect(bool on) {

@@ -16,6 +16,7 @@ class ANEffect;
 class UStringListValue;
 class UStringValue;
 class UValue;
+class UWindow;
 class ZSPParamValue;
 
 class ZSPContainerValue : public CmObject {
@@ -41,6 +42,7 @@ class ZSPContainerValue : public CmObject {
     static constexpr std::int32_t sendOnFirstTag { 5036 };
     static constexpr std::int32_t insertOnFirstTag { 5053 };
     static constexpr std::int32_t insertEditorFirstTag { 5061 };
+    static constexpr const char* editorProblemText { "An unknown problem occurred while opening the editor." };
 
     ZSPContainerValue() = default;
     // Counts parameters and programs from the effect's record.
@@ -67,6 +69,10 @@ class ZSPContainerValue : public CmObject {
     void showProgram(int program, const char* name);
     // The effect is going: no value reaches it any more.
     void detach();
+    // The editor switch on; the effect's editor window with the title (empty for none) and
+    // the owner value it sets to 0 when it goes, not yet shown. Null, the switch off and the
+    // user told, when none opens.
+    UWindow* openEditor(const char* title, UValue* owner = nullptr);
 
     ANEffect* getEffect() const { return effect; }
     int getParameterCount() const { return parameterCount; }
@@ -83,6 +89,7 @@ private:
     void programChosen();
     void stepProgram(std::int32_t tag);
     void switchEffect(bool on);
+    void editorSwitched(bool on);
     void selectCurrentProgram();
 
     ANEffect* effect { nullptr };

@@ -9,6 +9,7 @@
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/values/ZSPContainerValue.h"
+#include "zspmixer/windows/JQFXMulti.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
 #include "zspmixer/windows/ZSPFXParamEditor.h"
 #include "zspmixer/windows/ZSPFXSlotText.h"
@@ -34,7 +35,10 @@ ZSPFXEditor::ZSPFXEditor(const URect& frame, const char* pluginName, ANEffect* n
         if (auto* location = dynamic_cast<UPoint*>(pool->getObject(sectionOf(*effect).c_str(), locationKey, "UPoint")))
             setLocation(*location);
     setTitle(ZSPFXSlotText::title(*effect).c_str());
-    if (AFxManager::global() == nullptr || !effect->hasOwnEditor()) return;
+    if (AFxManager::global() == nullptr || !effect->hasOwnEditor()) {
+        showCompactStrip();
+        return;
+    }
     auto* view = new ZSPFXEditorView(pluginName, effect, viewFlags);
     addSubview(view);
     try {
@@ -45,6 +49,15 @@ ZSPFXEditor::ZSPFXEditor(const URect& frame, const char* pluginName, ANEffect* n
         removeSubview(view);
         view->release();
     }
+}
+
+// A plug-in without an editor of its own shows its compact strip, and the window takes its size.
+void ZSPFXEditor::showCompactStrip() {
+    auto* strip = new JQFXMulti(effect);
+    addSubview(strip);
+    content = strip;
+    genericContent = true;
+    setSize(UPoint(strip->getFrame().getWidth(), strip->getFrame().getHeight()));
 }
 
 ZSPFXEditor::~ZSPFXEditor() {

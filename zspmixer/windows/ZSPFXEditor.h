@@ -37,10 +37,13 @@ class ZSPFXEditor : public UDocWindow {
     static std::string sectionOf(const ANEffect& effect);
 
     UView* getContent() const { return content; }
+    // The content is the compact strip of a plug-in without an editor of its own.
+    bool hasGenericContent() const { return genericContent; }
     ANEffect* getEffect() const { return effect; }
 
 private:
     void stopWatchingOwner();
+    void showCompactStrip();
 
     ANEffect* effect { nullptr };
     UView* content { nullptr };

@@ -175,16 +175,21 @@ void ZSPFXEditorView::placeDisplayChild() {
     if (surface == 0 || !system->getWindowRect(nativeWindow, own) || !system->getWindowRect(top, outer)) return;
     const win::Rect place { own.left - outer.left, own.top - outer.top, own.right - outer.left,
                             own.bottom - outer.top };
-    if (nativeId == 0)
+    if (nativeId == 0) {
         nativeId = system->getBackend().createChildWindow(surface, place, nativeClassName);
-    else
+        // A plug-in resizing the child it was given resizes our window of it.
+        system->bindHostChild(nativeId, nativeWindow);
+    } else
         system->getBackend().setChildWindowRect(nativeId, place);
 }
 
 void ZSPFXEditorView::destroyNativeWindow() {
     win::WindowSystem* system = win::WindowSystem::get();
     if (system == nullptr) return;
-    if (nativeId != 0) system->getBackend().destroyChildWindow(nativeId);
+    if (nativeId != 0) {
+        system->unbindHostChild(nativeId);
+        system->getBackend().destroyChildWindow(nativeId);
+    }
     nativeId = 0;
     if (nativeWindow) {
         system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, 0);

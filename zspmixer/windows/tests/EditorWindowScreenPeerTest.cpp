@@ -9,6 +9,7 @@
 #include "storage/FSpecialFolders.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspdll/ZspEffect.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/windows/ZSPFXEditor.h"
@@ -101,6 +102,50 @@ TEST_F(EditorWindowScreenPeerTest, ThePluginDrawsItsColourInAChildOfTheReportedS
     pumpFor(100);
     const std::string gone = runCommand("timeout 10 xwininfo -id " + id + " 2>&1");
     EXPECT_NE(gone.find("No such window"), std::string::npos) << "the X window goes with the editor: " << gone;
+}
+
+// The fixture resizes the X window it was given on the key 'r', as a plug-in opening a panel
+// of its own does: the server's configure event makes the editor window follow. A key typed
+// on the real keyboard reaches the plug-in as opcode 59 with its character and the modifier
+// bits (Shift 1, Control 8).
+TEST_F(EditorWindowScreenPeerTest, TheWindowFollowsTheChildThePluginResizedAndKeysReachThePlugin) {
+    ASSERT_EQ((*manager)->setSendEffect(0, manager->index("ColourEditor")), 1);
+    ANEffect* effect = (*manager)->getSendEffect(0);
+    window = new ZSPFXEditor(URect(20, 20, 100, 100), "ColourEditor", effect, nullptr, 0);
+    window->show();
+    pumpFor(300);
+    auto* view = dynamic_cast<ZSPFXEditorView*>(window->getContent());
+    ASSERT_NE(view, nullptr);
+    const int header = view->getHeaderHeight();
+    const std::string id = std::to_string(view->getNativeId());
+
+    effect->dispatch(ZspOpKeyPressed, 'r', 0, nullptr, 0.0f);
+    const auto clientIs = [this](int width, int height) {
+        UPoint size;
+        window->getSize(size);
+        return size.x == width && size.y == height;
+    };
+    EXPECT_TRUE(pumpUntil([&] { return clientIs(300, 200 + header); }))
+        << "the window takes the resized child and its header";
+    EXPECT_EQ(view->getFrame().getWidth(), 300);
+    EXPECT_EQ(view->getFrame().getHeight(), 200 + header);
+    const std::string info = runCommand("timeout 10 xwininfo -id " + id);
+    EXPECT_NE(info.find("Width: 300"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 200"), std::string::npos) << info;
+
+    std::string top = runCommand("timeout 10 xdotool search --name 'ColourEditor' | head -n 1");
+    top.erase(top.find_last_not_of(" \n") + 1);
+    ASSERT_FALSE(top.empty()) << "the editor window on the screen";
+    folder->clearCalls();
+    ASSERT_TRUE(runBeside("timeout 10 xdotool windowfocus --sync " + top + " key ctrl+shift+a"));
+    pumpFor(300);
+    bool reached = false;
+    std::string seen;
+    for (const std::string& call : folder->calls()) {
+        seen += call + "; ";
+        reached = reached || (call.rfind("59 97 ", 0) == 0 && call.size() > 2 && call.substr(call.size() - 2) == " 9");
+    }
+    EXPECT_TRUE(reached) << "opcode 59 with 'a' and Control and Shift: " << seen;
 }
 
 }  // namespace zsp::test

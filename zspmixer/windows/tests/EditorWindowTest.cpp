@@ -19,6 +19,7 @@
 #include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
 #include "zspmixer/windows/ZSPFXHeaderView.h"
+#include "zspmixer/windows/ZSPFXNewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,31 @@ TEST_F(EditorWindowTest, ClosingSetsTheOwnerToZeroAndAnInsertReopensWhereItWas) 
     again->getLocation(after);
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
+}
+
+// A window a plug-in asks for: a child "ZSPPluginWindow" over the client area to draw in, the
+// handles the plug-in gets, and the plug-in's close request by handle.
+TEST_F(WindowTest, APluginsOwnWindowHasItsDrawingChildAndClosesByItsHandle) {
+    auto* window = new ZSPFXNewWindow(URect(50, 60, 350, 260), ZSPFXEditor::windowStyle, "Plug-in Panel");
+    window->show();
+    pump();
+    win::WindowSystem* system = win::WindowSystem::get();
+    ASSERT_TRUE(system->isWindow(window->getChild()));
+    EXPECT_EQ(system->getClassName(window->getChild()), ZSPFXNewWindow::nativeClassName);
+    win::Rect child;
+    system->getClientRect(window->getChild(), child);
+    const URect client = window->getClientRect();
+    EXPECT_EQ(child.width(), client.getWidth()) << "the child covers the client area";
+    EXPECT_EQ(child.height(), client.getHeight());
+    EXPECT_STREQ(window->getTitle().getChars(), "Plug-in Panel");
+    EXPECT_EQ(window->getDrawingId(), 0u) << "no host child without a screen";
+
+    const std::uintptr_t handle = window->windowHandleOf();
+    ASSERT_NE(handle, 0u);
+    EXPECT_FALSE(ZSPFXNewWindow::closeByHandle(handle + 1000)) << "no such window";
+    EXPECT_TRUE(ZSPFXNewWindow::closeByHandle(handle));
+    pump();
+    EXPECT_FALSE(ZSPFXNewWindow::closeByHandle(handle)) << "gone";
 }
 
 }  // namespace zsp::test

@@ -1,0 +1,41 @@
+#pragma once
+
+// A window a plug-in asked the host to open besides its editor: a document window of the
+// asked frame, style and title with a child window "ZSPPluginWindow" over its client area,
+// in which the plug-in draws. It closes when the plug-in asks by the window's handle.
+
+#include "gui/windows/UDocWindow.h"
+#include "platform/win/Handle.h"
+
+#include <cstdint>
+
+class ZSPFXNewWindow : public UDocWindow {
+    TARVEX_CLASS(ZSPFXNewWindow)
+
+    static constexpr const char* hookName { "ZSPFXNewWindow" };
+    static constexpr const char* nativeClassName { "ZSPPluginWindow" };
+    static constexpr const char* nativeTitle { "Plugin Editor" };
+
+    ZSPFXNewWindow() = default;
+    ZSPFXNewWindow(const URect& frame, std::uint32_t style, const char* title);
+    ~ZSPFXNewWindow() override;
+
+    // The start-up hook registers the child's class, the shut-down hook takes it back.
+    static bool startUp();
+    static bool shutDown();
+    // The window a plug-in's close request names by its handle (windowHandleOf); false for
+    // no such window.
+    static bool closeByHandle(std::uintptr_t handle);
+
+    // What goes back to the plug-in: this window's handle and the window it draws in (the
+    // host's child on a real screen; 0 headless).
+    std::uintptr_t windowHandleOf() const;
+    std::uint32_t getDrawingId() const { return drawingId; }
+    win::WindowHandle getChild() const { return child; }
+
+private:
+    void placeDrawingChild();
+
+    win::WindowHandle child;
+    std::uint32_t drawingId { 0 };
+};
