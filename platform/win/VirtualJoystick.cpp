@@ -24,8 +24,10 @@ VirtualJoystick::VirtualJoystick(const std::string& name) {
     const int index = SDL_JoystickAttachVirtualEx(&description);
     if (index >= 0) {
         handle = SDL_JoystickOpen(index);
-        if (handle) instance = SDL_JoystickInstanceID(handle);
-        else SDL_JoystickDetachVirtual(index);
+        if (handle)
+            instance = SDL_JoystickInstanceID(handle);
+        else
+            SDL_JoystickDetachVirtual(index);
     }
     SDL_UnlockJoysticks();
 }

@@ -1,8 +1,8 @@
 // The joystick list and readers on SDL's virtual sticks, as the headless
 // backend scripts them: no device node or display is needed.
 
-#include "platform/win/HeadlessBackend.h"
 #include "platform/win/Joysticks.h"
+#include "platform/win/HeadlessBackend.h"
 #include "platform/win/VirtualJoystick.h"
 
 #include <gtest/gtest.h>
