@@ -7,9 +7,11 @@
 #include "audio/PAudioImage.h"
 #include "audio/PAudioProcessCommand.h"
 #include "audio/PAudioQuestion.h"
+#include "audio/PClipPluginProcess.h"
 #include "audio/PClipProcess.h"
 #include "audiofile/AudioCluster.h"
 #include "collect/CmText.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MRoot.h"
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr const char* processKind { "Process" };
+constexpr const char* pluginKind { "Process Plugin" };
 constexpr const char* modifyNotPossible { "Modify not possible." };
 constexpr const char* removeNotPossible { "Remove not possible." };
 constexpr const char* noParameterText { "Modification of a process without parameter is not possible." };
@@ -83,10 +86,16 @@ std::int64_t PAudioClip::prepareNewProcess(PAudioProcessCommand* command, const 
     const std::string question = withName(&replaceQuestion, command->getName());
     if (PAudioQuestion::ask(question.c_str(), replaceButton, noButton) != 1) return -1;
     FSharedHolder<CmObject> made;
-    PComponentRegistry* registry = PComponentRegistry::get();
-    // Plug-in processes cannot be made here; they fall under "cannot be made".
-    if (std::string(kind) == processKind && registry && name)
-        made.reset(registry->createByName(this, PComponentRegistry::audioProcesses, name));
+    if (name && std::string(kind) == processKind) {
+        if (PComponentRegistry* registry = PComponentRegistry::get())
+            made.reset(registry->createByName(this, PComponentRegistry::audioProcesses, name));
+    } else if (name && std::string(kind) == pluginKind) {
+        // The plug-in host lies above this layer: it is made by its class name.
+        made.reset(FClassRegistry::newInstance(PClipPluginProcess::className));
+        auto* plugin = dynamic_cast<PClipPluginProcess*>(made.get());
+        if (plugin) plugin->setPluginName(name);
+        if (!plugin || !plugin->prepare()) made.reset();
+    }
     auto* process = dynamic_cast<PClipProcess*>(made.get());
     if (process == nullptr) {
         PAudioQuestion::alert(modifyNotPossible);

@@ -4,6 +4,7 @@
 #include "collect/FTerminator.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxProgramServices.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphClient.h"
 #include "zspinterfaces/AHostGraphEnvironment.h"
@@ -24,6 +25,7 @@ AHostGraphEnvironment hostEnvironment;
 AHostGraphClient graphClient;
 PDeckExportHost exportHost;
 APreviewerHost previewerHost;
+AFxProgramServices programServices;
 // The running program has no manager but the one its start-up makes; tests bring their own.
 bool linkMadeManager = false;
 
@@ -47,6 +49,8 @@ ANEffect* insertOf(int channel, int slot) {
 
 bool AMixerHostLink::startUp() {
     if (AFxManager::global() == nullptr) linkMadeManager = createEffectManager(nullptr);
+    if (AFxManager* made = AFxManager::global(); made != nullptr && made->getServices() == nullptr)
+        made->setServices(&programServices);
     install(&programLink);
     AudioPreviewHost::install(&previewerHost);
     if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->connectHost();
@@ -59,6 +63,8 @@ bool AMixerHostLink::shutDown() {
         install(nullptr);
     }
     if (&AudioPreviewHost::current() == &previewerHost) AudioPreviewHost::install(nullptr);
+    if (AFxManager* made = AFxManager::global(); made != nullptr && made->getServices() == &programServices)
+        made->setServices(nullptr);
     if (linkMadeManager) deleteEffectManager();
     linkMadeManager = false;
     return true;

@@ -332,8 +332,7 @@ PAudioProcessFunctions::Kind PAudioProcessFunctions::kindOf(const GAction* actio
 }
 
 bool PAudioProcessFunctions::isPluginAvailable(const char* name) {
-    return !name ||
-           std::strncmp(name, PClipPluginProcess::foreignPrefix, std::strlen(PClipPluginProcess::foreignPrefix)) != 0;
+    return !name || PClipPluginProcess::isUsable(name);
 }
 
 bool PAudioProcessFunctions::isProcessable(PAudioClip* clip) {

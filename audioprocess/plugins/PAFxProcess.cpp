@@ -32,6 +32,8 @@ UTranslationRecord afxNoInputText { PAFxProcess::noInputAlert };
 UTranslationRecord afxNotInstalledText { PAFxProcess::notInstalledAlert };
 
 const FInitializer afxDefaultsHook(&PAFxProcess::registerPluginDefaults, PAFxProcess::hookName, PAFxProcess::hookAfter);
+// The editors below this layer ask the host whether a menu's plug-in can process.
+const bool afxUsableTestInstalled = (PClipPluginProcess::setUsableTest(&PAFxProcess::isPluginUsable), true);
 
 constexpr float afxDefaultRate { 44100.0f };
 constexpr int afxModifierBits { UController::shiftBit | UController::altBit | UController::controlBit };

@@ -10,6 +10,7 @@
 #include "audio/PAudioEditData.h"
 #include "audio/PAudioProcessCommand.h"
 #include "audio/PClipAnalysis.h"
+#include "audio/PClipPluginProcess.h"
 #include "audio/PClipProcess.h"
 #include "audio/editors/PAudioProcessFunctions.h"
 #include "audio/editors/PAudioProcessPreferences.h"
@@ -384,6 +385,15 @@ TEST_F(ProcessFunctionsTest, QueriesAnswerForTheFirstTargetWithoutChangingAnythi
     }
     EXPECT_EQ(NotingProcess::dialogs, 0);
     EXPECT_TRUE(NotingProcess::runs.empty());
+
+    // A plug-in host that serves the foreign name makes the same query answer.
+    PClipPluginProcess::setUsableTest([](const char* name) { return std::string(name) == "Direct X/Reverb"; });
+    clip->setMediaFlag(PMediaDescriptor::beingEditedFlag, false);
+    FSharedHolder<GAction> served(new GAction("Process Plugin", "Direct X/Reverb"));
+    PAudioProcessFunctions::Request asked = request(served.get(), { event });
+    asked.query = true;
+    EXPECT_EQ(PAudioProcessFunctions::processEvents(asked), 1);
+    PClipPluginProcess::setUsableTest(nullptr);
 }
 
 TEST_F(ProcessFunctionsTest, TheZeroCrossingSwitchSnappingAndTheStoreAgree) {

@@ -3,6 +3,7 @@
 // six-channel plug-ins, a latency that leaves the result unshifted with the
 // dry signal in line, a variable input/output plug-in, settings and records.
 
+#include "audio/PAudioProcessCommand.h"
 #include "audioprocess/PAudioProcessDialog.h"
 #include "audioprocess/plugins/PAFxProcess.h"
 #include "audioprocess/processes/tests/ProcessPeer.h"
@@ -12,7 +13,9 @@
 #include "collect/FMessenger.h"
 #include "collect/FStreamArchive.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UControl.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "storage/FSpecialFolders.h"
@@ -224,6 +227,78 @@ TEST_F(AFxSettingsTest, TheProgramIsStoredAndShiftSkipsIt) {
     FSharedHolder<PAFxProcess> shifted(new PAFxProcess("Gain"));
     EXPECT_EQ(shifted->getInstance()->getParameter(0), 0.5f) << "Shift: the plug-in's own program";
     controller->setModifierFlag(UController::shiftBit, false);
+}
+
+// The pool, clip and history of the process fixture, for a test that also needs
+// the window system's modal loop for the plug-in's dialog.
+class AFxClipScene : public ProcessFixture {
+public:
+    AFxClipScene() { ProcessFixture::SetUp(); }
+    ~AFxClipScene() override { ProcessFixture::TearDown(); }
+    AFxClipScene(const AFxClipScene&) = delete;
+    AFxClipScene& operator=(const AFxClipScene&) = delete;
+
+    using ProcessFixture::applyProcess;
+    using ProcessFixture::clip;
+    using ProcessFixture::floatWave;
+    using ProcessFixture::framesOf;
+    using ProcessFixture::openClip;
+    using ProcessFixture::user;
+
+private:
+    void TestBody() override { }
+};
+
+// The clip's history replaces an older edit's process by a plug-in named in
+// the menu: the plug-in's dialog runs and its result takes the edit's place;
+// a plug-in that cannot be prepared is refused as a process that cannot be made.
+TEST_F(AFxSettingsTest, AnEditsProcessIsReplacedByAPluginChosenByName) {
+    AFxClipScene scene;
+    scene.openClip(scene.floatWave("level.wav", std::vector<float>(4000, 0.4f), 1));
+    FDefaults* section = FDefaultPool::getGlobal()->getSection("Gain", 0);
+    section->setObject(PAFxProcess::programKey, nullptr);
+    FSharedHolder<PAFxProcess> first(new PAFxProcess("Gain"));
+    first->setMix(1.0f, 1.0f);
+    first->setTailEnabled(false);
+    first->setPreCrossfadeEnabled(false);
+    first->setPostCrossfadeEnabled(false);
+    FSharedHolder<PAudioProcessCommand> command(scene.applyProcess(first.get(), 1000, 2000));
+    ASSERT_NEAR(scene.framesOf(scene.clip.get(), 2000, 1)[0], 0.6f, 1e-6f) << "wet and dry: one and a half";
+
+    section->setDouble(PAudioProcess::wetKey, 1.0);
+    section->setDouble(PAudioProcess::dryKey, 0.0);
+    int dialogs = 0;
+    ModalScript script(controller, [&dialogs](UWindow* front) {
+        ++dialogs;
+        auto* process = dynamic_cast<UControl*>(front->findInSubtree(
+            [](UView* view, void*) {
+                auto* control = dynamic_cast<UControl*>(view);
+                return control && control->getValueObject() &&
+                       control->getValueObject()->getTag() == PAudioProcessDialog::processTag;
+            },
+            nullptr));
+        ASSERT_NE(process, nullptr);
+        process->getValueObject()->userSetValue(1);
+    });
+    scene.user.buttons = { 1 };  // "Replace"
+    ASSERT_TRUE(scene.clip->modifyEdit(0, "Process Plugin", "Gain"));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(scene.user.texts, std::vector<std::string> { "Are you sure you want to replace \"Gain\" ?" });
+    auto* replaced = dynamic_cast<PAFxProcess*>(command->getProcessObject());
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, first.get());
+    EXPECT_STREQ(replaced->getFullPluginName(), "Gain");
+    const std::vector<float> frames = scene.framesOf(scene.clip.get(), 1500, 1000);
+    for (std::size_t n = 0; n < frames.size(); ++n) ASSERT_NEAR(frames[n], 0.2f, 1e-6f) << n;
+    EXPECT_EQ(scene.framesOf(scene.clip.get(), 0, 1)[0], 0.4f) << "outside the range nothing changed";
+
+    scene.user.texts.clear();
+    scene.user.buttons = { 1 };
+    EXPECT_FALSE(scene.clip->modifyEdit(0, "Process Plugin", "Nowhere"));
+    EXPECT_EQ(scene.user.texts,
+              (std::vector<std::string> { "Are you sure you want to replace \"Gain\" ?", "Modify not possible." }));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(command->getProcessObject(), replaced) << "the edit keeps its process";
 }
 
 TEST_F(AFxProcessTest, TheRecordKeepsTheProgramAndSuppressedInstallsInstallNothing) {
