@@ -117,7 +117,9 @@ void PMcsRemote::runCommandKey(int key) {
         button = mcsWindowButtons + key - firstWindowKey + (shifted ? mcsWindowKeys : 0);
     else
         button = mcsMarkerButtons + key - firstMarkerKey + (shifted ? mcsMarkerKeys : 0);
-    commandButtons[static_cast<std::size_t>(button)].press(true);
+    // A key the user gave no command does nothing.
+    PRemoteCommandButton& pressed = commandButtons[static_cast<std::size_t>(button)];
+    if (!pressed.getCommand().isEmpty()) pressed.press(true);
 }
 
 void PMcsRemote::pressKey(int key) {

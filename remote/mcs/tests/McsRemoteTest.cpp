@@ -7,6 +7,7 @@
 #include "remote/tests/RemoteFixture.h"
 
 #include "collect/FMessage.h"
+#include "gui/application/UController.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PSysexEvent.h"
@@ -312,6 +313,68 @@ TEST_F(McsRemoteTest, StripKeysSelectAndToggleMuteAndSolo) {
     transport->switches[1]->setValue(1);
     flush();
     EXPECT_FALSE(solo.isUserEditLocked()) << "a stop ends the touches";
+}
+
+TEST_F(McsRemoteTest, ShiftSetsTheProgramsShiftModifierWhileHeld) {
+    UController* controller = UController::get();
+    ASSERT_NE(controller, nullptr);
+    surfaceSends({ key(20) });
+    EXPECT_NE(controller->getModifiers() & UController::shiftBit, 0);
+    surfaceSends({ { 0xBF, 19, 20 } });
+    EXPECT_EQ(controller->getModifiers() & UController::shiftBit, 0);
+}
+
+TEST_F(McsRemoteTest, TransportKeysSetTheirValuesAndTheValuesLightTheirLamps) {
+    const auto value = [&](int slot) { return transport->switches[static_cast<std::size_t>(slot)]->getValue(); };
+    surfaceSends({ key(56) });
+    EXPECT_EQ(value(3), 1) << "rewind while held";
+    surfaceSends({ { 0xBF, 19, 56 } });
+    EXPECT_EQ(value(3), 0);
+    surfaceSends({ key(60) });
+    EXPECT_EQ(value(4), 1);
+    surfaceSends({ key(60) });
+    EXPECT_EQ(value(4), 0) << "record toggles";
+    timed.take();
+    surfaceSends({ key(59) });
+    EXPECT_EQ(value(0), 1);
+    EXPECT_EQ(timed.takeBytes(), (Bytes { { 0xBF, 18, 59 } })) << "the start lamp follows the value";
+}
+
+TEST_F(McsRemoteTest, KnobsStepByA96thOfTheRangeAndTheJogMovesTheShownTime) {
+    UValue* pan = mcs->getKnobValue(0);
+    ASSERT_NE(pan, nullptr);
+    pan->setValue(pan->getMin() + 1000);
+    const int step = (pan->getMax() - pan->getMin()) / 96;
+    surfaceSends({ { 0xBF, 96, 3 } });
+    EXPECT_EQ(pan->getValue(), pan->getMin() + 1000 + 3 * step);
+    EXPECT_TRUE(pan->isUserEditLocked());
+    surfaceSends({ { 0xBF, 96, 126 } });
+    EXPECT_EQ(pan->getValue(), pan->getMin() + 1000 + step);
+
+    // Steps 10 up (100 x 0.02 s = 2 s), then 2 down (4 x 0.02 s), never below 0.
+    surfaceSends({ { 0xBF, 101, 10 } });
+    EXPECT_DOUBLE_EQ(transport->time->getTime().getValue(), 2.0);
+    surfaceSends({ { 0xBF, 101, 126 } });
+    EXPECT_DOUBLE_EQ(transport->time->getTime().getValue(), 1.92);
+    surfaceSends({ { 0xBF, 101, 64 } });
+    EXPECT_DOUBLE_EQ(transport->time->getTime().getValue(), 0.0);
+}
+
+TEST_F(McsRemoteTest, TheTimeDisplayShowsTheTransportsDigitsLastFirst) {
+    surfaceSends({ { 0xBF, 101, 10 } });
+    const Bytes sent = timed.takeBytes();
+    ASSERT_FALSE(sent.empty());
+    CmText shown;
+    transport->time->toString(shown);
+    std::string digits;
+    for (const char* character = shown.getChars(); *character; ++character)
+        if (*character >= '0' && *character <= '9') digits.push_back(*character);
+    ASSERT_FALSE(digits.empty());
+    Bytes expected { { 0xBF, 103, 0 } };
+    for (auto digit = digits.rbegin(); digit != digits.rend() && expected.size() <= 8; ++digit)
+        expected.push_back({ 0xBF, 104, PMcsRemote::digitPatterns[static_cast<std::size_t>(*digit - '0')] });
+    EXPECT_EQ(Bytes(sent.end() - static_cast<std::ptrdiff_t>(expected.size()), sent.end()), expected)
+        << shown.getChars();
 }
 
 }  // namespace
