@@ -12,12 +12,14 @@
 #include "collect/FMessage.h"
 #include "platform/win/Joysticks.h"
 #include "platform/win/VirtualJoystick.h"
+#include "testsupport/WaitUntil.h"
 #include "transport/TGTransport.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,28 @@ TEST_F(JoystickTest, WhileActiveTheTransportPollsTheStick) {
     EXPECT_FALSE(stick->isPolling());
     stick->activate();
     stick->deactivate();
+}
+
+TEST_F(JoystickTest, TheTransportsClockPollsTheStickAndTheIdleTickAppliesIt) {
+    stick->deactivate();
+    TGTransport transport;
+    ASSERT_TRUE(transport.openClock());
+    stick->activate();
+    bind();
+    ASSERT_TRUE(scripted->setAxes(stickHigh, stickLow));
+    ASSERT_TRUE(scripted->setButton(true));
+    const bool followed = testsupport::waitUntil(
+        [&] {
+            FMessage idle(UController::idleTickMessage);
+            stick->handleMessage(&idle);
+            flush();
+            return x().getValue() == 16383 && y().getValue() == 0;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(5));
+    EXPECT_TRUE(followed);
+    EXPECT_TRUE(x().isUserEditLocked());
+    stick->deactivate();
+    transport.closeClock();
 }
 
 TEST_F(JoystickTest, TheStartUpHookAddsOneDevicePerStick) {
