@@ -177,8 +177,18 @@ TEST_F(MCR8RemoteTest, UnassignedControlsAndReleasedKeysChangeNothing) {
 TEST_F(MCR8RemoteTest, StripsBeyondTheMixersChannelsStayEmpty) {
     EXPECT_NE(mcr8->getStripValue(PMCR8Remote::volumeId, 1), nullptr);
     EXPECT_EQ(mcr8->getStripValue(PMCR8Remote::volumeId, 2), nullptr);
-    press({ { 0xB0, 66, 127 } });  // volume 3
-    press({ { 0xB0, 2, 127 } });  // solo 3
+    const std::string before = snapshot();
+    press({ { 0xB0, 66, 127 }, { 0xB0, 2, 127 }, { 0xB0, 42, 127 }, { 0xB0, 74, 127 } });
+    EXPECT_EQ(snapshot(), before) << "volume, solo, mute and pan of strip 3";
+}
+
+TEST_F(MCR8RemoteTest, AChangeOfTheMixerEndsTheTouchesAndBindsItsChannelsAgain) {
+    press({ { 0xB0, 64, 127 } });
+    ASSERT_TRUE(strip(PMCR8Remote::volumeId).isUserEditLocked());
+    mixer->createChannel(2, false, false);
+    flush();
+    EXPECT_FALSE(strip(PMCR8Remote::volumeId).isUserEditLocked());
+    EXPECT_EQ(mcr8->getStripValue(PMCR8Remote::volumeId, 2), &strip(PMCR8Remote::volumeId, 2));
 }
 
 TEST_F(MCR8RemoteTest, TheTransportsStopValueEndsTheTouches) {
