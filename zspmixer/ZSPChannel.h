@@ -42,6 +42,9 @@ class ZSPChannel : public PMixerChannel {
     static constexpr int submixerKind { 2 };
     static constexpr int instrumentKind { 4 };
     static constexpr int rewireKind { 8 };
+    // What a user's solo of a ReWire channel tells the ReWire devices above (they install it).
+    using ReWireSoloHook = bool (*)(ZSPChannel* channel, bool on);
+    static void setReWireSoloHook(ReWireSoloHook hook) { rewireSoloHook = hook; }
     static constexpr int firstSubmixer { 502 };
     static constexpr int bandCount { 4 };
     static constexpr int sendCount { 8 };
@@ -404,4 +407,5 @@ private:
     CmObject* settingsWindow { nullptr };
     FSharedHolder<ZSPChannelInput> inputPort;
     FSharedHolder<ZSPChannelOutput> outputPort;
+    static inline ReWireSoloHook rewireSoloHook { nullptr };
 };

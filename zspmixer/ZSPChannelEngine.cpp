@@ -134,6 +134,7 @@ void ZSPChannel::sendAllToEngine() {
 void ZSPChannel::requestSolo() {
     if (PStudio* studio = PStudio::get()) studio->requestSolo(getSoloState(), switchedOn(*solo));
     if (kind & instrumentKind) ZSPInstrumentLink::current().channelSoloed(this, switchedOn(*solo));
+    if ((kind & rewireKind) && rewireSoloHook != nullptr) rewireSoloHook(this, switchedOn(*solo));
 }
 
 // While a solo is active the studio takes a mute as leaving the solo, and an exempt channel

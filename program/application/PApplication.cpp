@@ -40,6 +40,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 #include "transport/editors/MBeatCalculator.h"
+#include "zspmixer/rewire/ZSPReWireDevice.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -423,6 +424,11 @@ int PApplication::forwardToProjectWindow(FMessage* message) {
 }
 
 // ---- About and splash -------------------------------------------------------------------
+
+bool PApplication::quit() {
+    if (!ZSPReWireDevice::canQuit()) return false;
+    return GApplication::quit();
+}
 
 void PApplication::showAbout(bool splash) {
     if (getSplashWindow() || aboutWindow) return;

@@ -118,6 +118,8 @@ class PApplication : public GApplication {
     UMenuBar* createMenuBar() override;
     bool createSchemes(UScheme*& first, UScheme*& second) override;
     void showAbout(bool splash) override;
+    // Quits only when the outside parties allow it: a ReWire application still running refuses.
+    bool quit() override;
     bool openDocument(FNPath* path) override;
     // Project files.
     // The document goes to the path (or its own) by replacement: the old file

@@ -212,6 +212,13 @@ bool ZSPReWireDevice::allowsQuit() {
 
 // ---- Solo and channel lookup --------------------------------------------------------------------
 
+namespace {
+
+// The engine mixer hands a user's solo of a ReWire channel to the devices.
+const bool rewireSoloHookInstalled = (ZSPChannel::setReWireSoloHook(&ZSPReWireDevice::soloChanged), true);
+
+}  // namespace
+
 bool ZSPReWireDevice::soloChanged(ZSPChannel* channel, bool on) {
     const RewireSoloGuard guard;
     if (!guard.entered() || channel == nullptr) return false;

@@ -5,6 +5,7 @@
 // project list released and the messenger closed at the end.
 
 #include "program/application/PApplication.h"
+#include "zspmixer/rewire/tests/ReWireTestSupport.h"
 
 #include "collect/CmArray.h"
 #include "collect/FFileType.h"
@@ -26,6 +27,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
@@ -230,6 +232,30 @@ std::string keyOf(const UMenuItem* item) {
 }
 
 }  // namespace
+
+// Quitting asks the ReWire devices first: an application still running behind one refuses it.
+TEST_F(PApplicationTest, QuittingWaitsWhileAReWireApplicationRuns) {
+    zsp::test::ReWireSession session;
+    rewire::Script::Device running { "Reason", { "L", "R" } };
+    running.panelAppLaunched = true;
+    session.addDevice(running, false);
+    std::vector<std::string> alerts;
+    {
+        ModalScript script(application->getController(), [&alerts](UWindow* front) {
+            if (auto* alert = dynamic_cast<UAlert*>(front)) {
+                alerts.emplace_back(alert->getText().getChars());
+                alert->close();
+            }
+        });
+        EXPECT_FALSE(application->quit());
+    }
+    EXPECT_FALSE(application->getController()->isQuitting());
+    EXPECT_EQ(alerts, std::vector<std::string> {
+                          "Can not quit Rewire because Reason is still open. Close Reason and try again." });
+    session.script.device(0).panelAppLaunched = false;
+    EXPECT_TRUE(application->quit());
+    EXPECT_TRUE(application->getController()->isQuitting());
+}
 
 TEST_F(PApplicationTest, MenusComeInTheProgramsOrder) {
     std::vector<std::string> titles;

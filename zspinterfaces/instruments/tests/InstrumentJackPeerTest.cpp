@@ -1,18 +1,28 @@
-// A MIDI track's notes through the instrument device into the sine fixture, on the engine
-// driven by a JACK dummy server: jack_capture hears each note begin on the very sample it
-// was placed at, all of them the same latency late.
+// A MIDI track playing a part through the instrument device into the sine fixture, on the
+// engine driven by a JACK dummy server: the MIDI player walks the song as the transport's
+// callback does, and jack_capture hears each note begin on the very sample it was placed
+// at, all of them the same latency late.
 
 #include "PluginTestSupport.h"
 
 #include "aoperator/AOperatorGraph.h"
 #include "collect/FSharedHolder.h"
-#include "midi/PMidiEvent.h"
+#include "engine/MContext.h"
+#include "engine/MListNode.h"
+#include "engine/MProject.h"
+#include "engine/MRoot.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiPlayer.h"
+#include "midi/MMidiTrack.h"
+#include "midi/MMidiTrackEvent.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCaptureProgram.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
+#include "transport/TTimeDomain.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AHostBusses.h"
 #include "zspinterfaces/AHostGraphClient.h"
@@ -91,28 +101,58 @@ TEST(InstrumentJackPeer, TheSineInstrumentsNotesBeginAtTheirSamplesInTheCapture)
         ZSPSynthInput* input = device->findInput(sine);
         ASSERT_NE(input, nullptr);
         device->getTransportListener().start();
-        for (std::int64_t sample : noteSamples) {
-            FSharedHolder<PMidiEvent> note(new PMidiEvent(0x90, 69, 100));
-            note->setStart((static_cast<double>(sample) + 0.25) / server.sampleRate());
-            note->setLength(0.1);
-            input->pushData(note.get());
+        // The song: one MIDI track whose part holds the notes, its output on the
+        // instrument. It keeps the play focus until the capture ended: taking it away
+        // stops the transport, and the device drops what it holds.
+        {
+            MMidiPlayer player;
+            MProject project;
+            FSharedHolder<MRoot> root(new MRoot("Song"));
+            root->setLength(100.0);
+            FSharedHolder<MContext> rootContext(new MContext(root.get()));
+            auto* track = new MMidiTrack();
+            auto* trackEvent = new MMidiTrackEvent("Keys", track);
+            trackEvent->setLength(100.0);
+            static_cast<MListNode*>(root->getNode())->insertEvent(trackEvent);
+            auto* part = new MMidiPartEvent("Part", TTimeDomain::secondsDomain);
+            part->setLength(10.0);
+            static_cast<MListNode*>(trackEvent->getNode())->insertEvent(part);
+            for (std::int64_t sample : noteSamples) {
+                auto* note = new MMidiNote();
+                note->setStart((static_cast<double>(sample) + 0.25) / server.sampleRate());
+                note->setLength(0.1);
+                note->setData1(69);
+                note->setData2(100);
+                static_cast<MListNode*>(part->getNode())->insertEvent(note);
+            }
+            ASSERT_TRUE(track->getOutputPort()->connect(input));
+            project.setPlayFocus(nullptr, rootContext.get(), root.get());
+            track->activate();
+            player.start();
+            for (double now = 0.0; now <= 3.0; now += MMidiPlayer::interval)
+                player.advanceTo(now + MMidiPlayer::lookAhead);
+            EXPECT_TRUE(device->isRunning());
+            const std::string path = folder.file("notes.wav");
+            {
+                testsupport::JackCaptureProgram capture(path, 4);
+                ASSERT_TRUE(capture.started());
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                VE_posit(0);
+                VE_startAt(VE_getNanoSeconds() + 300e6);
+                EXPECT_TRUE(testsupport::waitUntil([] { return VE_getPosition() >= 96000 + 24000; },
+                                                   std::chrono::seconds(30), std::chrono::milliseconds(10)));
+                VE_stop();
+                capture.finish(std::chrono::seconds(30));
+            }
+            const std::string raw = testsupport::runCommand("sox '" + path + "' -t raw -e float -b 32 -");
+            recorded.resize(raw.size() / 4);
+            std::memcpy(recorded.data(), raw.data(), recorded.size() * 4);
+            // Disconnected first: a track that stops ends its notes at once.
+            track->getOutputPort()->disconnectAll();
+            track->deactivate();
+            project.setPlayFocus(nullptr, nullptr, nullptr);
         }
 
-        const std::string path = folder.file("notes.wav");
-        {
-            testsupport::JackCaptureProgram capture(path, 4);
-            ASSERT_TRUE(capture.started());
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            VE_posit(0);
-            VE_startAt(VE_getNanoSeconds() + 300e6);
-            EXPECT_TRUE(testsupport::waitUntil([] { return VE_getPosition() >= 96000 + 24000; },
-                                               std::chrono::seconds(30), std::chrono::milliseconds(10)));
-            VE_stop();
-            capture.finish(std::chrono::seconds(30));
-        }
-        const std::string raw = testsupport::runCommand("sox '" + path + "' -t raw -e float -b 32 -");
-        recorded.resize(raw.size() / 4);
-        std::memcpy(recorded.data(), raw.data(), recorded.size() * 4);
         device->getTransportListener().stop();
         device->deactivate();
         manager->removeAllEffects(true);

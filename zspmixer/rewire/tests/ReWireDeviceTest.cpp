@@ -8,7 +8,9 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FStreamArchive.h"
+#include "devices/PMultiOutput.h"
 #include "devices/PStudio.h"
+#include "gui/values/UValue.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTimeDomain.h"
@@ -405,6 +407,34 @@ TEST(ReWireDevice, SoloMessagesSoloTheOpenChannelsAndTheMixerFindsItsChannels) {
     EXPECT_FALSE(studio.isSoloActive());
     FSharedHolder<FMessage> other(new FMessage("Unknown"));
     EXPECT_EQ(device->handleMessage(other.get()), 0);
+}
+
+// A track playing into the device hears the user's solo of the device's channel in the mixer.
+TEST(ReWireDevice, AUsersSoloOfItsChannelReachesTheTracksPlayingIntoTheDevice) {
+    class HeardTrack : public PMultiOutput {
+    public:
+        int handleMessage(FMessage* message) override {
+            if (message->isNamed(ZSPReWireDevice::soloOnMessage)) heard.emplace_back("on");
+            if (message->isNamed(ZSPReWireDevice::soloOffMessage)) heard.emplace_back("off");
+            return 1;
+        }
+        std::vector<std::string> heard;
+    };
+    PStudio studio;
+    ReWireSession session;
+    rewire::Script::Device keys = fourChannels();
+    keys.eventChannels[0][3] = "Piano";
+    ZSPReWireDevice* device = session.addDevice(keys);
+    ASSERT_TRUE(device->openChannel(0));
+    ASSERT_EQ(device->getNumInputs(), 1);
+    FSharedHolder<HeardTrack> track(new HeardTrack);
+    ASSERT_TRUE(device->getInput(0)->connect(track.get()));
+    UValue* solo = device->getEngineChannel(0)->getParameter(ZSPChannel::soloId);
+    ASSERT_NE(solo, nullptr);
+    solo->userSetValue(1);
+    solo->userSetValue(0);
+    EXPECT_EQ(track->heard, (std::vector<std::string> { "on", "off" }));
+    device->getInput(0)->disconnect(track.get());
 }
 
 TEST(ReWireDevice, ADeviceThatCannotBeOpenedStaysInactiveAndSilent) {
