@@ -283,6 +283,7 @@ private:
     void nameSubmixerBusses() const;
     // A surround panner takes both pan values, and the pan display shows both.
     void sendPanToPanner();
+    void bindJoystick();
     void dropAutomation();
     static int heldModifiers();
     static double transportSeconds();

@@ -126,6 +126,7 @@ void ZSPChannel::sendAllToEngine() {
     }
     sendInserts();
     routeAll();
+    bindJoystick();
     sendPanToPanner();
     syncSoloWithStudio();
 }

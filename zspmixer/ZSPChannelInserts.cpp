@@ -7,6 +7,8 @@
 #include "aoperator/AOperator.h"
 #include "collect/CmText.h"
 #include "devices/PDevice.h"
+#include "devices/PJoystickAxes.h"
+#include "devices/PStudio.h"
 #include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPEffectTypeValue.h"
 #include "zspmixer/ZSPHostLink.h"
@@ -23,6 +25,8 @@ constexpr const char* pannerPrefix { "Panner " };
 constexpr const char* unnamedPanner { "Panner %d" };
 // "Panner %d" counts the first listed panner parameter as 1.
 constexpr int pannerNameBase { ZSPChannel::pannerFirstId - 1 };
+// The class every joystick device of the studio is of; the device itself carries the stick's name.
+constexpr const char* channelJoystickClass { "PJoystickDevice" };
 
 }  // namespace
 
@@ -208,6 +212,14 @@ void ZSPChannel::nameSubmixerBusses() const {
     const std::string channelName = getNameText().getChars();
     host.nameSubmixerBus(submixer, channelName);
     if (isStereo()) host.nameSubmixerBus(submixer ^ 1, channelName + " R");
+}
+
+// The selected channel with a surround panner gives the studio's first joystick its two pans.
+void ZSPChannel::bindJoystick() {
+    if (!switchedOn(*select) || getSurroundPanner() == nullptr) return;
+    PStudio* studio = PStudio::get();
+    PDevice* found = studio ? studio->findDeviceByClass(channelJoystickClass) : nullptr;
+    if (auto* axes = dynamic_cast<PJoystickAxes*>(found)) axes->bindAxes(pan.get(), panFrontRear.get());
 }
 
 void ZSPChannel::sendPanToPanner() {

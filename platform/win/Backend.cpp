@@ -1,6 +1,7 @@
 #include "platform/win/Backend.h"
 
 #include "platform/win/Keys.h"
+#include "platform/win/SdlJoysticks.h"
 
 namespace win {
 
@@ -21,6 +22,20 @@ constexpr KeyCharacter usCharacters[] = {
 };
 
 }  // namespace
+
+Backend::Backend() = default;
+
+Backend::~Backend() = default;
+
+// Both backends read the sticks through SDL: the headless one sees the virtual
+// sticks a test attaches, so that polling runs the same code everywhere.
+Joysticks* Backend::getJoysticks() {
+    if (!joysticksTried) {
+        joysticksTried = true;
+        joysticks = SdlJoysticks::create();
+    }
+    return joysticks.get();
+}
 
 char Backend::layoutCharacter(int virtualKey, int /*scanCode*/) const {
     if (virtualKey >= 'A' && virtualKey <= 'Z') {

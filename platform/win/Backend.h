@@ -9,11 +9,13 @@
 #include "platform/win/SurfaceBuffer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace win {
 
+class Joysticks;
 struct BackendEvent;
 struct CursorShape;
 struct Monitor;
@@ -26,7 +28,8 @@ public:
     // waitEvents without a deadline.
     static constexpr std::int64_t forever = INT64_MAX;
 
-    virtual ~Backend() = default;
+    Backend();
+    virtual ~Backend();
 
     // Displays: at least one, the primary first or flagged.
     virtual std::vector<Monitor> getMonitors() = 0;
@@ -88,6 +91,14 @@ public:
     // The one monotonic clock, nanoseconds; any thread may read it.
     virtual std::int64_t now() = 0;
     virtual void sleep(std::int64_t nanoseconds) = 0;
+
+    // The joysticks attached to the computer, made at the first call; null when the
+    // host offers none. GUI thread.
+    virtual Joysticks* getJoysticks();
+
+private:
+    std::unique_ptr<Joysticks> joysticks;
+    bool joysticksTried { false };
 };
 
 }  // namespace win

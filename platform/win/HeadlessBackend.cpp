@@ -1,5 +1,7 @@
 #include "platform/win/HeadlessBackend.h"
 
+#include "platform/win/VirtualJoystick.h"
+
 #include <algorithm>
 
 namespace win {
@@ -139,6 +141,10 @@ void HeadlessBackend::changeMonitors(std::vector<Monitor> newMonitors, std::int6
     BackendEvent event;
     event.kind = BackendEvent::Kind::displayChanged;
     schedule(event, delay);
+}
+
+std::unique_ptr<VirtualJoystick> HeadlessBackend::attachJoystick(const std::string& name) {
+    return std::make_unique<VirtualJoystick>(name);
 }
 
 void HeadlessBackend::advance(std::int64_t nanoseconds) {

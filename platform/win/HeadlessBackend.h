@@ -30,6 +30,8 @@
 
 namespace win {
 
+class VirtualJoystick;
+
 class HeadlessBackend : public Backend {
 public:
     // What the backend keeps of one surface.
@@ -77,6 +79,8 @@ public:
     void changeMonitors(std::vector<Monitor> newMonitors, std::int64_t delay = 0);
     // Moves the virtual clock forward.
     void advance(std::int64_t nanoseconds);
+    // A scripted stick (two axes, one button) that getJoysticks() lists while it lives.
+    std::unique_ptr<VirtualJoystick> attachJoystick(const std::string& name);
 
     // Inspection.
     const Surface* findSurface(int surface) const;
