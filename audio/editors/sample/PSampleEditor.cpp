@@ -186,6 +186,7 @@ void PSampleEditor::buildWindow() {
     buildInfoLine();
     buildRegionView();
     buildHistory();
+    installMenuBar();
     loadDefaults(values, 0);
 }
 

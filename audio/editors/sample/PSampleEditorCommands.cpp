@@ -14,10 +14,13 @@
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/GEditor.h"
+#include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
+#include "media/PMediaInsertion.h"
 #include "program/PComponentRegistry.h"
 
 #include <algorithm>
@@ -108,6 +111,7 @@ int PSampleEditor::editorCommand(GAction* action, bool query) {
         return 0;
     }
     if (sampleCommandIs(category, "Transport")) return transportCommand(name.getChars(), query);
+    if (sampleCommandIs(category, "Media")) return mediaCommand(name.getChars(), query);
     if (sampleCommandIs(category, "Project")) {
         UWindow* owner = getOwnerWindow();
         if (!owner) return 0;
@@ -116,6 +120,16 @@ int PSampleEditor::editorCommand(GAction* action, bool query) {
         return owner->handleMessage(&forwarded);
     }
     return 0;
+}
+
+// Only a clip's editor puts its clip into the project; an event's clip is there already.
+int PSampleEditor::mediaCommand(const char* name, bool query) {
+    if (!isClipMode()) return 0;
+    const bool insertion = std::strcmp(name, PMediaInsertion::atCursorCommand) == 0 ||
+                           std::strcmp(name, PMediaInsertion::atOriginCommand) == 0 ||
+                           std::strcmp(name, PMediaInsertion::atTimecodeCommand) == 0;
+    if (!insertion) return 0;
+    return PMediaInsertion::insertMediaIntoProject(getPool(), name, { clip.get() }, query);
 }
 
 int PSampleEditor::zoomFull(bool query) {
@@ -215,6 +229,7 @@ int PSampleEditor::routeMessage(FMessage* message) {
         const int answer = editorCommand(action, query);
         return answer != 0 ? answer : notRouted;
     }
+    if (message->isNamed(GEditor::navigationMessage)) return viewer ? viewer->handleMessage(message) : notRouted;
     if (message->isId(sampleMenuCommandMessage)) {
         const int answer = onMenuItem(message->getIntAttribute(sampleMenuTag));
         return answer != 0 ? answer : notRouted;
@@ -265,4 +280,13 @@ UMenuBar* PSampleEditor::createMenuBar() {
     addCategory(sampleMenuProcess, sampleProcessCategory, "Process");
     addCategory(sampleMenuAnalyze, sampleAnalysisCategory, "Analyze");
     return bar;
+}
+
+void PSampleEditor::installMenuBar() {
+    const UController* controller = UController::get();
+    if (!controller || !controller->isNoMdi()) return;
+    if (UMenuBar* bar = createMenuBar()) {
+        setMenuBar(bar);
+        bar->release();
+    }
 }
