@@ -15,6 +15,7 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "graphed/GEditor.h"
+#include "graphed/GKeyCommand.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,15 @@ constexpr SampleMenuLine sampleAudioMenu[] {
     { "Audio", "Create Regions", "Create Region(s)", false },
     { "Audio", "Bounce", "Bounce Selection", false },
 };
+
+// An item that runs the command, showing the command's key as every menu of the program does.
+void sampleAppendCommand(UMenu* menu, const char* category, const char* name, const char* title) {
+    GCommandManager* table = GCommandManager::getGlobal();
+    UMenuItem* item = menu->appendItem(title, 0, table ? table->findOrAddCommand(category, name, title) : nullptr);
+    if (!item || !table) return;
+    const std::vector<GKeyCommand*> keys = table->findKeysOfCommand(category, name);
+    if (!keys.empty()) item->setKey(GKeyCommand::shownForm(keys.back()->getKey()));
+}
 
 const char* sampleTranslated(const char* key) {
     UTranslationRecord record;
@@ -245,7 +256,6 @@ int PSampleEditor::routeMessage(FMessage* message) {
 // ---- Menu bar ------------------------------------------------------------------------------
 
 UMenuBar* PSampleEditor::createMenuBar() {
-    GCommandManager* table = GCommandManager::getGlobal();
     auto* bar = new UMenuBar;
     auto addLines = [&](UMenu* menu, const SampleMenuLine* line, const SampleMenuLine* end) {
         for (; line != end; ++line) {
@@ -254,8 +264,8 @@ UMenuBar* PSampleEditor::createMenuBar() {
                 menu->appendItem(UMenuItem::separatorText, 0, nullptr);
                 continue;
             }
-            const char* title = sampleTranslated(line->title ? line->title : line->name);
-            menu->appendItem(title, 0, table ? table->findOrAddCommand(line->category, line->name, title) : nullptr);
+            sampleAppendCommand(menu, line->category, line->name,
+                                sampleTranslated(line->title ? line->title : line->name));
         }
     };
     auto* edit = new UMenu(getTranslatedString(&sampleMenuEdit));
@@ -272,8 +282,7 @@ UMenuBar* PSampleEditor::createMenuBar() {
         auto* menu = new UMenu(getTranslatedString(&title));
         for (int index = 0; registry && index < registry->getCount(category); ++index) {
             const char* name = registry->getName(category, index).getChars();
-            const char* text = sampleTranslated(name);
-            menu->appendItem(text, 0, table ? table->findOrAddCommand(commandCategory, name, text) : nullptr);
+            sampleAppendCommand(menu, commandCategory, name, sampleTranslated(name));
         }
         bar->addMenu(menu);
     };

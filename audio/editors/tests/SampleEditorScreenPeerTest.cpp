@@ -26,6 +26,7 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GApplication.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GToolGroup.h"
 #include "gui/grid/UMatrixView.h"
@@ -64,6 +65,8 @@ class SampleEditorScreenPeerTest : public SdlScreenFixture {
 protected:
     void SetUp() override {
         SdlScreenFixture::SetUp();
+        // The program's key commands, which the editors' menu bars show and answer.
+        GApplication::registerApplicationDefaults();
         registerAudioHandlers();
         transport = std::make_unique<TGTransport>();
         device = new TransportDevice;
@@ -245,7 +248,7 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolOpensAnEventSelectsDrawsAndUndoes) {
     pumpFor(100);
 }
 
-TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsUndoesAndAddsARegion) {
+TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsAddsARegionAndCutsAndUndoesByKeys) {
     MAudioEvent* event = soxEvent(2.0);
     ASSERT_NE(event, nullptr);
     editor->show();
@@ -287,11 +290,13 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsUndoesAndAddsARegion) {
 
     const std::int64_t frames = clip->getFrameCount();
     const std::vector<std::int16_t> original = clipFrames(0, frames);
-    EXPECT_EQ(window->sendAction("Edit", "Cut"), 1);
+    // Cut and undo by their keys: the window's menu bar carries the program's key commands.
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(viewer, 100, height / 2) + " sleep 0.2 key ctrl+x sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return clip->getFrameCount() == frames - count; })) << "Ctrl+X cuts the selection";
     pumpFor(300);
-    EXPECT_EQ(clip->getFrameCount(), frames - count);
     EXPECT_EQ(shot("sample-editor-cut.png"), "1024x768");
-    window->getActionProcessor()->undo();
+    ASSERT_TRUE(runBeside("xdotool key ctrl+z sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return clip->getFrameCount() == frames; })) << "Ctrl+Z undoes the cut";
     window->invalidate();
     pumpFor(300);
     EXPECT_EQ(shot("sample-editor-cut-undone.png"), "1024x768");
