@@ -21,6 +21,7 @@
 #include "engine/MTransferMatrix.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "gui/application/UKeyCode.h"
@@ -332,7 +333,7 @@ TEST_F(SampleEditorCommandsTest, TheWindowCarriesItsMenuBarWithTheCommandsKeys) 
         EXPECT_STREQ(bar->getMenuAt(2)->getTitle().getChars(), "Analyze");
         UMenuItem* cut = findItem(bar, "Cut");
         ASSERT_NE(cut, nullptr);
-        EXPECT_EQ(cut->getTarget(), table->findCommand("Edit", "Cut"));
+        EXPECT_EQ(cut->getTarget(), static_cast<CmObject*>(table->findCommand("Edit", "Cut")));
         EXPECT_EQ(cut->getKey().getPackedValue(), UKeyCode('X', 0, UKeyCode::controlModifier).getPackedValue())
             << "the item shows the command's key";
         for (const char* title : { "Offline Process History", "Create Region(s)", "Bounce Selection", "Zoom Full" })
@@ -442,6 +443,10 @@ TEST_F(SampleEditorCommandsTest, ProcessHistoryOpensOwnedAndFreezingWritesWhatSo
     EXPECT_TRUE(window->getOwnedWindows().includes(history));
 
     EXPECT_EQ(window->queryAction("Audio", "Freeze Edits"), -1) << "nothing to freeze yet";
+    // Freezing may write over the clip's file: the reference comes first.
+    const std::vector<std::int16_t> cut =
+        sox("'" + source() + "' " + file("a.wav") + " trim 0s 1000s && sox '" + source() + "' " + file("b.wav") +
+            " trim 3000s && sox " + file("a.wav") + " " + file("b.wav") + " " + file("reference.wav"));
     window->getViewer()->setRange(1000, 2000, true);
     ASSERT_EQ(run(window, "Edit", "Delete"), 1);
     EXPECT_EQ(window->queryAction("Audio", "Freeze Edits"), 1);
@@ -449,9 +454,8 @@ TEST_F(SampleEditorCommandsTest, ProcessHistoryOpensOwnedAndFreezingWritesWhatSo
     EXPECT_EQ(run(window, "Audio", "Freeze Edits"), 1);
     EXPECT_EQ(clip->getEditCount(), 0);
     EXPECT_EQ(window->queryAction("Audio", "Freeze Edits"), -1);
-    EXPECT_EQ(framesOf(clip),
-              sox("'" + source() + "' " + file("a.wav") + " trim 0s 1000s && sox '" + source() + "' " + file("b.wav") +
-                  " trim 3000s && sox " + file("a.wav") + " " + file("b.wav") + " " + file("reference.wav")));
+    EXPECT_EQ(framesOf(clip), cut);
+    EXPECT_EQ(soxSamples(source()), cut) << "the clip's file now holds the edited audio";
     close(window);
 }
 
