@@ -24,6 +24,7 @@
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
+#include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/menus/UMenu.h"
@@ -340,6 +341,15 @@ TEST_F(SampleEditorCommandsTest, TheWindowCarriesItsMenuBarWithTheCommandsKeys) 
             EXPECT_NE(findItem(bar, title), nullptr) << title;
         EXPECT_EQ(findItem(bar, "Select Event") != nullptr, each.hasEventItems);
         EXPECT_EQ(findItem(bar, "Zoom to Event") != nullptr, each.hasEventItems);
+        if (!each.ofEvent) {
+            window->select();
+            settle();
+            window->getViewer()->setRange(100, 400, true);
+            const std::int64_t frames = clip->getFrameCount();
+            EXPECT_TRUE(UController::get()->routeKeyDown(UKeyCode('x', 0, UKeyCode::controlModifier)));
+            settle();
+            EXPECT_EQ(clip->getFrameCount(), frames - 400) << "the key of the menu's item cuts";
+        }
         close(window);
     }
 }
