@@ -392,6 +392,15 @@ TEST_F(SampleEditorCommandsTest, ArrowKeysBringTheSelectionsEndsToTheMiddle) {
         EXPECT_NEAR(after.second - after.first, before.second - before.first, 1.0) << "the visible duration stays";
         EXPECT_NEAR(after.first, each.first < 0 ? before.first : each.first, 1.0);
     }
+    // As the keyboard delivers it: the waveform view holds the focus.
+    window->select();
+    UController::get()->focusView(viewer);
+    showFrames(window, 1000, 2000);
+    viewer->setRange(5000, 500, true);
+    settle();
+    UController::get()->routeKeyDown(UKeyCode(0, UKeyCode::codeRight, 0));
+    settle();
+    EXPECT_NEAR(visible().first, 5000, 1.0) << "the focused view passes the arrow on";
     close(window);
 }
 
