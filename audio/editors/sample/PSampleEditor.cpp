@@ -169,6 +169,8 @@ void PSampleEditor::buildWindow() {
     if (!event) setStateFlag(clipModeFlag, true);
     watchModel();
     refreshTitle();
+    // The bar takes its rows from the client area before the panes are laid out in it.
+    installMenuBar();
     const bool info = !values || values->getInt(showInfoKey) != 0;
     const bool regions = values && values->getInt(showRegionsKey) != 0;
     const bool scale = !values || values->getInt(showLevelScaleKey) != 0;

@@ -223,10 +223,13 @@ private:
     static constexpr int notRouted { 0x7FFF };
     int routeMessage(FMessage* message);
     int editorCommand(GAction* action, bool query);
+    int mediaCommand(const char* name, bool query);
     int zoomFull(bool query);
     int zoomToSelection(bool query);
     int zoomToEvent(bool query);
     int onMenuItem(std::int32_t tag);
+    // Top-level document windows carry their own menu bar; in the frame the application's serves.
+    void installMenuBar();
     // Previews.
     int transportCommand(const char* name, bool query);
     int clipTransport(const char* name);

@@ -14,14 +14,19 @@
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/GEditor.h"
+#include "graphed/GKeyCommand.h"
+#include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
+#include "media/PMediaInsertion.h"
 #include "program/PComponentRegistry.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,15 @@ constexpr SampleMenuLine sampleAudioMenu[] {
     { "Audio", "Bounce", "Bounce Selection", false },
 };
 
+// An item that runs the command, showing the command's key as every menu of the program does.
+void sampleAppendCommand(UMenu* menu, const char* category, const char* name, const char* title) {
+    GCommandManager* table = GCommandManager::getGlobal();
+    UMenuItem* item = menu->appendItem(title, 0, table ? table->findOrAddCommand(category, name, title) : nullptr);
+    if (!item || !table) return;
+    const std::vector<GKeyCommand*> keys = table->findKeysOfCommand(category, name);
+    if (!keys.empty()) item->setKey(GKeyCommand::shownForm(keys.back()->getKey()));
+}
+
 const char* sampleTranslated(const char* key) {
     UTranslationRecord record;
     record.text = key;
@@ -108,6 +122,7 @@ int PSampleEditor::editorCommand(GAction* action, bool query) {
         return 0;
     }
     if (sampleCommandIs(category, "Transport")) return transportCommand(name.getChars(), query);
+    if (sampleCommandIs(category, "Media")) return mediaCommand(name.getChars(), query);
     if (sampleCommandIs(category, "Project")) {
         UWindow* owner = getOwnerWindow();
         if (!owner) return 0;
@@ -116,6 +131,16 @@ int PSampleEditor::editorCommand(GAction* action, bool query) {
         return owner->handleMessage(&forwarded);
     }
     return 0;
+}
+
+// Only a clip's editor puts its clip into the project; an event's clip is there already.
+int PSampleEditor::mediaCommand(const char* name, bool query) {
+    if (!isClipMode()) return 0;
+    const bool insertion = std::strcmp(name, PMediaInsertion::atCursorCommand) == 0 ||
+                           std::strcmp(name, PMediaInsertion::atOriginCommand) == 0 ||
+                           std::strcmp(name, PMediaInsertion::atTimecodeCommand) == 0;
+    if (!insertion) return 0;
+    return PMediaInsertion::insertMediaIntoProject(getPool(), name, { clip.get() }, query);
 }
 
 int PSampleEditor::zoomFull(bool query) {
@@ -215,6 +240,7 @@ int PSampleEditor::routeMessage(FMessage* message) {
         const int answer = editorCommand(action, query);
         return answer != 0 ? answer : notRouted;
     }
+    if (message->isNamed(GEditor::navigationMessage)) return viewer ? viewer->handleMessage(message) : notRouted;
     if (message->isId(sampleMenuCommandMessage)) {
         const int answer = onMenuItem(message->getIntAttribute(sampleMenuTag));
         return answer != 0 ? answer : notRouted;
@@ -230,7 +256,6 @@ int PSampleEditor::routeMessage(FMessage* message) {
 // ---- Menu bar ------------------------------------------------------------------------------
 
 UMenuBar* PSampleEditor::createMenuBar() {
-    GCommandManager* table = GCommandManager::getGlobal();
     auto* bar = new UMenuBar;
     auto addLines = [&](UMenu* menu, const SampleMenuLine* line, const SampleMenuLine* end) {
         for (; line != end; ++line) {
@@ -239,8 +264,8 @@ UMenuBar* PSampleEditor::createMenuBar() {
                 menu->appendItem(UMenuItem::separatorText, 0, nullptr);
                 continue;
             }
-            const char* title = sampleTranslated(line->title ? line->title : line->name);
-            menu->appendItem(title, 0, table ? table->findOrAddCommand(line->category, line->name, title) : nullptr);
+            sampleAppendCommand(menu, line->category, line->name,
+                                sampleTranslated(line->title ? line->title : line->name));
         }
     };
     auto* edit = new UMenu(getTranslatedString(&sampleMenuEdit));
@@ -257,12 +282,20 @@ UMenuBar* PSampleEditor::createMenuBar() {
         auto* menu = new UMenu(getTranslatedString(&title));
         for (int index = 0; registry && index < registry->getCount(category); ++index) {
             const char* name = registry->getName(category, index).getChars();
-            const char* text = sampleTranslated(name);
-            menu->appendItem(text, 0, table ? table->findOrAddCommand(commandCategory, name, text) : nullptr);
+            sampleAppendCommand(menu, commandCategory, name, sampleTranslated(name));
         }
         bar->addMenu(menu);
     };
     addCategory(sampleMenuProcess, sampleProcessCategory, "Process");
     addCategory(sampleMenuAnalyze, sampleAnalysisCategory, "Analyze");
     return bar;
+}
+
+void PSampleEditor::installMenuBar() {
+    const UController* controller = UController::get();
+    if (!controller || !controller->isNoMdi()) return;
+    if (UMenuBar* bar = createMenuBar()) {
+        setMenuBar(bar);
+        bar->release();
+    }
 }

@@ -169,6 +169,7 @@ void PSampleEditor::followPreviewer() {
             controller->addIdleTask(this);
             idleRegistered = true;
         }
+        setAutoScrollSuspended(true);
         playValue->setValue(1);
     } else {
         if (!previewer->isStopping() && ownsPreview() && !closing) {
@@ -177,6 +178,7 @@ void PSampleEditor::followPreviewer() {
         }
         if (controller && idleRegistered) controller->removeIdleTask(this);
         idleRegistered = false;
+        setAutoScrollSuspended(false);
         playValue->setValue(0);
     }
     loopValue->setValue(previewer->isLooping() ? 1 : 0);
@@ -193,6 +195,11 @@ int PSampleEditor::onPostPreview() {
         setStateFlag(cursorFromTransportFlag, true);
         if (TransportDevice* device = TransportDevice::get()) followPosition(device->getPosition());
         setStateFlag(cursorFromTransportFlag, false);
+        return 1;
+    }
+    TransportDevice* device = TransportDevice::get();
+    if (device && device->isReturnToStartOnStop()) {
+        setCursorFrame(previewStart);
         return 1;
     }
     std::int64_t start = 0;

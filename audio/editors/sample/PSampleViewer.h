@@ -233,6 +233,8 @@ class PSampleViewer : public MTimeView {
     int bounceSelection(bool query);
     int syncPointToCursor(GAction* action, bool query);
     int selectInLoop(bool query);
+    // The Left and Right arrows bring the selection's start or end to the middle of the view.
+    int navigate(std::int32_t direction);
     int deleteSelectedElements(GAction* action, bool query);
     bool selectAllElements(bool select);
     // The regions the clip's hitpoints give, new and unowned, in order.

@@ -8,8 +8,10 @@
 #include "audio/editors/sample/PSampleViewer.h"
 #include "collect/FMessenger.h"
 #include "devices/PPreviewer.h"
+#include "engine/MEditContext.h"
 #include "gui/application/UController.h"
 #include "platform/win/WindowSystem.h"
+#include "transport/TransportDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,7 @@ void PSampleViewer::audition(const UPoint& point) {
     }
     if (!windowGone()) clearPlayHighlight();
     if (previewer->isPlaying()) previewer->stop();
+    editor->setAutoScrollSuspended(false);
 }
 
 void PSampleViewer::scrub(const UPoint& point) {
@@ -75,16 +78,28 @@ void PSampleViewer::scrub(const UPoint& point) {
     previewer->scrub(clip, 0, clip->getFrameCount(), position);
     if (!previewer->isPlaying()) return;
     editor->setStateFlag(PSampleEditor::scrubbingFlag, true);
-    editor->setCursorFrame(position);
+    std::int64_t cursor = position;
+    editor->setCursorFrame(cursor);
     while (previewer->isPlaying() && waitWhileHeld()) {
         UPoint at;
         getMousePosition(at);
         previewer->setPosition(static_cast<double>(frameUnder(at)), 0);
-        editor->setCursorFrame(static_cast<std::int64_t>(std::max(0.0, previewer->getPosition())));
+        cursor = static_cast<std::int64_t>(std::max(0.0, previewer->getPosition()));
+        editor->setCursorFrame(cursor);
     }
     editor->setStateFlag(PSampleEditor::scrubbingFlag, false);
     if (previewer->isPlaying()) previewer->stop();
     // In clip mode the cursor stays where the scrub left it: no end-of-preview placement follows.
-    if (editor->isClipMode())
+    if (editor->isClipMode()) {
         if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(editor, nullptr);
+    } else {
+        // The project's position, not the editor's cursor: that only follows while the project is active.
+        MEditContext* context = editor->getModel();
+        TransportDevice* device = TransportDevice::get();
+        if (context && device) {
+            TTime at;
+            context->toGlobalTime(TTime(sampleDomain, static_cast<double>(cursor)), at);
+            device->setPosition(at);
+        }
+    }
 }

@@ -31,8 +31,10 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessorBase.h"
+#include "graphed/GEditor.h"
 #include "graphed/GSelectionList.h"
 #include "graphed/GTool.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "timeedit/PRangeSelection.h"
 #include "transport/TGTransport.h"
@@ -75,6 +77,8 @@ std::string viewerCommandTitle(const GAction* action) {
 }  // namespace
 
 int PSampleViewer::handleMessage(FMessage* message) {
+    if (message->isNamed(GEditor::navigationMessage))
+        return navigate(message->getIntAttribute(GEditor::directionAttribute));
     const std::int32_t id = message->getId();
     if (id != GAction::canPerformMessage && id != GAction::submitMessage) return MTimeView::handleMessage(message);
     auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
@@ -449,6 +453,32 @@ int PSampleViewer::freezeEdits(bool query) {
     if (!clip->hasEditHistory()) return -1;
     if (query) return 1;
     return PBounceFunctions::freezeClips({ clip }) ? 1 : -1;
+}
+
+// The visible duration stays; only where the view starts changes.
+int PSampleViewer::navigate(std::int32_t direction) {
+    const bool left = direction == UKeyCode::codeLeft;
+    if (!left && direction != UKeyCode::codeRight) return 1;
+    PSampleEditor* editor = sampleEditor;
+    MEditContext* context = editor ? editor->getModel() : nullptr;
+    std::int64_t start = 0;
+    std::int64_t count = 0;
+    TTime visibleStart;
+    TTime visibleEnd;
+    if (!context || !getRange(start, count) || !editor->getVisibleRange(visibleStart, visibleEnd)) return 1;
+    TTime localStart;
+    TTime localEnd;
+    context->toLocalTime(visibleStart, localStart);
+    context->toLocalTime(visibleEnd, localEnd);
+    const double width = localEnd.getValueIn(sampleDomain) - localStart.getValueIn(sampleDomain);
+    const double middle = static_cast<double>(left ? start : start + count);
+    const double first = std::max(0.0, middle - width / 2.0);
+    TTime from;
+    TTime to;
+    context->toGlobalTime(TTime(sampleDomain, first), from);
+    context->toGlobalTime(TTime(sampleDomain, first + width), to);
+    editor->setVisibleRange(from, to, true);
+    return 1;
 }
 
 // ---- Processes and analyses ----------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The sample editor's commands: edits of the audio checked against sox's own
 // trim, concatenation and pad of the same file, undo, the shared-material
-// question, regions from hitpoints, bounces and zooms.
+// question, regions from hitpoints, bounces and zooms, the menu bar with its
+// keys, the arrow keys, insertion into the project and the process history.
 
 #include "audio/MAudioEvent.h"
 #include "audio/MHitPointEvent.h"
@@ -8,6 +9,7 @@
 #include "audio/PAudioClip.h"
 #include "audio/editors/PAudioProcessPreferences.h"
 #include "audio/editors/PBounceFunctions.h"
+#include "audio/editors/PEditHistoryPanel.h"
 #include "audio/editors/sample/PFrameValue.h"
 #include "audio/editors/sample/PRegionListDef.h"
 #include "audio/editors/sample/PSelectionEdit.h"
@@ -16,17 +18,28 @@
 #include "collect/FMessage.h"
 #include "engine/MAccessor.h"
 #include "engine/MRoot.h"
+#include "engine/MTransferMatrix.h"
+#include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
+#include "gui/application/UController.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
+#include "gui/windows/UDesktop.h"
+#include "media/PMediaInsertion.h"
 #include "media/PPool.h"
 #include "testsupport/RunCommand.h"
+#include "timeedit/PTimeEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -261,6 +274,207 @@ TEST_F(SampleEditorCommandsTest, ElementsMenuShowsTheSwitchesAndItsItemsToggleTh
     item.addIntAttribute("Tag", PSampleEditor::zeroAxisItem);
     EXPECT_EQ(window->handleMessage(&item), 1);
     EXPECT_NE(static_cast<bool>(window->getViewer()->getViewFlags() & PSampleViewer::zeroAxisFlag), zeroAxis);
+    close(window);
+}
+
+// A project window as far as insertion goes: it answers for the project's
+// root and keeps what the "Edit"/"Insert" actions bring.
+class SampleInsertReceiver : public PTimeEditor {
+public:
+    explicit SampleInsertReceiver(MRoot* root) : PTimeEditor(URect(0, 0, 400, 300), 0), root(root) { }
+    int handleMessage(FMessage* message) override {
+        if (message->isNamed(UDesktop::modelCompareMessage))
+            return message->getObjectAttribute(UDesktop::modelAttribute) == root ? 1 : 0;
+        auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+        if (!message->isId(GAction::submitMessage) || !action || !(action->getName() == "Insert"))
+            return PTimeEditor::handleMessage(message);
+        if (auto* list = dynamic_cast<MTransferMatrix*>(action->getObjectAttribute("Transfer")))
+            for (const MTransferMatrix::Entry& entry : list->getEntries()) inserted.push_back(entry.object);
+        return 1;
+    }
+    MRoot* root { nullptr };
+    std::vector<CmObject*> inserted;
+};
+
+UMenuItem* findItem(UMenu* menu, const char* text) {
+    for (int index = 0; menu && index < menu->getItemCount(); ++index) {
+        UMenuItem* item = menu->getItemAt(index);
+        if (std::strcmp(item->getText().getChars(), text) == 0) return item;
+        if (UMenuItem* inner = findItem(item->getSubMenu(), text)) return inner;
+    }
+    return nullptr;
+}
+
+UMenuItem* findItem(UMenuBar* bar, const char* text) {
+    for (int index = 0; bar && index < bar->getMenuCount(); ++index)
+        if (UMenuItem* item = findItem(bar->getMenuAt(index), text)) return item;
+    return nullptr;
+}
+
+TEST_F(SampleEditorCommandsTest, TheWindowCarriesItsMenuBarWithTheCommandsKeys) {
+    GCommandManager* table = GCommandManager::getGlobal();
+    ASSERT_NE(table, nullptr);
+    table->addCommand("Edit", "Cut", UKeyCode('x', 0, UKeyCode::controlModifier));
+    PAudioClip* clip = noiseClip();
+    ASSERT_NE(clip, nullptr);
+    MAudioTrackFolder* track = addAudioTrack("Audio 1");
+    MAudioEvent* event = addAudioEvent(track, clip, 1.0, 4000, 2000);
+    struct Case {
+        bool ofEvent;
+        bool hasEventItems;
+    };
+    for (const Case& each : { Case { false, false }, Case { true, true } }) {
+        SCOPED_TRACE(each.ofEvent ? "event" : "clip");
+        PSampleEditor* window = each.ofEvent ? openEvent(event) : openClip(clip);
+        ASSERT_NE(window, nullptr);
+        UMenuBar* bar = window->getMenuBar();
+        ASSERT_NE(bar, nullptr) << "a top-level editor has a menu bar of its own";
+        ASSERT_GE(bar->getMenuCount(), 3);
+        EXPECT_STREQ(bar->getMenuAt(1)->getTitle().getChars(), "Process");
+        EXPECT_STREQ(bar->getMenuAt(2)->getTitle().getChars(), "Analyze");
+        UMenuItem* cut = findItem(bar, "Cut");
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->getTarget(), static_cast<CmObject*>(table->findCommand("Edit", "Cut")));
+        EXPECT_EQ(cut->getKey().getPackedValue(), UKeyCode('X', 0, UKeyCode::controlModifier).getPackedValue())
+            << "the item shows the command's key";
+        for (const char* title : { "Offline Process History", "Create Region(s)", "Bounce Selection", "Zoom Full" })
+            EXPECT_NE(findItem(bar, title), nullptr) << title;
+        EXPECT_EQ(findItem(bar, "Select Event") != nullptr, each.hasEventItems);
+        EXPECT_EQ(findItem(bar, "Zoom to Event") != nullptr, each.hasEventItems);
+        if (!each.ofEvent) {
+            window->select();
+            settle();
+            window->getViewer()->setRange(100, 400, true);
+            const std::int64_t frames = clip->getFrameCount();
+            EXPECT_TRUE(UController::get()->routeKeyDown(UKeyCode('x', 0, UKeyCode::controlModifier)));
+            settle();
+            EXPECT_EQ(clip->getFrameCount(), frames - 400) << "the key of the menu's item cuts";
+        }
+        close(window);
+    }
+}
+
+TEST_F(SampleEditorCommandsTest, ArrowKeysBringTheSelectionsEndsToTheMiddle) {
+    PAudioClip* clip = noiseClip();
+    PSampleEditor* window = clip ? openClip(clip) : nullptr;
+    ASSERT_NE(window, nullptr);
+    PSampleViewer* viewer = window->getViewer();
+    auto visible = [&] {
+        TTime from;
+        TTime to;
+        window->getVisibleRange(from, to);
+        return std::make_pair(from.getValueIn(viewer->getSampleDomain()), to.getValueIn(viewer->getSampleDomain()));
+    };
+    struct Case {
+        std::int64_t start;
+        std::int64_t count;  // -1: no selection
+        std::uint8_t code;
+        std::uint8_t modifiers;
+        double first;  // the view's first frame after the key; -1: as before
+    };
+    const Case cases[] = {
+        { 5000, 500, UKeyCode::codeRight, 0, 5000 }, { 5000, 500, UKeyCode::codeLeft, 0, 4500 },
+        { 100, 10, UKeyCode::codeLeft, 0, 0 },       { 5000, -1, UKeyCode::codeRight, 0, -1 },
+        { 5000, 500, UKeyCode::codeUp, 0, -1 },      { 5000, 500, UKeyCode::codeRight, UKeyCode::controlModifier, -1 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.start << "+" << each.count << " key " << int(each.code));
+        showFrames(window, 1000, 2000);
+        if (each.count < 0)
+            viewer->setRange(-1, 0, true);
+        else
+            viewer->setRange(each.start, each.count, true);
+        settle();
+        const auto before = visible();
+        window->keyDown(UKeyCode(0, each.code, each.modifiers));
+        settle();
+        const auto after = visible();
+        EXPECT_NEAR(after.second - after.first, before.second - before.first, 1.0) << "the visible duration stays";
+        EXPECT_NEAR(after.first, each.first < 0 ? before.first : each.first, 1.0);
+    }
+    // As the keyboard delivers it: the waveform view holds the focus.
+    window->select();
+    UController::get()->focusView(viewer);
+    showFrames(window, 1000, 2000);
+    viewer->setRange(5000, 500, true);
+    settle();
+    UController::get()->routeKeyDown(UKeyCode(0, UKeyCode::codeRight, 0));
+    settle();
+    EXPECT_NEAR(visible().first, 5000, 1.0) << "the focused view passes the arrow on";
+    close(window);
+}
+
+TEST_F(SampleEditorCommandsTest, AClipsEditorInsertsItsClipIntoTheProject) {
+    PAudioClip* clip = noiseClip();
+    ASSERT_NE(clip, nullptr);
+    MAudioTrackFolder* track = addAudioTrack("Audio 1");
+    MAudioEvent* event = addAudioEvent(track, clip, 1.0);
+    auto* project = new SampleInsertReceiver(root.get());
+    PSampleEditor* window = openClip(clip);
+    ASSERT_NE(window, nullptr);
+    for (const char* name : { PMediaInsertion::atCursorCommand, PMediaInsertion::atOriginCommand })
+        EXPECT_EQ(window->queryAction("Media", name), 1) << name;
+    EXPECT_EQ(window->queryAction("Media", "Find"), 0) << "other media commands are left to others";
+    EXPECT_EQ(window->sendAction("Media", PMediaInsertion::atOriginCommand), 1);
+    EXPECT_EQ(project->inserted, (std::vector<CmObject*> { clip }));
+    close(window);
+    PSampleEditor* ofEvent = openEvent(event);
+    ASSERT_NE(ofEvent, nullptr);
+    EXPECT_EQ(ofEvent->queryAction("Media", PMediaInsertion::atCursorCommand), 0) << "an event's clip is there already";
+    close(ofEvent);
+    project->destroy();
+    settle();
+}
+
+TEST_F(SampleEditorCommandsTest, ZoomToEventShowsTheEventsStretch) {
+    PAudioClip* clip = noiseClip();
+    ASSERT_NE(clip, nullptr);
+    PSampleEditor* ofClip = openClip(clip);
+    ASSERT_NE(ofClip, nullptr);
+    EXPECT_EQ(ofClip->queryAction("Edit", "Zoom to Event"), -1);
+    close(ofClip);
+    MAudioTrackFolder* track = addAudioTrack("Audio 1");
+    // 4000 frames of the clip from frame 2000, at one second.
+    MAudioEvent* event = addAudioEvent(track, clip, 1.0, 4000, 2000);
+    PSampleEditor* window = openEvent(event);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->queryAction("Edit", "Zoom to Event"), 1);
+    EXPECT_EQ(window->sendAction("Edit", "Zoom to Event"), 1);
+    TTime from;
+    TTime to;
+    ASSERT_TRUE(window->getVisibleRange(from, to));
+    EXPECT_NEAR(from.getValueIn(TTimeDomain()), 1.0, 1e-4);
+    EXPECT_NEAR(to.getValueIn(TTimeDomain()), 1.0 + 4000.0 / 44100.0, 1e-4);
+    close(window);
+}
+
+TEST_F(SampleEditorCommandsTest, ProcessHistoryOpensOwnedAndFreezingWritesWhatSoxCuts) {
+    PAudioClip* clip = noiseClip();
+    PSampleEditor* window = clip ? openClip(clip) : nullptr;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->queryAction("Audio", "Open Process History"), 1);
+    const int owned = window->getOwnedWindows().getCount();
+    EXPECT_EQ(window->sendAction("Audio", "Open Process History"), 1);
+    settle();
+    PEditHistoryPanel* history = PEditHistoryPanel::findFor(clip);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(window->getOwnedWindows().getCount(), owned + 1);
+    EXPECT_TRUE(window->getOwnedWindows().includes(history));
+
+    EXPECT_EQ(window->queryAction("Audio", "Freeze Edits"), -1) << "nothing to freeze yet";
+    // Freezing may write over the clip's file: the reference comes first.
+    const std::vector<std::int16_t> cut =
+        sox("'" + source() + "' " + file("a.wav") + " trim 0s 1000s && sox '" + source() + "' " + file("b.wav") +
+            " trim 3000s && sox " + file("a.wav") + " " + file("b.wav") + " " + file("reference.wav"));
+    window->getViewer()->setRange(1000, 2000, true);
+    ASSERT_EQ(run(window, "Edit", "Delete"), 1);
+    EXPECT_EQ(window->queryAction("Audio", "Freeze Edits"), 1);
+    user.buttons = { 1 };
+    EXPECT_EQ(run(window, "Audio", "Freeze Edits"), 1);
+    EXPECT_EQ(clip->getEditCount(), 0);
+    EXPECT_EQ(window->queryAction("Audio", "Freeze Edits"), -1);
+    EXPECT_EQ(framesOf(clip), cut);
+    EXPECT_EQ(soxSamples(source()), cut) << "the clip's file now holds the edited audio";
     close(window);
 }
 

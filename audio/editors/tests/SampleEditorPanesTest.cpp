@@ -7,6 +7,7 @@
 #include "audio/PAudioClip.h"
 #include "audio/editors/sample/PAudioScaleView.h"
 #include "audio/editors/sample/PClipInfo.h"
+#include "audio/editors/sample/PDomainInfo.h"
 #include "audio/editors/sample/PEditorInfo.h"
 #include "audio/editors/sample/PFrameValue.h"
 #include "audio/editors/sample/PRegionListDef.h"
@@ -16,6 +17,7 @@
 #include "audio/editors/sample/PSelectionEdit.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "audiofile/tests/AudioTestSupport.h"
+#include "collect/CmText.h"
 #include "collect/FMessage.h"
 #include "engine/MInsertCommand.h"
 #include "gui/drawing/UColor.h"
@@ -23,9 +25,11 @@
 #include "gui/grid/UScale.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UFrame.h"
+#include "platform/win/Keys.h"
 #include "testsupport/RunCommand.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
+#include "transport/TTimeDomainValue.h"
 #include "transport/TTimeValue.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +450,38 @@ TEST_F(SampleEditorPanesTest, OverviewOfAnEmptyClipDrawsNoVisibleRangeBox) {
     settle();
     EXPECT_EQ(boxPixels(), 0) << "no frames: the background only";
     strip->setClip(window->getClip());
+    close(window);
+}
+
+// A press on the format field opens the ruler's format menu; the format
+// chosen there (the first, by keys) is what the field then names.
+TEST_F(SampleEditorPanesTest, TheFormatFieldsMenuChangesTheDisplayFormat) {
+    PSampleEditor* window = openTwoSeconds();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    settle();
+    auto* line = dynamic_cast<PSampleInformation*>(window->getInfoLine());
+    ASSERT_NE(line, nullptr);
+    PDomainInfo* field = nullptr;
+    for (UView* view = line->getFirstSubview(); view && !field; view = line->getNextSubview(view))
+        field = dynamic_cast<PDomainInfo*>(view);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(textOf(*field), "Samples");
+    TTimeDomainValue first;
+    first.setValue(first.getMin());
+    ASSERT_NE(first.getDomain().getKind(), TTimeDomain::samples);
+    CmText firstName;
+    first.toString(firstName);
+
+    backend->pressKey(win::VK_DOWN, 0, true, 50 * ms);
+    backend->pressKey(win::VK_RETURN, 0, false, 100 * ms);
+    field->mouseDown(UPoint(10, 5));
+    settle();
+    PTimeScale* scale = window->getViewer()->getTimeScale();
+    EXPECT_EQ(scale->getDisplayDomain().getKind(), first.getDomain().getKind());
+    EXPECT_EQ(textOf(*field), firstName.getChars());
+    FMessage contextMenu(2005);
+    EXPECT_EQ(field->handleMessage(&contextMenu), -1) << "no context menu over the field";
     close(window);
 }
 

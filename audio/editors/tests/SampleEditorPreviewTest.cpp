@@ -7,9 +7,14 @@
 #include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
 #include "graphed/GManipulator.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
+#include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
+#include "timeedit/PTimeEditor.h"
 #include "tools/PScrubTool.h"
 #include "tools/PSpeakerTool.h"
+#include "transport/TransportDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,14 @@ public:
         ++stops;
         PPreviewer::stop();
     }
+    double getPosition() const override { return position; }
+    // The preview runs out by itself at frame played: the owner stays, as the engine's does.
+    void finish(double played) {
+        position = played;
+        setState(playing | scrubbing, false);
+        changed(changeState);
+    }
+    double position { 0.0 };
     std::vector<Play> plays;
     std::vector<Play> scrubs;  // the gain field holds the starting position
     int stops { 0 };
@@ -73,6 +86,23 @@ protected:
         ASSERT_FALSE(player->plays.empty()) << why;
         EXPECT_EQ(player->plays.back().start, start) << why;
         EXPECT_EQ(player->plays.back().count, count) << why;
+    }
+
+    // The transport's "Return to Start Position on Stop" as its preference page sets it.
+    static void setReturnToStart(bool on) {
+        FSharedHolder<GPreferenceManager> manager(new GPreferenceManager);
+        ASSERT_TRUE(TransportDevice::addPreferences(manager.get()));
+        const char* const path[] = { TransportDevice::preferencePage, TransportDevice::returnToStartKey, nullptr };
+        auto* preference = dynamic_cast<GPreferenceValue*>(manager->getPreference(path));
+        ASSERT_NE(preference, nullptr);
+        FSharedHolder<UIntValue> value(new UIntValue(0, 1));
+        value->setTag(preference->getId());
+        value->setValue(on ? 1 : 0);
+        TransportDevice::applyPreference(value.get(), GPreferenceValue::applySetting);
+        ASSERT_EQ(TransportDevice::get()->isReturnToStartOnStop(), on);
+    }
+    static bool previewing(PSampleEditor* window) {
+        return window->getStateFlags() & PTimeEditor::autoScrollSuspendedFlag;
     }
 
     PStudio studio;
@@ -186,6 +216,58 @@ TEST_F(SampleEditorPreviewTest, SpeakerAndScrubPlayFromThePressAndStopAtTheRelea
     EXPECT_FALSE(window->getStateFlags() & PSampleEditor::scrubbingFlag);
     EXPECT_EQ(window->getCursorFrame(), frame);
     close(window);
+}
+
+TEST_F(SampleEditorPreviewTest, AnEndedPreviewReturnsToItsStartOnlyWhenTheTransportSaysSo) {
+    PSampleEditor* window = openSecond();
+    ASSERT_NE(window, nullptr);
+    window->getViewer()->setRange(-1, 0, true);
+    settle();
+    for (const bool returnToStart : { true, false }) {
+        SCOPED_TRACE(returnToStart ? "return to start" : "stay");
+        setReturnToStart(returnToStart);
+        window->setCursorFrame(20000);
+        pressPlay(window);
+        expectLastPlay(20000, clip->getFrameCount() - 20000, "from the cursor");
+        EXPECT_TRUE(previewing(window)) << "the time editor previews while the editor's preview plays";
+        player->finish(5000);
+        settle();
+        EXPECT_FALSE(previewing(window));
+        EXPECT_EQ(window->getPlayValue()->getValue(), 0);
+        EXPECT_EQ(window->getCursorFrame(), returnToStart ? 20000 : 25000);
+    }
+    setReturnToStart(true);
+    close(window);
+}
+
+TEST_F(SampleEditorPreviewTest, ReleasingTheScrubOfAnEventLocatesTheTransportThere) {
+    clip = poolClip("tone.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 300");
+    ASSERT_NE(clip, nullptr);
+    MAudioTrackFolder* track = addAudioTrack("Audio 1");
+    // 4000 frames of the clip from frame 2000, at one second.
+    MAudioEvent* event = addAudioEvent(track, clip, 1.0, 4000, 2000);
+    struct Case {
+        bool ofEvent;
+        const char* why;
+    };
+    for (const Case& each : { Case { false, "a clip's scrub leaves the project alone" },
+                              Case { true, "an event's scrub locates the project" } }) {
+        SCOPED_TRACE(each.why);
+        PSampleEditor* window = each.ofEvent ? openEvent(event) : openClip(clip);
+        ASSERT_NE(window, nullptr);
+        showFrames(window, 0, 8000);
+        PSampleViewer* viewer = window->getViewer();
+        device->setPosition(TTime(TTimeDomain(), 30.0));
+        const UPoint at(viewer->getWidth() / 2, viewer->getHeight() - 5);
+        const std::int64_t frame = viewer->frameUnder(at);
+        FSharedHolder<PScrubTool> scrubber(new PScrubTool);
+        FSharedHolder<GManipulator> scrubbed(viewer->createManipulatorFor(scrubber.get(), at));
+        ASSERT_FALSE(player->scrubs.empty());
+        settle();
+        const double expected = each.ofEvent ? 1.0 + static_cast<double>(frame - 2000) / 44100.0 : 30.0;
+        EXPECT_NEAR(device->getPosition().getValueIn(TTimeDomain()), expected, 1e-4);
+        close(window);
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GApplication.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GToolGroup.h"
 #include "gui/grid/UMatrixView.h"
@@ -64,6 +65,8 @@ class SampleEditorScreenPeerTest : public SdlScreenFixture {
 protected:
     void SetUp() override {
         SdlScreenFixture::SetUp();
+        // The program's key commands, which the editors' menu bars show and answer.
+        GApplication::registerApplicationDefaults();
         registerAudioHandlers();
         transport = std::make_unique<TGTransport>();
         device = new TransportDevice;
@@ -245,7 +248,7 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolOpensAnEventSelectsDrawsAndUndoes) {
     pumpFor(100);
 }
 
-TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsUndoesAndAddsARegion) {
+TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsAndUndoesByKeysAndAddsARegion) {
     MAudioEvent* event = soxEvent(2.0);
     ASSERT_NE(event, nullptr);
     editor->show();
@@ -266,9 +269,10 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsUndoesAndAddsARegion) {
     ASSERT_TRUE(tools && tools->selectToolAt(0));
     pumpFor(200);
     const int height = viewer->getHeight();
-    ASSERT_TRUE(runBeside("xdotool mousemove " + at(viewer, 40, height / 2) + " sleep 0.3 mousedown 1 sleep 0.2 " +
-                          "mousemove " + at(viewer, 70, height / 2) + " sleep 0.2 mousemove " +
-                          at(viewer, 100, height / 2) + " sleep 0.3 mouseup 1 sleep 0.3"));
+    const std::string drag = "xdotool mousemove " + at(viewer, 40, height / 2) + " sleep 0.3 mousedown 1 sleep 0.2 " +
+                             "mousemove " + at(viewer, 70, height / 2) + " sleep 0.2 mousemove " +
+                             at(viewer, 100, height / 2) + " sleep 0.3 mouseup 1 sleep 0.3";
+    ASSERT_TRUE(runBeside(drag));
     pumpFor(200);
     std::int64_t start = 0;
     std::int64_t count = 0;
@@ -276,26 +280,18 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsUndoesAndAddsARegion) {
     ASSERT_GT(count, 0);
     EXPECT_EQ(shot("sample-editor-range.png"), "1024x768");
 
-    // The region list's "Add" button, pressed on screen, adds the selection as "Region 1".
-    ASSERT_TRUE(runBeside("xdotool mousemove " + at(regions, 12, 20) + " sleep 0.3 click 1 sleep 0.3"));
-    ASSERT_TRUE(pumpUntil([&] { return regions->getGrid()->getRowCount() == 1; }));
-    MRegionMarker* region = regions->getListDef()->regionAt(0);
-    ASSERT_NE(region, nullptr);
-    EXPECT_STREQ(region->getName()->getChars(), "Region 1");
-    EXPECT_DOUBLE_EQ(region->getStart(), static_cast<double>(start));
-    EXPECT_DOUBLE_EQ(region->getLength(), static_cast<double>(count));
-
+    // Cut and undo by their keys: the window's menu bar carries the program's key commands.
     const std::int64_t frames = clip->getFrameCount();
     const std::vector<std::int16_t> original = clipFrames(0, frames);
-    EXPECT_EQ(window->sendAction("Edit", "Cut"), 1);
+    ASSERT_TRUE(runBeside("xdotool key ctrl+x sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return clip->getFrameCount() == frames - count; })) << "Ctrl+X cuts the selection";
     pumpFor(300);
-    EXPECT_EQ(clip->getFrameCount(), frames - count);
     EXPECT_EQ(shot("sample-editor-cut.png"), "1024x768");
-    window->getActionProcessor()->undo();
+    ASSERT_TRUE(runBeside("xdotool key ctrl+z sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return clip->getFrameCount() == frames; })) << "Ctrl+Z undoes the cut";
     window->invalidate();
     pumpFor(300);
     EXPECT_EQ(shot("sample-editor-cut-undone.png"), "1024x768");
-    EXPECT_EQ(clip->getFrameCount(), frames);
     EXPECT_EQ(clipFrames(0, frames), original);
     URect area(0, 0, viewer->getWidth(), height);
     UPoint corner(0, 0);
@@ -303,6 +299,22 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsUndoesAndAddsARegion) {
     area.offset(corner.x, corner.y);
     area.intersect(URect(0, 0, 1024, 768));
     EXPECT_GT(differing("sample-editor-range.png", "sample-editor-cut.png", area), 100) << "the cut shows";
+
+    // The region list's "Add" button, pressed on screen, adds a new selection as "Region 1";
+    // the new drag starts clear of the old selection's handles.
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(viewer, 130, height / 2) + " sleep 0.3 mousedown 1 sleep 0.2 " +
+                          "mousemove " + at(viewer, 150, height / 2) + " sleep 0.2 mousemove " +
+                          at(viewer, 170, height / 2) + " sleep 0.3 mouseup 1 sleep 0.3"));
+    pumpFor(200);
+    ASSERT_TRUE(viewer->getRange(start, count));
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(runBeside("xdotool mousemove " + at(regions, 12, 20) + " sleep 0.3 click 1 sleep 0.3"));
+    ASSERT_TRUE(pumpUntil([&] { return regions->getGrid()->getRowCount() == 1; }));
+    MRegionMarker* region = regions->getListDef()->regionAt(0);
+    ASSERT_NE(region, nullptr);
+    EXPECT_STREQ(region->getName()->getChars(), "Region 1");
+    EXPECT_DOUBLE_EQ(region->getStart(), static_cast<double>(start));
+    EXPECT_DOUBLE_EQ(region->getLength(), static_cast<double>(count));
     window->destroy();
     pumpFor(100);
 }
