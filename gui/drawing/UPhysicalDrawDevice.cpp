@@ -332,10 +332,12 @@ void UPhysicalDrawDevice::drawSegments(std::int32_t* values, int count) {
     if (!values || count < 4 || !prepareLine()) return;
     const int segments = count / 4;
     if (count / 2 <= maxPolylinePoints) {
-        std::vector<DrawPoint> points;
-        points.reserve(static_cast<std::size_t>(segments) * 2);
+        // A waveform hands over a batch per channel of every event: the buffers stay between calls.
+        thread_local std::vector<DrawPoint> points;
+        thread_local std::vector<int> counts;
+        points.clear();
         for (int i = 0; i < segments * 4; i += 2) points.push_back({ values[i], values[i + 1] });
-        const std::vector<int> counts(static_cast<std::size_t>(segments), 2);
+        if (counts.size() < static_cast<std::size_t>(segments)) counts.resize(static_cast<std::size_t>(segments), 2);
         hdc->polyPolyline(points.data(), counts.data(), segments);
         return;
     }

@@ -34,7 +34,8 @@ public:
 private:
     bool mergesIntoPrevious(int x1, int y1, int x2, int y2);
 
-    std::array<std::int32_t, capacity> values {};
+    // Only the first count values are ever read: a batch made per waveform lane need not clear them.
+    std::array<std::int32_t, capacity> values;
     int count { 0 };
     UDrawDevice* device { nullptr };
     UPen pen;
