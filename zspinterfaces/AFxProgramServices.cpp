@@ -35,14 +35,18 @@ std::string pathText(const FNPath* path) {
 
 }  // namespace
 
-// Plug-in windows asked for by the plug-in itself are not made by this host:
-// the plug-in is told none was opened and keeps to its editor in the program's window.
-bool AFxProgramServices::openWindow(const std::string&, int, int, int, int, bool, std::uintptr_t&, std::uintptr_t&) {
-    return false;
+void AFxProgramServices::setWindowFunctions(WindowOpener opener, WindowCloser closer) {
+    windowOpener = opener;
+    windowCloser = closer;
 }
 
-bool AFxProgramServices::closeWindow(std::uintptr_t) {
-    return false;
+bool AFxProgramServices::openWindow(const std::string& title, int left, int top, int width, int height, bool toolStyle,
+                                    std::uintptr_t& window, std::uintptr_t& drawingWindow) {
+    return windowOpener != nullptr && windowOpener(title, left, top, width, height, toolStyle, window, drawingWindow);
+}
+
+bool AFxProgramServices::closeWindow(std::uintptr_t window) {
+    return windowCloser != nullptr && windowCloser(window);
 }
 
 std::vector<std::string> AFxProgramServices::chooseFiles(const FileRequest& request) {

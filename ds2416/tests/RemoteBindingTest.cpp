@@ -6,6 +6,7 @@
 #include "remote/PUniRemoteBankValueEntry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
+#include "remote/us428/PUS428Remote.h"
 
 using namespace ds2416test;
 
@@ -33,4 +34,15 @@ TEST_F(DS2416Test, AGenericRemoteEntryBindsTheChannelOfThatId) {
     // Id 20 is board 1's first input: no channel on one board, nothing bound.
     EXPECT_EQ(remote->getBoundValue("Knob"), nullptr);
     remote->deactivate();
+}
+
+// The US-428's card banks look the card's channels up by their ids as well.
+TEST_F(DS2416Test, TheUS428sCardBanksFindTheCardsChannelsById) {
+    ASSERT_NE(start(1), nullptr);
+    FSharedHolder<PUS428Remote> us428(new PUS428Remote());
+    ASSERT_EQ(us428->getBankCount(), 79) << "76 mixer banks and 3 of one board";
+    const PUniRemoteBank* card = us428->getBank(78);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->mapChannel(40, 0), 40) << "FX-Ret 1";
+    EXPECT_EQ(card->mapChannel(20, 0), -1) << "board 1's first input: not on one board";
 }

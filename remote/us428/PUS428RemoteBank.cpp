@@ -77,11 +77,8 @@ int PUS428RemoteBank::mapChannel(int channel, int shift) const {
     if (mixer == Mixer::engine) return PUniRemoteBank::mapChannel(channel, shift);
     const PStudio* studio = PStudio::get();
     const PDevice* card = studio ? studio->findDeviceByName(ds2416Name) : nullptr;
-    for (int place = 0; card && place < card->getNumChannels(); ++place) {
-        const PChannel* found = card->getChannel(place);
-        if (found && found->getIndex() == channel) return place;
-    }
-    return -1;
+    // The banks look the card's channels up by their ids.
+    return card && card->findChannelById(channel) ? channel : -1;
 }
 
 void PUS428RemoteBank::addValue(const char* layer, const char* control, std::int32_t tag, std::int32_t chan,

@@ -332,16 +332,12 @@ void P01vRemote::observeDevice(PDevice* newDevice) {
     if (device) device->addDependent(this);
 }
 
-// The engine mixer numbers its channels by index; other devices carry their number as the channel's index.
+// The engine mixer numbers its channels by index; other devices (the card) by their channel ids.
 PChannel* P01vRemote::findChannel(std::int32_t key) const {
     if (!device || key < 0) return nullptr;
     if (device->getNameText() == P01vSetup::engineMixerName)
         return key < device->getNumChannels() ? device->getChannel(key) : nullptr;
-    for (int i = 0; i < device->getNumChannels(); ++i) {
-        PChannel* channel = device->getChannel(i);
-        if (channel && channel->getIndex() == key) return channel;
-    }
-    return nullptr;
+    return device->findChannelById(key);
 }
 
 // ---- Output -----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/win/Styles.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
+#include "zspinterfaces/AFxProgramServices.h"
 
 TARVEX_DEFINE_CLASS(ZSPFXNewWindow, UDocWindow, 0)
 
@@ -27,6 +28,7 @@ win::LResult ZSPFXNewWindowProc(win::WindowHandle handle, std::uint32_t message,
 }  // namespace
 
 bool ZSPFXNewWindow::startUp() {
+    AFxProgramServices::setWindowFunctions(&ZSPFXNewWindow::openForPlugin, &ZSPFXNewWindow::closeByHandle);
     win::WindowSystem* system = win::WindowSystem::get();
     win::WindowClass existing;
     if (system == nullptr || system->getClassInfo(nativeClassName, existing)) return true;
@@ -39,6 +41,7 @@ bool ZSPFXNewWindow::startUp() {
 }
 
 bool ZSPFXNewWindow::shutDown() {
+    AFxProgramServices::setWindowFunctions(nullptr, nullptr);
     if (win::WindowSystem* system = win::WindowSystem::get()) system->unregisterClass(nativeClassName);
     return true;
 }
@@ -80,6 +83,17 @@ void ZSPFXNewWindow::placeDrawingChild() {
 
 std::uintptr_t ZSPFXNewWindow::windowHandleOf() const {
     return static_cast<std::uintptr_t>(getHandle().toParam());
+}
+
+bool ZSPFXNewWindow::openForPlugin(const std::string& title, int left, int top, int width, int height, bool toolStyle,
+                                   std::uintptr_t& window, std::uintptr_t& drawingWindow) {
+    auto* made = new ZSPFXNewWindow(URect(left, top, left + width, top + height),
+                                    toolStyle ? toolWindowStyle : plainWindowStyle, title.c_str());
+    made->show();
+    window = made->windowHandleOf();
+    drawingWindow =
+        made->getDrawingId() != 0 ? made->getDrawingId() : static_cast<std::uintptr_t>(made->getChild().toParam());
+    return true;
 }
 
 bool ZSPFXNewWindow::closeByHandle(std::uintptr_t handle) {

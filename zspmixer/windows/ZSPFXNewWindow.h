@@ -8,6 +8,7 @@
 #include "platform/win/Handle.h"
 
 #include <cstdint>
+#include <string>
 
 class ZSPFXNewWindow : public UDocWindow {
     TARVEX_CLASS(ZSPFXNewWindow)
@@ -15,6 +16,9 @@ class ZSPFXNewWindow : public UDocWindow {
     static constexpr const char* hookName { "ZSPFXNewWindow" };
     static constexpr const char* nativeClassName { "ZSPPluginWindow" };
     static constexpr const char* nativeTitle { "Plugin Editor" };
+    // The styles a plug-in's window record selects: its tool style, else the plain one.
+    static constexpr std::uint32_t toolWindowStyle { 0xC0 };
+    static constexpr std::uint32_t plainWindowStyle { 0x80 };
 
     ZSPFXNewWindow() = default;
     ZSPFXNewWindow(const URect& frame, std::uint32_t style, const char* title);
@@ -26,6 +30,10 @@ class ZSPFXNewWindow : public UDocWindow {
     // The window a plug-in's close request names by its handle (windowHandleOf); false for
     // no such window.
     static bool closeByHandle(std::uintptr_t handle);
+    // A plug-in's request for a window of its own: made and shown in the frame, with the
+    // tool style when asked; the handles go back to the plug-in.
+    static bool openForPlugin(const std::string& title, int left, int top, int width, int height, bool toolStyle,
+                              std::uintptr_t& window, std::uintptr_t& drawingWindow);
 
     // What goes back to the plug-in: this window's handle and the window it draws in (the
     // host's child on a real screen; 0 headless).

@@ -15,6 +15,7 @@
 #include "storage/FSpecialFolders.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxProgramServices.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
@@ -217,6 +218,30 @@ TEST_F(WindowTest, APluginsOwnWindowHasItsDrawingChildAndClosesByItsHandle) {
     EXPECT_TRUE(ZSPFXNewWindow::closeByHandle(handle));
     pump();
     EXPECT_FALSE(ZSPFXNewWindow::closeByHandle(handle)) << "gone";
+}
+
+// A plug-in's host call for a window of its own goes through the program's services to
+// this window, and its close request by the handle it got closes that window only.
+TEST_F(WindowTest, APluginsWindowRequestOpensAndClosesThroughTheProgramsServices) {
+    AFxProgramServices services;
+    std::uintptr_t window = 0;
+    std::uintptr_t drawing = 0;
+    AFxProgramServices::setWindowFunctions(nullptr, nullptr);
+    EXPECT_FALSE(services.openWindow("Panel", 50, 60, 300, 200, true, window, drawing)) << "no window layer";
+    ASSERT_TRUE(ZSPFXNewWindow::startUp());
+    ASSERT_TRUE(services.openWindow("Panel", 50, 60, 300, 200, true, window, drawing));
+    pump();
+    auto* made = dynamic_cast<ZSPFXNewWindow*>(
+        UWindow::fromHandle(win::WindowHandle::fromParam(static_cast<win::LParam>(window))));
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->getTitle().getChars(), "Panel");
+    EXPECT_EQ(drawing, static_cast<std::uintptr_t>(made->getChild().toParam())) << "headless: the child it draws in";
+    EXPECT_EQ(made->getClientRect().getWidth(), 300) << "the asked width is the area the plug-in draws in";
+    EXPECT_FALSE(services.closeWindow(window + 1000));
+    EXPECT_TRUE(services.closeWindow(window));
+    pump();
+    EXPECT_FALSE(services.closeWindow(window)) << "gone";
+    ZSPFXNewWindow::shutDown();
 }
 
 }  // namespace zsp::test
