@@ -1,9 +1,9 @@
 // The console's menu controls and its boxless text edit.
 
+#include "collect/CmText.h"
 #include "ds2416/DS2416BitmapMenuControl.h"
 #include "ds2416/DS2416MenuControl.h"
 #include "ds2416/DS2416TextEdit.h"
-#include "collect/CmText.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/menus/UMenu.h"
@@ -130,9 +130,22 @@ TEST_F(MenuControlTest, AChoiceIsAFiveStepUserEditAndADismissalChangesNothing) {
         int end;
     };
     const std::vector<Case> cases {
-        { "a one-item range still edits", 5, 5, 5, { win::VK_DOWN, win::VK_RETURN }, { 5, 5, 5 }, { true, true, false }, 5 },
-        { "the third item of 0..3", 0, 3, 0, { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN },
-          { 0, 2, 2 }, { true, true, false }, 2 },
+        { "a one-item range still edits",
+          5,
+          5,
+          5,
+          { win::VK_DOWN, win::VK_RETURN },
+          { 5, 5, 5 },
+          { true, true, false },
+          5 },
+        { "the third item of 0..3",
+          0,
+          3,
+          0,
+          { win::VK_DOWN, win::VK_DOWN, win::VK_DOWN, win::VK_RETURN },
+          { 0, 2, 2 },
+          { true, true, false },
+          2 },
         { "dismissed", 0, 3, 1, { win::VK_ESCAPE }, {}, {}, 1 },
     };
     TestWindow* window = openWindow(URect(100, 100, 500, 400));
@@ -187,7 +200,7 @@ TEST_F(MenuControlTest, TheTextEditShortensLongTextsInTheMiddle) {
     };
     const std::vector<Case> cases {
         { "Vocal Left Microphone", 60, "" },  // shortened: checked by shape below
-        { "Keyboar", 10, "Keyboar" },         // seven characters stay whole
+        { "Keyboar", 10, "Keyboar" },  // seven characters stay whole
         { "Bass", 200, "Bass" },
     };
     TestWindow* window = openWindow(URect(100, 100, 500, 400));
