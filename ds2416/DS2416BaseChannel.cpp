@@ -11,6 +11,7 @@
 #include "ds2416/strips/DS2416StripFactory.h"
 #include "gui/application/UController.h"
 #include "gui/values/UStringValue.h"
+#include "gui/views/UView.h"
 
 TARVEX_DEFINE_CLASS(DS2416BaseChannel, PChannel, 0)
 

@@ -166,7 +166,9 @@ TEST_F(MenuControlTest, AChoiceIsAFiveStepUserEditAndADismissalChangesNothing) {
         EXPECT_EQ(client.locked, c.locked) << c.name;
         EXPECT_EQ(value->getValue(), c.end) << c.name;
         pump();
-        if (c.told.empty()) EXPECT_TRUE(watcher.heard.empty()) << c.name << ": no notification";
+        if (c.told.empty()) {
+            EXPECT_TRUE(watcher.heard.empty()) << c.name << ": no notification";
+        }
         value->removeDependent(&watcher);
         value->setClient(nullptr, 0);
         window->removeSubview(control);

@@ -1,16 +1,19 @@
 // The console strips: which strip each channel class shows for a kind, the controls of
 // the fader sections, and the dynamics section that follows the type and link values.
 
-#include "DS2416Fixture.h"
-
 #include "collect/FClass.h"
+#include "devices/PStudio.h"
 #include "ds2416/strips/DS2416DynamicsChannelStrip.h"
+#include "ds2416/strips/DS2416MenuStrip.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
+#include "ds2416/tests/DS2416Fixture.h"
 #include "gui/controls/UBitmapSlider.h"
 #include "gui/controls/UControl.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/ULabel.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +45,7 @@ protected:
     // Each control's parameter tag with its frame in the strip's coordinates, at any depth.
     static std::multimap<int, URect> controls(const UView* view, int dx = 0, int dy = 0) {
         std::multimap<int, URect> found;
-        for (UView* child : view->subviewsInOrder()) {
+        for (UView* child = view->getFirstSubview(); child; child = view->getNextSubview(child)) {
             URect frame = child->getFrame();
             frame.offset(dx, dy);
             if (auto* control = dynamic_cast<UControl*>(child); control && control->getValueObject())
@@ -52,7 +55,7 @@ protected:
         return found;
     }
     static const UBitmapSlider* fader(const UView* view) {
-        for (UView* child : view->subviewsInOrder()) {
+        for (UView* child = view->getFirstSubview(); child; child = view->getNextSubview(child)) {
             auto* slider = dynamic_cast<UBitmapSlider*>(child);
             if (slider && slider->getValueObject()->getTag() == 0) return slider;
             if (const UBitmapSlider* inner = fader(child)) return inner;
@@ -170,6 +173,33 @@ TEST_F(StripTest, TheDynamicsSlotsFollowTheTypeAndTheInputMenuFollowsTheLink) {
     FSharedHolder<UView> stereo = strip(48, 13);
     const std::multimap<int, URect> found = controls(stereo.get());
     EXPECT_EQ(found.count(48), 0u) << "no key-in on a stereo channel";
+}
+
+TEST_F(StripTest, TheMenuStripShowsTheLastWordOfTheNameWhenNarrowAndMenusOnlyForChoices) {
+    const struct {
+        const char* name;
+        int width;
+        const char* shown;
+    } cases[] { { "Lead Vocal", 100, "Lead Vocal" },
+                { "Lead Vocal", 50, "Vocal" },
+                { "Kick", 50, "Kick" },
+                { "Lead Vocal ", 50, "" },
+                { "Lead Vocal", 60, "Lead Vocal" } };
+    for (const auto& c : cases) {
+        CmText shown;
+        DS2416MenuStrip::shownName(c.name, c.width, shown);
+        EXPECT_STREQ(shown.getChars(), c.shown) << c.name << " at " << c.width;
+    }
+
+    channel(0)->setChannelName("Lead Vocal");
+    FSharedHolder<UIntValue> upper(new UIntValue(10, 15));
+    FSharedHolder<UIntValue> single(new UIntValue(0, 0));
+    FSharedHolder<DS2416MenuStrip> bar(
+        new DS2416MenuStrip(URect(0, 0, 100, 10), channel(0), nullptr, upper.get(), single.get()));
+    EXPECT_EQ(bar->getSubviewCount(), 2) << "the upper menu and the name, no fader menu for one kind";
+    EXPECT_EQ(bar->getNameLabel()->getTitle(), "Lead Vocal");
+    bar->setFrame(URect(0, 0, 50, 10), false);
+    EXPECT_EQ(bar->getNameLabel()->getTitle(), "Vocal") << "narrowed to a column of 50";
 }
 
 }  // namespace
