@@ -3,11 +3,14 @@
 #include "collect/FClass.h"
 #include "devices/PStudio.h"
 #include "ds2416/DS2416BusAuxSetup.h"
+#include "ds2416/DS2416ChannelWindowSetup.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
 #include "ds2416/tests/DS2416Fixture.h"
 #include "ds2416/windows/DS2416BusAuxWindow.h"
+#include "ds2416/windows/DS2416MixerChannelWindow.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "gui/values/UStringListValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
@@ -76,6 +79,45 @@ TEST_F(ConsoleWindowTest, TheBusAuxConsoleStartsOneColumnWideAndSnapsToWholeColu
     pump();
     EXPECT_EQ(DS2416BusAuxWindow::getOpen(), nullptr);
     EXPECT_EQ(setup.getScrollPosition(), 0u) << "the scroll position is stored at closing";
+}
+
+TEST_F(ConsoleWindowTest, TheChannelWindowFollowsTheSelectionAndKeepsItsExtraWidth) {
+    DS2416ChannelWindowSetup setup;
+    const std::vector<DS2416BaseChannel*> shown = channelsOf("DS2416Channel");
+    ASSERT_GE(shown.size(), 2u);
+    DS2416BaseChannel* stereo = channel(48);
+    device->selectChannel(channel(0));
+    flush();
+    auto* window = new DS2416MixerChannelWindow(&setup, device, shown);
+    pump();
+    const int left = window->getSectionsLeft();
+    EXPECT_EQ(window->getSectionRow()->getSubviewCount(), 5) << "big fader, EQ, dynamics, bus and aux sends";
+    EXPECT_EQ(window->getSectionRow()->getWidth(), 500);
+    EXPECT_EQ(window->getWidth(), left + 500);
+    EXPECT_STREQ(window->getSectionRow()->getFirstSubview()->getClass()->getName(), "DS2416BigFaderChannelStrip");
+
+    window->setSize(UPoint(left + 560, window->getHeight()));
+    pump();
+    device->selectChannel(stereo);
+    flush();
+    pump();
+    EXPECT_EQ(window->getSectionRow()->getSubviewCount(), 3) << "a stereo channel: big fader, EQ, dynamics";
+    EXPECT_EQ(window->getSectionRow()->getWidth(), 300);
+    EXPECT_EQ(window->getWidth(), left + 300 + 60) << "the 60 extra pixels stay";
+    CmText title;
+    window->getNames()->toString(title);
+    EXPECT_EQ(window->getTitle(), (std::string("DSP-Factory Channel ") + title.getChars()).c_str());
+
+    // A choice in the menu selects the channel on the device, which the window follows.
+    window->getNames()->userSetValue(0);
+    flush();
+    pump();
+    EXPECT_EQ(device->getSelectedChannel(), shown[0]);
+    EXPECT_EQ(window->getSectionRow()->getSubviewCount(), 5);
+    window->close();
+    pump();
+    EXPECT_EQ(DS2416MixerChannelWindow::getOpen(), nullptr);
+    EXPECT_EQ(setup.getChannelIndex(), 0);
 }
 
 }  // namespace
