@@ -4,16 +4,20 @@
 #include "devices/PStudio.h"
 #include "ds2416/DS2416BusAuxSetup.h"
 #include "ds2416/DS2416ChannelWindowSetup.h"
+#include "ds2416/DS2416MixerSetup.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
 #include "ds2416/tests/DS2416Fixture.h"
 #include "ds2416/windows/DS2416BusAuxWindow.h"
 #include "ds2416/windows/DS2416MixerChannelWindow.h"
+#include "ds2416/windows/DS2416MixerWindow.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
+#include "platform/win/Keys.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,67 @@ TEST_F(ConsoleWindowTest, TheChannelWindowFollowsTheSelectionAndKeepsItsExtraWid
     pump();
     EXPECT_EQ(DS2416MixerChannelWindow::getOpen(), nullptr);
     EXPECT_EQ(setup.getChannelIndex(), 0);
+}
+
+TEST_F(ConsoleWindowTest, TheInputConsoleSnapsToColumnsAndShowsItsUpperRowOnDemand) {
+    DS2416MixerSetup setup;
+    setup.setFrame(URect(0, 0, 0, 0));
+    const std::vector<DS2416BaseChannel*> shown = channelsOf("DS2416Channel");
+    auto* window = new DS2416MixerWindow(&setup, device, shown);
+    pump();
+    const int x = window->getFaderView()->getFrame().left;
+    EXPECT_EQ(window->getColumnCount(), static_cast<int>(shown.size()));
+    EXPECT_LE(window->getWidth(), x) << "an empty frame: no column shown yet";
+    const int collapsed = window->getHeight();
+    EXPECT_FALSE(window->getUpperView()->isVisible()) << "a new console starts collapsed";
+
+    window->getSectionsShown()->userSetValue(1);
+    flush();
+    pump();
+    EXPECT_EQ(window->getHeight(), collapsed + 426) << "the upper row adds its height";
+    EXPECT_TRUE(window->getUpperView()->isVisible());
+
+    window->setSize(UPoint(x + 130, window->getHeight()));
+    pump();
+    EXPECT_EQ(window->getWidth(), x + 150) << "whole 50-pixel columns";
+    window->setSize(UPoint(x + 100000, window->getHeight()));
+    pump();
+    URect limits;
+    window->getSizeLimits(limits);
+    EXPECT_LE(window->getWidth(), limits.right);
+    EXPECT_LE(window->getWidth(), x + window->getMenuRow()->getWidth()) << "never past all columns";
+
+    // "Narrow" above narrows the fader; "EQ" over a narrow fader gives the bus assign kind.
+    UValue* upper = window->getKindValue(0, DS2416MixerWindow::upperSection);
+    UValue* fader = window->getKindValue(0, DS2416MixerWindow::faderSection);
+    upper->userSetValue(upper->getMin());
+    flush();
+    EXPECT_EQ(fader->getValue(), fader->getMin());
+    EXPECT_EQ(window->getFaderRow()->getFirstSubview()->getWidth(), 50);
+    upper->userSetValue(12);
+    flush();
+    EXPECT_EQ(fader->getValue(), 1);
+    EXPECT_EQ(window->getUpperRow()->getFirstSubview()->getWidth(), 100);
+    EXPECT_EQ(window->getMenuRow()->getFirstSubview()->getWidth(), 100) << "the menu strip follows the column";
+    ASSERT_NE(setup.getColumnConfig().find(0), nullptr);
+    EXPECT_EQ(setup.getColumnConfig().find(0)->section0Kind, 1);
+
+    // With Control held a fader kind goes to every column.
+    backend->pressKey(win::VK_CONTROL);
+    pump();
+    fader->userSetValue(2);
+    flush();
+    backend->releaseKey(win::VK_CONTROL);
+    pump();
+    for (int column = 0; column < window->getColumnCount(); ++column) {
+        UValue* each = window->getKindValue(column, DS2416MixerWindow::faderSection);
+        if (each->getMax() >= 2) EXPECT_EQ(each->getValue(), 2) << "column " << column;
+    }
+
+    device->getWriteValue()->setValue(1);
+    window->close();
+    pump();
+    EXPECT_EQ(device->getWriteValue()->getValue(), 0) << "closing the console switches Write off";
 }
 
 }  // namespace
