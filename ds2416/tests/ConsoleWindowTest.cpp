@@ -4,6 +4,8 @@
 #include "devices/PStudio.h"
 #include "ds2416/DS2416BusAuxSetup.h"
 #include "ds2416/DS2416ChannelWindowSetup.h"
+#include "ds2416/DS2416ColumnConfig.h"
+#include "ds2416/DS2416ColumnConfigEntry.h"
 #include "ds2416/DS2416MixerSetup.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
 #include "ds2416/tests/DS2416Fixture.h"
@@ -176,7 +178,9 @@ TEST_F(ConsoleWindowTest, TheInputConsoleSnapsToColumnsAndShowsItsUpperRowOnDema
     pump();
     for (int column = 0; column < window->getColumnCount(); ++column) {
         UValue* each = window->getKindValue(column, DS2416MixerWindow::faderSection);
-        if (each->getMax() >= 2) EXPECT_EQ(each->getValue(), 2) << "column " << column;
+        if (each->getMax() >= 2) {
+            EXPECT_EQ(each->getValue(), 2) << "column " << column;
+        }
     }
 
     device->getWriteValue()->setValue(1);
