@@ -1,5 +1,6 @@
 // The console windows: their sizes in whole columns and what they keep in their setups.
 
+#include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "devices/PStudio.h"
 #include "ds2416/DS2416BusAuxSetup.h"
@@ -10,6 +11,7 @@
 #include "ds2416/strips/DS2416StripBitmaps.h"
 #include "ds2416/tests/DS2416Fixture.h"
 #include "ds2416/windows/DS2416BusAuxWindow.h"
+#include "ds2416/windows/DS2416ConsolePanels.h"
 #include "ds2416/windows/DS2416MixerChannelWindow.h"
 #include "ds2416/windows/DS2416MixerWindow.h"
 #include "gui/resources/UResLoader.h"
@@ -23,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 extern const UResModule tarvexProgramResourcesForDS2416;
@@ -187,6 +191,31 @@ TEST_F(ConsoleWindowTest, TheInputConsoleSnapsToColumnsAndShowsItsUpperRowOnDema
     window->close();
     pump();
     EXPECT_EQ(device->getWriteValue()->getValue(), 0) << "closing the console switches Write off";
+}
+
+TEST_F(ConsoleWindowTest, TheConsolePanelsJoinTheDevicesMenuAndTheInputConsoleOpensOnce) {
+    std::vector<std::string> names;
+    for (int i = 0; i < studio->getPanelMakerCount(); ++i) {
+        CmText name;
+        if (studio->getPanelMakerName(i, name)) names.emplace_back(name.getChars());
+    }
+    const std::vector<std::string> consoles { "DSP-Factory Channel Mixer", "DSP-Factory Input Mixer",
+                                              "DSP-Factory Bus/Aux Mixer" };
+    auto first = std::find(names.begin(), names.end(), consoles[0]);
+    ASSERT_NE(first, names.end());
+    EXPECT_EQ(std::vector<std::string>(first, first + 3), consoles) << "in the menu's order";
+
+    DS2416MixerWindow* console = DS2416ConsolePanels::openInputMixer(device, nullptr);
+    EXPECT_EQ(DS2416ConsolePanels::openInputMixer(device, nullptr), console) << "the open console comes to the front";
+    DS2416BusAuxWindow* one = DS2416ConsolePanels::openBusAuxMixer(device, nullptr);
+    DS2416BusAuxWindow* two = DS2416ConsolePanels::openBusAuxMixer(device, nullptr);
+    EXPECT_NE(one, two) << "the other panels open a window each time";
+    EXPECT_EQ(one->getRow()->getSubviewCount(), 14);
+    pump();
+    device->deactivate();
+    pump();
+    EXPECT_EQ(desktop->findWindow("DS2416MixerWindow", nullptr), nullptr) << "no console outlives the channels";
+    EXPECT_EQ(desktop->findWindow("DS2416BusAuxWindow", nullptr), nullptr);
 }
 
 }  // namespace
