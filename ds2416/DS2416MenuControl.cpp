@@ -5,6 +5,7 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
 
 TARVEX_DEFINE_CLASS(DS2416MenuControl, UControl, 0)
@@ -74,7 +75,10 @@ UMenu* DS2416MenuControl::buildChoices(int& remembered, int& min) const {
         value->setValue(i);
         CmText text;
         value->toString(text);
-        menu->appendItem(text.getChars() ? text.getChars() : "", i, nullptr);
+        // The menu takes an empty text for a separator; a value's empty text is an item all the same.
+        const bool empty = !text.getChars() || !*text.getChars();
+        UMenuItem* item = menu->appendItem(empty ? " " : text.getChars(), i, nullptr);
+        if (empty) item->setText("");
     }
     value->setValue(remembered);
     value->setNotifyEnabled(true);

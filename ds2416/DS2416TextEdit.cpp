@@ -6,6 +6,7 @@
 #include "gui/drawing/UPhysicalDrawDevice.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextFitting.h"
 #include "gui/values/UValue.h"
 
 TARVEX_DEFINE_CLASS(DS2416TextEdit, UTextEdit, 0)
@@ -27,21 +28,29 @@ CmObject* DS2416TextEdit::clone() const {
     return copy;
 }
 
-void DS2416TextEdit::drawPlainText() {
-    UDrawPort port(this);
+UFont DS2416TextEdit::drawnFont() const {
     UFont shown = getFont();
     shown.setTextMode(0);
     if (!getValueObject()->isEnabled()) shown.setColor(currentSchemeOrDefault().getColor(ds2416TextEditDisabledColor));
-    const URect field(getWidth(), getHeight());
-    port.setFont(shown);
+    return shown;
+}
+
+void DS2416TextEdit::getDrawnText(UDrawDevice& port, CmText& out) const {
+    getValueObject()->toString(out);
+    port.setFont(drawnFont());
+    fitTextToWidth(&port, &out, URect(getWidth(), getHeight()));
+}
+
+void DS2416TextEdit::drawPlainText() {
+    UDrawPort port(this);
     CmText text;
-    getShownText(port, field, text);
-    port.setFont(shown);
+    getDrawnText(port, text);
+    port.setFont(drawnFont());
     const std::uint8_t alignment = getAlignment();
     const int across = alignment == alignLeft    ? UPhysicalDrawDevice::alignLeft
                        : alignment == alignRight ? UPhysicalDrawDevice::alignRight
                                                  : 0;
-    port.drawTextInRect(text.getChars() ? text.getChars() : "", field, across, 0);
+    port.drawTextInRect(text.getChars() ? text.getChars() : "", URect(getWidth(), getHeight()), across, 0);
 }
 
 bool DS2416TextEdit::drawSubviews(const URect& updateRect) {

@@ -8,6 +8,8 @@
 #include "gui/geometry/UPoint.h"
 
 class UBitmap;
+class CmText;
+class UDrawDevice;
 
 class DS2416TextEdit : public UTextEdit {
     TARVEX_CLASS(DS2416TextEdit)
@@ -27,10 +29,15 @@ class DS2416TextEdit : public UTextEdit {
     bool drawContent(const URect&) override { return false; }
     bool redrawRect(const URect& rect) override;
 
+    // The value's text as drawn into the field: too wide, it keeps its start, two dots
+    // and its last two characters (texts of seven characters or fewer stay whole).
+    void getDrawnText(UDrawDevice& port, CmText& out) const;
+
     UBitmap* getBackdrop() const { return backdrop; }
     const UPoint& getBackdropOffset() const { return backdropOffset; }
 
 private:
+    UFont drawnFont() const;
     void drawPlainText();
 
     UBitmap* backdrop { nullptr };

@@ -69,7 +69,6 @@ DS2416MenuControl* ds2416DynamicsMenu(const URect& frame, UValue* value) {
 
 void ds2416DynamicsAdd(UView* parent, UView* child) {
     parent->addSubview(child);
-    child->release();
 }
 
 }  // namespace
@@ -106,7 +105,10 @@ DS2416DynamicsChannelStrip::~DS2416DynamicsChannelStrip() {
 
 void DS2416DynamicsChannelStrip::layOut(int type) {
     for (auto& view : parameters)
-        if (view->getSuperview() == this) removeSubview(view.get());
+        if (view->getSuperview() == this) {
+            removeSubview(view.get());
+            view->release();
+        }
     if (type < 0 || type >= static_cast<int>(std::size(ds2416DynamicsLayoutOfType))) return;
     const DS2416DynamicsIndex* layout = ds2416DynamicsLayouts[ds2416DynamicsLayoutOfType[type]];
     for (int slot = 0; slot < slotCount; ++slot) {
@@ -114,13 +116,19 @@ void DS2416DynamicsChannelStrip::layOut(int type) {
         DS2416DynamicsParamView* view = parameters[layout[slot]].get();
         const int top = ds2416DynamicsSlotTops[slot];
         view->setFrame(URect(8, top, 91, top + 33), false);
+        view->retain();
         addSubview(view);
     }
 }
 
 void DS2416DynamicsChannelStrip::showInputMenu(bool on) {
-    if (inputMenu->getSuperview() == this) removeSubview(inputMenu.get());
-    if (on) addSubview(inputMenu.get());
+    if (inputMenu->getSuperview() == this) {
+        removeSubview(inputMenu.get());
+        inputMenu->release();
+    }
+    if (!on) return;
+    inputMenu->retain();
+    addSubview(inputMenu.get());
 }
 
 void DS2416DynamicsChannelStrip::update(CmObject* sender, FChangeMessage message) {

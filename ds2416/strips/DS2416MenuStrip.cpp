@@ -31,18 +31,15 @@ DS2416MenuStrip::DS2416MenuStrip(const URect& frame, DS2416BaseChannel* channel,
         auto* menu = new DS2416BitmapMenuControl(URect(w - 22, 0, w, height), faderKind, B::get(ds2416MenuStripFader));
         menu->setAutosizeFlags(AutosizeFollowRight);
         addSubview(menu);
-        menu->release();
     }
     if (upperKind && upperKind->getMax() != upperKind->getMin()) {
         auto* menu = new DS2416BitmapMenuControl(URect(0, 0, 19, height), upperKind, B::get(ds2416MenuStripUpper));
         addSubview(menu);
-        menu->release();
     }
     nameLabel = new ULabel(URect(0, 0, w, height - 1), "", 0, ULabel::fitWidth);
     nameLabel->setFont(ds2416strip::stripFont(ds2416strip::black));
     nameLabel->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowRight);
     addSubview(nameLabel);
-    nameLabel->release();
     showName();
 }
 

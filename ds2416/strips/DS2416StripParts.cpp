@@ -22,10 +22,9 @@ namespace {
 
 using B = DS2416StripBitmaps;
 
-// Adds the view and lets the parent hold it alone.
+// The parent takes over the new view's reference.
 void adopt(UView* parent, UView* child) {
     parent->addSubview(child);
-    child->release();
 }
 
 }  // namespace
@@ -106,7 +105,6 @@ void addInputPatch(UView* view, const DS2416BaseChannel* channel) {
                                        URect(0, 0, 38, 12));
     menu->setFont(stripFont(lightGreen));
     view->addSubview(menu);
-    menu->release();
     addImage(view, URect(11, 197, 33, 205), B::inputLabel);
 }
 

@@ -192,6 +192,8 @@ TEST_F(MenuControlTest, TheBitmapKindDrawsNoText) {
     EXPECT_GT(pixelsOtherThan(window, texted, boxColor), 0) << "\"8\" on the box";
     EXPECT_EQ(pixelsOtherThan(window, plain, boxColor), 0) << "only the box";
     EXPECT_TRUE(plain->getTextRect().isEmpty());
+    window->close();
+    pump();
 }
 
 TEST_F(MenuControlTest, TheTextEditShortensLongTextsInTheMiddle) {
@@ -213,7 +215,7 @@ TEST_F(MenuControlTest, TheTextEditShortensLongTextsInTheMiddle) {
         window->addSubview(edit);
         UDrawPort port(edit);
         CmText shown;
-        edit->getShownText(port, URect(edit->getWidth(), edit->getHeight()), shown);
+        edit->getDrawnText(port, shown);
         const std::string text = shown.getChars();
         if (c.shown.empty()) {
             EXPECT_LT(text.size(), std::string(c.text).size()) << text;
@@ -248,6 +250,8 @@ TEST_F(MenuControlTest, TheTextEditRedrawsOnItsPieceOfTheBackdrop) {
     const std::vector<std::uint32_t> disabled = inkOf(window, edit, backdropColor);
     EXPECT_FALSE(disabled.empty()) << "the old text erased, the new drawn";
     EXPECT_NE(disabled, enabled) << "a disabled value's text in the scheme's colour 16";
+    window->close();
+    pump();
 }
 
 }  // namespace

@@ -34,16 +34,13 @@ DS2416BusAuxWindow::DS2416BusAuxWindow(DS2416BusAuxSetup* setup, DS2416Device* d
     row = new URowColumn(URect(0, 0, 0, height), nullptr, URowColumn::layoutRow);
     setSize(UPoint(width, height));
     scrollView = new UScrollView(URect(0, 0, getWidth(), height), UScrollView::horizontalBarFlag, row);
-    row->release();
     scrollView->setScrollUnits(columnWidth, 1);
     scrollView->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowRight | AutosizeFollowBottom);
     addSubview(scrollView);
-    scrollView->release();
     int index = 0;
     for (DS2416BaseChannel* channel : channels) {
         auto* strip = static_cast<UView*>(channel->openWindow(stripKind));
         row->insertViewAt(strip, index++);
-        strip->release();
     }
     const int screenRight = UDesktop::getScreenRect().right;
     setSizeLimits(URect(columnWidth, height, std::max(columnWidth, row->getWidth()), height));

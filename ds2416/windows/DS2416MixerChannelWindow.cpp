@@ -58,12 +58,10 @@ DS2416MixerChannelWindow::DS2416MixerChannelWindow(DS2416ChannelWindowSetup* set
     names->setClient(this, namesTag);
     showChannel();
     addSubview(row);
-    row->release();
     channelMenu =
         new DS2416MenuControl(URect(10 + left, 46, 89 + left, 61), names, B::get(B::dynamicsMenu), URect(0, 0, 64, 13));
     channelMenu->setFont(ds2416strip::stripFont(ds2416strip::lightGreen));
     addSubview(channelMenu);
-    channelMenu->release();
     setSize(UPoint(left + row->getWidth(), row->getHeight()));
     show();
 }
@@ -99,7 +97,6 @@ void DS2416MixerChannelWindow::showChannel() {
     for (int kind = kinds->getMin(); kind <= kinds->getMax(); ++kind) {
         auto* strip = static_cast<UView*>(channel->openWindow(kind == kinds->getMin() ? kind - 1 : kind));
         row->addSubview(strip);
-        strip->release();
     }
     kinds->release();
 }
@@ -115,7 +112,10 @@ void DS2416MixerChannelWindow::followSelection(int deviceIndex) {
     const int oldWidth = getWidth();
     const int oldRowWidth = row->getWidth();
     row->setLayoutSuspended(true);
-    while (UView* strip = row->getFirstSubview()) row->removeSubview(strip);
+    while (UView* strip = row->getFirstSubview()) {
+        row->removeSubview(strip);
+        strip->release();
+    }
     row->setLayoutSuspended(false);
     showChannel();
     row->layout();

@@ -60,7 +60,6 @@ DS2416MixerWindow::DS2416MixerWindow(DS2416MixerSetup* setup, DS2416Device* devi
         auto* sections = new USwitch(URect(0, 0, 22, menuHeight), sectionsShown, B::get(sectionSwitchBitmap),
                                      ds2416MixerSwitchStyle);
         addSubview(sections);
-        sections->release();
     }
     layOutRows();
     show();
@@ -83,12 +82,10 @@ void DS2416MixerWindow::buildRows() {
     menuView = new UScrollView(URect(left, upperHeight, right, upperHeight + menuHeight), 0, menuRow);
     faderView =
         new UScrollView(URect(left, upperHeight + menuHeight, right, height), UScrollView::horizontalBarFlag, faderRow);
-    for (URowColumn* row : { upperRow, menuRow, faderRow }) row->release();
     for (UScrollView* view : { upperView, menuView, faderView }) {
         view->setScrollUnits(columnWidth, 1);
         view->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowRight);
         addSubview(view);
-        view->release();
     }
     upperView->setHorizontalScrollValue(faderView->getHorizontalScrollValue());
     menuView->setHorizontalScrollValue(faderView->getHorizontalScrollValue());
@@ -134,9 +131,6 @@ DS2416MixerWindow::~DS2416MixerWindow() {
             value->release();
         }
     }
-    for (UView* strip : upperStrips) strip->release();
-    for (UView* strip : faderStrips) strip->release();
-    for (DS2416MenuStrip* strip : menuStrips) strip->release();
 }
 
 UValue* DS2416MixerWindow::getKindValue(int column, int section) const {
