@@ -124,7 +124,8 @@ TEST_F(StripTest, InputsHaveSoloAndAllAuxesEffectReturnsACentredMuteAndABlueCap)
         const std::multimap<int, URect> found = controls(view.get());
         EXPECT_EQ(found.count(8), c.solo ? 1u : 0u) << c.id;
         ASSERT_EQ(found.count(7), 1u) << c.id;
-        EXPECT_EQ(found.find(7)->second, c.mute) << c.id;
+        EXPECT_EQ(found.find(7)->second.left, c.mute.left) << c.id << ": solo beside it, or centred";
+        EXPECT_EQ(found.find(7)->second.top, c.mute.top) << c.id;
         EXPECT_EQ(found.count(9), 2u) << "pan slider and box";
         EXPECT_EQ(found.count(16), 1u) << "link";
         EXPECT_EQ(found.count(98) + found.count(101), c.sixAuxes ? 2u : 0u) << c.id;

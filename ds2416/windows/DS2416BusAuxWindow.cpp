@@ -32,6 +32,8 @@ DS2416BusAuxWindow::DS2416BusAuxWindow(DS2416BusAuxSetup* setup, DS2416Device* d
     const int height = stripHeight + currentSchemeOrDefault().getMetric(barMetric);
     const int width = setup->hasStoredSize() ? setup->getFrame().getWidth() : columnWidth;
     row = new URowColumn(URect(0, 0, 0, height), nullptr, URowColumn::layoutRow);
+    const int screenRight = UDesktop::getScreenRect().right;
+    setSizeLimits(URect(columnWidth, height, screenRight, height));
     setSize(UPoint(width, height));
     scrollView = new UScrollView(URect(0, 0, getWidth(), height), UScrollView::horizontalBarFlag, row);
     scrollView->setScrollUnits(columnWidth, 1);
@@ -42,7 +44,6 @@ DS2416BusAuxWindow::DS2416BusAuxWindow(DS2416BusAuxSetup* setup, DS2416Device* d
         auto* strip = static_cast<UView*>(channel->openWindow(stripKind));
         row->insertViewAt(strip, index++);
     }
-    const int screenRight = UDesktop::getScreenRect().right;
     setSizeLimits(URect(columnWidth, height, std::max(columnWidth, row->getWidth()), height));
     setZoomRect(URect(columnWidth, height, screenRight, height));
     if (UValue* position = scrollView->getHorizontalScrollValue())

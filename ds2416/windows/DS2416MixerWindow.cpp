@@ -75,6 +75,7 @@ void DS2416MixerWindow::buildRows() {
     menuRow = new URowColumn(URect(0, 0, 0, menuHeight), nullptr, URowColumn::layoutRow);
     faderRow = new URowColumn(URect(0, 0, 0, faderRowHeight), nullptr, URowColumn::layoutRow);
     const int width = setup->hasStoredSize() ? setup->getFrame().getWidth() : columnWidth;
+    setSizeLimits(URect(columnWidth, height, ds2416MixerScreenRight(), height));
     setSize(UPoint(width, height));
     setZoomRect(URect(columnWidth, height, ds2416MixerScreenRight(), height));
     const int right = std::max(left, getWidth());
