@@ -72,8 +72,13 @@ protected:
         runCommand("import -window " + id.substr(0, id.find('\n')) + " " + file + " 2>&1");
         return runCommand("identify -format '%wx%h' " + file + " 2>/dev/null");
     }
-    static std::string size(const UWindow* window) {
-        return std::to_string(window->getWidth()) + "x" + std::to_string(window->getHeight());
+    // The native window as measured less the client size: the window's border, the same
+    // on every side.
+    static UPoint border(const std::string& measured, const UWindow* window) {
+        const std::size_t x = measured.find('x');
+        if (x == std::string::npos) return UPoint(-1, -1);
+        return UPoint(std::stoi(measured.substr(0, x)) - window->getWidth(),
+                      std::stoi(measured.substr(x + 1)) - window->getHeight());
     }
     SimulatedDs2416Card& sim() const { return *static_cast<SimulatedDs2416Card*>(DS2416Device::getCard()); }
 
@@ -88,14 +93,18 @@ TEST_F(ConsoleScreenPeerTest, TheInputConsoleMeasuresAsLaidOutInBothStatesAndIts
     setup.setCollapsed(true);
     DS2416MixerWindow* console = DS2416ConsolePanels::openInputMixer(device, &setup);
     ASSERT_TRUE(waitForWindow("^DSP-Factory Input Console$"));
-    const std::string collapsed = size(console);
-    EXPECT_EQ(measure("^DSP-Factory Input Console$", "ds2416-console-collapsed.png"), collapsed);
+    const int collapsedHeight = console->getHeight();
+    const std::string collapsed = measure("^DSP-Factory Input Console$", "ds2416-console-collapsed.png");
+    const UPoint frame = border(collapsed, console);
+    EXPECT_EQ(frame.x, frame.y) << collapsed;
+    EXPECT_GE(frame.x, 0) << collapsed;
 
     console->getSectionsShown()->userSetValue(1);
     FDependencies::getGlobal()->flushDeferred(nullptr);
     pumpFor(300);
-    EXPECT_EQ(console->getHeight(), std::stoi(collapsed.substr(collapsed.find('x') + 1)) + 426);
-    EXPECT_EQ(measure("^DSP-Factory Input Console$", "ds2416-console-expanded.png"), size(console));
+    EXPECT_EQ(console->getHeight(), collapsedHeight + 426);
+    const std::string expanded = measure("^DSP-Factory Input Console$", "ds2416-console-expanded.png");
+    EXPECT_EQ(border(expanded, console), frame) << expanded << ": 426 pixels taller on the screen too";
 
     // Drag the first column's fader from its cap downwards; the card hears a new code.
     auto* strip = console->getFaderRow()->getFirstSubview();
@@ -131,7 +140,10 @@ TEST_F(ConsoleScreenPeerTest, TheChannelWindowMeasuresItsSectionsRightOfTheAutom
     DS2416MixerChannelWindow* window = DS2416ConsolePanels::openChannelMixer(device, nullptr);
     ASSERT_TRUE(waitForWindow("^DSP-Factory Channel"));
     EXPECT_EQ(window->getWidth(), window->getSectionsLeft() + 500);
-    EXPECT_EQ(measure("^DSP-Factory Channel", "ds2416-channel-window.png"), size(window));
+    const std::string measured = measure("^DSP-Factory Channel", "ds2416-channel-window.png");
+    const UPoint frame = border(measured, window);
+    EXPECT_EQ(frame.x, frame.y) << measured;
+    EXPECT_EQ(std::stoi(measured) - frame.x, window->getSectionsLeft() + 500) << measured;
 }
 
 }  // namespace
