@@ -8,8 +8,10 @@
 #include "ds2416/DS2416ChannelAutomation.h"
 #include "ds2416/DS2416Device.h"
 #include "ds2416/DS2416ViewConfigValue.h"
+#include "ds2416/strips/DS2416StripFactory.h"
 #include "gui/application/UController.h"
 #include "gui/values/UStringValue.h"
+#include "gui/views/UView.h"
 
 TARVEX_DEFINE_CLASS(DS2416BaseChannel, PChannel, 0)
 
@@ -197,4 +199,8 @@ bool DS2416BaseChannel::readFrom(FArchive* archive) {
         sendToCard(id, value->getValue());
     }
     return true;
+}
+
+CmObject* DS2416BaseChannel::openWindow(int kind) {
+    return DS2416StripFactory::openStrip(this, kind);
 }

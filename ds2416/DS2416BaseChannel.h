@@ -53,6 +53,8 @@ class DS2416BaseChannel : public PChannel {
     // The long name at a length of -1 or above 10, else the short name.
     bool getParameterText(std::int32_t id, CmText& text, std::int32_t maxLength) const override;
     UValue* getParameter(std::int32_t id) const override;
+    // A new console strip of the kind for this channel's class; the caller holds it.
+    CmObject* openWindow(int kind) override;
 
     // A value whose range is the strip kinds a section of a mixer column may show.
     virtual DS2416ViewConfigValue* createViewConfigValue(int section) const;

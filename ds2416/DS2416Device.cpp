@@ -19,6 +19,7 @@
 #include "ds2416/DS2416MeterModeValue.h"
 #include "ds2416/DS2416MixerSetup.h"
 #include "ds2416/DS2416StereoChannel.h"
+#include "ds2416/windows/DS2416ConsolePanels.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
 #include "gui/values/UIntValue.h"
@@ -69,6 +70,7 @@ bool DS2416Device::startUp() {
         return true;
     }
     studio->addDevice(device, deviceKind);
+    DS2416ConsolePanels::addTo(studio, device);
     device->release();
     return true;
 }
@@ -207,6 +209,7 @@ bool DS2416Device::activate() {
 }
 
 bool DS2416Device::deactivate() {
+    DS2416ConsolePanels::closeAll();
     if (UController* controller = UController::get()) controller->removeIdleTask(this);
     while (getNumChannels() > 0) removeChannel(0);
     std::fill(std::begin(channelIndex), std::end(channelIndex), std::int16_t { -1 });

@@ -1,0 +1,19 @@
+#pragma once
+
+// A double fader strip: the fader section beside the aux assign switches, the name at its foot.
+
+#include "gui/views/UImage.h"
+
+class DS2416BaseChannel;
+
+class DS2416AuxFaderChannelStrip : public UImage {
+    TARVEX_CLASS(DS2416AuxFaderChannelStrip)
+
+    DS2416AuxFaderChannelStrip() = default;
+    DS2416AuxFaderChannelStrip(DS2416BaseChannel* channel, bool withSolo);
+
+    DS2416BaseChannel* getChannel() const { return channel; }
+
+private:
+    DS2416BaseChannel* channel { nullptr };
+};

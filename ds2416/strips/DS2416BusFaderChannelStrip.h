@@ -1,0 +1,19 @@
+#pragma once
+
+// A double fader strip: the fader section beside the bus assign switches, the name at its foot.
+
+#include "gui/views/UImage.h"
+
+class DS2416BaseChannel;
+
+class DS2416BusFaderChannelStrip : public UImage {
+    TARVEX_CLASS(DS2416BusFaderChannelStrip)
+
+    DS2416BusFaderChannelStrip() = default;
+    DS2416BusFaderChannelStrip(DS2416BaseChannel* channel, bool withSolo);
+
+    DS2416BaseChannel* getChannel() const { return channel; }
+
+private:
+    DS2416BaseChannel* channel { nullptr };
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+// The four EQ bands of a channel, each with bypass, Q, frequency and gain.
+
+#include "gui/views/UImage.h"
+
+class DS2416BaseChannel;
+
+class DS2416EQChannelStrip : public UImage {
+    TARVEX_CLASS(DS2416EQChannelStrip)
+
+    DS2416EQChannelStrip() = default;
+    explicit DS2416EQChannelStrip(DS2416BaseChannel* channel);
+
+    DS2416BaseChannel* getChannel() const { return channel; }
+
+private:
+    DS2416BaseChannel* channel { nullptr };
+};

@@ -1,0 +1,79 @@
+#include "ds2416/windows/DS2416ConsolePanels.h"
+
+#include "devices/PStudio.h"
+#include "ds2416/DS2416BaseChannel.h"
+#include "ds2416/DS2416BusAuxSetup.h"
+#include "ds2416/DS2416ChannelWindowSetup.h"
+#include "ds2416/DS2416Device.h"
+#include "ds2416/DS2416MixerSetup.h"
+#include "ds2416/windows/DS2416BusAuxWindow.h"
+#include "ds2416/windows/DS2416MixerChannelWindow.h"
+#include "ds2416/windows/DS2416MixerWindow.h"
+#include "gui/windows/UDesktop.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int ds2416ConsoleLastChannelId { 49 };
+
+std::vector<DS2416BaseChannel*> ds2416ConsoleChannels(DS2416Device* device, int first, int last) {
+    std::vector<DS2416BaseChannel*> found;
+    for (int i = 0; i < device->getNumChannels(); ++i) {
+        auto* channel = dynamic_cast<DS2416BaseChannel*>(device->getChannel(i));
+        if (channel && channel->getChannelId() >= first && channel->getChannelId() <= last) found.push_back(channel);
+    }
+    return found;
+}
+
+CmObject* ds2416OpenChannelMixerPanel(void* device) {
+    return DS2416ConsolePanels::openChannelMixer(static_cast<DS2416Device*>(device), nullptr);
+}
+
+CmObject* ds2416OpenInputMixerPanel(void* device) {
+    return DS2416ConsolePanels::openInputMixer(static_cast<DS2416Device*>(device), nullptr);
+}
+
+CmObject* ds2416OpenBusAuxMixerPanel(void* device) {
+    return DS2416ConsolePanels::openBusAuxMixer(static_cast<DS2416Device*>(device), nullptr);
+}
+
+}  // namespace
+
+void DS2416ConsolePanels::addTo(PStudio* studio, DS2416Device* device) {
+    studio->addPanelMaker(channelMixerName, device, &ds2416OpenChannelMixerPanel);
+    studio->addPanelMaker(inputMixerName, device, &ds2416OpenInputMixerPanel);
+    studio->addPanelMaker(busAuxMixerName, device, &ds2416OpenBusAuxMixerPanel);
+}
+
+void DS2416ConsolePanels::closeAll() {
+    UDesktop* desktop = UDesktop::get();
+    if (!desktop) return;
+    for (const char* name : { "DS2416MixerWindow", "DS2416MixerChannelWindow", "DS2416BusAuxWindow" })
+        desktop->destroyWindowsOfClass(name);
+}
+
+DS2416MixerWindow* DS2416ConsolePanels::openInputMixer(DS2416Device* device, const DS2416MixerSetup* setup) {
+    UDesktop* desktop = UDesktop::get();
+    UWindow* found = desktop ? desktop->findWindow("DS2416MixerWindow", nullptr) : nullptr;
+    if (auto* open = dynamic_cast<DS2416MixerWindow*>(found)) {
+        open->select();
+        return open;
+    }
+    if (setup) device->getMixerSetup()->copyFrom(*setup);
+    return new DS2416MixerWindow(device->getMixerSetup(), device,
+                                 ds2416ConsoleChannels(device, 0, ds2416ConsoleLastChannelId));
+}
+
+DS2416MixerChannelWindow* DS2416ConsolePanels::openChannelMixer(DS2416Device* device,
+                                                                const DS2416ChannelWindowSetup* setup) {
+    if (setup) device->getChannelWindowSetup()->copyFrom(*setup);
+    return new DS2416MixerChannelWindow(device->getChannelWindowSetup(), device,
+                                        ds2416ConsoleChannels(device, 0, ds2416ConsoleLastChannelId));
+}
+
+DS2416BusAuxWindow* DS2416ConsolePanels::openBusAuxMixer(DS2416Device* device, const DS2416BusAuxSetup* setup) {
+    if (setup) device->getBusAuxSetup()->copyFrom(*setup);
+    return new DS2416BusAuxWindow(device->getBusAuxSetup(), device,
+                                  ds2416ConsoleChannels(device, firstBusAuxId, lastBusAuxId));
+}

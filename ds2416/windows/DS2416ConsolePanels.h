@@ -1,0 +1,34 @@
+#pragma once
+
+// The device's console panels of the Devices menu: the channel, input and bus/aux mixers,
+// each opened on the channels of its id range with the device's stored setup.
+
+class DS2416Device;
+class DS2416ChannelWindowSetup;
+class DS2416BusAuxSetup;
+class DS2416MixerSetup;
+class DS2416MixerChannelWindow;
+class DS2416BusAuxWindow;
+class DS2416MixerWindow;
+class PStudio;
+
+class DS2416ConsolePanels {
+public:
+    static constexpr const char* channelMixerName { "DSP-Factory Channel Mixer" };
+    static constexpr const char* inputMixerName { "DSP-Factory Input Mixer" };
+    static constexpr const char* busAuxMixerName { "DSP-Factory Bus/Aux Mixer" };
+    static constexpr int firstBusAuxId { 50 };
+    static constexpr int lastBusAuxId { 81 };
+
+    // The three makers, in the menu's order.
+    static void addTo(PStudio* studio, DS2416Device* device);
+
+    // The console windows go before the channels they show.
+    static void closeAll();
+
+    // The open input console is brought to the front instead of a second one. A given
+    // setup is copied into the device's own first.
+    static DS2416MixerWindow* openInputMixer(DS2416Device* device, const DS2416MixerSetup* setup);
+    static DS2416MixerChannelWindow* openChannelMixer(DS2416Device* device, const DS2416ChannelWindowSetup* setup);
+    static DS2416BusAuxWindow* openBusAuxMixer(DS2416Device* device, const DS2416BusAuxSetup* setup);
+};
