@@ -9,6 +9,7 @@
 #include "zspmixer/windows/AFXFilterView.h"
 
 #include <algorithm>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(AFXFilterDialog, UDocWindow, 0)
 

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <strings.h>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(PZSPPluginView, UView, 0)
 
