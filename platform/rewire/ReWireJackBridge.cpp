@@ -140,9 +140,19 @@ int JackBridge::isCloseOk(int& ok) {
     return 1;
 }
 
+// A client keeps the index it was first listed under, so that the mixer's devices stay
+// what they were when other clients come or go; one that left keeps its place (with
+// the ports it had) and comes back to it.
 int JackBridge::getDeviceCount(int& count) {
     const std::lock_guard<std::mutex> hold(listLock);
-    listed = scan();
+    for (Found& now : scan()) {
+        const auto known =
+            std::find_if(listed.begin(), listed.end(), [&now](const Found& f) { return f.client == now.client; });
+        if (known == listed.end())
+            listed.push_back(std::move(now));
+        else
+            *known = std::move(now);
+    }
     count = static_cast<int>(listed.size());
     return 1;
 }

@@ -123,7 +123,7 @@ private:
 
     _jack_client* client { nullptr };
     std::uint32_t rate { 48000 };
-    // The devices as last listed (GUI thread).
+    // The devices in the order they were first listed (GUI thread).
     mutable std::mutex listLock;
     std::vector<Found> listed;
     // Open devices by handle - 1; a slot is filled and emptied only while the bridge's

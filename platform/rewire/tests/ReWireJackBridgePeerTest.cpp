@@ -1,7 +1,8 @@
 // The JACK bridge against a dummy server: jack_simple_client is a device whose two outputs
 // form a pair, its sine arrives in the channels the mixer wants, and jack_transport's
 // play, stop and locate come back as requests; fluidsynth is a device whose MIDI input is
-// an event bus, and a note sent to it through the bridge sounds in its channels.
+// an event bus, and a note sent to it through the bridge sounds in its channels; a client
+// that starts later is listed without moving the others.
 
 #include "platform/rewire/ReWire.h"
 #include "platform/rewire/ReWireLibrary.h"
@@ -206,6 +207,14 @@ TEST(ReWireJackBridgePeer, MidiToAnEventBusReachesTheDevicesMidiInput) {
         driver.send(midiMessage(0xB0, 123, 0));
         driver.drive();
     }
+    // A client that comes later is listed after it; the first keeps its index.
+    testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
+    ASSERT_TRUE(simple.started());
+    int later = -1;
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return (later = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
+    EXPECT_GT(later, index);
+    EXPECT_EQ(findDevice("fluidsynth", *info), index);
     EXPECT_EQ(RWM2CloseDevice(handle), 1);
     EXPECT_EQ(RWM2Close(), 1);
 }
