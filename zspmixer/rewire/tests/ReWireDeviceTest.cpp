@@ -414,7 +414,10 @@ TEST(ReWireDevice, AnApplicationStartedAfterTheProgramJoinsTheStudioOnce) {
     PStudio studio;
     ReWireSession session;
     session.script.addDevice(fourChannels());
+    // The program's start opens the library itself.
+    RWM2Close();
     ASSERT_TRUE(ZSPReWireDevice::startUp());
+    ASSERT_TRUE(ZSPReWireDevice::isReWireOpen());
     ASSERT_EQ(studio.getDeviceCount(), 1);
     EXPECT_EQ(ZSPReWireDevice::discoverNew(), 0) << "nothing new";
     session.script.addDevice({ "Bass", { "Left", "Right" }, { 1 } });
