@@ -283,7 +283,12 @@ TEST_F(PluginInformationTest, UpdateReadsEveryPluginAgainAndFillsTheListAnew) {
     ASSERT_GE(row, 0);
     const PInfoPlug& before = *view.getPlugins()[static_cast<std::size_t>(row)];
     const std::string vendor = before.vendor;
-    const std::string section = std::string(AFxManager::cacheSectionPrefix) + before.folder + before.name;
+    // The cache's section of the plug-in: its record's folder and name with the slashes escaped.
+    const AFxPluginRecord* record =
+        (*manager)->findFound((*manager)->findPluginInfoByName("PlainEffect", AFxPluginRecord::kindLibrary));
+    ASSERT_NE(record, nullptr);
+    std::string section = AFxManager::cacheSectionPrefix;
+    for (const char c : record->folder + record->name) section += c == '/' ? std::string("%2F") : std::string(1, c);
     FDefaultPool* pool = FDefaultPool::getGlobal();
     ASSERT_NE(pool, nullptr);
     ASSERT_NE(pool->getString(section.c_str(), "Vendor"), nullptr) << section;
@@ -368,14 +373,18 @@ TEST_F(PluginInformationTest, TheLv2ListCountsUsesAndItsCheckBoxSwitchesThePlugi
 }
 
 TEST_F(PluginInformationTest, TheLv2ListKeepsItsPlaceAndIsSizedByItsRows) {
-    std::filesystem::copy("/usr/lib/lv2/fomp.lv2", lv2.file("bundles") + "/fomp.lv2",
-                          std::filesystem::copy_options::recursive);
+    for (const char* bundle : { "fomp.lv2", "darc.lv2", "balance.lv2", "nodelay.lv2" })
+        std::filesystem::copy(std::string("/usr/lib/lv2/") + bundle, lv2.file("bundles") + "/" + bundle,
+                              std::filesystem::copy_options::recursive);
     manager.reset();
     manager.emplace(&mixer);
     const int rows = Lv2PluginList::size();
     ASSERT_GT(rows, AFXFilterDialog::minimumRows) << "the mono and stereo filters are listed";
     constexpr int rowHeight = AFXFilterView::rowHeight;
 
+    // Earlier windows of this run left their place and size behind.
+    UPoint location, size;
+    AFXFilterDialog::getStoredPlace(location, size);
     AFXFilterDialog* list = AFXFilterDialog::openList();
     ASSERT_NE(list, nullptr);
     pump();
@@ -384,14 +393,14 @@ TEST_F(PluginInformationTest, TheLv2ListKeepsItsPlaceAndIsSizedByItsRows) {
     EXPECT_EQ(limits,
               URect(list->getWidth(), AFXFilterDialog::minimumRows * rowHeight, list->getWidth(), rows * rowHeight))
         << "from eight rows to the whole list, the width fixed";
-    EXPECT_EQ(list->getHeight(), rows * rowHeight) << "the first height is more than the list needs";
+    EXPECT_EQ(list->getHeight(), std::clamp(size.y, AFXFilterDialog::minimumRows * rowHeight, rows * rowHeight))
+        << "the last size, within the limits";
     list->setLocation(UPoint(240, 260));
     list->setSize(UPoint(AFXFilterDialog::firstWidth, 9 * rowHeight));
     pump();
     const URect moved = list->getFrame();
     list->close();
     pump();
-    UPoint location, size;
     AFXFilterDialog::getStoredPlace(location, size);
     EXPECT_EQ(location, moved.getTopLeft());
     EXPECT_EQ(size, UPoint(AFXFilterDialog::firstWidth, 9 * rowHeight));
@@ -415,10 +424,10 @@ TEST_F(PluginInformationTest, TheLv2ListRecountsUsesAtItsTicks) {
     Lv2Plugin& amp = *Lv2PluginList::entry(0);
     EXPECT_EQ(amp.getUseCount(), 0);
     ASSERT_EQ((*manager)->setMasterEffect(0, manager->index("Simple Amplifier")), 1);
-    ASSERT_EQ((*manager)->setSendEffect(2, manager->index("Simple Amplifier")), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(1, manager->index("Simple Amplifier")), 1);
     list->getListView()->tick();
     EXPECT_EQ(amp.getUseCount(), 2);
-    ASSERT_EQ((*manager)->setSendEffect(2, -1), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(1, -1), 1);
     list->getListView()->tick();
     EXPECT_EQ(amp.getUseCount(), 1) << "the count goes round the list again";
     list->close();
