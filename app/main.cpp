@@ -11,6 +11,7 @@
 #include "platform/win/SdlBackend.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
+#include "zspinterfaces/AFxAlertSink.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     win::WindowSystem system(std::move(backend));
     UFileDialog fileDialog;
     UFileSelector::setDialog(&fileDialog);
+    // Before the plug-in manager's first scan, which may have one to show.
+    AFxAlertSink pluginAlerts;
     UResLoader::getDefault()->setModule(&tarvexProgramResources);
     // The one grabber of the run; it opens no drive before the import dialog initialises it.
     CdioCDGrabber cdGrabber;

@@ -3,10 +3,12 @@
 #include "zspdll/SystemAudioMessages.h"
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
 #include <jack/transport.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -138,9 +140,19 @@ int JackBridge::isCloseOk(int& ok) {
     return 1;
 }
 
+// A client keeps the index it was first listed under, so that the mixer's devices stay
+// what they were when other clients come or go; one that left keeps its place (with
+// the ports it had) and comes back to it.
 int JackBridge::getDeviceCount(int& count) {
     const std::lock_guard<std::mutex> hold(listLock);
-    listed = scan();
+    for (Found& now : scan()) {
+        const auto known =
+            std::find_if(listed.begin(), listed.end(), [&now](const Found& f) { return f.client == now.client; });
+        if (known == listed.end())
+            listed.push_back(std::move(now));
+        else
+            *known = std::move(now);
+    }
     count = static_cast<int>(listed.size());
     return 1;
 }
@@ -167,6 +179,8 @@ int JackBridge::openDevice(int index, int& handle) {
         if (opened[static_cast<std::size_t>(slot)].load() != nullptr) continue;
         auto device = std::make_unique<Open>();
         device->found = listed[static_cast<std::size_t>(index)];
+        const std::size_t buses = std::min<std::size_t>(device->found.midiInputs.size(), maxBuses);
+        for (std::size_t b = 0; b < buses; ++b) device->midiOuts.push_back(std::make_unique<MidiOut>());
         opened[static_cast<std::size_t>(slot)].store(device.get(), std::memory_order_release);
         openStore.push_back(std::move(device));
         handle = slot + 1;
@@ -192,6 +206,13 @@ int JackBridge::closeDevice(int handle) {
         jack_disconnect(client, device->found.outputs[c].c_str(), jack_port_name(tap->port));
         tap->connected = false;
     }
+    for (std::size_t b = 0; b < device->midiOuts.size(); ++b) {
+        MidiOut& out = *device->midiOuts[b];
+        jack_port_t* port = out.port.load();
+        if (port == nullptr || !out.connected) continue;
+        jack_disconnect(client, jack_port_name(port), device->found.midiInputs[b].c_str());
+        out.connected = false;
+    }
     // The taps stay with the bridge: its cycle may still be reading them.
     opened[static_cast<std::size_t>(handle - 1)].store(nullptr, std::memory_order_release);
     int own = handle;
@@ -215,6 +236,49 @@ void JackBridge::cycle(std::uint32_t frames) {
         for (std::uint32_t f = 0; f < frames; ++f) tap->samples[(written + f) % tapSamples] = source[f];
         tap->written.store(written + frames, std::memory_order_release);
     }
+    const int outs = midiOutCount.load(std::memory_order_acquire);
+    for (int i = 0; i < outs; ++i)
+        if (MidiOut* out = allMidiOuts[static_cast<std::size_t>(i)].load(std::memory_order_acquire))
+            writeMidi(*out, frames);
+}
+
+// The events of a block go out in the next cycle at their offsets, in order; JACK wants
+// the offsets of one cycle rising and inside it.
+void JackBridge::writeMidi(MidiOut& out, std::uint32_t frames) {
+    jack_port_t* port = out.port.load(std::memory_order_acquire);
+    if (port == nullptr) return;
+    void* buffer = jack_port_get_buffer(port, frames);
+    jack_midi_clear_buffer(buffer);
+    std::uint32_t last = 0;
+    Event event;
+    while (const Event* next = out.events.peek()) {
+        event = *next;
+        const auto offset = static_cast<std::uint32_t>(std::clamp<std::int64_t>(event.value, 0, frames - 1));
+        last = std::max(last, offset);
+        const auto type = static_cast<std::uint8_t>(event.status & 0xF0);
+        const std::uint8_t bytes[3] { static_cast<std::uint8_t>(type | (event.channel & 0x0F)),
+                                      static_cast<std::uint8_t>(event.data1 & 0x7F),
+                                      static_cast<std::uint8_t>(event.data2 & 0x7F) };
+        // Program and channel pressure changes carry one data byte.
+        const std::size_t size = type == 0xC0 || type == 0xD0 ? 2 : 3;
+        // A full port buffer keeps the rest for the next cycle.
+        if (jack_midi_event_write(buffer, last, bytes, size) != 0) break;
+        out.events.drop();
+    }
+}
+
+// The engine's side: MIDI events to the device's buses wait for the bridge's next cycle;
+// an event to a bus the device lacks, or beyond a full ring, is dropped.
+void JackBridge::sendMidi(Open& device, const EventBuffer& events) {
+    if (events.records == nullptr) return;
+    const int count = std::clamp(events.count, 0, events.capacity);
+    for (int i = 0; i < count; ++i) {
+        const Event& event = events.records[i];
+        if (event.type != midiEvent || event.bus >= device.midiOuts.size() || event.channel >= channelsPerBus) continue;
+        const std::uint16_t type = event.status & 0xF0;
+        if (type < 0x80 || type > 0xE0) continue;
+        device.midiOuts[event.bus]->events.push(event);
+    }
 }
 
 int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
@@ -222,6 +286,7 @@ int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
     if (device == nullptr) return 0;
     for (std::size_t w = 0; w < device->wanted.size(); ++w)
         device->wanted[w].store(in.wanted[w], std::memory_order_relaxed);
+    sendMidi(*device, in.events);
     const auto frames = static_cast<std::uint64_t>(std::clamp(in.frames, 0, static_cast<int>(tapSamples / 4)));
     const int channels = std::min<int>(static_cast<int>(device->found.outputs.size()), maxChannels);
     for (int c = 0; c < channels; ++c) {
@@ -263,7 +328,10 @@ void JackBridge::run() {
         {
             const std::lock_guard<std::mutex> hold(listLock);
             for (auto& slot : opened)
-                if (Open* device = slot.load(std::memory_order_acquire)) connectWanted(*device);
+                if (Open* device = slot.load(std::memory_order_acquire)) {
+                    connectWanted(*device);
+                    connectMidi(*device);
+                }
         }
         followTransport();
         waiting.lock();
@@ -295,6 +363,27 @@ void JackBridge::connectWanted(Open& device) {
             tap->connected = jack_connect(client, source.c_str(), jack_port_name(tap->port)) == 0;
         else
             tap->connected = jack_disconnect(client, source.c_str(), jack_port_name(tap->port)) != 0;
+    }
+}
+
+// Each event bus gets its MIDI output once and is connected to the device's MIDI input.
+void JackBridge::connectMidi(Open& device) {
+    for (std::size_t b = 0; b < device.midiOuts.size(); ++b) {
+        MidiOut& out = *device.midiOuts[b];
+        if (out.connected) continue;
+        jack_port_t* port = out.port.load(std::memory_order_relaxed);
+        if (port == nullptr) {
+            const int index = midiOutCount.load(std::memory_order_relaxed);
+            if (index >= maxMidiOuts) continue;
+            const std::string name = "midi out " + std::to_string(index);
+            port = jack_port_register(client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+            if (port == nullptr) continue;
+            out.port.store(port, std::memory_order_release);
+            allMidiOuts[static_cast<std::size_t>(index)].store(&out, std::memory_order_release);
+            midiOutCount.store(index + 1, std::memory_order_release);
+        }
+        const int connected = jack_connect(client, jack_port_name(port), device.found.midiInputs[b].c_str());
+        out.connected = connected == 0 || connected == EEXIST;
     }
 }
 

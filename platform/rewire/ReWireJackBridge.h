@@ -5,7 +5,9 @@
 // device's channels (paired when their count is even) and its MIDI inputs its event buses.
 // A channel the mixer wants gets an input port of the bridge's own client connected to the
 // device's output; the bridge's cycle keeps what arrived, and a block hands over the
-// samples of an earlier cycle, so the channel plays a period late. Changes of the JACK
+// samples of an earlier cycle, so the channel plays a period late. MIDI the mixer sends to
+// an event bus leaves through a MIDI output of the bridge's client connected to that MIDI
+// input, in the bridge's next cycle at the event's offset. Changes of the JACK
 // transport come back as requests (play 15, stop 16, reposition 11, tempo 13, signature
 // 12) through the first open device. Ports are registered and connected on a thread of
 // the bridge's own, never on the engine's.
@@ -37,6 +39,8 @@ public:
     // Samples kept per channel between the bridge's cycle and the engine's blocks.
     static constexpr std::size_t tapSamples { 16384 };
     static constexpr std::int32_t maxEventsOut { 64 };
+    // MIDI messages waiting per event bus between a block and the bridge's next cycle.
+    static constexpr std::size_t midiSlots { 1024 };
     // A jump of the transport by more than this many seconds beyond its own run is a reposition.
     static constexpr double jumpSeconds { 0.1 };
 
@@ -88,8 +92,17 @@ private:
         // engine's and the bridge's cycles may come in either order.
         bool primed { false };
     };
+    // What one event bus keeps between the engine (writer) and the bridge's cycle (reader).
+    struct MidiOut {
+        std::atomic<_jack_port*> port { nullptr };
+        Ring<Event> events { midiSlots };
+        // The bridge thread's: whether the port is connected to the device's MIDI input.
+        bool connected { false };
+    };
     struct Open {
         Found found;
+        // One per MIDI input of the device, made when the device opens.
+        std::vector<std::unique_ptr<MidiOut>> midiOuts;
         std::array<std::atomic<std::uint32_t>, maxChannels / 32> wanted {};
         std::array<std::atomic<Tap*>, maxChannels> taps {};
         std::vector<std::unique_ptr<Tap>> owned;
@@ -99,6 +112,9 @@ private:
     void cycle(std::uint32_t frames);
     void run();
     void connectWanted(Open& device);
+    void connectMidi(Open& device);
+    void sendMidi(Open& device, const EventBuffer& events);
+    void writeMidi(MidiOut& out, std::uint32_t frames);
     void followTransport();
     void sendRequest(const Event& event);
     std::vector<Found> scan() const;
@@ -107,7 +123,7 @@ private:
 
     _jack_client* client { nullptr };
     std::uint32_t rate { 48000 };
-    // The devices as last listed (GUI thread).
+    // The devices in the order they were first listed (GUI thread).
     mutable std::mutex listLock;
     std::vector<Found> listed;
     // Open devices by handle - 1; a slot is filled and emptied only while the bridge's
@@ -118,6 +134,11 @@ private:
     // Every tap made so far, for the cycle; taps live as long as the bridge.
     std::array<std::atomic<Tap*>, maxTaps> allTaps {};
     std::atomic<int> tapCount { 0 };
+    // Every event bus output with a port, for the cycle; like the open devices that own
+    // them, they live as long as the bridge.
+    static constexpr int maxMidiOuts { 1024 };
+    std::array<std::atomic<MidiOut*>, maxMidiOuts> allMidiOuts {};
+    std::atomic<int> midiOutCount { 0 };
     std::vector<std::unique_ptr<Open>> openStore;
     Ring<Event> requests { 256 };
     std::atomic<int> transportHandle { 0 };

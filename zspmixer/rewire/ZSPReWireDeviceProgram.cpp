@@ -18,6 +18,7 @@
 #include "zspmixer/rewire/ZSPReWireInput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +44,26 @@ CmObject* rewireMakePanel(void* device) {
     return static_cast<ZSPReWireDevice*>(device)->openWindow(ZSPReWireDevice::windowKind);
 }
 
+int rewireKnownDevices = 0;
+
+// Looks for devices that came after the start, at the program's idle time.
+class RewireDiscovery : public CmObject {
+public:
+    int handleMessage(FMessage* message) override {
+        if (message == nullptr || !message->isId(ZSPReWireDevice::idleMessage)) return 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::duration<double>(ZSPReWireDevice::discoveryPeriod)) return 1;
+        last = now;
+        ZSPReWireDevice::discoverNew();
+        return 1;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last {};
+};
+
+RewireDiscovery rewireDiscovery;
+
 const FInitializer rewireStartUp(&ZSPReWireDevice::startUp, ZSPReWireDevice::startUpHookName,
                                  ZSPReWireDevice::startUpPredecessor);
 const FTerminator rewireShutDown(&ZSPReWireDevice::shutDown, ZSPReWireDevice::startUpHookName);
@@ -65,25 +86,39 @@ bool ZSPReWireDevice::startUp() {
     rewire::OpenInfo open;
     if (RWM2Open(&open) != 1) return true;
     rewireProgramOpen = true;
+    rewireKnownDevices = 0;
+    discoverNew();
+    if (UController* controller = UController::get()) controller->addIdleTask(&rewireDiscovery);
+    return true;
+}
+
+// The library keeps a device's index once it listed it, so the indices below the count
+// already seen name the devices the studio has.
+int ZSPReWireDevice::discoverNew() {
+    if (!rewireProgramOpen) return 0;
     int count = 0;
-    if (RWM2GetDeviceCount(&count) != 1) count = 0;
+    if (RWM2GetDeviceCount(&count) != 1 || count <= rewireKnownDevices) return 0;
     PStudio* studio = PStudio::get();
     auto record = std::make_unique<rewire::DeviceInfo>();
-    for (int index = 0; index < count; ++index) {
+    int added = 0;
+    for (int index = rewireKnownDevices; index < count; ++index) {
         *record = rewire::DeviceInfo {};
         if (RWM2GetDeviceInfo(index, record.get()) != 1) continue;
         auto* device = new ZSPReWireDevice(index, *record);
+        ++added;
         if (studio != nullptr) {
             studio->addDevice(device, studioFlags);
             studio->addPanelMaker(device->getNameText().getChars(), device, &rewireMakePanel);
             device->release();
         }
     }
-    return true;
+    rewireKnownDevices = count;
+    return added;
 }
 
 bool ZSPReWireDevice::shutDown() {
     if (!rewireProgramOpen) return true;
+    if (UController* controller = UController::get()) controller->removeIdleTask(&rewireDiscovery);
     int ok = 0;
     if (RWM2IsCloseOK(&ok) == 1 && ok != 0) {
         RWM2Close();

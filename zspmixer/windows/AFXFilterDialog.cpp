@@ -2,9 +2,14 @@
 
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/geometry/UPoint.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/windows/UAlert.h"
 #include "zspinterfaces/Lv2PluginList.h"
 #include "zspmixer/windows/AFXFilterView.h"
+
+#include <algorithm>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(AFXFilterDialog, UDocWindow, 0)
 
@@ -15,6 +20,17 @@ UTranslationRecord filterDialogTitle { AFXFilterDialog::titleText };
 
 AFXFilterDialog* filterDialogOpen = nullptr;
 
+// Where the window was last, kept while the program runs.
+struct FilterDialogPlace {
+    UPoint location { AFXFilterDialog::firstLeft, AFXFilterDialog::firstTop };
+    UPoint size { AFXFilterDialog::firstWidth, AFXFilterDialog::firstHeight };
+};
+
+FilterDialogPlace& filterDialogPlace() {
+    static FilterDialogPlace place;
+    return place;
+}
+
 AFXFilterDialog::Alerter& filterDialogAlerter() {
     static AFXFilterDialog::Alerter alerter;
     return alerter;
@@ -23,10 +39,57 @@ AFXFilterDialog::Alerter& filterDialogAlerter() {
 }  // namespace
 
 AFXFilterDialog::AFXFilterDialog()
-    : UDocWindow(URect(200, 200, 500, 600), defaultStyle(), getTranslatedString(&filterDialogTitle)) {
-    listView = new AFXFilterView(URect(0, 0, 300, 400), getTranslatedString(&filterDialogTitle));
+    : UDocWindow(URect(firstLeft, firstTop, firstLeft + firstWidth, firstTop + firstHeight), defaultStyle(),
+                 getTranslatedString(&filterDialogTitle)) {
+    listView = new AFXFilterView(URect(0, 0, firstWidth, firstHeight), getTranslatedString(&filterDialogTitle));
+    listView->setAutosizeFlags(UView::AutosizeKeepLeft | UView::AutosizeKeepTop | UView::AutosizeFollowRight |
+                               UView::AutosizeFollowBottom);
     addSubview(listView);
+    listView->requestTicks();
     filterDialogOpen = this;
+    const FilterDialogPlace place = filterDialogPlace();
+    limitToRows();
+    setLocation(place.location);
+    setSize(place.size);
+}
+
+// The width stays; the height goes from the shorter of eight rows and the whole list to
+// the whole list.
+void AFXFilterDialog::limitToRows() {
+    UMatrixView* grid = listView->getGrid();
+    const int rows = Lv2PluginList::size();
+    const int rowHeight = AFXFilterView::rowHeight;
+    // What the grid shows besides its rows.
+    const int extra = grid != nullptr && grid->getHeaderView() != nullptr ? grid->getHeaderView()->getHeight() : 0;
+    const int width = filterDialogPlace().size.x;
+    setSizeLimits(URect(width, extra + std::min(rows, minimumRows) * rowHeight, width, extra + rows * rowHeight));
+}
+
+void AFXFilterDialog::storePlace() const {
+    FilterDialogPlace& place = filterDialogPlace();
+    place.location = getFrame().getTopLeft();
+    place.size = UPoint(getWidth(), getHeight());
+}
+
+void AFXFilterDialog::getStoredPlace(UPoint& location, UPoint& size) {
+    location = filterDialogPlace().location;
+    size = filterDialogPlace().size;
+}
+
+bool AFXFilterDialog::close() {
+    storePlace();
+    return UDocWindow::close();
+}
+
+void AFXFilterDialog::frameMoved() {
+    UDocWindow::frameMoved();
+    if (filterDialogOpen == this) storePlace();
+}
+
+bool AFXFilterDialog::layoutSubviews(const URect& oldClientRect) {
+    const bool laid = UDocWindow::layoutSubviews(oldClientRect);
+    if (filterDialogOpen == this) storePlace();
+    return laid;
 }
 
 AFXFilterDialog::~AFXFilterDialog() {

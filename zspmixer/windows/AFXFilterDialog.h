@@ -17,6 +17,13 @@ class AFXFilterDialog : public UDocWindow {
 
     static constexpr const char* noPluginsText = "No LV2 Plugins found.";
     static constexpr const char* titleText = "LV2 Plugins";
+    // The first place and client size; later ones are those the window last had.
+    static constexpr int firstLeft = 200;
+    static constexpr int firstTop = 200;
+    static constexpr int firstWidth = 300;
+    static constexpr int firstHeight = 400;
+    // The window is never shorter than this many rows (or the whole list, when shorter).
+    static constexpr int minimumRows = 8;
     // Shows a message to the user; the program shows an alert.
     using Alerter = std::function<void(const std::string& text)>;
 
@@ -30,7 +37,16 @@ class AFXFilterDialog : public UDocWindow {
     static Alerter setAlerter(Alerter alerter);
 
     AFXFilterView* getListView() const { return listView; }
+    // The outer top-left corner and the client size the next window opens with.
+    static void getStoredPlace(UPoint& location, UPoint& size);
+
+    bool close() override;
+    void frameMoved() override;
+    bool layoutSubviews(const URect& oldClientRect) override;
 
 private:
+    void limitToRows();
+    void storePlace() const;
+
     AFXFilterView* listView { nullptr };
 };

@@ -16,6 +16,7 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
+#include <algorithm>
 #include <strings.h>
 
 TARVEX_DEFINE_CLASS(AFXFilterView, UView, 0)
@@ -81,7 +82,24 @@ AFXFilterView::AFXFilterView(const URect& frame, const char* title) : UView(fram
     columns->release();
     grid->setRowHeight(rowHeight);
     grid->setRowCount(Lv2PluginList::size());
+    grid->setAutosizeFlags(UView::AutosizeKeepLeft | UView::AutosizeKeepTop | UView::AutosizeFollowRight |
+                           UView::AutosizeFollowBottom);
     addSubview(grid);
+}
+
+bool AFXFilterView::tick() {
+    const int count = Lv2PluginList::size();
+    if (count == 0) return false;
+    for (int done = 0; done < std::min(recountPerTick, count); ++done) {
+        if (nextRecount >= count) nextRecount = 0;
+        const int row = nextRecount++;
+        Lv2Plugin* plugin = Lv2PluginList::entry(row);
+        const int uses = countUses(plugin->getName());
+        if (uses == plugin->getUseCount()) continue;
+        plugin->setUseCount(uses);
+        if (grid != nullptr) grid->redrawRow(row);
+    }
+    return true;
 }
 
 AFXFilterView* AFXFilterView::make(const URect& frame, const char* title) {

@@ -21,6 +21,8 @@ class AFXFilterView : public UView {
     static constexpr std::uint32_t gridFlags = 0xB00;
     static constexpr int rowHeight = 16;
     static constexpr int insertSlotsCounted = 4;
+    // Entries recounted at each tick.
+    static constexpr int recountPerTick = 10;
 
     AFXFilterView() = default;
     // Counts every entry's uses.
@@ -34,7 +36,11 @@ class AFXFilterView : public UView {
     // A click in the check box column: the switch flips and the manager follows.
     void flipUse(int row);
     UMatrixView* getGrid() const { return grid; }
+    // Recounts the uses of the next entries, going round the list, and redraws the rows
+    // whose count changed.
+    bool tick() override;
 
 private:
     UMatrixView* grid { nullptr };
+    int nextRecount { 0 };
 };

@@ -3,15 +3,28 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
+#include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UMatrixView.h"
+#include "gui/menus/UMenu.h"
+#include "gui/values/UStringValue.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UFileSelector.h"
+#include "gui/windows/UFileSelectorFilter.h"
+#include "gui/windows/UProgressDialogClient.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FNPath.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
@@ -22,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <strings.h>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(PZSPPluginView, UView, 0)
 
@@ -44,9 +58,28 @@ UTranslationRecord pluginViewParams { "Nb Params" };
 UTranslationRecord pluginViewPrograms { "Nb Programs" };
 UTranslationRecord pluginViewModified { "Modified" };
 UTranslationRecord pluginViewFolder { "Folder" };
+UTranslationRecord pluginViewFolderLabel { "Shared ZSP Plug-ins Folder" };
+UTranslationRecord pluginViewChoose { "Choose..." };
+UTranslationRecord pluginViewUpdate { "Update" };
+UTranslationRecord pluginViewUpdateTitle { "Update all ZSP Plug-in Information" };
+UTranslationRecord pluginViewUpdateText { "Check all ZSP Plug-ins..." };
+UTranslationRecord pluginViewNoTitle { "No Title" };
 
 constexpr std::uint32_t pluginViewGridFlags = 411;
-constexpr int pluginViewRowHeight = 16;
+constexpr std::uint32_t pluginViewFollowAll =
+    UView::AutosizeKeepLeft | UView::AutosizeKeepTop | UView::AutosizeFollowRight | UView::AutosizeFollowBottom;
+
+// The scheme's metric, or the default scheme's value when there is no scheme.
+int pluginViewMetric(int index) {
+    static constexpr int defaults[] { 8, 22, 80, 20, 80, 2, 18, 16 };
+    const UScheme* scheme = UScheme::getCurrent();
+    return scheme != nullptr ? scheme->getMetric(index) : defaults[index];
+}
+
+PZSPPluginView::MenuRunner& pluginViewMenuRunner() {
+    static PZSPPluginView::MenuRunner runner;
+    return runner;
+}
 
 PZSPPluginView::Asker& pluginViewAsker() {
     static PZSPPluginView::Asker asker;
@@ -97,9 +130,15 @@ public:
         return true;
     }
 
-    bool cellClicked(UDrawPort*, const URect&, int column, int row, bool byKeyboard) override {
-        if (byKeyboard || column != PInfoPlug::enabledColumn) return false;
-        if (!view.flipEnabled(row)) return false;
+    bool cellClicked(UDrawPort*, const URect& cell, int column, int row, bool byKeyboard) override {
+        if (byKeyboard) return false;
+        const UMatrixView* grid = getView();
+        const bool rightButton = grid != nullptr && (grid->getMouseButtons() & PZSPPluginView::rightButtonBit) != 0;
+        if (column == PInfoPlug::usesColumn || rightButton) {
+            view.showUses(row, cell, column);
+            return true;
+        }
+        if (column != PInfoPlug::enabledColumn || !view.flipEnabled(row)) return false;
         if (getView() != nullptr) getView()->redrawRow(row);
         return true;
     }
@@ -108,6 +147,8 @@ private:
     bool drawCheckBox(UDrawPort& port, const URect& r, const PInfoPlug& plug) {
         const AFxManager* manager = AFxManager::global();
         const bool enabled = manager != nullptr && manager->isEnabled(plug.recordId);
+        // The bevel is sunk for a plug-in in use and raised for one switched off.
+        if (UScheme* scheme = UScheme::getCurrent(); scheme != nullptr) scheme->drawBevel(&port, r, !enabled);
         URect inner = r;
         inner.inset(1);
         port.eraseRect(inner);
@@ -131,23 +172,71 @@ const FInitializer pluginViewHook(&PZSPPluginView::writeDefaultColumns, PZSPPlug
 PZSPPluginView::PZSPPluginView(const URect& frame, const char* title) : UView(frame, title) {
     if (AFxManager::global() != nullptr) AFxManager::getSharedFolder(sharedFolder);
     folderText = sharedFolder;
+    addControls(frame);
     FDefaultPool* pool = FDefaultPool::getGlobal();
     auto* stored = pool != nullptr
                        ? dynamic_cast<UColumnList*>(pool->getObject(columnsSection, columnsKey, "UColumnList"))
                        : nullptr;
     if (stored == nullptr) return;
     rebuildList();
+    const int m = pluginViewMetric(marginMetric);
+    const int top = 2 * m + 2 * pluginViewMetric(controlHeightMetric) + pluginViewMetric(buttonHeightMetric) + m;
+    const URect area(m, top, frame.getWidth() - 2 * m, frame.getHeight() - m - pluginViewMetric(bottomRoomMetric));
     auto* columns = new UColumnList(*stored);
-    const URect area(0, 0, frame.getWidth(), frame.getHeight());
     grid = new UMatrixView(area, pluginViewGridFlags, new PInfoPlugMatrixDef(*this), columns);
     columns->release();
-    grid->setRowHeight(pluginViewRowHeight);
+    const int rowHeight = pluginViewMetric(rowHeightMetric);
+    grid->setRowHeight(rowHeight);
+    grid->setScrollUnits(-1, rowHeight);
     grid->setRowCount(static_cast<int>(plugins.size()));
+    grid->setAutosizeFlags(pluginViewFollowAll);
     addSubview(grid);
+}
+
+void PZSPPluginView::addControls(const URect& frame) {
+    const int m = pluginViewMetric(marginMetric);
+    const int h = pluginViewMetric(controlHeightMetric);
+    const int bw = pluginViewMetric(buttonWidthMetric);
+    const int bh = pluginViewMetric(buttonHeightMetric);
+    const int width = frame.getWidth() - 3 * m - bw;
+    auto* label = new UTextDisplay(URect(m, m, m + width, m + h), 0, nullptr, nullptr);
+    label->setText(getTranslatedString(&pluginViewFolderLabel));
+    label->setDisplayOption(UTextDisplay::alignLeft);
+    if (const UScheme* scheme = UScheme::getCurrent(); scheme != nullptr)
+        label->setFont(scheme->getFont(labelFontIndex));
+    addSubview(label);
+
+    folderValue = new UStringValue(sharedFolder.c_str());
+    folderEdit = new UTextEdit(URect(m, m + h, m + width, m + 2 * h), 0, folderValue, nullptr);
+    folderEdit->setClient(this, folderTag);
+    addSubview(folderEdit);
+
+    FSharedHolder<UValue> choosePressed(new UValue);
+    auto* choose = new UTextButton(URect(2 * m + width, m + h, 2 * m + width + bw, m + h + bh), 0, choosePressed.get(),
+                                   getTranslatedString(&pluginViewChoose));
+    choose->setClient(this, chooseTag);
+    addSubview(choose);
+
+    // The button grows to the right when its title needs more room than the scheme's width.
+    const char* updateTitle = getTranslatedString(&pluginViewUpdate);
+    int updateWidth = bw;
+    if (const UScheme* scheme = UScheme::getCurrent(); scheme != nullptr)
+        updateWidth = std::max(bw, measureTextWidth(scheme->getFont(UAlert::buttonFontIndex), updateTitle) +
+                                       UTextButton::titlePadding);
+    const int top = 2 * m + 2 * h;
+    FSharedHolder<UValue> updatePressed(new UValue);
+    auto* update = new UTextButton(URect(m, top, m + updateWidth, top + bh), 0, updatePressed.get(), updateTitle);
+    update->setClient(this, updateTag);
+    update->setAutosizeFlags(UView::AutosizeKeepLeft | UView::AutosizeKeepTop);
+    addSubview(update);
 }
 
 PZSPPluginView::~PZSPPluginView() {
     clearList();
+    if (folderValue != nullptr) {
+        if (folderValue->getClient() == this) folderValue->setClient(nullptr, 0);
+        folderValue->release();
+    }
 }
 
 void PZSPPluginView::clearList() {
@@ -239,6 +328,71 @@ bool PZSPPluginView::flipEnabled(int row) {
     return true;
 }
 
+void PZSPPluginView::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (value == nullptr || message != UValue::valueChanged) return UView::update(sender, message);
+    switch (value->getTag()) {
+    case folderTag:
+        if (value == folderValue) folderEdited(folderValue->getText().getChars());
+        break;
+    case chooseTag: chooseFolder(); break;
+    case updateTag: updateAll(); break;
+    default: UView::update(sender, message); break;
+    }
+}
+
+// The edit shows the text without telling this view again.
+void PZSPPluginView::showFolderText() {
+    if (folderValue == nullptr || folderValue->getText() == folderText.c_str()) return;
+    folderValue->setNotifyEnabled(false);
+    folderValue->setText(folderText.c_str());
+    folderValue->setNotifyEnabled(true);
+}
+
+void PZSPPluginView::chooseFolder() {
+    FSharedHolder<FNPath> start(new FNPath(FNPath::folderKind));
+    start->setFromString(sharedFolder.c_str());
+    UFileSelector selector(UFileSelectorFilter::chooseFolder, getTranslatedString(&pluginViewFolderLabel), start.get());
+    if (selector.run() < 1 || selector.getPath(0) == nullptr) return;
+    std::string path = selector.getPath(0)->fullPath().getChars();
+    if (!path.empty() && path.back() != '/') path += '/';
+    if (path != sharedFolder) setSharedFolder(path);
+}
+
+void PZSPPluginView::updateAll() {
+    AFxManager* manager = AFxManager::global();
+    if (manager == nullptr) return;
+    UProgressDialogClient progress(getTranslatedString(&pluginViewUpdateTitle));
+    progress.beginUse();
+    progress.setMin(0);
+    progress.setMax(manager->getFoundCount() - 1);
+    progress.setValue(0);
+    progress.setText(getTranslatedString(&pluginViewUpdateText));
+    manager->refreshPluginInfo(true, &progress);
+    rebuildList();
+    progress.endUse();
+    if (grid != nullptr) grid->invalidate();
+}
+
+PZSPPluginView::MenuRunner PZSPPluginView::setMenuRunner(MenuRunner runner) {
+    return std::exchange(pluginViewMenuRunner(), std::move(runner));
+}
+
+void PZSPPluginView::showUses(int row, const URect& cell, int column) {
+    if (row < 0 || row >= static_cast<int>(plugins.size())) return;
+    std::vector<std::string> texts;
+    collectUses(*plugins[static_cast<std::size_t>(row)], &texts);
+    FSharedHolder<UMenu> menu(new UMenu(getTranslatedString(&pluginViewNoTitle)));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        menu->appendItem(texts[i].c_str(), static_cast<std::int32_t>(i + 1), nullptr);
+    UPoint at(column == PInfoPlug::enabledColumn ? cell.right : cell.left, cell.bottom);
+    if (grid != nullptr && grid->getCellArea() != nullptr) grid->getCellArea()->localToScreen(at);
+    if (const MenuRunner& runner = pluginViewMenuRunner(); runner)
+        runner(*menu, at);
+    else
+        menu->trackPopup(at, -1, nullptr, 0);
+}
+
 void PZSPPluginView::folderEdited(const std::string& text) {
     folderText = text;
     if (settingFolder || AFxManager::global() == nullptr) return;
@@ -258,6 +412,7 @@ void PZSPPluginView::setSharedFolder(const std::string& path) {
     const bool apply = asker ? asker(question) : pluginViewAskAlert(question);
     if (apply && AFxManager::setSharedFolder(path)) sharedFolder = path;
     folderText = sharedFolder;
+    showFolderText();
     settingFolder = false;
 }
 

@@ -12,6 +12,10 @@
 
 class PInfoPlug;
 class UMatrixView;
+class UMenu;
+class UPoint;
+class UStringValue;
+class UTextEdit;
 
 class PZSPPluginView : public UView {
     TARVEX_CLASS(PZSPPluginView)
@@ -24,8 +28,24 @@ class PZSPPluginView : public UView {
     static constexpr int masterSendFirst = 8;
     static constexpr int insertSlotsListed = 4;
     static constexpr const char* shellPrefix = "WaveShell";
+    // Tags of the controls' values.
+    static constexpr std::int32_t folderTag = 0;
+    static constexpr std::int32_t chooseTag = 1;
+    static constexpr std::int32_t updateTag = 2;
+    // Scheme metrics of the layout.
+    static constexpr int marginMetric = 0;
+    static constexpr int buttonHeightMetric = 1;
+    static constexpr int buttonWidthMetric = 2;
+    static constexpr int controlHeightMetric = 3;
+    static constexpr int bottomRoomMetric = 6;
+    static constexpr int rowHeightMetric = 7;
+    static constexpr int labelFontIndex = 2;
+    // UView::getMouseButtons: the right button.
+    static constexpr int rightButtonBit = 4;
     // Asks whether to use a new shared folder ("Apply": true); the program shows an alert.
     using Asker = std::function<bool(const std::string& question)>;
+    // Runs the uses popup at a screen point; the program tracks the menu, whose choice is ignored.
+    using MenuRunner = std::function<void(UMenu& menu, const UPoint& screenPoint)>;
 
     PZSPPluginView() = default;
     PZSPPluginView(const URect& frame, const char* title);
@@ -46,6 +66,19 @@ class PZSPPluginView : public UView {
     // Asks, and stores a new shared folder; nothing for the current one or without a manager.
     void setSharedFolder(const std::string& path);
     static Asker setAsker(Asker asker);
+    static MenuRunner setMenuRunner(MenuRunner runner);
+
+    // "Choose...": a folder selection starting at the shared folder; another folder is asked for.
+    void chooseFolder();
+    // "Update": every plug-in's information read again under a progress dialog, and the list
+    // filled anew. Nothing without a manager.
+    void updateAll();
+    // The popup of a row's uses, at the lower edge of the cell (in the grid's cell area),
+    // at its right edge for the check box column and its left edge for the others.
+    void showUses(int row, const URect& cell, int column);
+    UTextEdit* getFolderEdit() const { return folderEdit; }
+
+    void update(CmObject* sender, FChangeMessage message) override;
 
     UMatrixView* getGrid() const { return grid; }
     // Flips the enabled flag of a row's plug-in, as a left click in column 0 does; false
@@ -58,10 +91,14 @@ class PZSPPluginView : public UView {
 private:
     void clearList();
     void addPlugins(std::int32_t kind, bool skipShells);
+    void addControls(const URect& frame);
+    void showFolderText();
 
     std::string sharedFolder;
     std::string folderText;
     std::vector<PInfoPlug*> plugins;
     UMatrixView* grid { nullptr };
+    UStringValue* folderValue { nullptr };
+    UTextEdit* folderEdit { nullptr };
     bool settingFolder { false };
 };

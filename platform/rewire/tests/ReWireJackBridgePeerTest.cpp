@@ -1,6 +1,8 @@
 // The JACK bridge against a dummy server: jack_simple_client is a device whose two outputs
 // form a pair, its sine arrives in the channels the mixer wants, and jack_transport's
-// play, stop and locate come back as requests.
+// play, stop and locate come back as requests; fluidsynth is a device whose MIDI input is
+// an event bus, and a note sent to it through the bridge sounds in its channels; a client
+// that starts later is listed without moving the others.
 
 #include "platform/rewire/ReWire.h"
 #include "platform/rewire/ReWireLibrary.h"
@@ -11,6 +13,7 @@
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +48,13 @@ public:
         out->events.capacity = static_cast<int>(records.size());
         out->events.records = records.data();
     }
+    // MIDI for the next block.
+    void send(const Event& event) {
+        midi.push_back(event);
+        in->events.records = midi.data();
+        in->events.capacity = static_cast<int>(midi.size());
+        in->events.count = static_cast<int>(midi.size());
+    }
     void want(int channel) {
         in->buffers[channel] = buffers[static_cast<std::size_t>(channel)].data();
         setBit(in->wanted, channel, true);
@@ -53,7 +63,10 @@ public:
     bool drive() {
         std::fill(std::begin(out->rendered), std::end(out->rendered), 0U);
         out->events.count = 0;
-        if (RWM2DriveAudio(handle, in.get(), out.get()) != 1) return false;
+        const bool driven = RWM2DriveAudio(handle, in.get(), out.get()) == 1;
+        in->events.count = 0;
+        midi.clear();
+        if (!driven) return false;
         for (int i = 0; i < out->events.count; ++i) seen.push_back(records[static_cast<std::size_t>(i)]);
         return true;
     }
@@ -82,7 +95,17 @@ private:
     std::unique_ptr<DriveOut> out { std::make_unique<DriveOut>() };
     std::vector<std::vector<float>> buffers { maxChannels, std::vector<float>(blockFrames) };
     std::vector<Event> records { 64 };
+    std::vector<Event> midi;
 };
+
+Event midiMessage(std::uint16_t status, std::uint16_t data1, std::uint16_t data2) {
+    Event event;
+    event.type = midiEvent;
+    event.status = status;
+    event.data1 = data1;
+    event.data2 = data2;
+    return event;
+}
 
 void transport(const char* command) {
     testsupport::runCommand(std::string("printf '") + command + "\\n' | timeout 5 jack_transport >/dev/null 2>&1");
@@ -135,6 +158,63 @@ TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransport
     }
     int ok = 0;
     EXPECT_EQ(RWM2IsCloseDeviceOK(handle, &ok), 1);
+    EXPECT_EQ(RWM2CloseDevice(handle), 1);
+    EXPECT_EQ(RWM2Close(), 1);
+}
+
+TEST(ReWireJackBridgePeer, MidiToAnEventBusReachesTheDevicesMidiInput) {
+    testsupport::JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    testsupport::TemporaryFolder folder;
+    // Its shell server keeps it running without a terminal; a port of this test's own.
+    const std::string shellPort = "shell.port=" + std::to_string(20000 + getpid() % 20000);
+    testsupport::BackgroundProcess synth({ "fluidsynth", "-a", "jack", "-m", "jack", "-i", "-s", "-o", shellPort,
+                                           // One client for its audio and its MIDI.
+                                           "-o", "midi.jack.id=fluidsynth", "-o", "audio.jack.id=fluidsynth",
+                                           "/usr/share/sounds/sf2/TimGM6mb.sf2" },
+                                         folder.file("fluidsynth.log"));
+    ASSERT_TRUE(synth.started());
+    Library::install(nullptr);
+    OpenInfo open;
+    ASSERT_EQ(RWM2Open(&open), 1);
+    auto info = std::make_unique<DeviceInfo>();
+    int index = -1;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (index = findDevice("fluidsynth", *info)) >= 0; }, 10s, 50ms));
+    int handle = 0;
+    ASSERT_EQ(RWM2OpenDevice(index, &handle), 1);
+    EventInfo events;
+    ASSERT_EQ(RWM2GetEventInfo(handle, &events), 1);
+    EXPECT_TRUE(testBit(events.buses, 0)) << "its MIDI input is the first bus";
+    {
+        Driver driver(handle);
+        driver.want(0);
+        driver.want(1);
+        for (int block = 0; block < 100; ++block) {
+            driver.drive();
+            std::this_thread::sleep_for(2ms);
+        }
+        EXPECT_LT(driver.peak(0), 0.001f) << "silent before the note";
+        // A note on the first bus's channel 1: the MIDI channel is the event channel.
+        Event note = midiMessage(0x90, 60, 110);
+        note.value = 17;
+        const auto sounds = [&driver] { return driver.drive() && driver.peak(0) > 0.01f; };
+        bool sounding = false;
+        for (int attempt = 0; attempt < 20 && !sounding; ++attempt) {
+            driver.send(note);
+            sounding = testsupport::waitUntil(sounds, 500ms, 5ms);
+        }
+        EXPECT_TRUE(sounding) << "the note reached fluidsynth and its sound the channel";
+        driver.send(midiMessage(0xB0, 123, 0));
+        driver.drive();
+    }
+    // A client that comes later is listed after it; the first keeps its index.
+    testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
+    ASSERT_TRUE(simple.started());
+    int later = -1;
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return (later = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
+    EXPECT_GT(later, index);
+    EXPECT_EQ(findDevice("fluidsynth", *info), index);
     EXPECT_EQ(RWM2CloseDevice(handle), 1);
     EXPECT_EQ(RWM2Close(), 1);
 }

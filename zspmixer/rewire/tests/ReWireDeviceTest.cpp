@@ -11,6 +11,7 @@
 #include "devices/PMultiOutput.h"
 #include "devices/PStudio.h"
 #include "gui/values/UValue.h"
+#include "platform/rewire/ReWire.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTimeDomain.h"
@@ -407,6 +408,30 @@ TEST(ReWireDevice, SoloMessagesSoloTheOpenChannelsAndTheMixerFindsItsChannels) {
     EXPECT_FALSE(studio.isSoloActive());
     FSharedHolder<FMessage> other(new FMessage("Unknown"));
     EXPECT_EQ(device->handleMessage(other.get()), 0);
+}
+
+TEST(ReWireDevice, AnApplicationStartedAfterTheProgramJoinsTheStudioOnce) {
+    PStudio studio;
+    ReWireSession session;
+    session.script.addDevice(fourChannels());
+    // The program's start opens the library itself.
+    RWM2Close();
+    ASSERT_TRUE(ZSPReWireDevice::startUp());
+    ASSERT_TRUE(ZSPReWireDevice::isReWireOpen());
+    ASSERT_EQ(studio.getDeviceCount(), 1);
+    EXPECT_EQ(ZSPReWireDevice::discoverNew(), 0) << "nothing new";
+    session.script.addDevice({ "Bass", { "Left", "Right" }, { 1 } });
+    EXPECT_EQ(ZSPReWireDevice::discoverNew(), 1);
+    ASSERT_EQ(studio.getDeviceCount(), 2);
+    auto* bass = dynamic_cast<ZSPReWireDevice*>(studio.getDevice(1));
+    ASSERT_NE(bass, nullptr);
+    EXPECT_EQ(bass->getReWireIndex(), 1);
+    EXPECT_EQ(bass->getChannelCount(), 2);
+    EXPECT_EQ(ZSPReWireDevice::discoverNew(), 0) << "each device joins once";
+    EXPECT_TRUE(ZSPReWireDevice::shutDown());
+    EXPECT_EQ(ZSPReWireDevice::discoverNew(), 0) << "not after the library closed";
+    rewire::OpenInfo reopen;
+    RWM2Open(&reopen);
 }
 
 // A track playing into the device hears the user's solo of the device's channel in the mixer.

@@ -6,14 +6,27 @@
 #include "gui/tests/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
+#include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UColor.h"
+#include "gui/geometry/UPoint.h"
+#include "gui/grid/UMatrixDef.h"
+#include "gui/grid/UMatrixView.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/values/UStringValue.h"
 #include "gui/views/UMultiPane.h"
+#include "gui/windows/UAlert.h"
+#include "gui/windows/UFileSelector.h"
+#include "gui/windows/UFileSelectorDialog.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxAlertSink.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxPluginRecord.h"
+#include "zspinterfaces/AFxWarnings.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/Lv2Plugin.h"
 #include "zspinterfaces/Lv2PluginList.h"
@@ -26,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,6 +73,7 @@ protected:
     }
     void TearDown() override {
         PZSPPluginView::setAsker({});
+        PZSPPluginView::setMenuRunner({});
         ZSPMixerDevice::shutDown();
         manager.reset();
         path.reset();
@@ -81,6 +96,33 @@ std::vector<std::string> rowNames(const PZSPPluginView& view) {
     for (const PInfoPlug* row : view.getPlugins()) names.push_back(row->name);
     return names;
 }
+
+int rowOf(const PZSPPluginView& view, const std::string& name) {
+    const std::vector<std::string> names = rowNames(view);
+    const auto at = std::find(names.begin(), names.end(), name);
+    return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+}
+
+// Picks one folder, or cancels, and keeps what it was asked with.
+class FolderPicker : public UFileSelectorDialog {
+public:
+    FolderPicker() { UFileSelector::setDialog(this); }
+    FolderPicker(const FolderPicker&) = delete;
+    FolderPicker& operator=(const FolderPicker&) = delete;
+    ~FolderPicker() override { UFileSelector::setDialog(nullptr); }
+
+    bool ask(UFileSelector& selector, Answer& answer) override {
+        captions.emplace_back(selector.getCaption() != nullptr ? selector.getCaption() : "");
+        startFolders.push_back(selector.getStartFolder());
+        answer.folder = folder;
+        answer.names.clear();
+        return !folder.empty();
+    }
+
+    std::string folder;
+    std::vector<std::string> captions;
+    std::vector<std::string> startFolders;
+};
 
 }  // namespace
 
@@ -184,6 +226,113 @@ TEST_F(PluginInformationTest, TheSharedFolderIsAskedForOnlyWhenItChanges) {
     EXPECT_EQ(stored, "/elsewhere/");
 }
 
+TEST_F(PluginInformationTest, ChooseAndTheFolderEditAskOnlyForAnotherFolder) {
+    std::vector<std::string> questions;
+    bool answer = true;
+    PZSPPluginView::setAsker([&](const std::string& question) {
+        questions.push_back(question);
+        return answer;
+    });
+    const std::string current = lv2.getPath() + "/";
+    const std::string other = lv2.file("bundles") + "/";
+    ASSERT_TRUE(AFxManager::setSharedFolder(current));
+    PZSPPluginView view(URect(0, 0, 400, 400), "ZSP Plug-ins");
+    ASSERT_NE(view.getFolderEdit(), nullptr);
+    auto* edit = static_cast<UStringValue*>(view.getFolderEdit()->getValueObject());
+    EXPECT_EQ(edit->getText(), current.c_str()) << "the edit shows the manager's folder";
+    FolderPicker picker;
+    const struct {
+        const char* what;
+        std::string chosen;
+        bool apply;
+        std::size_t questions;
+        std::string shared;
+    } steps[] {
+        { "cancelled selection", "", true, 0, current },
+        { "the current folder", current, true, 0, current },
+        { "another folder, cancelled", other, false, 1, current },
+        { "another folder, applied", other, true, 2, other },
+    };
+    for (const auto& step : steps) {
+        picker.folder = step.chosen;
+        answer = step.apply;
+        view.chooseFolder();
+        EXPECT_EQ(questions.size(), step.questions) << step.what;
+        EXPECT_EQ(view.getSharedFolder(), step.shared) << step.what;
+        EXPECT_EQ(edit->getText(), step.shared.c_str()) << step.what << ": the edit follows";
+    }
+    ASSERT_FALSE(picker.captions.empty());
+    EXPECT_EQ(picker.captions.front(), "Shared ZSP Plug-ins Folder");
+    EXPECT_EQ(picker.startFolders.front() + (picker.startFolders.front().back() == '/' ? "" : "/"), current)
+        << "the selection starts at the shared folder";
+    ASSERT_NE(questions.back().find(other), std::string::npos) << questions.back();
+
+    // Typing in the edit reaches the view through its tag.
+    answer = false;
+    edit->setTextByUser("/typed/");
+    pump();
+    EXPECT_EQ(questions.size(), 3u);
+    EXPECT_EQ(edit->getText(), other.c_str()) << "Cancel puts the shared folder back";
+    pump();
+    EXPECT_EQ(questions.size(), 3u) << "putting the text back asks nothing";
+}
+
+TEST_F(PluginInformationTest, UpdateReadsEveryPluginAgainAndFillsTheListAnew) {
+    PZSPPluginView view(URect(0, 0, 400, 400), "ZSP Plug-ins");
+    const int row = rowOf(view, "PlainEffect");
+    ASSERT_GE(row, 0);
+    const PInfoPlug& before = *view.getPlugins()[static_cast<std::size_t>(row)];
+    const std::string vendor = before.vendor;
+    // The cache's section of the plug-in: its record's folder and name with the slashes escaped.
+    const AFxPluginRecord* record =
+        (*manager)->findFound((*manager)->findPluginInfoByName("PlainEffect", AFxPluginRecord::kindLibrary));
+    ASSERT_NE(record, nullptr);
+    std::string section = AFxManager::cacheSectionPrefix;
+    for (const char c : record->folder + record->name) section += c == '/' ? std::string("%2F") : std::string(1, c);
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(pool->getString(section.c_str(), "Vendor"), nullptr) << section;
+    pool->setString(section.c_str(), "Vendor", "Stale Vendor");
+    view.rebuildList();
+    EXPECT_EQ(view.getPlugins()[static_cast<std::size_t>(rowOf(view, "PlainEffect"))]->vendor, "Stale Vendor");
+    view.updateAll();
+    ASSERT_EQ(view.getPlugins().size(), 5u);
+    EXPECT_EQ(view.getPlugins()[static_cast<std::size_t>(rowOf(view, "PlainEffect"))]->vendor, vendor)
+        << "an entry whose file did not change is read again all the same";
+}
+
+TEST_F(PluginInformationTest, TheUsesPopupListsTheUsesBelowTheClickedCell) {
+    ASSERT_EQ((*manager)->setSendEffect(0, manager->index("ThreeParameters")), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(7, manager->index("ThreeParameters")), 1);
+    PZSPPluginView view(URect(0, 0, 400, 400), "ZSP Plug-ins");
+    struct Shown {
+        std::string title;
+        std::vector<std::string> items;
+        UPoint at;
+    };
+    std::vector<Shown> shown;
+    PZSPPluginView::setMenuRunner([&shown](UMenu& menu, const UPoint& at) {
+        Shown one { menu.getTitle().getChars(), {}, at };
+        for (int i = 0; i < menu.getItemCount(); ++i) one.items.emplace_back(menu.getItemAt(i)->getText().getChars());
+        shown.push_back(one);
+    });
+    ASSERT_NE(view.getGrid(), nullptr);
+    UMatrixDef* def = view.getGrid()->getDef();
+    const int row = rowOf(view, "ThreeParameters");
+    const URect cell(20, 32, 40, 48);
+    EXPECT_TRUE(def->cellClicked(nullptr, cell, PInfoPlug::usesColumn, row, false));
+    view.showUses(row, cell, PInfoPlug::enabledColumn);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, "No Title");
+    EXPECT_EQ(shown[0].items, (std::vector<std::string> { "ZSP Send Effect, Slot 1", "ZSP Master Effect, Slot 8" }));
+    EXPECT_EQ(shown[1].at.x - shown[0].at.x, cell.getWidth()) << "the check box column opens at the right edge";
+    EXPECT_EQ(shown[1].at.y, shown[0].at.y);
+    const bool enabled = (*manager)->isEnabled(view.getPlugins()[static_cast<std::size_t>(row)]->recordId);
+    EXPECT_FALSE(def->cellClicked(nullptr, cell, PInfoPlug::nameColumn, row, false)) << "other columns do nothing";
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ((*manager)->isEnabled(view.getPlugins()[static_cast<std::size_t>(row)]->recordId), enabled);
+}
+
 TEST_F(PluginInformationTest, TheWindowHoldsThePaneWithinItsSizeLimits) {
     auto* window = new PPluginManagerEditor();
     window->show();
@@ -221,6 +370,89 @@ TEST_F(PluginInformationTest, TheLv2ListCountsUsesAndItsCheckBoxSwitchesThePlugi
     EXPECT_TRUE((*manager)->isEnabled(record->recordId));
     list->close();
     pump();
+}
+
+TEST_F(PluginInformationTest, TheLv2ListKeepsItsPlaceAndIsSizedByItsRows) {
+    for (const char* bundle : { "fomp.lv2", "darc.lv2", "balance.lv2", "nodelay.lv2" })
+        std::filesystem::copy(std::string("/usr/lib/lv2/") + bundle, lv2.file("bundles") + "/" + bundle,
+                              std::filesystem::copy_options::recursive);
+    manager.reset();
+    manager.emplace(&mixer);
+    const int rows = Lv2PluginList::size();
+    ASSERT_GT(rows, AFXFilterDialog::minimumRows) << "the mono and stereo filters are listed";
+    constexpr int rowHeight = AFXFilterView::rowHeight;
+
+    // Earlier windows of this run left their place and size behind.
+    UPoint location, size;
+    AFXFilterDialog::getStoredPlace(location, size);
+    AFXFilterDialog* list = AFXFilterDialog::openList();
+    ASSERT_NE(list, nullptr);
+    pump();
+    URect limits;
+    list->getSizeLimits(limits);
+    EXPECT_EQ(limits,
+              URect(list->getWidth(), AFXFilterDialog::minimumRows * rowHeight, list->getWidth(), rows * rowHeight))
+        << "from eight rows to the whole list, the width fixed";
+    EXPECT_EQ(list->getHeight(), std::clamp(size.y, AFXFilterDialog::minimumRows * rowHeight, rows * rowHeight))
+        << "the last size, within the limits";
+    list->setLocation(UPoint(240, 260));
+    list->setSize(UPoint(AFXFilterDialog::firstWidth, 9 * rowHeight));
+    pump();
+    const URect moved = list->getFrame();
+    list->close();
+    pump();
+    AFXFilterDialog::getStoredPlace(location, size);
+    EXPECT_EQ(location, moved.getTopLeft());
+    EXPECT_EQ(size, UPoint(AFXFilterDialog::firstWidth, 9 * rowHeight));
+
+    list = AFXFilterDialog::openList();
+    ASSERT_NE(list, nullptr);
+    pump();
+    EXPECT_EQ(list->getFrame().getTopLeft(), moved.getTopLeft()) << "the next window opens where the last was";
+    EXPECT_EQ(list->getHeight(), 9 * rowHeight);
+    list->setSize(UPoint(AFXFilterDialog::firstWidth, 2 * rowHeight));
+    EXPECT_EQ(list->getHeight(), AFXFilterDialog::minimumRows * rowHeight);
+    list->close();
+    pump();
+}
+
+TEST_F(PluginInformationTest, TheLv2ListRecountsUsesAtItsTicks) {
+    AFXFilterDialog* list = AFXFilterDialog::openList();
+    ASSERT_NE(list, nullptr);
+    pump();
+    ASSERT_EQ(Lv2PluginList::size(), 1);
+    Lv2Plugin& amp = *Lv2PluginList::entry(0);
+    EXPECT_EQ(amp.getUseCount(), 0);
+    ASSERT_EQ((*manager)->setMasterEffect(0, manager->index("Simple Amplifier")), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(1, manager->index("Simple Amplifier")), 1);
+    list->getListView()->tick();
+    EXPECT_EQ(amp.getUseCount(), 2);
+    ASSERT_EQ((*manager)->setMasterEffect(1, -1), 1);
+    list->getListView()->tick();
+    EXPECT_EQ(amp.getUseCount(), 1) << "the count goes round the list again";
+    list->close();
+    pump();
+}
+
+TEST_F(PluginInformationTest, TheProgramShowsAMissingTranslatorInAnAlertWindow) {
+    manager.reset();
+    std::filesystem::remove(folder->plugins() + AFxManager::translatorLibrary);
+    std::vector<std::string> shown;
+    {
+        AFxAlertSink sink;
+        ModalScript answer(controller, [&shown](UWindow* front) {
+            if (auto* alert = dynamic_cast<UAlert*>(front)) shown.emplace_back(alert->getText().getChars());
+        });
+        manager.emplace(&mixer);
+    }
+    EXPECT_EQ(shown, std::vector<std::string> { AFxManager::translatorMissingText });
+    std::vector<std::string> later;
+    const AFxWarnings::Sink saved =
+        AFxWarnings::setAlertSink([&later](const std::string& text) { later.push_back(text); });
+    { AFxAlertSink sink; }
+    AFxWarnings::alert("after");
+    AFxWarnings::setAlertSink(saved);
+    EXPECT_EQ(later, std::vector<std::string> { "after" }) << "the sink it replaced came back";
 }
 
 TEST_F(PluginInformationTest, AnEmptyLv2PathAlertsInsteadOfTheList) {
