@@ -45,7 +45,7 @@ constexpr int JQFXPatchEditNameLength { 64 };
 // The room the rows keep right of the last column.
 constexpr int JQFXPatchEditRowMargin { 22 };
 constexpr int JQFXPatchEditOutLabelTop { 120 };
-constexpr int JQFXPatchEditResetAutosize { 0xC00 };
+constexpr std::uint32_t JQFXPatchEditResetAutosize { UView::AutosizeFollowRight | UView::AutosizeFollowBottom };
 
 int JQFXPatchEditMetric(int index) {
     static constexpr int fallback[] { 8, 22, 80, 20 };

@@ -44,11 +44,11 @@ JQFXPatchPinView::JQFXPatchPinView(const URect& frame, JQFXPatchEdit* owner, UVa
         }
     }
     addSubview(new UImage(URect(0, 0, 0, 0), B::get(inputSide ? B::patchInputRow : B::patchOutputRow)));
-    const auto& pictures = inputSide ? B::patchInputPins : B::patchOutputPins;
+    const int* pictures = inputSide ? B::patchInputPins : B::patchOutputPins;
     for (int i = 0; i < channelCount; ++i) {
         const int left = origin.x + i * step;
         auto* image = new UImage2(URect(left, origin.y, left + pinWidth, origin.y + pinHeight), nullptr);
-        for (int id : pictures) image->addBitmap(B::get(id));
+        for (int picture = 0; picture < B::patchPinPictures; ++picture) image->addBitmap(B::get(pictures[picture]));
         image->setMode(pinMode);
         images[i] = image;
         addSubview(image);

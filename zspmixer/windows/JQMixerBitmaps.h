@@ -101,8 +101,9 @@ public:
     static constexpr int patchStates { 18731 };
     static constexpr int patchInputRow { 18740 };
     static constexpr int patchOutputRow { 18750 };
-    static constexpr int patchInputPins[4] { 18741, 18742, 18743, 18754 };
-    static constexpr int patchOutputPins[4] { 18751, 18752, 18753, 18754 };
+    static constexpr int patchPinPictures { 4 };
+    static constexpr int patchInputPins[patchPinPictures] { 18741, 18742, 18743, 18754 };
+    static constexpr int patchOutputPins[patchPinPictures] { 18751, 18752, 18753, 18754 };
     static constexpr int patchDraggedPin { 18760 };
     static constexpr int patchConnectionRow { 18761 };
     static constexpr int patchBrokenMark { 18762 };

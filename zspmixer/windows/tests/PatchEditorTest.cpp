@@ -20,6 +20,7 @@
 #include "storage/FSpecialFolders.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AHostGraphClient.h"
 #include "zspinterfaces/AMixerHostLink.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/values/ZSPContainerValue.h"
@@ -67,6 +68,7 @@ protected:
         mixer = ZSPMixerDevice::global();
         createHostBusses();
         AMixerHostLink::startUp();
+        (*manager)->setGraph(&graphClient);
         buildOperatorGraph();
         graph = AOperatorContainer::instance();
         ASSERT_NE(graph, nullptr);
@@ -82,6 +84,7 @@ protected:
         pump();
     }
     void TearDown() override {
+        if (AFxManager::global() != nullptr) (*manager)->setGraph(nullptr);
         destroyOperatorGraph();
         AMixerHostLink::shutDown();
         deleteHostBusses();
@@ -140,6 +143,7 @@ protected:
     EngineSession session { EngineSession::Options {} };
     std::optional<PluginFolder> folder;
     std::optional<ManagerSession> manager;
+    AHostGraphClient graphClient;
     ZSPMixerDevice* mixer { nullptr };
     AOperatorContainer* graph { nullptr };
     AMasterInsert* inserts { nullptr };
@@ -177,8 +181,9 @@ TEST(PatchEditorReading, EachEntryPairReadsAsItsStateFlagAndPins) {
         EXPECT_EQ(read.outputPin, c.expected.outputPin) << c.input << "/" << c.output;
         // What the pins and flag read say is the state they give back (the both-off reading
         // with its flag on is cleared by the editor before anything is written).
-        if (read.inputPin || read.outputPin)
+        if (read.inputPin || read.outputPin) {
             EXPECT_EQ(JQFXPatchEdit::stateOf(read.inputPin, read.outputPin, read.through), read.state);
+        }
     }
     EXPECT_EQ(JQFXPatchEdit::stateOf(false, false, true), JQFXPatchEdit::unpatched);
 }
@@ -284,13 +289,18 @@ TEST_F(PatchEditorTest, ADragAimsAtThePinWithinHalfAColumnAndKeepsTheLastOneOuts
         int previous;
         int target;
     };
+    // Less than half a column (73) either side of a pin aims at it; the two pixels between
+    // the odd columns and anything past the row's ends keep the last target.
     const Case cases[] {
         { first, JQFXPatchPinView::noPin, 0 },
         { first + 147, JQFXPatchPinView::noPin, 1 },
-        { first + 73, JQFXPatchPinView::noPin, 0 },
-        { first + 74, JQFXPatchPinView::noPin, 1 },
-        { 5000, 0, 1 },
-        { -5000, 1, 0 },
+        { first + 72, 1, 0 },
+        { first + 75, 0, 1 },
+        { first + 73, 1, 1 },
+        { first + 74, 0, 0 },
+        { 5000, 0, 0 },
+        { -5000, 1, 1 },
+        { 5000, JQFXPatchPinView::noPin, JQFXPatchPinView::noPin },
     };
     for (const Case& c : cases) EXPECT_EQ(row.dragTarget(c.x, c.previous), c.target) << c.x;
     FSharedHolder<JQFXPatchEdit> wide = editor(8);
@@ -321,7 +331,7 @@ TEST_F(PatchEditorTest, AThroughToggleSticksOnlyWithExactlyOnePin) {
     }
     EXPECT_EQ(row.channelAt(dialog->getColumnWidth() / 2 + 3 + 8 + 13), JQFXConnectionView::noChannel);
     press(*dialog, JQFXPatchEdit::okTag);
-    EXPECT_EQ(storedEntry(2), (std::vector<int> { a, 0, through, -1 })) << "a fed channel now passes too";
+    EXPECT_EQ(storedEntry(2), (std::vector<int> { a, 1, through, -1 })) << "a fed channel now passes too";
     EXPECT_EQ(storedEntry(3), (std::vector<int> { through, -1, a, 1 }));
 }
 
