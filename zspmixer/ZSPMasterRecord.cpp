@@ -323,7 +323,7 @@ void ZSPMasterRecord::applyTo(ZSPMixerDevice& mixer) const {
         ZSPInstrumentLink::current().read(*instruments, mixer);
     }
     if (hasOutputs) applyOutputs(mixer);
-    if (!busTable.empty()) ZSPHostLink::current().restoreBusTable(busTable);
+    if (!busTable.empty() && ZSPHostLink::current().restoreBusTable(busTable)) ZSPMixerDevice::rebuildInputsWindow();
     if (arrangement) mixer.setSpeakerArrangement(*arrangement);
     if (mixerSets) mixer.getMixerSets().assign(*mixerSets);
     applyMasterInserts();

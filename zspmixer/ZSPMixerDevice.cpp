@@ -179,6 +179,7 @@ ZSPMixerDevice::WindowMaker routingWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker outputsWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker performanceWindowMaker { nullptr };
 ZSPMixerDevice::WindowMaker inputsWindowMaker { nullptr };
+ZSPMixerDevice::InputsRebuilder inputsWindowRebuilder { nullptr };
 ZSPMixerDevice::RackMaker effectRackMaker { nullptr };
 ZSPMixerDevice::RackRefresher effectRackRefresher { nullptr };
 
@@ -204,8 +205,13 @@ void ZSPMixerDevice::setPerformanceWindowMaker(WindowMaker maker) {
     performanceWindowMaker = maker;
 }
 
-void ZSPMixerDevice::setInputsWindowMaker(WindowMaker maker) {
+void ZSPMixerDevice::setInputsWindowMaker(WindowMaker maker, InputsRebuilder rebuilder) {
     inputsWindowMaker = maker;
+    inputsWindowRebuilder = rebuilder;
+}
+
+void ZSPMixerDevice::rebuildInputsWindow() {
+    if (inputsWindowRebuilder != nullptr) inputsWindowRebuilder();
 }
 
 void ZSPMixerDevice::setEffectRackMaker(RackMaker maker, RackRefresher refresher) {

@@ -173,8 +173,11 @@ class ZSPMixerDevice : public PMixerDevice {
     // The engine performance panel's maker.
     static void setPerformanceWindowMaker(WindowMaker maker);
     static void setRoutingWindowMaker(WindowMaker maker);
-    // The inputs window (1006), which tells the user itself when the driver has no inputs.
-    static void setInputsWindowMaker(WindowMaker maker);
+    // The inputs window (1006), which tells the user itself when the driver has no inputs;
+    // the rebuilder renews an open one after stored settings brought another bus table.
+    using InputsRebuilder = void (*)();
+    static void setInputsWindowMaker(WindowMaker maker, InputsRebuilder rebuilder = nullptr);
+    static void rebuildInputsWindow();
     // The effect rack windows (1001, 1002, 1009) come from the windows layer, which also
     // refreshes an open one after an effect of its kind changed.
     using RackMaker = CmObject* (*)(ZSPMixerDevice* mixer, int window);

@@ -10,6 +10,7 @@
 #include "gui/windows/UWindow.h"
 #include "zspinterfaces/AEngineLayout.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/values/ZSPFXDevice.h"
 #include "zspinterfaces/values/ZSPParamValue.h"
@@ -35,6 +36,18 @@ constexpr int containerEditorSide { 100 };
 bool containerControlHeld() {
     UController* controller = UController::get();
     return controller != nullptr && (controller->pollModifiers() & UController::controlBit) != 0;
+}
+
+// Shift and Control together, and nothing else, ask a plug-in of a library (not a
+// translated one) for the generic editor instead of its own.
+bool containerWantsGeneric(const ANEffect& effect, const AFxManager& manager) {
+    UController* controller = UController::get();
+    if (controller == nullptr || controller->pollModifiers() != (UController::shiftBit | UController::controlBit))
+        return false;
+    std::int32_t kind = 0;
+    std::string name, folder;
+    if (!manager.getPluginInfo(effect.getPluginIndex(), kind, name, folder)) return false;
+    return kind == AFxPluginRecord::kindLibrary || kind == AFxPluginRecord::kindShellContent;
 }
 
 }  // namespace
@@ -179,12 +192,13 @@ void ZSPContainerValue::editorSwitched(bool on) {
 UWindow* ZSPContainerValue::openEditor(const char* title, UValue* owner) {
     UValue* editor = getValue(editorTag);
     if (editor != nullptr) editor->setValue(1);
-    UWindow* window = AFxManager::global() != nullptr
-                          ? effect->openEditor(URect(containerEditorLeft, containerEditorLeft,
-                                                     containerEditorLeft + containerEditorSide,
-                                                     containerEditorLeft + containerEditorSide),
-                                               title != nullptr ? title : "", owner, false)
-                          : nullptr;
+    const AFxManager* manager = AFxManager::global();
+    UWindow* window = manager != nullptr ? effect->openEditor(URect(containerEditorLeft, containerEditorLeft,
+                                                                    containerEditorLeft + containerEditorSide,
+                                                                    containerEditorLeft + containerEditorSide),
+                                                              title != nullptr ? title : "", owner,
+                                                              containerWantsGeneric(*effect, *manager))
+                                         : nullptr;
     if (window != nullptr) return window;
     if (editor != nullptr) editor->setValue(0);
     UAlert::show(editorProblemText);

@@ -23,6 +23,7 @@
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/windows/JQFXPatchConnection.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/ZSPFXTypeMenu.h"
 #include "zspmixer/windows/ZSPFileMenu.h"
@@ -197,10 +198,12 @@ void JQFXRack::addExpandedControls(ANEffect* effect, UValue* type) {
     onValue = JQFXRackValueOf(effect, ZSPContainerValue::onTag);
     if (onValue != nullptr) onValue->setValue(effect->isActive() ? 1 : 0);
     UPoint onPlace(15, 5);
-    // The patch indicator comes with the insert patch editor; meanwhile the switch keeps the
-    // place the indicator leaves it.
-    if (slotKind == ANEffect::slotMasterInsert && JQFXRackSpeakerCount() >= JQFXRackPatchedSpeakers)
+    if (const int speakers = JQFXRackSpeakerCount();
+        slotKind == ANEffect::slotMasterInsert && speakers >= JQFXRackPatchedSpeakers) {
+        addSubview(new JQFXPatchConnection(JQFXRackAt(3, 4, JQFXPatchConnection::width, JQFXPatchConnection::height),
+                                           slot, effect, speakers, onValue));
         onPlace = UPoint(264, 23);
+    }
     addSubview(new USwitch(JQFXRackAt(onPlace.x, onPlace.y, 15, 13), onValue, B::get(onBitmap), JQFXRackSwitchStyle));
 
     auto* name =

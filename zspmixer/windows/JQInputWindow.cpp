@@ -42,7 +42,7 @@ int JQInputWindowPorts() {
 }  // namespace
 
 bool JQInputWindow::startUp() {
-    ZSPMixerDevice::setInputsWindowMaker(&JQInputWindow::open);
+    ZSPMixerDevice::setInputsWindowMaker(&JQInputWindow::open, &JQInputWindow::rebuildOpen);
     return true;
 }
 
@@ -62,6 +62,15 @@ CmObject* JQInputWindow::open(ZSPMixerDevice*) {
             return existing;
         }
     return new JQInputWindow;
+}
+
+void JQInputWindow::rebuildOpen() {
+    UDesktop* desktop = UDesktop::get();
+    if (desktop == nullptr) return;
+    if (auto* open = dynamic_cast<JQInputWindow*>(desktop->findWindow(classRecord()->getName(), nullptr))) {
+        open->build();
+        open->invalidate();
+    }
 }
 
 JQInputWindow::JQInputWindow()

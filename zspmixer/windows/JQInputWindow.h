@@ -33,6 +33,8 @@ class JQInputWindow : public GEditor {
     // The mixer device's inputs window: an open one comes to the front; without input ports
     // the user is told and nothing opens.
     static CmObject* open(ZSPMixerDevice* mixer);
+    // Renews an open inputs window's rows for the driver's ports now.
+    static void rebuildOpen();
     static bool startUp();
     static bool shutDown();
 

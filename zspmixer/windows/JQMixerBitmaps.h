@@ -95,6 +95,18 @@ public:
     static constexpr int centreOutputStrip { 18851 };
     static constexpr int lastOutputStrip { 18852 };
     static constexpr int otherOutputStrip { 18853 };
+    // The master insert's patch indicator and patch editor. The pins' pictures: pin and
+    // through on, pin only, neither, through only (the last one is shared by both rows).
+    static constexpr int patchIndicator { 18730 };
+    static constexpr int patchStates { 18731 };
+    static constexpr int patchInputRow { 18740 };
+    static constexpr int patchOutputRow { 18750 };
+    static constexpr int patchPinPictures { 4 };
+    static constexpr int patchInputPins[patchPinPictures] { 18741, 18742, 18743, 18754 };
+    static constexpr int patchOutputPins[patchPinPictures] { 18751, 18752, 18753, 18754 };
+    static constexpr int patchDraggedPin { 18760 };
+    static constexpr int patchConnectionRow { 18761 };
+    static constexpr int patchBrokenMark { 18762 };
 
     // The bitmap of that number (not retained by the caller), loaded on first use.
     static UBitmap* get(int id);

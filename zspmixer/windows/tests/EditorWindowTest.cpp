@@ -9,6 +9,7 @@
 #include "gui/application/UKeyCode.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/values/UValue.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Types.h"
 #include "platform/win/WindowSystem.h"
@@ -17,10 +18,13 @@
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxProgramServices.h"
 #include "zspinterfaces/ANEffect.h"
+#include "zspinterfaces/values/ZSPContainerValue.h"
 #include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
+#include "zspmixer/windows/ZSPFXEditorWindows.h"
 #include "zspmixer/windows/ZSPFXHeaderView.h"
 #include "zspmixer/windows/ZSPFXNewWindow.h"
+#include "zspmixer/windows/ZSPFXParamEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +160,37 @@ TEST_F(EditorWindowTest, ThePluginGetsItsWindowIdlesAndKeysWithItsModifierBits) 
     EXPECT_TRUE(called("59 97 0 9")) << "control goes to bit 3, shift stays bit 0";
     window->keyUp(UKeyCode('b', 0, UKeyCode::metaModifier | UKeyCode::altModifier));
     EXPECT_TRUE(called("60 98 0 6")) << "the fourth modifier goes to bit 2, alt stays bit 1";
+}
+
+TEST_F(EditorWindowTest, TheEditorSwitchOpensTheGenericEditorOnlyWithShiftAndControlAlone) {
+    ZSPFXEditorWindows::startUp();
+    ANEffect* effect = send("Editor240");
+    UValue* editorSwitch = effect->getParameterValues()->getValue(ZSPContainerValue::editorTag);
+    struct Case {
+        std::vector<int> keys;
+        bool generic;
+    };
+    const Case cases[] {
+        { {}, false },
+        { { win::VK_CONTROL }, false },
+        { { win::VK_SHIFT }, false },
+        { { win::VK_SHIFT, win::VK_CONTROL }, true },
+        { { win::VK_SHIFT, win::VK_CONTROL, win::VK_MENU }, false },
+    };
+    for (const Case& c : cases) {
+        for (int key : c.keys) backend->pressKey(key);
+        editorSwitch->userSetValue(1);
+        pump();
+        for (int key : c.keys) backend->releaseKey(key);
+        UWindow* window = effect->getEditorWindow();
+        ASSERT_NE(window, nullptr) << c.keys.size() << " keys";
+        EXPECT_EQ(dynamic_cast<ZSPFXParamEditor*>(window) != nullptr, c.generic) << c.keys.size() << " keys";
+        EXPECT_EQ(dynamic_cast<ZSPFXEditor*>(window) != nullptr, !c.generic) << c.keys.size() << " keys";
+        editorSwitch->userSetValue(0);
+        pump();
+        ASSERT_EQ(effect->getEditorWindow(), nullptr);
+    }
+    ZSPFXEditorWindows::shutDown();
 }
 
 TEST_F(EditorWindowTest, TheWindowFollowsThePluginResizingItsEditor) {

@@ -4,6 +4,9 @@
 #include "gui/tests/WindowFixture.h"
 
 #include "collect/CmText.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FSharedHolder.h"
+#include "collect/FStreamArchive.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/geometry/UPoint.h"
@@ -146,6 +149,38 @@ TEST_F(InputWindowTest, ALabelNamesTheInputAndAnEmptyOneIsRefused) {
     CmText shown;
     second->getText(shown);
     EXPECT_STREQ(shown.getChars(), "Vocal Mic");
+}
+
+TEST_F(InputWindowTest, AnOpenWindowShowsThePairsOfMixerSettingsReadWithABusTable) {
+    AHostBusses* busses = AHostBusses::global();
+    ASSERT_NE(busses, nullptr);
+    busses->activateInputPair(2);
+    busses->applyPorts(false);
+    ASSERT_TRUE(busses->isInputActive(2));
+    FSharedHolder<FMemoryStream> stored(new FMemoryStream);
+    stored->swap = 1;
+    {
+        FStreamArchive archive(stored.get(), true);
+        ASSERT_TRUE(mixer->writeTo(&archive));
+    }
+
+    ASSERT_TRUE(busses->deactivateInputPair(2, true));
+    busses->applyPorts(false);
+    auto* window = dynamic_cast<JQInputWindow*>(mixer->openWindow(ZSPMixerDevice::inputsWindow));
+    ASSERT_NE(window, nullptr);
+    pump();
+    ASSERT_EQ(rowsOf(*window)[1]->getSwitchValue()->getValue(), 0);
+
+    stored->rewind();
+    {
+        FStreamArchive archive(stored.get(), false);
+        ASSERT_TRUE(mixer->readFrom(&archive));
+    }
+    pump();
+    ASSERT_TRUE(busses->isInputActive(2)) << "the settings brought the pair back";
+    const std::vector<JQInputRow*> rows = rowsOf(*window);
+    ASSERT_EQ(rows.size(), 4u) << "rebuilt, not added to";
+    EXPECT_EQ(rows[1]->getSwitchValue()->getValue(), 1) << "the open window shows it";
 }
 
 }  // namespace zsp::test
