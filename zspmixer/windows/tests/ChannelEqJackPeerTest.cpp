@@ -184,6 +184,8 @@ TEST_F(ChannelEqJackPeer, ASineThroughTheChannelFollowsAHandleDraggedOnTheCurve)
     ASSERT_GT(after, 0.0);
 
     const double curveChange = 20.0 * std::log10(curveAfter / curveBefore);
+    RecordProperty("curve_change_db", std::to_string(curveChange));
+    RecordProperty("measured_change_db", std::to_string(20.0 * std::log10(after / before)));
     EXPECT_GT(curveChange, 3.0) << "forty pixels up raise the band";
     EXPECT_NEAR(20.0 * std::log10(after / before), curveChange, 0.2)
         << "before " << before << ", after " << after << ", the curve " << curveBefore << " then " << curveAfter;
