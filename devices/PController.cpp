@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "devices/PAutomation.h"
+#include "devices/PStudio.h"
 #include "gui/values/UValue.h"
 
 TARVEX_DEFINE_CLASS(PController, GModel, 0)
@@ -18,12 +19,14 @@ PController::PController(const PController& other)
         other.automation->retain();
         automation.reset(other.automation.get());
     }
+    tellStudio();
 }
 
 PController::~PController() {
     if (automation) automation->controllerRemoved(this);
     automation.reset();
     switches.forget(this);
+    if (PStudio* studio = PStudio::get()) studio->forgetController(this);
 }
 
 void PController::update(CmObject* sender, FChangeMessage) {
@@ -65,12 +68,18 @@ void PController::recordParameter(double time, std::int32_t tag, float value, bo
 
 bool PController::setWrite(bool on) {
     switches.setWrite(on);
+    tellStudio();
     return false;
 }
 
 bool PController::setRead(bool on) {
     switches.setRead(on);
+    tellStudio();
     return false;
+}
+
+void PController::tellStudio() {
+    if (PStudio* studio = PStudio::get()) studio->noteAutomationSwitches(this, isWriteOn(), isReadOn());
 }
 
 UValue* PController::getReadValue() {

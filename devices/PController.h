@@ -28,7 +28,7 @@ class PController : public GModel {
     // The name, the automation (retained once more), the modified flag and the switch values.
     PController(const PController& other);
     PController& operator=(const PController&) = delete;
-    // Tells an attached automation first.
+    // Tells an attached automation first, the studio last.
     ~PController() override;
 
     CmObject* clone() const override { return new PController(*this); }
@@ -79,6 +79,9 @@ class PController : public GModel {
     virtual PAutomation* getAutomation() const { return automation.get(); }
 
 private:
+    // The studio shows whether any controller writes or reads automation.
+    void tellStudio();
+
     FSharedHolder<PAutomation> automation;
     bool modified { false };
     PReadWriteSwitches switches { false, 0, 0 };

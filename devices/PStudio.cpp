@@ -41,8 +41,13 @@ UValue* newIndicator(std::int32_t tag) {
 
 }  // namespace
 
-PStudio::PStudio() : muteIndicator(newIndicator(muteIndicatorTag)), soloIndicator(newIndicator(soloIndicatorTag)) {
+PStudio::PStudio()
+    : muteIndicator(newIndicator(muteIndicatorTag)),
+      soloIndicator(newIndicator(soloIndicatorTag)),
+      writeActive(newIndicator(writeActiveTag)),
+      readActive(newIndicator(readActiveTag)) {
     if (!current) current = this;
+    refreshAutomationValues();
 }
 
 PStudio::~PStudio() {
@@ -50,7 +55,7 @@ PStudio::~PStudio() {
     if (panelStrip) panelStrip->removeDependent(this);
     deactivateDevices();
     clearLists();
-    for (UValue* indicator : { muteIndicator.get(), soloIndicator.get() }) {
+    for (UValue* indicator : { muteIndicator.get(), soloIndicator.get(), writeActive.get(), readActive.get() }) {
         if (indicator->getClient() == this) indicator->setClient(nullptr, indicator->getTag());
     }
     if (current == this) current = nullptr;
@@ -67,6 +72,14 @@ void PStudio::update(CmObject* sender, FChangeMessage message) {
     }
     if (sender == soloIndicator.get()) {
         clearAllSolo();
+        return;
+    }
+    if (sender == writeActive.get()) {
+        switchWriteOffEverywhere();
+        return;
+    }
+    if (sender == readActive.get()) {
+        switchReadOffEverywhere();
         return;
     }
     if (!activated) return;

@@ -22,6 +22,7 @@
 
 class FArchive;
 class PConnection;
+class PController;
 class PDevice;
 class PDeviceDescription;
 class PPanelMaker;
@@ -48,6 +49,8 @@ class PStudio : public GModel {
     static constexpr const char* nameSuffixFormat { " %d" };
     static constexpr std::int32_t muteIndicatorTag { 0x12001 };
     static constexpr std::int32_t soloIndicatorTag { 0x12002 };
+    static constexpr std::int32_t writeActiveTag { 0x12003 };
+    static constexpr std::int32_t readActiveTag { 0x12004 };
     // "This device \"%s\" can not be removed."
     static UTranslationRecord cannotRemoveText;
     // "The device \"%s\" can not be made here; it stays in the device list."
@@ -215,6 +218,18 @@ class PStudio : public GModel {
     UValue* getMuteIndicator() const { return muteIndicator.get(); }
     UValue* getSoloIndicator() const { return soloIndicator.get(); }
 
+    // Automation across the studio (PStudioAutomation.cpp): whether any controller has
+    // Write, or Read, on. A user's change of either value switches that automation off on
+    // every controller; Read stays on while some controller is writing.
+    UValue* getWriteActiveValue() const { return writeActive.get(); }
+    UValue* getReadActiveValue() const { return readActive.get(); }
+    // A controller's switches changed; a controller that goes is forgotten.
+    void noteAutomationSwitches(PController* controller, bool writing, bool reading);
+    void forgetController(PController* controller);
+    void switchWriteOffEverywhere();
+    // False, changing nothing, while some controller is writing.
+    bool switchReadOffEverywhere();
+
 private:
     using DeviceList = std::vector<std::unique_ptr<PDeviceDescription>>;
 
@@ -241,6 +256,7 @@ private:
     int handlePanelCommand(FMessage* message);
     int handlePanelAction(FMessage* message);
     void removeAllPanelMakers();
+    void refreshAutomationValues();
 
     static inline PStudio* current { nullptr };
 
@@ -251,6 +267,11 @@ private:
     int soloCount { 0 };
     FSharedHolder<UValue> muteIndicator;
     FSharedHolder<UValue> soloIndicator;
+    FSharedHolder<UValue> writeActive;
+    FSharedHolder<UValue> readActive;
+    // Not retained: a controller tells the studio when it goes.
+    std::set<PController*> writers;
+    std::set<PController*> readers;
     std::int32_t soloMode { 0 };
     // Set while an exclusive solo runs, so that the members' reactions add instead.
     bool exclusiveSoloRunning { false };

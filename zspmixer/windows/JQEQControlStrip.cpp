@@ -1,6 +1,8 @@
 #include "zspmixer/windows/JQEQControlStrip.h"
 
 #include "collect/FClass.h"
+#include "devices/PStudio.h"
+#include "gui/controls/UBitmapDisplay.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UUpDownBox.h"
 #include "zspmixer/ZSPMixerDevice.h"
@@ -47,4 +49,15 @@ JQEQControlStrip::JQEQControlStrip(ZSPMixerDevice* device)
     menu->setTooltip("Current Channel");
     addSubview(menu);
     addSubview(new UUpDownBox(URect(5, 116, 54, 126), upDownStyle, current));
+    addStudioAutomation();
+}
+
+void JQEQControlStrip::addStudioAutomation() {
+    PStudio* studio = PStudio::get();
+    UValue* writing = studio != nullptr ? studio->getWriteActiveValue() : nullptr;
+    UValue* reading = studio != nullptr ? studio->getReadActiveValue() : nullptr;
+    addSubview(new UBitmapDisplay(URect(2, 177, 34, 190), writing, B::get(B::writeActiveDisplay)));
+    addSubview(new USwitch(URect(34, 177, 58, 191), writing, B::get(B::writeActive), USwitch::momentary));
+    addSubview(new UBitmapDisplay(URect(2, 195, 34, 208), reading, B::get(B::readActiveDisplay)));
+    addSubview(new USwitch(URect(34, 195, 58, 209), reading, B::get(B::writeActive), USwitch::momentary));
 }

@@ -2,7 +2,9 @@
 
 // The channel settings window's control strip: the mixer window's common controls bound
 // to the same mixer device parameters (read and write automation for all, the current
-// channel with its stepper, copy, paste and reset, the meter switches), without Show Master.
+// channel with its stepper, copy, paste and reset, the meter switches), without Show Master;
+// and the studio's write-active and read-active lamps, each with a switch that turns that
+// automation off everywhere.
 
 #include "gui/views/UImage.h"
 
@@ -22,5 +24,7 @@ class JQEQControlStrip : public UImage {
     ZSPMixerDevice* getMixer() const { return mixer; }
 
 private:
+    void addStudioAutomation();
+
     ZSPMixerDevice* mixer { nullptr };
 };

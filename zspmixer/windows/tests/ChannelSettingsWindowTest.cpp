@@ -6,6 +6,7 @@
 #include "collect/FMessage.h"
 #include "devices/PStudio.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/controls/UBitmapDisplay.h"
 #include "gui/controls/USwitch.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/resources/UResLoader.h"
@@ -16,6 +17,7 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/windows/JQChannelStrip.h"
+#include "zspmixer/windows/JQEQControlStrip.h"
 #include "zspmixer/windows/JQEQWindow.h"
 #include "zspmixer/windows/JQEQWindowFactory.h"
 #include "zspmixer/windows/JQInsertStrip.h"
@@ -212,4 +214,42 @@ TEST_F(ChannelSettingsWindowTest, ALayoutReopensTheWindowAndRemovingTheChannelCl
     pump();
     EXPECT_TRUE(openWindows().empty());
     UWindowManager::getInstance()->removeFactory(made.get());
+}
+
+TEST_F(ChannelSettingsWindowTest, TheControlStripShowsTheStudiosAutomationAndSwitchesItOff) {
+    JQEQWindow* window = open(0);
+    JQEQControlStrip& strip = *window->getControlStrip();
+    struct Pair {
+        UPoint lamp;
+        UPoint button;
+        UValue* value;
+    };
+    const Pair pairs[] { { UPoint(10, 180), UPoint(45, 183), studio.getWriteActiveValue() },
+                         { UPoint(10, 200), UPoint(45, 201), studio.getReadActiveValue() } };
+    for (const Pair& pair : pairs) {
+        auto* lamp = dynamic_cast<UBitmapDisplay*>(strip.findSubviewAt(pair.lamp, false));
+        auto* button = dynamic_cast<USwitch*>(strip.findSubviewAt(pair.button, false));
+        ASSERT_NE(lamp, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(lamp->getValueObject(), pair.value);
+        EXPECT_EQ(button->getValueObject(), pair.value);
+    }
+    channels[1]->getWriteValue()->userSetValue(1);
+    channels[2]->getReadValue()->userSetValue(1);
+    pump();
+    EXPECT_EQ(studio.getWriteActiveValue()->getValue(), 1);
+    EXPECT_EQ(studio.getReadActiveValue()->getValue(), 1);
+    auto clickAt = [&](UPoint point) {
+        strip.localToScreen(point);
+        backend->click({ point.x, point.y });
+        pump();
+    };
+    clickAt(pairs[1].button);
+    EXPECT_TRUE(channels[2]->isReadOn()) << "Read stays on while a channel writes";
+    clickAt(pairs[0].button);
+    EXPECT_FALSE(channels[1]->isWriteOn());
+    EXPECT_EQ(studio.getWriteActiveValue()->getValue(), 0);
+    clickAt(pairs[1].button);
+    EXPECT_FALSE(channels[2]->isReadOn());
+    EXPECT_EQ(studio.getReadActiveValue()->getValue(), 0);
 }
