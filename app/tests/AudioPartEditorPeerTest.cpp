@@ -70,5 +70,8 @@ TEST_F(AudioPartEditorPeerTest, ADoubleClickedPartOpensItsEditorWhoseSpeakerTool
     double peak = 0.0;
     for (double sample : got) peak = std::max(peak, std::abs(sample));
     EXPECT_GT(peak, 0.1) << "the part's tone is heard while the speaker is held";
+    // Quitting goes through the project window's menus.
+    peer::click(left + 100, top + 5);
+    runCommand("sleep 0.5");
     quit(program);
 }
