@@ -9,6 +9,7 @@
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "graphed/GAction.h"
+#include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "graphed/GSelection.h"

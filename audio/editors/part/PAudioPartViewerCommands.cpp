@@ -5,6 +5,7 @@
 
 #include "audio/editors/PAudioFunctions.h"
 #include "audio/editors/PCrossfadeAnalysis.h"
+#include "audio/editors/part/PAudioPartEditor.h"
 #include "audio/editors/part/PAudioPartViewer.h"
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"

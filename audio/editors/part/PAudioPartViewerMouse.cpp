@@ -6,6 +6,7 @@
 #include "audio/MAudioEvent.h"
 #include "audio/editors/PAEventHitTester.h"
 #include "audio/editors/PAudioFunctions.h"
+#include "audio/editors/part/PAudioPartEditor.h"
 #include "audio/editors/part/PAudioPartViewer.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GSizeManipulator.h"
