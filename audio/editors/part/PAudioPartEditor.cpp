@@ -13,10 +13,13 @@
 #include "graphed/GFilteredActionProcessor.h"
 #include "graphed/GSelectTool.h"
 #include "graphed/GToolGroup.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/USlider.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UScale.h"
 #include "gui/layouts/UWindowManager.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UZoomValue.h"
 #include "gui/views/UScrollView.h"
@@ -28,9 +31,11 @@
 #include "timeedit/MWindowFactory.h"
 #include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PSnapper.h"
+#include "timeedit/PTimeScale.h"
 #include "timeedit/PZeroCrossingValue.h"
 #include "tools/PEraseTool.h"
 #include "tools/PMuteTool.h"
+#include "tools/PNudgePalette.h"
 #include "tools/PRangeSelectTool.h"
 #include "tools/PScrubTool.h"
 #include "tools/PSpeakerTool.h"
@@ -78,6 +83,7 @@ PAudioPartEditor::PAudioPartEditor(MAudioPartEvent* edited, MEditContext* contex
     : MTimeEditor(URect(initialLeft, initialTop, initialLeft + initialWidth, initialTop + initialHeight), editorStyle,
                   context),
       part(edited) {
+    setHelpTopic(settingsKey);
     if (PStudio* studio = PStudio::get()) previewer = studio->lookupPreviewer(previewerName);
     if (previewer) previewer->addDependent(this);
     updateTitle();
@@ -175,11 +181,18 @@ void PAudioPartEditor::build(FDefaults* values) {
     if (!sectionMissing) dataZoom->setValue(values->getInt(dataZoomKey));
     viewer->setDataZoom(dataZoom.get());
     viewer->fitHeight();
-    if (UScrollView* pane = findScrollViewOf(viewer))
+    if (UScrollView* pane = findScrollViewOf(viewer)) {
+        placeZoomSliders(pane);
         pane->setVerticalPosition(sectionMissing ? 0 : std::max(values->getInt(verticalScrollKey), 0));
+    }
     attachTimeContext();
     setToolBar(createToolBar(sectionMissing ? nullptr : values));
     makePartHistory();
+    if (const UController* controller = UController::get(); controller && controller->isNoMdi()) {
+        UMenuBar* bar = createMenuBar();
+        setMenuBar(bar);
+        bar->release();
+    }
     if (!sectionMissing) loadDefaults(values, 0);
 }
 
@@ -213,7 +226,12 @@ UToolBar* PAudioPartEditor::createToolBar(FDefaults* values) {
     bar->addSubview(new PStdButton(x + b, PStdButton::loop, loopValue.get(), 1, nullptr));
     x += 2 * b + g;
     bar->addSubview(new PStdButton(x, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));
-    x += b + g + partEditorPaletteRoom;
+    x += b + g;
+    if (PTimeScale* scale = getTimeScale()) {
+        nudgePalette = new PNudgePalette(UPoint(x, 0), scale->getSnapValue());
+        bar->addSubview(nudgePalette);
+    }
+    x += partEditorPaletteRoom + g;
     if (UValue* zeroCrossing = PZeroCrossingValue::getProgramValue())
         bar->addSubview(new PStdButton(x, PStdButton::snapToZeroCrossing, zeroCrossing, 1, nullptr));
     x += b + g;
@@ -226,6 +244,21 @@ UToolBar* PAudioPartEditor::createToolBar(FDefaults* values) {
         bar->addSubview(new UOptionMenu(URect(x + 2, 2, x + partEditorSnapFrameWidth, partEditorSnapFrameHeight - 2),
                                         partEditorSnapMenuStyle, snapper->getModeValue(), nullptr, 0));
     return bar;
+}
+
+// The lane height slider sits below the viewer's vertical scroll bar, the waveform zoom above it.
+void PAudioPartEditor::placeZoomSliders(UScrollView* pane) {
+    pane->setVerticalBarInsets(zoomSliderRoom, zoomSliderRoom);
+    URect bar;
+    pane->getVerticalBarFrame(bar);
+    laneSlider = new USlider(URect(bar.left, bar.bottom, bar.right, bar.bottom + zoomSliderRoom), verticalSliderStyle,
+                             laneScale->getPositionValue());
+    laneSlider->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
+    pane->addSubview(laneSlider);
+    dataZoomSlider =
+        new USlider(URect(bar.left, bar.top - zoomSliderRoom, bar.right, bar.top), verticalSliderStyle, dataZoom.get());
+    dataZoomSlider->setAutosizeFlags(AutosizeKeepTop | AutosizeFollowRight);
+    pane->addSubview(dataZoomSlider);
 }
 
 void PAudioPartEditor::makePartHistory() {

@@ -12,8 +12,10 @@
 #include "timeedit/MTimeEditor.h"
 
 #include <cstdint>
+#include <vector>
 
 class FDefaults;
+class GAction;
 class GFilteredActionProcessor;
 class MDataNode;
 class MAudioPartEvent;
@@ -22,8 +24,12 @@ class PComponentRegistry;
 class PAudioPartEditorLayout;
 class PAudioPartViewer;
 class PPreviewer;
+class PNudgePalette;
 class PSnapper;
 class UScale;
+class UScrollView;
+class USlider;
+class UMenuBar;
 class UToolBar;
 class UZoomValue;
 
@@ -56,6 +62,8 @@ class PAudioPartEditor : public MTimeEditor {
     static constexpr int rulerRowHeight { 20 };
     static constexpr std::uint32_t viewerInstall { 7 };
     static constexpr std::uint32_t infoPaneSide { 3 };
+    // Room each zoom slider takes from an end of the viewer's vertical scroll bar.
+    static constexpr int zoomSliderRoom { 60 };
     // Messages and tags.
     static constexpr std::int32_t idleMessage { 1000 };
     static constexpr std::int32_t menuChosenMessage { 1002 };
@@ -89,6 +97,9 @@ class PAudioPartEditor : public MTimeEditor {
     UValue* getPlayValue() const { return playValue.get(); }
     UValue* getLoopValue() const { return loopValue.get(); }
     PPreviewer* getPreviewer() const { return previewer; }
+    PNudgePalette* getNudgePalette() const { return nudgePalette; }
+    USlider* getLaneSlider() const { return laneSlider; }
+    USlider* getDataZoomSlider() const { return dataZoomSlider; }
     // Project time (seconds) where what the previewer plays begins.
     double getPreviewStart() const { return previewStart; }
     // Where the preview cursor was last put (seconds), -1 before any preview.
@@ -107,12 +118,18 @@ class PAudioPartEditor : public MTimeEditor {
     GActionProcessorBase* getActionProcessor() const override;
     bool setModel(MEditContext* context) override;
 
+    // The editor's own menus when every window carries its menus (PAudioPartEditorMenus.cpp).
+    UMenuBar* createMenuBar();
+    // The distinct clips of the selected events, in selection order.
+    std::vector<CmObject*> selectedClips() const;
+
 private:
     static FDefaults* sectionValues();
     int margin() const;
     // Building (PAudioPartEditor.cpp).
     void build(FDefaults* values);
     UToolBar* createToolBar(FDefaults* values);
+    void placeZoomSliders(UScrollView* pane);
     void makePartHistory();
     void observePartHolder(bool on);
     // Following (PAudioPartEditorState.cpp).
@@ -124,6 +141,10 @@ private:
     void fillLayout(PAudioPartEditorLayout& layout) const;
     void applyLayout(const PAudioPartEditorLayout& layout);
     void writeSection();
+    // Menus (PAudioPartEditorMenus.cpp).
+    int onContextMenu(FMessage* message);
+    int findSelectedInPool(bool perform);
+    static bool isFindInPool(const GAction* action);
     bool isOwnPreview() const;
 
     MAudioPartEvent* part { nullptr };  // the edit context's event
@@ -132,6 +153,9 @@ private:
     PAudioPartViewer* viewer { nullptr };  // in the view tree
     PArrangeInfoView* infoLine { nullptr };  // retained: a pane too while shown
     PPreviewer* previewer { nullptr };  // the studio's; the editor is its dependent
+    PNudgePalette* nudgePalette { nullptr };  // in the tool bar
+    USlider* laneSlider { nullptr };  // on the viewer's pane
+    USlider* dataZoomSlider { nullptr };
     FSharedHolder<UScale> laneScale;
     FSharedHolder<UZoomValue> dataZoom;
     FSharedHolder<UValue> showInfoValue;

@@ -17,6 +17,7 @@
 #include "engine/MEditContext.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GActionProcessorBase.h"
 #include "graphed/GFilteredActionProcessor.h"
 #include "graphed/GSelectTool.h"
 #include "gui/application/UController.h"
@@ -196,6 +197,7 @@ int PAudioPartEditor::handleMessage(FMessage* message) {
         return MTimeEditor::handleMessage(message);
     }
     if (message->isId(menuChosenMessage)) return onMenuChosen(message);
+    if (message->isId(contextMenuMessage)) return onContextMenu(message);
     if (message->isNamed(postPreviewMessage)) {
         if (TransportDevice* device = TransportDevice::get()) followPosition(device->getPosition());
         return 1;
@@ -231,6 +233,7 @@ int PAudioPartEditor::onAction(FMessage* message, bool perform) {
         if (perform && playValue) playValue->userSetValue(playValue->getValue() != 0 ? 0 : 1);
         return 1;
     }
+    if (isFindInPool(action)) return findSelectedInPool(perform);
     return 0;
 }
 
@@ -248,6 +251,8 @@ bool PAudioPartEditor::setModel(MEditContext* context) {
     part = next;
     makePartHistory();
     observePartHolder(true);
+    if (getHelpTopic().getLength() > 0)
+        if (GActionProcessorBase* processor = getActionProcessor()) GActionProcessorBase::postUpdateMenus(processor);
     return answer;
 }
 

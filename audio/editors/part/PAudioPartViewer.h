@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class GAction;
 class MAudioEvent;
 class MAudioPartEvent;
 class PAudioPartEditor;
@@ -90,6 +91,12 @@ class PAudioPartViewer : public MEventViewer {
     GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
     bool trackObject(GManipulator* manipulator, const UPoint& point) override;
     bool layoutSubviews(const URect& oldClientRect) override;
+    int handleMessage(FMessage* message) override;
+    bool mouseMoved(const UPoint& point) override;
+    bool mouseDown(const UPoint& point) override;
+    bool finishManipulation(GManipulator* manipulator) override;
+    // The select tool's cursor kind at the point: 1 sizing or fade handle, 2 volume handle, else 0.
+    std::int32_t handleKindAt(const UPoint& point);
 
 private:
     double factor() const;
@@ -100,6 +107,8 @@ private:
     bool auditionFrom(const UPoint& point);
     bool scrubFrom(const UPoint& point);
     double partStart() const;
+    // The audio functions' categories (PAudioPartViewerCommands.cpp); 0 for others.
+    int routeAction(GAction* action, bool query);
 
     PAudioPartEditor* editor { nullptr };  // owns the viewer through the view tree
     FSharedHolder<UZoomValue> dataZoom;

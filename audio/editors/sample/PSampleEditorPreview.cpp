@@ -3,6 +3,7 @@
 // preview of the editor's own, and where it stays when the preview ends.
 
 #include "audio/MAudioEvent.h"
+#include "audio/MRegionMarker.h"
 #include "audio/PAudioClip.h"
 #include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleViewer.h"

@@ -22,10 +22,16 @@
 #include "engine/MListNode.h"
 #include "engine/MRenameCommand.h"
 #include "graphed/GAction.h"
+#include "graphed/GContextMenu.h"
+#include "gui/controls/USlider.h"
 #include "gui/drawing/UColor.h"
 #include "gui/grid/UScale.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/values/UZoomValue.h"
 #include "gui/views/UScrollView.h"
+#include "program/PComponentRegistry.h"
 #include "storage/FDefaults.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -33,6 +39,7 @@
 #include "testsupport/WaitUntil.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/tests/TrackViewFixture.h"
+#include "tools/PNudgePalette.h"
 #include "tools/PRangeSelectTool.h"
 #include "transport/TTime.h"
 
@@ -442,4 +449,135 @@ TEST_F(AudioPartEditorTest, TheEditorsLayoutRoundTripsThroughAnotherEditor) {
     EXPECT_EQ(restored->getSnapper()->getMode(), 1);
     EXPECT_EQ(restored->getSoloValue()->getValue(), 1);
     close(restored);
+}
+
+namespace {
+
+int askAction(UView* target, const char* category, const char* name) {
+    FSharedHolder<GAction> action(new GAction(category, name));
+    FMessage message(GAction::canPerformMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    return target->handleMessage(&message);
+}
+
+std::vector<std::string> itemTexts(const UMenu* menu) {
+    std::vector<std::string> texts;
+    for (int index = 0; index < menu->getItemCount(); ++index)
+        texts.emplace_back(menu->getItemAt(index)->getText().getChars());
+    return texts;
+}
+
+}  // namespace
+
+// Top-level document windows (the fixture's mode) give the editor its own File, Edit and Audio menus.
+TEST_F(AudioPartEditorTest, TheEditorCarriesItsOwnMenusAndSettingsKey) {
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(window->getHelpTopic().getChars(), "audioparteditor");
+    UMenuBar* bar = window->getMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->getMenuCount(), 3);
+    EXPECT_EQ(itemTexts(bar->getMenuAt(0)), std::vector<std::string> { "Close" });
+    UMenu* edit = bar->getMenuAt(1);
+    ASSERT_GE(edit->getItemCount(), 21);
+    EXPECT_EQ(edit->getItemAt(0)->getTag(), 8) << "Undo shows the name of the step";
+    EXPECT_EQ(edit->getItemAt(1)->getTag(), 9);
+    EXPECT_STREQ(edit->getItemAt(7)->getText().getChars(), "Split at Cursor");
+    UMenu* zoom = edit->getItemAt(edit->getItemCount() - 1)->getSubMenu();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(itemTexts(zoom), (std::vector<std::string> { "Zoom In", "Zoom Out", "Zoom Full", "Zoom to Selection" }));
+    UMenu* audio = bar->getMenuAt(2);
+    UMenu* processes = audio->getItemAt(0)->getSubMenu();
+    ASSERT_NE(processes, nullptr);
+    EXPECT_EQ(processes->getItemCount(), registry->getCount(PComponentRegistry::audioProcesses));
+    const std::vector<std::string> texts = itemTexts(audio);
+    const std::vector<std::string> tail { "Detect Silence",
+                                          "Event as Region",
+                                          "Events from Regions",
+                                          "-",
+                                          "Crossfade",
+                                          "Create Crossfade...",
+                                          "Remove Fades",
+                                          "-",
+                                          "Offline Process History",
+                                          "Freeze Edits" };
+    ASSERT_GE(texts.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(texts.end() - static_cast<std::ptrdiff_t>(tail.size()), texts.end()), tail);
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, TheContextMenuOffersToHideOrShowTheInfoLine) {
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    auto lastItem = [&]() -> std::pair<std::string, std::int32_t> {
+        FSharedHolder<GContextMenu> menu(new GContextMenu("", window));
+        FMessage message(UContextMenu::contextMenuMessage);
+        message.addObjectAttribute(UContextMenu::contextMenuAttribute, menu.get(), false);
+        window->handleMessage(&message);
+        UMenu* items = menu->getMenu();
+        if (!items || items->getItemCount() == 0) return { "", -1 };
+        UMenuItem* item = items->getItemAt(items->getItemCount() - 1);
+        return { item->getText().getChars(), item->getTag() };
+    };
+    EXPECT_EQ(lastItem(), std::make_pair(std::string("Hide Info"), 0));
+    FMessage hide(PAudioPartEditor::menuChosenMessage);
+    hide.addIntAttribute("Tag", PAudioPartEditor::hideInfoTag);
+    EXPECT_EQ(window->handleMessage(&hide), 1);
+    settle();
+    EXPECT_FALSE(window->isInfoShown());
+    EXPECT_EQ(lastItem(), std::make_pair(std::string("Show Info"), 1));
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, FindSelectedInPoolTakesEachClipOfTheSelectionOnce) {
+    MAudioEvent* first = addEvent(verse, 1.0, 1.0);
+    MAudioEvent* second = addEvent(verse, 3.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(askAction(window, "Audio", "Find Selected in Pool"), -1) << "nothing selected";
+    window->getViewer()->selectObject(first, true);
+    window->getViewer()->selectObject(second, false);
+    EXPECT_EQ(askAction(window, "Audio", "Find Selected in Pool"), 1);
+    EXPECT_EQ(window->selectedClips(), std::vector<CmObject*> { clip.get() });
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, TheToolBarHoldsTheNudgePaletteAndTheViewerPaneTwoZoomSliders) {
+    addEvent(verse, 1.0, 1.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PNudgePalette* palette = window->getNudgePalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->getFrame().getWidth(), PNudgePalette::width);
+    USlider* lanes = window->getLaneSlider();
+    USlider* data = window->getDataZoomSlider();
+    ASSERT_NE(lanes, nullptr);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(lanes->getValueObject(), window->getLaneScale()->getPositionValue());
+    EXPECT_EQ(data->getValueObject(), window->getDataZoom());
+    EXPECT_EQ(lanes->getFrame().getHeight(), PAudioPartEditor::zoomSliderRoom);
+    EXPECT_EQ(data->getFrame().getHeight(), PAudioPartEditor::zoomSliderRoom);
+    EXPECT_LT(data->getFrame().bottom, lanes->getFrame().top) << "the data zoom above the scroll bar, the lanes below";
+    EXPECT_EQ(lanes->getSuperview(), data->getSuperview());
+    window->getDataZoom()->setValue(window->getDataZoom()->getMax());
+    EXPECT_DOUBLE_EQ(window->getViewer()->getDataZoomFactor(), 15.0);
+    close(window);
+}
+
+TEST_F(AudioPartEditorTest, TheViewerAnswersCrossfadesAndShowsHandlesUnderThePointer) {
+    MAudioEvent* earlier = addEvent(verse, 1.0, 2.0);
+    MAudioEvent* later = addEvent(verse, 2.0, 2.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PAudioPartViewer* viewer = window->getViewer();
+    EXPECT_EQ(askAction(viewer, "Audio", "Crossfade"), -1) << "nothing selected";
+    viewer->selectObject(earlier, true);
+    viewer->selectObject(later, false);
+    EXPECT_EQ(askAction(viewer, "Audio", "Crossfade"), 1) << "two overlapping events";
+    EXPECT_EQ(askAction(viewer, "Nothing", "Else"), 0) << "left to the event viewer";
+    URect box;
+    viewer->getEventRect(later, box);
+    EXPECT_EQ(viewer->handleKindAt(UPoint(box.right - 2, box.bottom - 3)), 1) << "the sizing corner";
+    EXPECT_EQ(viewer->handleKindAt(UPoint(box.right + 40, box.top + 10)), 0) << "beside the events";
+    close(window);
 }

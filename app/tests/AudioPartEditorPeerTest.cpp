@@ -1,0 +1,77 @@
+// The audio part editor in the real program on an X server and a jackd of the test's
+// own: a two-second tone imported on an audio track is put into a part ("Events to
+// Part"), the part clicked and Return open "Audio Part Editor: ", Ctrl+A selects its
+// event and the speaker tool (Tool 7) held on the event plays the part, which an
+// independent JACK client hears on the program's first output. Screenshots are kept
+// beside the test.
+
+#include "app/tests/AudioRoadTest.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+
+namespace {
+
+class AudioPartEditorPeerTest : public peer::AudioRoadTest {
+protected:
+    // From the editor's caption's top-left pixel: a point well inside lane 0 near the
+    // part's start (below the caption, the tool bar, the info line and the ruler).
+    static constexpr int eventX { 40 };
+    static constexpr int eventY { 190 };
+
+    std::string laneAt(int x) const {
+        return std::to_string(left + laneLeft + x) + " " + std::to_string(top + (laneTop + laneBottom) / 2);
+    }
+
+    peer::Program program;
+    int left { 0 };
+    int top { 0 };
+};
+
+}  // namespace
+
+TEST_F(AudioPartEditorPeerTest, AnOpenedPartsEditorSelectsAndPlaysThePartWithItsSpeakerTool) {
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(projectWithImportedFile("tone.wav")) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); }));
+    runCommand("xdotool mousemove " + laneAt(10) + " sleep 0.3 click 1 sleep 0.3");
+    ASSERT_TRUE(choose({ "Audio", "Events to Part" }));
+    runCommand("sleep 0.5");
+    keep("audio-part-made.png");
+    runCommand("xdotool mousemove " + laneAt(20) + " sleep 0.3 click 1 sleep 0.5 key Return");
+    int editorLeft = 0;
+    int editorTop = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(editorLeft, editorTop) && (editorLeft != left || editorTop != top);
+    })) << "the editor comes to the front";
+    runCommand("sleep 1");
+    keep("audio-part-editor-opened.png");
+    const std::string onEvent = std::to_string(editorLeft + eventX) + " " + std::to_string(editorTop + eventY);
+    runCommand("xdotool mousemove " + onEvent + " sleep 0.3 key ctrl+a sleep 0.3 key 7 sleep 0.3");
+    keep("audio-part-editor.png");
+
+    const std::string played = temporary.file("played.wav");
+    ASSERT_TRUE(captureOutput(3, played, [&] {
+        runCommand("xdotool mousemove " + onEvent + " sleep 0.2 mousedown 1 sleep 1.5 mouseup 1");
+    })) << "jack_capture did not connect";
+    const std::vector<double> got = testsupport::soxSamples(played);
+    double peak = 0.0;
+    for (double sample : got) peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.1) << "the part's tone is heard while the speaker is held";
+    // Quitting goes through the project window's menus.
+    peer::click(left + 100, top + 5);
+    runCommand("sleep 0.5");
+    quit(program);
+}

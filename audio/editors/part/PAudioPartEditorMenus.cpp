@@ -1,0 +1,181 @@
+// The audio part editor's menus: its own menu bar when every window carries
+// its menus, the info line's item of the context menu, and "Find Selected in
+// Pool", which opens the pool window with the clips of the selected events.
+
+#include "audio/MAudioEvent.h"
+#include "audio/PAudioClip.h"
+#include "audio/editors/part/PAudioPartEditor.h"
+#include "audio/editors/part/PAudioPartViewer.h"
+#include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
+#include "graphed/GAction.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
+#include "graphed/GContextMenu.h"
+#include "graphed/GSelection.h"
+#include "graphed/TranslatedText.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
+#include "media/PPool.h"
+#include "program/PComponentRegistry.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+UTranslationRecord partEditorShowInfoText { "Show Info" };
+UTranslationRecord partEditorHideInfoText { "Hide Info" };
+
+// One item of a menu table: a command (category, name, title when it differs
+// from the name), or a separator (no category); tag 8 and 9 mark Undo and Redo.
+struct PartEditorMenuLine {
+    const char* category { nullptr };
+    const char* name { nullptr };
+    const char* title { nullptr };
+    std::int32_t tag { 0 };
+};
+
+constexpr std::int32_t partEditorUndoTag { 8 };
+constexpr std::int32_t partEditorRedoTag { 9 };
+// Fewer analyses than this stand directly in the Audio menu.
+constexpr int partEditorAnalysesInline { 3 };
+
+constexpr PartEditorMenuLine partEditorFileLines[] { { "File", "Close", "Close" } };
+constexpr PartEditorMenuLine partEditorEditLines[] {
+    { "Edit", "Undo", "Undo", partEditorUndoTag },
+    { "Edit", "Redo", "Redo", partEditorRedoTag },
+    {},
+    { "Edit", "Cut" },
+    { "Edit", "Copy" },
+    { "Edit", "Paste" },
+    { "Edit", "Delete" },
+    { "Edit", "Split At Cursor", "Split at Cursor" },
+    { "Edit", "Split Loop" },
+    {},
+    { "Edit", "Select All" },
+    { "Edit", "Select None" },
+    { "Edit", "Select in Loop" },
+    { "Edit", "Locators to Selection" },
+    { "Edit", "Locate Selection" },
+    { "Edit", "Loop Selection" },
+    {},
+    { "Edit", "Duplicate" },
+    { "Edit", "Repeat", "Repeat..." },
+    {},
+};
+constexpr PartEditorMenuLine partEditorZoomLines[] {
+    { "Edit", "Zoom In" },
+    { "Edit", "Zoom Out" },
+    { "Edit", "Zoom Full" },
+    { "Edit", "Zoom to Selection" },
+};
+constexpr PartEditorMenuLine partEditorAudioLines[] {
+    { "Audio", "Detect Silence" },
+    { "Audio", "Event as Region" },
+    { "Audio", "Events from Regions" },
+    {},
+    { "Audio", "Crossfade" },
+    { "Audio", "Create Crossfade", "Create Crossfade..." },
+    { "Audio", "Remove Fades" },
+    {},
+    { "Audio", "Open Process History", "Offline Process History" },
+    { "Audio", "Freeze Edits" },
+};
+
+void partEditorAddItem(UMenu* menu, const char* category, const char* name, const char* title, std::int32_t tag) {
+    GCommandManager* table = GCommandManager::getGlobal();
+    const char* text = translated(title ? title : name);
+    menu->appendItem(text, tag, table ? table->findOrAddCommand(category, name, text) : nullptr);
+}
+
+template <std::size_t count>
+void partEditorAddLines(UMenu* menu, const PartEditorMenuLine (&lines)[count]) {
+    for (const PartEditorMenuLine& line : lines) {
+        if (!line.category)
+            menu->appendItem(UMenuItem::separatorText, 0, nullptr);
+        else
+            partEditorAddItem(menu, line.category, line.name, line.title, line.tag);
+    }
+}
+
+constexpr const char* partEditorAudioCategory { "Audio" };
+constexpr const char* partEditorFindInPool { "Find Selected in Pool" };
+
+}  // namespace
+
+UMenuBar* PAudioPartEditor::createMenuBar() {
+    auto* bar = new UMenuBar;
+    auto* file = new UMenu(translated("File"));
+    partEditorAddLines(file, partEditorFileLines);
+    bar->addMenu(file);
+    auto* edit = new UMenu(translated("Edit"));
+    partEditorAddLines(edit, partEditorEditLines);
+    auto* zoom = new UMenu(translated("Zoom"));
+    partEditorAddLines(zoom, partEditorZoomLines);
+    edit->appendSubMenu(zoom);
+    bar->addMenu(edit);
+    auto* audio = new UMenu(translated("Audio"));
+    PComponentRegistry* registry = PComponentRegistry::get();
+    auto* processes = new UMenu(translated("Process"));
+    for (int index = 0; registry && index < registry->getCount(PComponentRegistry::audioProcesses); ++index)
+        partEditorAddItem(processes, "Process", registry->getName(PComponentRegistry::audioProcesses, index).getChars(),
+                          nullptr, 0);
+    audio->appendSubMenu(processes);
+    const int analyses = registry ? registry->getCount(PComponentRegistry::audioAnalyses) : 0;
+    UMenu* analyzeMenu = analyses < partEditorAnalysesInline ? audio : new UMenu(translated("Analyze"));
+    for (int index = 0; index < analyses; ++index)
+        partEditorAddItem(analyzeMenu, "Analyze",
+                          registry->getName(PComponentRegistry::audioAnalyses, index).getChars(), nullptr, 0);
+    if (analyzeMenu != audio) audio->appendSubMenu(analyzeMenu);
+    partEditorAddLines(audio, partEditorAudioLines);
+    bar->addMenu(audio);
+    return bar;
+}
+
+int PAudioPartEditor::onContextMenu(FMessage* message) {
+    const int answer = MTimeEditor::handleMessage(message);
+    auto* menu = dynamic_cast<GContextMenu*>(message->getObjectAttribute(contextMenuAttribute));
+    if (answer == -1 || !menu) return answer;
+    menu->addItem(UMenuItem::separatorText, 0, nullptr);
+    if (isInfoShown())
+        menu->addItem(getTranslatedString(&partEditorHideInfoText), hideInfoTag, this);
+    else
+        menu->addItem(getTranslatedString(&partEditorShowInfoText), showInfoTag, this);
+    return answer;
+}
+
+std::vector<CmObject*> PAudioPartEditor::selectedClips() const {
+    std::vector<CmObject*> clips;
+    GSelection* selection = viewer ? viewer->getSelection() : nullptr;
+    for (int index = 0; selection && index < selection->getCount(); ++index) {
+        auto* event = dynamic_cast<MAudioEvent*>(selection->at(index));
+        PAudioClip* clip = event ? event->getClip() : nullptr;
+        if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(clip);
+    }
+    return clips;
+}
+
+// The pool window opens through the project's "Open Pool" and shows the clips selected.
+int PAudioPartEditor::findSelectedInPool(bool perform) {
+    GSelection* selection = viewer ? viewer->getSelection() : nullptr;
+    const bool any = selection && selection->getKind() != GSelection::rangeKind && selection->getCount() > 0;
+    if (!perform) return any ? 1 : -1;
+    const std::vector<CmObject*> clips = selectedClips();
+    if (clips.empty()) return -1;
+    if (UWindow* owner = getOwnerWindow()) {
+        FSharedHolder<GAction> open(new GAction("Project", "Open Pool"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, open.get(), false);
+        owner->handleMessage(&message);
+    }
+    if (PPool* pool = PPool::findForRoot(getModelRoot())) pool->showInPoolWindow(clips);
+    return 1;
+}
+
+bool PAudioPartEditor::isFindInPool(const GAction* action) {
+    return action->getCategory() == partEditorAudioCategory && action->getName() == partEditorFindInPool;
+}
