@@ -1,4 +1,5 @@
 #include "collect/CmText.h"
+#include "devices/PStudio.h"
 #include "ds2416/DS2416Routing.h"
 #include "ds2416/DS2416Wordclock.h"
 #include "ds2416/tests/DS2416Fixture.h"

@@ -222,7 +222,9 @@ TEST_F(DS2416SettingsFileTest, DamagedFilesChangeNothing) {
         load(DS2416SettingsFile::loadMixer, entry.bytes);
         EXPECT_EQ(everything(), before) << entry.name;
         EXPECT_EQ(settingsAlerts.size(), entry.alert ? 1u : 0u) << entry.name;
-        if (entry.alert && !settingsAlerts.empty()) EXPECT_EQ(settingsAlerts[0], invalidData) << entry.name;
+        if (entry.alert && !settingsAlerts.empty()) {
+            EXPECT_EQ(settingsAlerts[0], invalidData) << entry.name;
+        }
     }
 }
 
