@@ -13,7 +13,7 @@ namespace {
 constexpr int tremolo { 17 };
 constexpr int reverbHall { 0 };
 
-std::string textOf(const UValue* value) {
+std::string effectTextOf(const UValue* value) {
     CmText text;
     value->toString(text);
     return text.getChars();
@@ -32,13 +32,13 @@ TEST_F(DS2416Test, EffectUnitsExistPerBoardAndStartAtTypeZero) {
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(std::string(unit->getNameText().getChars()), "FX Unit 2");
     EXPECT_EQ(unit->getUnit(), 1);
-    EXPECT_EQ(textOf(value(83, DS2416FX::typeTag)), "Reverb Hall");
+    EXPECT_EQ(effectTextOf(value(83, DS2416FX::typeTag)), "Reverb Hall");
     EXPECT_EQ(sim().board(0).effects[1].type, reverbHall);
     // The card's synthetic defaults: (type + i) mod 64.
     EXPECT_EQ(sim().board(0).effects[1].parameters[5], 5);
     EXPECT_EQ(value(83, DS2416FX::firstParameterTag + 5)->getValue(), 5);
-    const int ids[] { 1, 0, 2, 15, -1 };
-    for (int index = 0; index < 5; ++index) EXPECT_EQ(unit->getParameterId(index), ids[index]) << index;
+    const int ids[][2] { { 0, 1 }, { 1, 0 }, { 2, 2 }, { 15, 15 }, { 16, -1 }, { -1, -1 } };
+    for (const auto& entry : ids) EXPECT_EQ(unit->getParameterId(entry[0]), entry[1]) << entry[0];
     EXPECT_EQ(unit->getNumParameters(), 16);
     EXPECT_EQ(value(83, DS2416BaseChannel::selectionTag)->getValue(), 0);
     EXPECT_EQ(value(83, DS2416BaseChannel::selectionTag)->getMax(), 1);
@@ -64,8 +64,8 @@ TEST_F(DS2416Test, ATypeChangeResetsAllParametersWithinTheTypesMaxima) {
         EXPECT_EQ(parameter->getValue(), used ? tremolo + i : 0) << i;
         EXPECT_EQ(unit->getMaximum(i), parameter->getMax()) << i;
     }
-    EXPECT_EQ(textOf(value(84, DS2416FX::typeTag)), "Tremolo");
-    EXPECT_EQ(textOf(value(84, DS2416FX::firstParameterTag + 1)), "18");
+    EXPECT_EQ(effectTextOf(value(84, DS2416FX::typeTag)), "Tremolo");
+    EXPECT_EQ(effectTextOf(value(84, DS2416FX::firstParameterTag + 1)), "18");
     // Used parameters carry the library's names, the others the fixed automation names.
     EXPECT_STREQ(unit->nameOfTag(DS2416FX::firstParameterTag), "P17.1");
     EXPECT_STREQ(unit->nameOfTag(DS2416FX::firstParameterTag + 2), "P17.3");
@@ -89,7 +89,7 @@ TEST_F(DS2416Test, LoadDefaultUsesTheCurrentTypeAndSpringsBack) {
     EXPECT_EQ(sim().board(0).effects[0].parameters[0], 99);
     edit(82, DS2416FX::loadDefaultTag, 1);
     EXPECT_EQ(value(82, DS2416FX::loadDefaultTag)->getValue(), 0);
-    EXPECT_EQ(textOf(value(82, DS2416FX::loadDefaultTag)), "");
+    EXPECT_EQ(effectTextOf(value(82, DS2416FX::loadDefaultTag)), "");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(value(82, DS2416FX::firstParameterTag + i)->getValue(), tremolo + i) << i;
         EXPECT_EQ(sim().board(0).effects[0].parameters[i], tremolo + i) << i;

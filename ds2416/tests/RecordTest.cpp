@@ -185,10 +185,10 @@ TEST_F(DS2416Test, DamagedRecordsAreRefusedBeforeReadingPastTheirBytes) {
     }
     // A name length beyond the record: the last name's size field.
     Bytes bad = good;
-    const std::size_t lastNameSize = good.size() - 4 - (std::string("Aux 6").size() + 1) - 4;
+    const std::size_t lastNameSize = good.size() - 4 - (std::string("Wordclock Settings 1").size() + 1) - 4;
     putInt(bad, lastNameSize, 1 << 24);
     EXPECT_FALSE(readRecord(*device, bad).read);
-    EXPECT_EQ(channel(63)->getNameText(), "Aux 6");
+    EXPECT_EQ(channel(88)->getNameText(), "Wordclock Settings 1");
 }
 
 TEST_F(DS2416Test, OnlyTheUsersReadSwitchShowsTheAlert) {

@@ -12,7 +12,7 @@ using namespace ds2416test;
 
 namespace {
 
-std::string textOf(const UValue* value) {
+std::string routingTextOf(const UValue* value) {
     CmText text;
     value->toString(text);
     return text.getChars();
@@ -61,7 +61,7 @@ TEST_F(DS2416Test, RoutingNamesTextsAndRecordedNothing) {
     edit(87, 3, 6);
     EXPECT_EQ(sim().board(1).outpatch[3], 6);
     EXPECT_EQ(sim().board(0).outpatch[3], 3);
-    EXPECT_EQ(textOf(value(87, 3)), "Aux 5/6");
+    EXPECT_EQ(routingTextOf(value(87, 3)), "Aux 5/6");
     EXPECT_EQ(routing->sendToCard(3, 2), 0);
     int first = 0;
     int last = 0;
@@ -83,9 +83,9 @@ TEST_F(DS2416Test, ClockReadsTheCardAndARefusedSourceSpringsBackAtOnce) {
     ASSERT_NE(start(1), nullptr);
     EXPECT_EQ(value(88, DS2416Wordclock::clockSourceTag)->getValue(), 2);
     EXPECT_EQ(value(88, DS2416Wordclock::variSpeedTag)->getValue(), -40);
-    EXPECT_EQ(textOf(value(88, DS2416Wordclock::digitalOutFormatTag)), "Professional");
+    EXPECT_EQ(routingTextOf(value(88, DS2416Wordclock::digitalOutFormatTag)), "Professional");
     EXPECT_EQ(value(88, DS2416Wordclock::firstLedTag)->getValue(), 1);
-    EXPECT_EQ(textOf(value(88, DS2416Wordclock::clockSourceTag)), "Int. 48kHz");
+    EXPECT_EQ(routingTextOf(value(88, DS2416Wordclock::clockSourceTag)), "Int. 48kHz");
 
     sim().setLogging(true);
     edit(88, DS2416Wordclock::clockSourceTag, 5);
@@ -95,7 +95,7 @@ TEST_F(DS2416Test, ClockReadsTheCardAndARefusedSourceSpringsBackAtOnce) {
 
     edit(88, DS2416Wordclock::clockSourceTag, 6);
     EXPECT_EQ(sim().board(0).clock, 6);
-    EXPECT_EQ(textOf(value(88, DS2416Wordclock::clockSourceTag)), "Ext. S/PDIF");
+    EXPECT_EQ(routingTextOf(value(88, DS2416Wordclock::clockSourceTag)), "Ext. S/PDIF");
     edit(88, DS2416Wordclock::variSpeedTag, 100);
     EXPECT_EQ(sim().board(0).variFs, 100);
     edit(88, DS2416Wordclock::digitalOutFormatTag, 0);

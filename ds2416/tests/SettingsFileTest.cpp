@@ -6,6 +6,7 @@
 #include "ds2416/tests/DS2416Fixture.h"
 #include "gui/tests/ScriptedFileDialog.h"
 #include "gui/values/UValue.h"
+#include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
@@ -29,7 +30,7 @@ void noteSettingsAlert(const char* text) {
     settingsAlerts.emplace_back(text);
 }
 
-constexpr const char* invalidData { "The file could not be opened because it contains invalid data." };
+constexpr const char* settingsInvalidData { "The file could not be opened because it contains invalid data." };
 
 class DS2416SettingsFileTest : public DS2416Test {
 protected:
@@ -51,7 +52,7 @@ protected:
     }
     void load(int command, const std::string& bytes) {
         FSharedHolder<FMemoryStream> stream(new FMemoryStream);
-        stream->writeBytes(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        stream->writeBytes(bytes.data(), static_cast<int>(bytes.size()));
         stream->rewind();
         DS2416SettingsFile::load(*device, command, *stream);
     }
@@ -74,6 +75,17 @@ protected:
         return values;
     }
     void selectInput(int id) { device->selectChannel(channel(id)); }
+};
+
+// Every replacement fails at its commit, as on a full disk.
+class DS2416FullDiskFileSystem : public FNFileSystem {
+public:
+    bool commitReplacement(FFileStream* replacement, FNPath*, int* errorCode, CmText* errorText) override {
+        discardReplacement(replacement);
+        if (errorCode != nullptr) *errorCode = 28;
+        if (errorText != nullptr) errorText->assign("No space left on device");
+        return false;
+    }
 };
 
 std::int32_t settingsWordAt(const std::string& bytes, std::size_t offset) {
@@ -201,8 +213,6 @@ TEST_F(DS2416SettingsFileTest, DamagedFilesChangeNothing) {
     for (std::size_t i = 0; i + 4 <= swapped.size(); i += 4) std::reverse(swapped.begin() + i, swapped.begin() + i + 4);
     std::string wrongForm = mixer;
     wrongForm.replace(8, 4, "WAVE");
-    std::string hugePairs = mixer;
-    hugePairs[24] = '\x7f';
     std::string chunkPastEnd = mixer;
     chunkPastEnd[16] = '\x7f';
     const struct {
@@ -210,12 +220,8 @@ TEST_F(DS2416SettingsFileTest, DamagedFilesChangeNothing) {
         std::string bytes;
         bool alert;
     } cases[] {
-        { "byte-swapped", swapped, true },
-        { "other form", wrongForm, true },
-        { "empty", "", true },
-        { "pair count", hugePairs, false },
-        { "chunk size", chunkPastEnd, false },
-        { "cut", mixer.substr(0, 30), false },
+        { "byte-swapped", swapped, true },     { "other form", wrongForm, true },     { "empty", "", true },
+        { "chunk size", chunkPastEnd, false }, { "cut", mixer.substr(0, 30), false },
     };
     for (const auto& entry : cases) {
         settingsAlerts.clear();
@@ -223,9 +229,26 @@ TEST_F(DS2416SettingsFileTest, DamagedFilesChangeNothing) {
         EXPECT_EQ(everything(), before) << entry.name;
         EXPECT_EQ(settingsAlerts.size(), entry.alert ? 1u : 0u) << entry.name;
         if (entry.alert && !settingsAlerts.empty()) {
-            EXPECT_EQ(settingsAlerts[0], invalidData) << entry.name;
+            EXPECT_EQ(settingsAlerts[0], settingsInvalidData) << entry.name;
         }
     }
+}
+
+// A record whose pair count does not fit its chunk is skipped by the chunk's size;
+// the records after it still load.
+TEST_F(DS2416SettingsFileTest, ARecordTooLongForItsChunkIsSkipped) {
+    ASSERT_NE(start(1), nullptr);
+    edit(0, 0, 10);
+    edit(1, 0, 20);
+    const std::string mixer = saved(DS2416SettingsFile::saveMixer);
+    edit(0, 0, 30);
+    edit(1, 0, 40);
+    std::string hugePairs = mixer;
+    hugePairs[24] = '\x7f';
+    load(DS2416SettingsFile::loadMixer, hugePairs);
+    EXPECT_EQ(value(0, 0)->getValue(), 30);
+    EXPECT_EQ(value(1, 0)->getValue(), 20);
+    EXPECT_TRUE(settingsAlerts.empty());
 }
 
 TEST_F(DS2416SettingsFileTest, TheDialogsRememberEachKindsFolder) {
@@ -256,17 +279,17 @@ TEST_F(DS2416SettingsFileTest, TheDialogsRememberEachKindsFolder) {
     EXPECT_EQ(std::string(stored.fullPath().getChars()), mixFolder.getPath());
 }
 
-TEST_F(DS2416SettingsFileTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+TEST_F(DS2416SettingsFileTest, AFailedSaveLeavesNoFileAndSaysWhy) {
     ASSERT_NE(start(1), nullptr);
     selectInput(0);
     testsupport::TemporaryFolder folder;
-    FNFileSystem files;
-    ScriptedFileDialog dialog(folder.getPath() + "/missing");
+    DS2416FullDiskFileSystem files;
+    ScriptedFileDialog dialog(folder.getPath());
     dialog.name = "Vocal.dseq";
     device->runFileCommand(DS2416SettingsFile::saveEq);
-    ASSERT_EQ(settingsAlerts.size(), 1u);
-    EXPECT_FALSE(settingsAlerts[0].empty());
-    EXPECT_FALSE(std::filesystem::exists(folder.file("missing/Vocal.dseq")));
+    EXPECT_EQ(settingsAlerts, std::vector<std::string> { "No space left on device" });
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Vocal.dseq")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.getPath()));
 }
 
 TEST_F(DS2416SettingsFileTest, PeerPythonStructWalksEachKindsChunks) {
@@ -310,5 +333,5 @@ TEST_F(DS2416SettingsFileTest, PeerSoxWaveGetsTheInvalidDataAlert) {
     const std::vector<int> before = everything();
     load(DS2416SettingsFile::loadMixer, bytes);
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(settingsAlerts, std::vector<std::string> { invalidData });
+    EXPECT_EQ(settingsAlerts, std::vector<std::string> { settingsInvalidData });
 }
