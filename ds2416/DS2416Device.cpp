@@ -14,11 +14,14 @@
 #include "ds2416/DS2416BusAuxChannel.h"
 #include "ds2416/DS2416BusAuxSetup.h"
 #include "ds2416/DS2416ChannelWindowSetup.h"
+#include "ds2416/DS2416FX.h"
 #include "ds2416/DS2416FXChannel.h"
 #include "ds2416/DS2416InputChannel.h"
 #include "ds2416/DS2416MeterModeValue.h"
 #include "ds2416/DS2416MixerSetup.h"
+#include "ds2416/DS2416Routing.h"
 #include "ds2416/DS2416StereoChannel.h"
+#include "ds2416/DS2416Wordclock.h"
 #include "ds2416/windows/DS2416ConsolePanels.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
@@ -184,7 +187,7 @@ bool DS2416Device::activate() {
         channelIndex[id] = -1;
         int board = 0;
         int cardChannel = 0;
-        if (id >= channelObjectIds || !mapChannel(id, board, cardChannel)) continue;
+        if (!mapChannel(id, board, cardChannel)) continue;
         DS2416BaseChannel* channel = nullptr;
         if (id < firstFxId) {
             channel = new DS2416InputChannel("", this, id);
@@ -192,8 +195,14 @@ bool DS2416Device::activate() {
             channel = new DS2416FXChannel("", this, id);
         } else if (id < firstBusAuxId) {
             channel = new DS2416StereoChannel("", this, id);
-        } else {
+        } else if (id < channelObjectIds) {
             channel = new DS2416BusAuxChannel("", this, id);
+        } else if (id < DS2416Routing::firstId) {
+            channel = new DS2416FX("", this, id);
+        } else if (id < DS2416Wordclock::firstId) {
+            channel = new DS2416Routing("", this, id);
+        } else {
+            channel = new DS2416Wordclock("", this, id);
         }
         const int index = getNumChannels();
         // The device takes over the creation's reference.

@@ -1,11 +1,11 @@
 #pragma once
 
 // The Yamaha DS2416 mixing card as a studio device: present only when the card is,
-// it owns the card, makes one channel object per card function (ids 0..81) when it is
+// it owns the card, makes one channel object per card function (ids 0..89) when it is
 // activated, keeps the card-wide meter settings and the solo and mute state of the
 // 40 inputs, copies and pastes channel settings, and stores all of it with the
-// studio's device settings. Ids 82..89 (effect units, routing, word clock) have no
-// channel here; their stored records are read and dropped.
+// studio's device settings. Ids 82..89 are the boards' effect units, output patchbays
+// and clock sections.
 
 #include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
@@ -40,7 +40,7 @@ class DS2416Device : public PDevice {
     static constexpr std::uint32_t deviceKind { 3 };
 
     static constexpr int channelIdCount { 90 };
-    // Ids below this have channel objects; the rest belong to effects, routing and clock.
+    // Ids below this are mixer strips; the rest belong to effects, routing and clock.
     static constexpr int channelObjectIds { 82 };
     static constexpr int inputCount { 40 };
     static constexpr int firstFxId { 40 };
@@ -117,6 +117,8 @@ class DS2416Device : public PDevice {
     // Edit Copy and Paste of the selected channel (and its linked partner).
     void copySelectedChannel();
     void pasteToSelectedChannel();
+    // Saves or loads a settings file (commands 1-10, DS2416SettingsFile); others do nothing.
+    void runFileCommand(int command);
 
     DS2416MixerSetup* getMixerSetup() const { return mixerSetup.get(); }
     DS2416BusAuxSetup* getBusAuxSetup() const { return busAuxSetup.get(); }

@@ -49,7 +49,7 @@ TEST_F(DS2416Test, NoBoardsMeansNoDeviceAndNoMessage) {
 TEST_F(DS2416Test, OneBoardMakesTheChannelsOfBoardZero) {
     ASSERT_NE(start(1), nullptr);
     std::set<int> expected = idRange(idRange(idRange({}, 0, 19), 40, 43), 50, 63);
-    expected.insert(48);
+    expected.insert({ 48, 82, 83, 86, 88 });
     EXPECT_EQ(idsOf(*device), expected);
     int board = 0;
     int cardChannel = 0;
@@ -66,7 +66,7 @@ TEST_F(DS2416Test, OneBoardMakesTheChannelsOfBoardZero) {
 
 TEST_F(DS2416Test, TwoBoardsAddTheSecondBoardsChannels) {
     ASSERT_NE(start(2), nullptr);
-    std::set<int> expected = idRange(idRange(idRange({}, 0, 47), 50, 63), 66, 79);
+    std::set<int> expected = idRange(idRange(idRange(idRange({}, 0, 47), 50, 63), 66, 79), 82, 89);
     expected.insert({ 48, 49 });
     EXPECT_EQ(idsOf(*device), expected);
     const struct {
@@ -202,12 +202,12 @@ TEST_F(DS2416Test, TheDeviceOffersItsSettingsButNoAutomatableParameters) {
 
 TEST_F(DS2416Test, DeactivationLetsEveryChannelGo) {
     ASSERT_NE(start(2), nullptr);
-    EXPECT_EQ(device->getNumChannels(), 78);
+    EXPECT_EQ(device->getNumChannels(), 86);
     device->deactivate();
     EXPECT_EQ(device->getNumChannels(), 0);
     EXPECT_EQ(device->getChannelById(0), nullptr);
     tick();
     device->activate();
-    EXPECT_EQ(device->getNumChannels(), 78);
+    EXPECT_EQ(device->getNumChannels(), 86);
     EXPECT_EQ(nameOf(channel(79)), "Aux 12");
 }

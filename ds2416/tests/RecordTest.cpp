@@ -79,7 +79,7 @@ ids = []
 for _ in range(n):
     cid, pairs = take('iI')
     tags = [take('ii')[0] for _ in range(pairs)]
-    assert tags == list(range(pairs)), tags
+    assert tags == list(range(tags[0] if tags else 0, (tags[0] if tags else 0) + pairs)), tags
     ids.append((cid, pairs))
 take('iiii'); take('I'); entries, = take('i')
 for _ in range(entries): take('iii')
@@ -137,9 +137,10 @@ TEST_F(DS2416Test, PeerPythonStructWalksTheRecordToItsLength) {
     std::ofstream(folder.file("record.bin"), std::ios::binary).write(record.data(), std::streamsize(record.size()));
     const std::string walked =
         testsupport::runCommand("timeout 60 python3 " + folder.file("walk.py") + " " + folder.file("record.bin"));
-    // Version 3, four header ints (meter mode, speed, peak hold, Read), 39 channels
-    // (input 0 keeps ids 0..101, the last aux 0..7), one column entry, collapsed, the names.
-    EXPECT_EQ(walked, "3 4 1 1 0 0 39 102 8 1 1 39 Kick Aux 6 0x7e7e7e7e\n");
+    // Version 3, four header ints (meter mode, speed, peak hold, Read), 43 channels
+    // (input 0 keeps ids 0..101, the clock section tags 1..5), one column entry, collapsed,
+    // the names.
+    EXPECT_EQ(walked, "3 4 1 1 0 0 43 102 5 1 1 43 Kick Wordclock Settings 1 0x7e7e7e7e\n");
 }
 
 TEST_F(DS2416Test, ATwoBoardRecordReadOnOneBoardEndsAtItsLength) {
@@ -156,7 +157,7 @@ TEST_F(DS2416Test, ATwoBoardRecordReadOnOneBoardEndsAtItsLength) {
     EXPECT_TRUE(result.read);
     EXPECT_EQ(result.after, 0x12345678);
     EXPECT_EQ(sim().board(0).channels[2].fader, 20);
-    EXPECT_EQ(device->getNumChannels(), 39);
+    EXPECT_EQ(device->getNumChannels(), 43);
 }
 
 TEST_F(DS2416Test, DamagedRecordsAreRefusedBeforeReadingPastTheirBytes) {
@@ -184,10 +185,10 @@ TEST_F(DS2416Test, DamagedRecordsAreRefusedBeforeReadingPastTheirBytes) {
     }
     // A name length beyond the record: the last name's size field.
     Bytes bad = good;
-    const std::size_t lastNameSize = good.size() - 4 - (std::string("Aux 6").size() + 1) - 4;
+    const std::size_t lastNameSize = good.size() - 4 - (std::string("Wordclock Settings 1").size() + 1) - 4;
     putInt(bad, lastNameSize, 1 << 24);
     EXPECT_FALSE(readRecord(*device, bad).read);
-    EXPECT_EQ(channel(63)->getNameText(), "Aux 6");
+    EXPECT_EQ(channel(88)->getNameText(), "Wordclock Settings 1");
 }
 
 TEST_F(DS2416Test, OnlyTheUsersReadSwitchShowsTheAlert) {

@@ -103,7 +103,8 @@ CmObject* makeJlcRemote(CmObject*) {
     return new PJlcRemote;
 }
 
-const FInitializer jlcRemoteStartUp(&PJlcRemote::startUp, "PJlcRemote");
+// After the generic remote's, which stays first among the device classes.
+const FInitializer jlcRemoteStartUp(&PJlcRemote::startUp, "PJlcRemote", "PUniRemote");
 
 bool jlcIsOn(const UValue* value) {
     return value && value->getValue() != 0;

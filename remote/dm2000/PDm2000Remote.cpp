@@ -24,7 +24,8 @@ CmObject* makeDm2000Remote(CmObject*) {
     return new PDm2000Remote;
 }
 
-const FInitializer dm2000StartUp(&PDm2000Remote::startUp, dm2000StartUpHook);
+// After the generic remote's, which stays first among the device classes.
+const FInitializer dm2000StartUp(&PDm2000Remote::startUp, dm2000StartUpHook, "PUniRemote");
 
 }  // namespace
 

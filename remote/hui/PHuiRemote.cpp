@@ -25,7 +25,8 @@ CmObject* makeHuiRemote(CmObject*) {
     return new PHuiRemote;
 }
 
-const FInitializer huiStartUp(&PHuiRemote::startUp, huiStartUpHook);
+// After the generic remote's, which stays first among the device classes.
+const FInitializer huiStartUp(&PHuiRemote::startUp, huiStartUpHook, "PUniRemote");
 
 }  // namespace
 

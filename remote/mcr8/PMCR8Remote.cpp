@@ -30,7 +30,8 @@ CmObject* makeMcr8Remote(CmObject*) {
     return new PMCR8Remote;
 }
 
-const FInitializer mcr8StartUp(&PMCR8Remote::startUp, PMCR8Remote::startUpHookName);
+// After the generic remote's, which stays first among the device classes.
+const FInitializer mcr8StartUp(&PMCR8Remote::startUp, PMCR8Remote::startUpHookName, "PUniRemote");
 
 }  // namespace
 

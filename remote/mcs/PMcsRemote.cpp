@@ -79,7 +79,8 @@ CmObject* makeMcsRemote(CmObject*) {
     return new PMcsRemote;
 }
 
-const FInitializer mcsStartUp(&PMcsRemote::startUp, PMcsRemote::startUpHookName);
+// After the generic remote's, which stays first among the device classes.
+const FInitializer mcsStartUp(&PMcsRemote::startUp, PMcsRemote::startUpHookName, "PUniRemote");
 
 }  // namespace
 

@@ -26,7 +26,8 @@ CmObject* makeSAC2kRemote(CmObject*) {
     return new PSAC2kRemote;
 }
 
-const FInitializer sac2kRemoteStartUp(&PSAC2kRemote::startUp, "PSAC2kRemote");
+// After the generic remote's, which stays first among the device classes.
+const FInitializer sac2kRemoteStartUp(&PSAC2kRemote::startUp, "PSAC2kRemote", "PUniRemote");
 
 }  // namespace
 

@@ -46,7 +46,8 @@ CmObject* makeTovrane(CmObject*) {
     return new PTovraneRemote;
 }
 
-const FInitializer tovraneStartUp(&PTovraneRemote::startUp, tovraneStartUpName);
+// After the generic remote's, which stays first among the device classes.
+const FInitializer tovraneStartUp(&PTovraneRemote::startUp, tovraneStartUpName, "PUniRemote");
 
 // The value with its range and default, telling the remote under its tag.
 template <typename Value>
