@@ -252,7 +252,14 @@ TEST_F(ProgramPeerTest, AGenericRemoteAddedInDeviceSetupIsSelectedWithAClickAndS
         return shot.take(folder + "/screen.ppm") &&
                shot.darkPixels(left + classX - 20, classTop, left + classX + 60, classTop + rowHeight) > 0;
     })) << "the device classes show";
-    peer::click(left + classX, top + firstClassY);
+    // The classes come in the order their start-up hooks registered them: the row is found by its text.
+    const peer::TextProbe genericRemote = peer::TextProbe::inColors("Generic Remote", 0x000000, 0xFFFFFF);
+    int classAtX = 0;
+    int classAtY = 0;
+    ASSERT_TRUE(shot.find(genericRemote, classAtX, classAtY, left + classX - 100, classTop, left + classX + 200,
+                          top + addY - rowHeight))
+        << "the generic remote is among the classes shown";
+    peer::click(classAtX + 10, classAtY + genericRemote.getHeight() / 2);
     peer::click(left + addX, top + addY);
     peer::click(left + setupTabLeft, top + tabTop);
     const int addedTop = top + firstDeviceY + rowHeight * addedRow - rowHeight / 2;
