@@ -10,6 +10,7 @@
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UWindow.h"
+#include "zspmixer/windows/JQFXBufferedRedraw.h"
 #include "zspmixer/windows/JQFXPatchEdit.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 
@@ -71,21 +72,10 @@ bool JQFXConnectionView::drawSubviews(const URect& updateRect) {
     return true;
 }
 
-// Drawn into a buffer and copied at once, so the marks never flicker over their background.
 bool JQFXConnectionView::redrawRect(const URect& rect) {
-    if (!isVisible()) return true;
-    if (isUpdateDeferred()) return invalidateRect(rect);
-    UWindow* window = getWindow();
-    if (window == nullptr) return true;
-    UOffscreen offscreen(this, rect);
-    if (!offscreen.prepare()) return UView::redrawRect(rect);
-    {
-        UDrawPort port(this);
-        port.setBrush(window->getBackgroundBrush());
-        port.fillRect(rect);
-    }
-    drawSubviews(rect);
-    return offscreen.copyToWindow(window);
+    bool drawn = false;
+    const bool answer = redrawThroughBuffer(this, rect, drawn);
+    return drawn ? answer : UView::redrawRect(rect);
 }
 
 int JQFXConnectionView::channelAt(int x) const {

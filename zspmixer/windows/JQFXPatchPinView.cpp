@@ -11,6 +11,7 @@
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
 #include "gui/windows/UWindow.h"
+#include "zspmixer/windows/JQFXBufferedRedraw.h"
 #include "zspmixer/windows/JQFXPatchEdit.h"
 #include "zspmixer/windows/JQMixerBitmaps.h"
 #include "zspmixer/windows/UImage2.h"
@@ -88,21 +89,10 @@ bool JQFXPatchPinView::drawSubviews(const URect& updateRect) {
     return UView::drawSubviews(updateRect);
 }
 
-// Drawn into a buffer and copied at once, so the pins never flicker over their background.
 bool JQFXPatchPinView::redrawRect(const URect& rect) {
-    if (!isVisible()) return true;
-    if (isUpdateDeferred()) return invalidateRect(rect);
-    UWindow* window = getWindow();
-    if (window == nullptr) return true;
-    UOffscreen offscreen(this, rect);
-    if (!offscreen.prepare()) return UView::redrawRect(rect);
-    {
-        UDrawPort port(this);
-        port.setBrush(window->getBackgroundBrush());
-        port.fillRect(rect);
-    }
-    drawSubviews(rect);
-    return offscreen.copyToWindow(window);
+    bool drawn = false;
+    const bool answer = redrawThroughBuffer(this, rect, drawn);
+    return drawn ? answer : UView::redrawRect(rect);
 }
 
 int JQFXPatchPinView::pinAt(int x) const {
