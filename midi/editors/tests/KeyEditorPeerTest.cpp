@@ -71,8 +71,9 @@ namespace {
 constexpr double songSeconds { 20.0 };
 constexpr double partSeconds { 8.0 };
 constexpr double tolerance { 0.002 };
-// The output thread's wake-up on a loaded machine, with the sanitizers.
-constexpr double sendingLatency { 0.010 };
+// The output thread's wake-up on a loaded machine, with the sanitizers: a few of the
+// scheduler's slices while every core runs a test (the due stamp above carries the timing).
+constexpr double sendingLatency { 0.050 };
 constexpr const char* python { "/usr/bin/python3" };
 
 // Each message as mido reads its bytes, with the seconds it was due at and sent at.
