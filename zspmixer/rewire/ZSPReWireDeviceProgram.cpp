@@ -46,7 +46,8 @@ CmObject* rewireMakePanel(void* device) {
 
 int rewireKnownDevices = 0;
 
-// Looks for devices that came after the start, at the program's idle time.
+// Looks for devices that came after the start, at the program's idle time (not installed:
+// devices added while the program runs were stored and hung the next start).
 class RewireDiscovery : public CmObject {
 public:
     int handleMessage(FMessage* message) override {
@@ -88,7 +89,6 @@ bool ZSPReWireDevice::startUp() {
     rewireProgramOpen = true;
     rewireKnownDevices = 0;
     discoverNew();
-    if (UController* controller = UController::get()) controller->addIdleTask(&rewireDiscovery);
     return true;
 }
 
