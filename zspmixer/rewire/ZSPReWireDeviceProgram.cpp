@@ -18,7 +18,6 @@
 #include "zspmixer/rewire/ZSPReWireInput.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -45,25 +44,6 @@ CmObject* rewireMakePanel(void* device) {
 }
 
 int rewireKnownDevices = 0;
-
-// Looks for devices that came after the start, at the program's idle time (not installed:
-// devices added while the program runs were stored and hung the next start).
-class RewireDiscovery : public CmObject {
-public:
-    int handleMessage(FMessage* message) override {
-        if (message == nullptr || !message->isId(ZSPReWireDevice::idleMessage)) return 0;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last < std::chrono::duration<double>(ZSPReWireDevice::discoveryPeriod)) return 1;
-        last = now;
-        ZSPReWireDevice::discoverNew();
-        return 1;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last {};
-};
-
-RewireDiscovery rewireDiscovery;
 
 const FInitializer rewireStartUp(&ZSPReWireDevice::startUp, ZSPReWireDevice::startUpHookName,
                                  ZSPReWireDevice::startUpPredecessor);
@@ -118,7 +98,6 @@ int ZSPReWireDevice::discoverNew() {
 
 bool ZSPReWireDevice::shutDown() {
     if (!rewireProgramOpen) return true;
-    if (UController* controller = UController::get()) controller->removeIdleTask(&rewireDiscovery);
     int ok = 0;
     if (RWM2IsCloseOK(&ok) == 1 && ok != 0) {
         RWM2Close();
