@@ -23,7 +23,10 @@ public:
     static void setUsableTest(UsableTest test) { usableTest = test; }
     static bool isUsable(const char* name) {
         if (usableTest) return usableTest(name);
-        return std::strncmp(name, foreignPrefix, std::strlen(foreignPrefix)) != 0;
+        return !isForeign(name);
+    }
+    static bool isForeign(const char* name) {
+        return name != nullptr && std::strncmp(name, foreignPrefix, std::strlen(foreignPrefix)) == 0;
     }
 
     virtual void setPluginName(const char* name) = 0;

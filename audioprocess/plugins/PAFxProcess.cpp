@@ -44,8 +44,7 @@ FDefaults* afxSection(const char* name) {
 }
 
 bool afxIsForeign(const char* name) {
-    return name &&
-           std::strncmp(name, PClipPluginProcess::foreignPrefix, std::strlen(PClipPluginProcess::foreignPrefix)) == 0;
+    return PClipPluginProcess::isForeign(name);
 }
 
 // The plug-in index of a stored name: a foreign plug-in by its own name, others by key or name.
