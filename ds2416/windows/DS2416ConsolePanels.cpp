@@ -9,6 +9,7 @@
 #include "ds2416/windows/DS2416BusAuxWindow.h"
 #include "ds2416/windows/DS2416MixerChannelWindow.h"
 #include "ds2416/windows/DS2416MixerWindow.h"
+#include "ds2416/windows/DS2416RoutingWindow.h"
 #include "gui/windows/UDesktop.h"
 
 #include <vector>
@@ -38,18 +39,24 @@ CmObject* ds2416OpenBusAuxMixerPanel(void* device) {
     return DS2416ConsolePanels::openBusAuxMixer(static_cast<DS2416Device*>(device), nullptr);
 }
 
+CmObject* ds2416OpenRoutingPanel(void* device) {
+    return DS2416RoutingWindow::open(static_cast<DS2416Device*>(device));
+}
+
 }  // namespace
 
 void DS2416ConsolePanels::addTo(PStudio* studio, DS2416Device* device) {
     studio->addPanelMaker(channelMixerName, device, &ds2416OpenChannelMixerPanel);
     studio->addPanelMaker(inputMixerName, device, &ds2416OpenInputMixerPanel);
     studio->addPanelMaker(busAuxMixerName, device, &ds2416OpenBusAuxMixerPanel);
+    studio->addPanelMaker(routingName, device, &ds2416OpenRoutingPanel);
 }
 
 void DS2416ConsolePanels::closeAll() {
     UDesktop* desktop = UDesktop::get();
     if (!desktop) return;
-    for (const char* name : { "DS2416MixerWindow", "DS2416MixerChannelWindow", "DS2416BusAuxWindow" })
+    for (const char* name :
+         { "DS2416MixerWindow", "DS2416MixerChannelWindow", "DS2416BusAuxWindow", "DS2416RoutingWindow" })
         desktop->destroyWindowsOfClass(name);
 }
 

@@ -17,10 +17,11 @@ public:
     static constexpr const char* channelMixerName { "DSP-Factory Channel Mixer" };
     static constexpr const char* inputMixerName { "DSP-Factory Input Mixer" };
     static constexpr const char* busAuxMixerName { "DSP-Factory Bus/Aux Mixer" };
+    static constexpr const char* routingName { "DSP-Factory Routing" };
     static constexpr int firstBusAuxId { 50 };
     static constexpr int lastBusAuxId { 81 };
 
-    // The three makers, in the menu's order.
+    // The makers, in the menu's order.
     static void addTo(PStudio* studio, DS2416Device* device);
 
     // The console windows go before the channels they show.
