@@ -35,6 +35,7 @@ class DS2416ClockView : public UView {
     // The idle tick.
     int handleMessage(FMessage* message) override;
 
+    DS2416Device* getDevice() const { return device; }
     DS2416Wordclock* getWordclock() const { return wordclock; }
     // Source 1..8.
     DS2416ClockSelectionValue* getSelection(int source) const;

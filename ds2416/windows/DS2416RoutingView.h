@@ -32,6 +32,7 @@ class DS2416RoutingView : public UView {
 
     CmObject* clone() const override { return nullptr; }
 
+    DS2416Device* getDevice() const { return device; }
     DS2416Routing* getRouting() const { return routing; }
 
     // The start-up and shut-down hooks' work; a view made before the start-up loads what

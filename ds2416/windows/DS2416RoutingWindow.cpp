@@ -38,6 +38,10 @@ DS2416RoutingWindow::DS2416RoutingWindow(const URect& frame, DS2416Device* devic
     const UPoint size(row->getWidth(), row->getHeight());
     setSizeLimits(URect(size.x, size.y, size.x, size.y));
     setSize(size);
+    // The rectangle's corner is where the window itself goes, border and all, as the
+    // device's remembered location is; a window placed by its inside would creep by its
+    // border each time it is opened again.
+    setLocation(frame.getTopLeft());
     show();
 }
 
