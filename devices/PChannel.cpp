@@ -10,9 +10,3 @@ PChannel::PChannel(const char* name, PDevice* device, int index) : PController(n
 PChannel::~PChannel() {
     announceGoingAway();
 }
-
-void PChannel::announceGoingAway() {
-    if (announcedGoing) return;
-    announcedGoing = true;
-    changed(goingAwayMessage);
-}

@@ -15,9 +15,6 @@ class PPort;
 class PChannel : public PController {
     TARVEX_CLASS(PChannel)
 
-    // What dependents hear once when the channel is going away.
-    static constexpr FChangeMessage goingAwayMessage { 2 };
-
     PChannel(const char* name, PDevice* device, int index);
     PChannel(const PChannel&) = delete;
     PChannel& operator=(const PChannel&) = delete;
@@ -50,11 +47,6 @@ class PChannel : public PController {
     std::uint32_t getPositionNumber() const { return positionNumber; }
     PSoloMuteState* getSoloState() { return &soloState; }
 
-protected:
-    // Kinds call it first thing in their destructor, so that views drop the channel while
-    // its values are still there; later calls do nothing.
-    void announceGoingAway();
-
 private:
     // The channel's member of the solo rule, answering through the channel.
     class SoloState : public PSoloMuteState {
@@ -72,5 +64,4 @@ private:
     int index { 0 };
     std::uint32_t positionNumber { 0 };
     std::int32_t trackNumber { 0 };
-    bool announcedGoing { false };
 };

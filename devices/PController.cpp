@@ -29,6 +29,12 @@ PController::~PController() {
     if (PStudio* studio = PStudio::get()) studio->forgetController(this);
 }
 
+void PController::announceGoingAway() {
+    if (announcedGoing) return;
+    announcedGoing = true;
+    changed(goingAwayMessage);
+}
+
 void PController::update(CmObject* sender, FChangeMessage) {
     if (!sender || !sender->isKindOf("UValue")) return;
     const auto* value = static_cast<const UValue*>(sender);

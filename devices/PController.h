@@ -21,6 +21,8 @@ class PController : public GModel {
     // The tags of the two switches, wherever a control shows them.
     static constexpr std::int32_t writeTag { PReadWriteSwitches::writeTag };
     static constexpr std::int32_t readTag { PReadWriteSwitches::readTag };
+    // What dependents hear once when the controller is going away.
+    static constexpr FChangeMessage goingAwayMessage { 2 };
 
     // Not modified, no automation, both switches off.
     PController() : PController(nullptr) { }
@@ -78,11 +80,17 @@ class PController : public GModel {
     virtual bool setAutomation(PAutomation* newAutomation);
     virtual PAutomation* getAutomation() const { return automation.get(); }
 
+protected:
+    // Kinds call it first thing in their destructor, so that views and remotes drop the
+    // controller while its values are still there; later calls do nothing.
+    void announceGoingAway();
+
 private:
     // The studio shows whether any controller writes or reads automation.
     void tellStudio();
 
     FSharedHolder<PAutomation> automation;
     bool modified { false };
+    bool announcedGoing { false };
     PReadWriteSwitches switches { false, 0, 0 };
 };

@@ -120,6 +120,8 @@ bool PStudio::removeDevice(PDevice* device) {
             UAlert::show(text.c_str());
         }
     } else {
+        // Remotes and windows bound to the device let go while it is still whole.
+        device->changed(PController::goingAwayMessage);
         if (activated) device->deactivate();
         std::unique_ptr<PDeviceDescription> removed = std::move(devices[entry - devices.begin()]);
         devices.erase(entry);

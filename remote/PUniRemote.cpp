@@ -282,7 +282,7 @@ void PUniRemote::update(CmObject* sender, FChangeMessage message) {
     if (device != resolvedDevices.end()) {
         releaseTouches();
         unbindAll();
-        if (message == UValue::valueDestroyed) {
+        if (message == PController::goingAwayMessage) {
             sender->removeDependent(this);
             *device = nullptr;
         } else if (currentBank) {

@@ -51,7 +51,7 @@ TimeDisplayDevice::TimeDisplayDevice() : PDevice(baseName) {
 
 TimeDisplayDevice::~TimeDisplayDevice() {
     if (PStudio* studio = PStudio::get()) studio->removePanelMaker(getNameText().getChars(), this);
-    changed(2);
+    announceGoingAway();
 }
 
 bool TimeDisplayDevice::startUp() {

@@ -181,6 +181,27 @@ TEST_F(UniRemoteTest, SelectedChannelEntriesFollowTheSelection) {
     EXPECT_EQ(remote->getCurrentBank(), bank.get()) << "no bank change";
 }
 
+TEST_F(UniRemoteTest, ADeviceRemovedFromTheStudioIsLetGoOf) {
+    FSharedHolder<PUniRemoteBank> bank(new PUniRemoteBank(map.get(), "Desk bank"));
+    bank->addDevice("ZSP Mixer");
+    bank->addEntry(0, new Value(DeskChannel::volumeTag, 0, 0, 0, -1));
+    bank->addEntry(1, new Value(DeskChannel::volumeTag, Value::selectedChannel, 0, 0, -1));
+    install(map.get(), bank.get());
+    play({ { 0xB0, 7, 40 } });
+    ASSERT_EQ(volume(0).getValue(), 40);
+    // The studio held the desk's last reference: it is gone with its values.
+    ASSERT_TRUE(studio->removeDevice(desk));
+    desk = nullptr;
+    flush();
+    play({ { 0xB0, 7, 41 }, { 0xB0, 8, 42 } });
+    sent();
+    // A changed bank binds anew: the desk is not in the studio to be found.
+    bank->changed(1);
+    flush();
+    EXPECT_EQ(remote->getSelectedChannel(0), nullptr);
+    EXPECT_TRUE(sent().empty()) << "no control is bound to send its value";
+}
+
 TEST_F(UniRemoteTest, LayersRebindTheirControlsOnly) {
     FSharedHolder<PUniRemoteBank> bank(new PUniRemoteBank(map.get(), "Layered"));
     bank->addDevice("ZSP Mixer");

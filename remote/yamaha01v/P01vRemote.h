@@ -107,7 +107,7 @@ private:
 
     UValue* stopValue { nullptr };
     PDevice* device { nullptr };
-    // The setup's reference channel: devices do not announce their end, their channels do.
+    // The setup's reference channel: a device announces only its leaving the studio, its channels their end.
     PChannel* referenceChannel { nullptr };
     bool consoleActive { false };
     int setupSelectKey { 0 };
