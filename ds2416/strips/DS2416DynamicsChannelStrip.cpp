@@ -98,6 +98,14 @@ DS2416DynamicsChannelStrip::DS2416DynamicsChannelStrip(DS2416BaseChannel* channe
     if (linkValue) linkValue->addDependent(this);
 }
 
+DS2416DynamicsChannelStrip::DS2416DynamicsChannelStrip(const DS2416DynamicsChannelStrip& other)
+    : UImage(other), channel(other.channel) {
+}
+
+CmObject* DS2416DynamicsChannelStrip::clone() const {
+    return new DS2416DynamicsChannelStrip(*this);
+}
+
 DS2416DynamicsChannelStrip::~DS2416DynamicsChannelStrip() {
     if (typeValue) typeValue->removeDependent(this);
     if (linkValue) linkValue->removeDependent(this);

@@ -30,7 +30,7 @@ class DS2416DynamicsChannelStrip : public UImage {
 
     // The view's fields and the channel: no controls and no parameter views, and the
     // copy follows no value.
-    CmObject* clone() const override { return new DS2416DynamicsChannelStrip(*this); }
+    CmObject* clone() const override;
 
     void update(CmObject* sender, FChangeMessage message) override;
 
@@ -40,7 +40,7 @@ class DS2416DynamicsChannelStrip : public UImage {
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:
-    DS2416DynamicsChannelStrip(const DS2416DynamicsChannelStrip& other) : UImage(other), channel(other.channel) { }
+    DS2416DynamicsChannelStrip(const DS2416DynamicsChannelStrip& other);
 
     void layOut(int type);
     void showInputMenu(bool on);
