@@ -1,8 +1,10 @@
 // The DS2416 input console of a two-board card: its 50 columns (40 inputs, 8 effect
 // returns, 2 stereo) with the upper row shown, in a window wide enough for all of them on
-// the headless window system. Timed: a full repaint of the window until the window
+// the headless window system; the columns in their first kinds (narrow, a blank panel
+// above each fader), or each an EQ section above a fader with bus assign (100 pixels). Timed: a full repaint of the window until the window
 // system holds its pixels. Beside it the floor of such a repaint: one plain copy of the
-// same window's pixels.
+// same window's pixels. With TARVEX_BENCH_PICTURE set to a path, the repaint leaves the
+// window's last picture there as PNG.
 
 #include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
@@ -28,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -41,18 +44,20 @@ constexpr int ds2416ConsoleColumns { 50 };
 // Wide enough for every column at its widest kind.
 constexpr int ds2416ConsoleScreenWidth { 6000 };
 constexpr int ds2416ConsoleScreenHeight { 1200 };
+constexpr int ds2416ConsoleBusFader { 1 };
+constexpr int ds2416ConsoleEq { 12 };
 
 class Ds2416ConsoleBench {
 public:
-    Ds2416ConsoleBench() {
+    explicit Ds2416ConsoleBench(bool wide) {
         savedRegistry =
             RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         auto headless = std::make_unique<win::HeadlessBackend>();
-        win::Monitor wide;
-        wide.rect = win::Rect { 0, 0, ds2416ConsoleScreenWidth, ds2416ConsoleScreenHeight };
-        wide.workRect = wide.rect;
-        wide.primary = true;
-        headless->changeMonitors({ wide });
+        win::Monitor screen;
+        screen.rect = win::Rect { 0, 0, ds2416ConsoleScreenWidth, ds2416ConsoleScreenHeight };
+        screen.workRect = screen.rect;
+        screen.primary = true;
+        headless->changeMonitors({ screen });
         system = std::make_unique<win::WindowSystem>(std::move(headless));
         scheme = new UScheme;
         scheme->loadSystemColors();
@@ -64,7 +69,7 @@ public:
         DS2416Device::loadCardLibrary();
         device = new DS2416Device;
         device->activate();
-        open();
+        open(wide);
     }
     ~Ds2416ConsoleBench() {
         UDesktop::get()->closeAllWindows();
@@ -95,13 +100,15 @@ public:
     }
 
 private:
-    void open() {
+    void open(bool wide) {
         std::vector<DS2416BaseChannel*> channels;
         for (int i = 0; i < device->getNumChannels(); ++i) {
             auto* channel = dynamic_cast<DS2416BaseChannel*>(device->getChannel(i));
             if (channel && channel->getChannelId() < ds2416ConsoleColumns) channels.push_back(channel);
         }
         setup.setCollapsed(false);
+        for (DS2416BaseChannel* channel : channels)
+            if (wide) setup.getColumnConfig().set(channel->getChannelId(), ds2416ConsoleBusFader, ds2416ConsoleEq);
         window = new DS2416MixerWindow(&setup, device, channels);
         window->setLocation(UPoint(0, 0));
         settle();
@@ -138,7 +145,7 @@ void ds2416ConsoleCounters(benchmark::State& state, const Ds2416ConsoleBench& be
 }
 
 void BM_Ds2416InputConsoleRedraw(benchmark::State& state) {
-    Ds2416ConsoleBench bench;
+    Ds2416ConsoleBench bench(state.range(0) != 0);
     if (bench.getWindow()->getColumnCount() != ds2416ConsoleColumns || !bench.pixels().isValid()) {
         state.SkipWithError("the console did not open with 50 columns");
         return;
@@ -147,11 +154,15 @@ void BM_Ds2416InputConsoleRedraw(benchmark::State& state) {
         bench.getWindow()->invalidate();
         Ds2416ConsoleBench::settle();
     }
+    if (const char* png = std::getenv("TARVEX_BENCH_PICTURE")) {
+        const win::SurfaceBuffer surface = bench.pixels();
+        surface.writePng(png, win::Rect { 0, 0, surface.width, surface.height });
+    }
     ds2416ConsoleCounters(state, bench);
 }
 
 void BM_Ds2416InputConsolePixelCopy(benchmark::State& state) {
-    Ds2416ConsoleBench bench;
+    Ds2416ConsoleBench bench(state.range(0) != 0);
     const win::SurfaceBuffer surface = bench.pixels();
     if (!surface.isValid()) {
         state.SkipWithError("the console has no pixels");
@@ -169,5 +180,6 @@ void BM_Ds2416InputConsolePixelCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Ds2416InputConsoleRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ds2416InputConsolePixelCopy)->Unit(benchmark::kMillisecond);
+// Argument 0: the columns' first kinds; 1: every column an EQ over a bus-assign fader.
+BENCHMARK(BM_Ds2416InputConsoleRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ds2416InputConsolePixelCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
