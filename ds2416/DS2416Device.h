@@ -59,6 +59,9 @@ class DS2416Device : public PDevice {
     static constexpr std::int32_t headerCount { 4 };
     // The messages the device takes.
     static constexpr std::int32_t idleMessage { 1000 };
+    // The window kinds the device opens: the file-menu strips of the mixer windows.
+    static constexpr int mixerFileMenuKind { 1000 };
+    static constexpr int channelFileMenuKind { 1001 };
 
     static UTranslationRecord automationNotImplementedText;
 
@@ -91,6 +94,8 @@ class DS2416Device : public PDevice {
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
     int handleMessage(FMessage* message) override;
+    // A new DS2416AutomationStrip for the two file-menu kinds, else null.
+    CmObject* openWindow(int kind) override;
     bool activate() override;
     bool deactivate() override;
 

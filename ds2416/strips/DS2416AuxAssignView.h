@@ -15,4 +15,7 @@ class DS2416AuxAssignView : public UImage {
 
     DS2416AuxAssignView() = default;
     explicit DS2416AuxAssignView(DS2416BaseChannel* channel);
+
+    // The view's fields; the controls are not copied.
+    CmObject* clone() const override { return new DS2416AuxAssignView(*this); }
 };

@@ -12,6 +12,9 @@ class DS2416AuxChannelStrip : public UImage {
     DS2416AuxChannelStrip() = default;
     explicit DS2416AuxChannelStrip(DS2416BaseChannel* channel);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416AuxChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

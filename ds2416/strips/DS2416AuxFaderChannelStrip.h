@@ -12,6 +12,9 @@ class DS2416AuxFaderChannelStrip : public UImage {
     DS2416AuxFaderChannelStrip() = default;
     DS2416AuxFaderChannelStrip(DS2416BaseChannel* channel, bool withSolo);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416AuxFaderChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

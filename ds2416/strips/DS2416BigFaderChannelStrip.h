@@ -12,6 +12,9 @@ class DS2416BigFaderChannelStrip : public UImage {
     DS2416BigFaderChannelStrip() = default;
     DS2416BigFaderChannelStrip(DS2416BaseChannel* channel, bool withSolo);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416BigFaderChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

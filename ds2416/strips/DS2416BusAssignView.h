@@ -12,4 +12,7 @@ class DS2416BusAssignView : public UImage {
 
     DS2416BusAssignView() = default;
     explicit DS2416BusAssignView(DS2416BaseChannel* channel);
+
+    // The view's fields; the controls are not copied.
+    CmObject* clone() const override { return new DS2416BusAssignView(*this); }
 };

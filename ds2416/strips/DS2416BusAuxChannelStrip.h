@@ -12,6 +12,9 @@ class DS2416BusAuxChannelStrip : public UImage {
     DS2416BusAuxChannelStrip() = default;
     explicit DS2416BusAuxChannelStrip(DS2416BaseChannel* channel);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416BusAuxChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

@@ -12,6 +12,9 @@ class DS2416BusChannelStrip : public UImage {
     DS2416BusChannelStrip() = default;
     explicit DS2416BusChannelStrip(DS2416BaseChannel* channel);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416BusChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

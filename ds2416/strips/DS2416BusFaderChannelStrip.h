@@ -12,6 +12,9 @@ class DS2416BusFaderChannelStrip : public UImage {
     DS2416BusFaderChannelStrip() = default;
     DS2416BusFaderChannelStrip(DS2416BaseChannel* channel, bool withSolo);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416BusFaderChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

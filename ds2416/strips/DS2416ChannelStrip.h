@@ -12,6 +12,9 @@ class DS2416ChannelStrip : public UImage {
     DS2416ChannelStrip() = default;
     explicit DS2416ChannelStrip(DS2416BaseChannel* channel);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416ChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

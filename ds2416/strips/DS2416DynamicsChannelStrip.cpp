@@ -98,6 +98,14 @@ DS2416DynamicsChannelStrip::DS2416DynamicsChannelStrip(DS2416BaseChannel* channe
     if (linkValue) linkValue->addDependent(this);
 }
 
+DS2416DynamicsChannelStrip::DS2416DynamicsChannelStrip(const DS2416DynamicsChannelStrip& other)
+    : UImage(other), channel(other.channel) {
+}
+
+CmObject* DS2416DynamicsChannelStrip::clone() const {
+    return new DS2416DynamicsChannelStrip(*this);
+}
+
 DS2416DynamicsChannelStrip::~DS2416DynamicsChannelStrip() {
     if (typeValue) typeValue->removeDependent(this);
     if (linkValue) linkValue->removeDependent(this);
@@ -147,7 +155,7 @@ std::array<int, DS2416DynamicsChannelStrip::slotCount> DS2416DynamicsChannelStri
     std::array<int, slotCount> shown;
     shown.fill(-1);
     for (const auto& view : parameters) {
-        if (view->getSuperview() != this) continue;
+        if (!view || view->getSuperview() != this) continue;
         const int top = view->getFrame().top;
         for (int slot = 0; slot < slotCount; ++slot)
             if (ds2416DynamicsSlotTops[slot] == top) shown[slot] = view->getParameterId();
@@ -156,5 +164,5 @@ std::array<int, DS2416DynamicsChannelStrip::slotCount> DS2416DynamicsChannelStri
 }
 
 bool DS2416DynamicsChannelStrip::isInputMenuShown() const {
-    return inputMenu->getSuperview() == this;
+    return inputMenu && inputMenu->getSuperview() == this;
 }

@@ -28,6 +28,10 @@ class DS2416DynamicsChannelStrip : public UImage {
     explicit DS2416DynamicsChannelStrip(DS2416BaseChannel* channel);
     ~DS2416DynamicsChannelStrip() override;
 
+    // The view's fields and the channel: no controls and no parameter views, and the
+    // copy follows no value.
+    CmObject* clone() const override;
+
     void update(CmObject* sender, FChangeMessage message) override;
 
     // The parameter id shown in each slot (1..6 as 0..5), -1 for an empty slot.
@@ -36,6 +40,8 @@ class DS2416DynamicsChannelStrip : public UImage {
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:
+    DS2416DynamicsChannelStrip(const DS2416DynamicsChannelStrip& other);
+
     void layOut(int type);
     void showInputMenu(bool on);
 

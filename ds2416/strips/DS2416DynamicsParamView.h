@@ -12,6 +12,9 @@ class DS2416DynamicsParamView : public UView {
     DS2416DynamicsParamView() = default;
     DS2416DynamicsParamView(const URect& frame, DS2416BaseChannel* channel, int parameterId, const char* label);
 
+    // The view's fields and the parameter id; the controls are not copied.
+    CmObject* clone() const override { return new DS2416DynamicsParamView(*this); }
+
     int getParameterId() const { return parameterId; }
 
 private:

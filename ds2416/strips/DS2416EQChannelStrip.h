@@ -12,6 +12,9 @@ class DS2416EQChannelStrip : public UImage {
     DS2416EQChannelStrip() = default;
     explicit DS2416EQChannelStrip(DS2416BaseChannel* channel);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416EQChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

@@ -12,6 +12,9 @@ class DS2416FaderChannelStrip : public UImage {
     DS2416FaderChannelStrip() = default;
     DS2416FaderChannelStrip(DS2416BaseChannel* channel, bool withSolo);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416FaderChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

@@ -16,4 +16,7 @@ class DS2416FaderView : public UImage {
 
     DS2416FaderView() = default;
     DS2416FaderView(DS2416BaseChannel* channel, bool withSolo, bool withPan, bool withLink);
+
+    // The view's fields; the controls are not copied.
+    CmObject* clone() const override { return new DS2416FaderView(*this); }
 };

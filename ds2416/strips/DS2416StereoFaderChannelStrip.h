@@ -12,6 +12,9 @@ class DS2416StereoFaderChannelStrip : public UImage {
     DS2416StereoFaderChannelStrip() = default;
     explicit DS2416StereoFaderChannelStrip(DS2416BaseChannel* channel);
 
+    // The view's fields and the channel; the controls are not copied.
+    CmObject* clone() const override { return new DS2416StereoFaderChannelStrip(*this); }
+
     DS2416BaseChannel* getChannel() const { return channel; }
 
 private:

@@ -79,6 +79,15 @@ DS2416MixerChannelWindow* DS2416ConsolePanels::openChannelMixer(DS2416Device* de
                                         ds2416ConsoleChannels(device, 0, ds2416ConsoleLastChannelId));
 }
 
+DS2416MixerChannelWindow* DS2416ConsolePanels::showChannelWindow(DS2416Device* device, bool recreate) {
+    DS2416MixerChannelWindow* open = DS2416MixerChannelWindow::getOpen();
+    if (open && !recreate) {
+        open->select();
+        return open;
+    }
+    return openChannelMixer(device, nullptr);
+}
+
 DS2416BusAuxWindow* DS2416ConsolePanels::openBusAuxMixer(DS2416Device* device, const DS2416BusAuxSetup* setup) {
     if (setup) device->getBusAuxSetup()->copyFrom(*setup);
     return new DS2416BusAuxWindow(device->getBusAuxSetup(), device,

@@ -31,5 +31,8 @@ public:
     // setup is copied into the device's own first.
     static DS2416MixerWindow* openInputMixer(DS2416Device* device, const DS2416MixerSetup* setup);
     static DS2416MixerChannelWindow* openChannelMixer(DS2416Device* device, const DS2416ChannelWindowSetup* setup);
+    // Brings the open channel window to the front; without one, or with recreate, a new
+    // one opens.
+    static DS2416MixerChannelWindow* showChannelWindow(DS2416Device* device, bool recreate);
     static DS2416BusAuxWindow* openBusAuxMixer(DS2416Device* device, const DS2416BusAuxSetup* setup);
 };

@@ -2,6 +2,7 @@
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
 #include "ds2416/DS2416BaseChannel.h"
 #include "ds2416/DS2416ChannelWindowSetup.h"
 #include "ds2416/DS2416Device.h"
@@ -9,6 +10,7 @@
 #include "ds2416/DS2416ViewConfigValue.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
 #include "ds2416/strips/DS2416StripParts.h"
+#include "graphed/GAction.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/views/URowColumn.h"
 
@@ -43,6 +45,8 @@ DS2416MixerChannelWindow::DS2416MixerChannelWindow(DS2416ChannelWindowSetup* set
     : GEditor(setup->getFrame(), windowStyle), setup(setup), device(device), channels(channels) {
     ds2416OpenChannelWindow = this;
     setTitle(title);
+    if (auto* automation = static_cast<UView*>(device->openWindow(DS2416Device::channelFileMenuKind)))
+        addSubview(automation);
     const int left = getSectionsLeft();
     row = new URowColumn(URect(left, 0, left, rowHeight), nullptr, URowColumn::layoutRow);
     selected = device->getParameter(DS2416Device::selectedChannelTag);
@@ -136,6 +140,15 @@ void DS2416MixerChannelWindow::update(CmObject* sender, FChangeMessage message) 
     } else {
         GEditor::update(sender, message);
     }
+}
+
+int DS2416MixerChannelWindow::handleMessage(FMessage* message) {
+    if (message && device && message->isId(GAction::submitMessage)) {
+        auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+        if (action && action->getCategory() == "Edit" && (action->getName() == "Copy" || action->getName() == "Paste"))
+            return device->handleMessage(message);
+    }
+    return GEditor::handleMessage(message);
 }
 
 void DS2416MixerChannelWindow::frameMoved() {

@@ -32,6 +32,8 @@ class DS2416MixerChannelWindow : public GEditor {
     ~DS2416MixerChannelWindow() override;
 
     void update(CmObject* sender, FChangeMessage message) override;
+    // Edit Copy and Paste go to the device.
+    int handleMessage(FMessage* message) override;
     bool keyDown(const UKeyCode&) override { return false; }
     void focusGained() override { }
     void frameMoved() override;

@@ -1,6 +1,7 @@
 #include "ds2416/windows/DS2416MixerWindow.h"
 
 #include "collect/FClass.h"
+#include "collect/FMessage.h"
 #include "ds2416/DS2416BaseChannel.h"
 #include "ds2416/DS2416ColumnConfig.h"
 #include "ds2416/DS2416ColumnConfigEntry.h"
@@ -9,6 +10,8 @@
 #include "ds2416/DS2416ViewConfigValue.h"
 #include "ds2416/strips/DS2416MenuStrip.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
+#include "ds2416/windows/DS2416ConsolePanels.h"
+#include "graphed/GAction.h"
 #include "gui/application/UController.h"
 #include "gui/controls/USwitch.h"
 #include "gui/drawing/UScheme.h"
@@ -34,6 +37,12 @@ bool ds2416MixerControlHeld() {
     return controller && (controller->pollModifiers() & UController::controlBit);
 }
 
+const GAction* ds2416MixerEditAction(FMessage* message) {
+    if (!message || !message->isId(GAction::submitMessage)) return nullptr;
+    auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+    return action && action->getCategory() == "Edit" ? action : nullptr;
+}
+
 int ds2416MixerScreenRight() {
     return UDesktop::getScreenRect().right;
 }
@@ -48,6 +57,8 @@ DS2416MixerWindow::DS2416MixerWindow(DS2416MixerSetup* setup, DS2416Device* devi
       columns(&setup->getColumnConfig()),
       channels(channels) {
     setTitle(title);
+    if (auto* automation = static_cast<UView*>(device->openWindow(DS2416Device::mixerFileMenuKind)))
+        addSubview(automation);
     buildRows();
     for (int column = 0; column < getColumnCount(); ++column) buildColumn(column);
     faderView->getHorizontalScrollValue()->userSetValue(static_cast<int>(setup->getScrollPosition()));
@@ -226,6 +237,17 @@ void DS2416MixerWindow::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     GEditor::update(sender, message);
+}
+
+int DS2416MixerWindow::handleMessage(FMessage* message) {
+    if (const GAction* action = ds2416MixerEditAction(message); action && device) {
+        if (action->getName() == "Copy" || action->getName() == "Paste") return device->handleMessage(message);
+        if (action->getName() == "Open") {
+            DS2416ConsolePanels::showChannelWindow(device, false);
+            return 1;
+        }
+    }
+    return GEditor::handleMessage(message);
 }
 
 // Hidden, the upper row stops following the bar; the window is exactly as high as

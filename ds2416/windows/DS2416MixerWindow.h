@@ -40,6 +40,8 @@ class DS2416MixerWindow : public GEditor {
     ~DS2416MixerWindow() override;
 
     void update(CmObject* sender, FChangeMessage message) override;
+    // Edit Copy and Paste go to the device; Edit Open brings up the channel window.
+    int handleMessage(FMessage* message) override;
     bool keyDown(const UKeyCode&) override { return false; }
     void focusGained() override { }
     void frameMoved() override;

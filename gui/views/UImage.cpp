@@ -27,6 +27,12 @@ UImage::UImage(const URect& frame, int firstId, int count, UResLoader* loader) :
     for (int id = firstId; id < firstId + count; ++id) addResourceBitmap(id, loader);
 }
 
+UImage::UImage(const UImage& other)
+    : UDecor(other), bitmaps(other.bitmaps), mouseReceiver(other.mouseReceiver), transferMode(other.transferMode) {
+    for (UBitmap* bitmap : bitmaps) bitmap->retain();
+    shown = other.shown;
+}
+
 UImage::~UImage() {
     for (UBitmap* bitmap : bitmaps) bitmap->release();
 }

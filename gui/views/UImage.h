@@ -25,7 +25,6 @@ class UImage : public UDecor {
     UImage(const URect& frame, UBitmap* bitmap);
     // count resource bitmaps from first on.
     UImage(const URect& frame, int firstId, int count, UResLoader* loader);
-    UImage(const UImage&) = delete;
     UImage& operator=(const UImage&) = delete;
     ~UImage() override;
 
@@ -43,6 +42,11 @@ class UImage : public UDecor {
     void setMouseReceiver(CmObject* receiver) { mouseReceiver = receiver; }
     UBitmap* getShownBitmap() const { return shown; }
     int getBitmapCount() const { return static_cast<int>(bitmaps.size()); }
+
+protected:
+    // For subclasses' clones: the same pictures (retained) and the same one shown;
+    // like any view copy it starts detached.
+    UImage(const UImage& other);
 
 private:
     // The list takes over one reference.
