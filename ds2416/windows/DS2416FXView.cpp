@@ -1,7 +1,6 @@
 #include "ds2416/windows/DS2416FXView.h"
 
 #include "collect/FClass.h"
-#include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
 #include "ds2416/DS2416EffectTypes.h"
 #include "ds2416/DS2416FX.h"
@@ -26,10 +25,8 @@ constexpr int fxViewFirstRowTop { 28 };
 constexpr int fxViewRowStep { 33 };
 constexpr int fxViewRowsPerColumn { 7 };
 
-bool fxViewBitmapsLoaded { false };
-URect fxViewParamFrame;
-
-const FInitializer fxViewStartUp(&DS2416FXView::loadEffectBitmaps, DS2416FXView::hookName);
+// The bitmaps load on first use, once the program's resources are there: a load at
+// start-up, before them, would keep empty pictures. The shut-down hook lets them go.
 const FTerminator fxViewShutDown(&DS2416FXView::releaseEffectBitmaps, DS2416FXView::hookName);
 
 }  // namespace
@@ -37,16 +34,12 @@ const FTerminator fxViewShutDown(&DS2416FXView::releaseEffectBitmaps, DS2416FXVi
 bool DS2416FXView::loadEffectBitmaps() {
     for (int id : { backgroundPattern, paramBitmap, menuBitmap, sliderHandleBitmap, loadDefaultButton, fileMenuImage })
         B::get(id);
-    fxViewParamFrame = B::frameOf(paramBitmap);
-    fxViewBitmapsLoaded = true;
     return true;
 }
 
 // The bitmaps are the console's shared ones: they all go, and come back on next use.
 bool DS2416FXView::releaseEffectBitmaps() {
     B::releaseAll();
-    fxViewParamFrame = URect();
-    fxViewBitmapsLoaded = false;
     return true;
 }
 
@@ -55,13 +48,12 @@ URect DS2416FXView::getViewFrame() {
 }
 
 URect DS2416FXView::getParamFrame() {
-    if (!fxViewBitmapsLoaded) loadEffectBitmaps();
-    return fxViewParamFrame;
+    return B::frameOf(paramBitmap);
 }
 
 DS2416FXView::DS2416FXView(DS2416Device* device, DS2416FX* unit)
     : UView(getViewFrame(), nullptr), unit(unit), device(device) {
-    if (!fxViewBitmapsLoaded) loadEffectBitmaps();
+    loadEffectBitmaps();
     typeValue = unit ? unit->getParameter(DS2416FX::typeTag) : nullptr;
     if (typeValue) typeValue->addDependent(this);
     addSubview(new UFrame(getViewFrame(), UFrame::groupStyle, ""));

@@ -28,7 +28,7 @@ class DS2416FXView : public UView {
     static constexpr int fileMenuImage { 23065 };
     static constexpr std::uint16_t loadDefaultStyle { 0x300 };
 
-    // Start-up and shut-down hooks; the view also loads the bitmaps on first use.
+    // The window and the view load the bitmaps on first use; the shut-down hook releases them.
     static bool loadEffectBitmaps();
     static bool releaseEffectBitmaps();
     // (0, 0, 490, 268), and the parameter row bitmap's size (empty when it failed to load).
