@@ -254,12 +254,19 @@ TEST_F(EffectsWindowTest, TheEffectsPanelOpensOneWindow) {
     EXPECT_EQ(DS2416FXWindow::getOpen(), window);
     EXPECT_EQ(window->getUnitChoice()->getMax(), 1) << "one board: two units";
 
+    // Where the user moved it is where the next one opens.
+    window->setLocation(UPoint(120, 90));
+    pump();
+    EXPECT_EQ(device->getEffectsWindowLocation(), UPoint(120, 90));
     window->close();
     pump();
     EXPECT_EQ(DS2416FXWindow::getOpen(), nullptr);
     choose(button, 1);
     DS2416FXWindow* again = DS2416FXWindow::getOpen();
     ASSERT_NE(again, nullptr) << "the button opens a new one once the old is closed";
+    UPoint place;
+    again->getLocation(place);
+    EXPECT_EQ(place, UPoint(120, 90));
     pump();
     device->deactivate();
     pump();

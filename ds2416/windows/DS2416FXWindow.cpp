@@ -59,6 +59,9 @@ DS2416FXWindow::DS2416FXWindow(const URect& frame, DS2416Device* device, const s
     addSubview(fileMenu);
     const URect size = DS2416FXView::getViewFrame();
     setSize(UPoint(size.getWidth(), size.getHeight()));
+    // The rectangle's corner is where the window was last moved to: the whole window goes
+    // there, not its inside, or every reopening would creep by the border.
+    setLocation(frame.getTopLeft());
     show();
 }
 
