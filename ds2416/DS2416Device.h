@@ -105,6 +105,7 @@ class DS2416Device : public PDevice {
     DS2416BaseChannel* getStereoPartner(const DS2416BaseChannel* channel) const;
     PAutomation* getChannelAutomation(int id) const;
     int getBoards() const { return boardCount; }
+    const UPoint& getRoutingWindowLocation() const { return routingWindowLocation; }
 
     // The channel becomes the selected one; null changes nothing.
     void selectChannel(DS2416BaseChannel* channel);

@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "ds2416/DS2416OutPatchValue.h"
+#include "ds2416/windows/DS2416RoutingView.h"
 #include "platform/dspcard/Ds2416Card.h"
 
 #include <cstdio>
@@ -42,6 +43,10 @@ DS2416Routing::DS2416Routing(const char* name, DS2416Device* device, int channel
     }
     if (isShell()) return;
     for (int output = 0; output < outputCount; ++output) slot(output)->userSetValue(defaultSource(output));
+}
+
+CmObject* DS2416Routing::openWindow(int) {
+    return new DS2416RoutingView(getDS2416Device(), this);
 }
 
 UValue* DS2416Routing::getParameter(std::int32_t id) const {

@@ -15,6 +15,8 @@ class DS2416Routing : public DS2416BaseChannel {
     DS2416Routing(const char* name, DS2416Device* device, int channelId);
 
     CmObject* clone() const override { return nullptr; }
+    // A new patchbay view of this board, whatever the kind; the caller holds it.
+    CmObject* openWindow(int kind) override;
     UValue* getParameter(std::int32_t id) const override;
     // The output pair's name; the empty text outside 0..13.
     const char* nameOfTag(std::int32_t id) const override;

@@ -6,6 +6,7 @@
 #include "ds2416/DS2416FreqDetectionValue.h"
 #include "ds2416/DS2416LEDValue.h"
 #include "ds2416/DS2416VariSpeedValue.h"
+#include "ds2416/windows/DS2416ClockView.h"
 #include "platform/dspcard/Ds2416Card.h"
 
 #include <cstdio>
@@ -29,6 +30,10 @@ DS2416Wordclock::DS2416Wordclock(const char* name, DS2416Device* device, int cha
     slot(variSpeedTag)->setValue(card->getVariFS(getBoard()));
     sampleRateCode = card->getFscode(getBoard());
     startIdleTask();
+}
+
+CmObject* DS2416Wordclock::openWindow(int) {
+    return new DS2416ClockView(getDS2416Device(), this);
 }
 
 UValue* DS2416Wordclock::getParameter(std::int32_t id) const {

@@ -23,6 +23,8 @@ class DS2416Wordclock : public DS2416BaseChannel {
     DS2416Wordclock(const char* name, DS2416Device* device, int channelId);
 
     CmObject* clone() const override { return nullptr; }
+    // A new clock view of this board, whatever the kind; the caller holds it.
+    CmObject* openWindow(int kind) override;
     UValue* getParameter(std::int32_t id) const override;
     // The detected rate is not stored.
     void getTagRange(int& first, int& last) const override;

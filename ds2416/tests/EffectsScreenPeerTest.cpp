@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* fxScreenTitle { "^DSP-Factory FX-Editor$" };
 // The parameter row bitmap's fill.
-constexpr const char* fxScreenRowColour { "srgb(108,112,118)" };
+constexpr const char* fxScreenRowColour { "srgb(140,144,150)" };
 
 std::string fxScreenAt(const UPoint& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);

@@ -12,6 +12,7 @@
 #include "ds2416/windows/DS2416FXWindow.h"
 #include "ds2416/windows/DS2416MixerChannelWindow.h"
 #include "ds2416/windows/DS2416MixerWindow.h"
+#include "ds2416/windows/DS2416RoutingWindow.h"
 #include "gui/windows/UDesktop.h"
 
 #include <vector>
@@ -45,6 +46,10 @@ CmObject* ds2416OpenEffectsPanel(void* device) {
     return DS2416ConsolePanels::openEffectsEditor(static_cast<DS2416Device*>(device));
 }
 
+CmObject* ds2416OpenRoutingPanel(void* device) {
+    return DS2416RoutingWindow::open(static_cast<DS2416Device*>(device));
+}
+
 }  // namespace
 
 void DS2416ConsolePanels::addTo(PStudio* studio, DS2416Device* device) {
@@ -52,12 +57,14 @@ void DS2416ConsolePanels::addTo(PStudio* studio, DS2416Device* device) {
     studio->addPanelMaker(inputMixerName, device, &ds2416OpenInputMixerPanel);
     studio->addPanelMaker(busAuxMixerName, device, &ds2416OpenBusAuxMixerPanel);
     studio->addPanelMaker(effectsName, device, &ds2416OpenEffectsPanel);
+    studio->addPanelMaker(routingName, device, &ds2416OpenRoutingPanel);
 }
 
 void DS2416ConsolePanels::closeAll() {
     UDesktop* desktop = UDesktop::get();
     if (!desktop) return;
-    for (const char* name : { "DS2416MixerWindow", "DS2416MixerChannelWindow", "DS2416BusAuxWindow", "DS2416FXWindow" })
+    for (const char* name : { "DS2416MixerWindow", "DS2416MixerChannelWindow", "DS2416BusAuxWindow", "DS2416FXWindow",
+                              "DS2416RoutingWindow" })
         desktop->destroyWindowsOfClass(name);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The device's console panels of the Devices menu: the channel, input and bus/aux mixers,
-// each opened on the channels of its id range with the device's stored setup, and the
-// effects window on the effect units.
+// each opened on the channels of its id range with the device's stored setup, the effects
+// window on the effect units and the output patchbay.
 
 class DS2416Device;
 class DS2416ChannelWindowSetup;
@@ -20,6 +20,7 @@ public:
     static constexpr const char* inputMixerName { "DSP-Factory Input Mixer" };
     static constexpr const char* busAuxMixerName { "DSP-Factory Bus/Aux Mixer" };
     static constexpr const char* effectsName { "DSP-Factory Effects" };
+    static constexpr const char* routingName { "DSP-Factory Routing" };
     static constexpr int firstBusAuxId { 50 };
     static constexpr int lastBusAuxId { 81 };
 
