@@ -344,7 +344,10 @@ void DS2416Device::update(CmObject* sender, FChangeMessage message) {
             if (DS2416BaseChannel* channel = getChannelById(id)) channel->sendToCard(meterModeTag, v);
         }
         break;
-    case effectsButtonTag: effectsButton->setValue(0); break;
+    case effectsButtonTag:
+        if (v != 0) DS2416ConsolePanels::openEffectsEditor(this);
+        effectsButton->setValue(0);
+        break;
     default: PDevice::update(sender, message); break;
     }
     deviceUpdateRunning = false;

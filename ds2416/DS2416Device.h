@@ -130,6 +130,7 @@ class DS2416Device : public PDevice {
     DS2416BusAuxSetup* getBusAuxSetup() const { return busAuxSetup.get(); }
     DS2416ChannelWindowSetup* getChannelWindowSetup() const { return channelWindowSetup.get(); }
     void setEffectsWindowLocation(const UPoint& point) { effectsWindowLocation = point; }
+    const UPoint& getEffectsWindowLocation() const { return effectsWindowLocation; }
     void setRoutingWindowLocation(const UPoint& point) { routingWindowLocation = point; }
 
 private:

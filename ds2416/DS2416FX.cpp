@@ -4,6 +4,7 @@
 #include "ds2416/DS2416CEffectParamValue.h"
 #include "ds2416/DS2416CEffectProgValue.h"
 #include "ds2416/DS2416LoadDefault.h"
+#include "ds2416/windows/DS2416FXView.h"
 #include "gui/values/UIntValue.h"
 #include "platform/dspcard/Ds2416Card.h"
 
@@ -72,6 +73,10 @@ const char* DS2416FX::nameOfTag(std::int32_t id) const {
 void DS2416FX::getTagRange(int& first, int& last) const {
     first = typeTag;
     last = lastParameterTag;
+}
+
+CmObject* DS2416FX::openWindow(int) {
+    return new DS2416FXView(getDS2416Device(), this);
 }
 
 std::string DS2416FX::parameterText(int index, int value) const {

@@ -40,6 +40,8 @@ class DS2416FX : public DS2416BaseChannel {
     // The button is not stored.
     void getTagRange(int& first, int& last) const override;
     int sendToCard(std::int32_t id, int value) override;
+    // The effects window's view of this unit, whatever the kind.
+    CmObject* openWindow(int kind) override;
 
     int getType() const { return type; }
     int getUnit() const { return unit; }
@@ -47,6 +49,8 @@ class DS2416FX : public DS2416BaseChannel {
     std::uint16_t getMaximum(int index) const { return maxima[index]; }
     // The library's display text of a parameter of the current type.
     std::string parameterText(int index, int value) const;
+    // The library's name of a parameter of the current type, used by the type or not.
+    const std::string& getParameterName(int index) const { return parameterNames[index]; }
 
 private:
     void loadType(int newType);

@@ -5,8 +5,11 @@
 #include "ds2416/DS2416BusAuxSetup.h"
 #include "ds2416/DS2416ChannelWindowSetup.h"
 #include "ds2416/DS2416Device.h"
+#include "ds2416/DS2416FX.h"
 #include "ds2416/DS2416MixerSetup.h"
+#include "ds2416/DS2416SettingsFile.h"
 #include "ds2416/windows/DS2416BusAuxWindow.h"
+#include "ds2416/windows/DS2416FXWindow.h"
 #include "ds2416/windows/DS2416MixerChannelWindow.h"
 #include "ds2416/windows/DS2416MixerWindow.h"
 #include "ds2416/windows/DS2416RoutingWindow.h"
@@ -39,6 +42,10 @@ CmObject* ds2416OpenBusAuxMixerPanel(void* device) {
     return DS2416ConsolePanels::openBusAuxMixer(static_cast<DS2416Device*>(device), nullptr);
 }
 
+CmObject* ds2416OpenEffectsPanel(void* device) {
+    return DS2416ConsolePanels::openEffectsEditor(static_cast<DS2416Device*>(device));
+}
+
 CmObject* ds2416OpenRoutingPanel(void* device) {
     return DS2416RoutingWindow::open(static_cast<DS2416Device*>(device));
 }
@@ -49,14 +56,15 @@ void DS2416ConsolePanels::addTo(PStudio* studio, DS2416Device* device) {
     studio->addPanelMaker(channelMixerName, device, &ds2416OpenChannelMixerPanel);
     studio->addPanelMaker(inputMixerName, device, &ds2416OpenInputMixerPanel);
     studio->addPanelMaker(busAuxMixerName, device, &ds2416OpenBusAuxMixerPanel);
+    studio->addPanelMaker(effectsName, device, &ds2416OpenEffectsPanel);
     studio->addPanelMaker(routingName, device, &ds2416OpenRoutingPanel);
 }
 
 void DS2416ConsolePanels::closeAll() {
     UDesktop* desktop = UDesktop::get();
     if (!desktop) return;
-    for (const char* name :
-         { "DS2416MixerWindow", "DS2416MixerChannelWindow", "DS2416BusAuxWindow", "DS2416RoutingWindow" })
+    for (const char* name : { "DS2416MixerWindow", "DS2416MixerChannelWindow", "DS2416BusAuxWindow", "DS2416FXWindow",
+                              "DS2416RoutingWindow" })
         desktop->destroyWindowsOfClass(name);
 }
 
@@ -92,4 +100,20 @@ DS2416BusAuxWindow* DS2416ConsolePanels::openBusAuxMixer(DS2416Device* device, c
     if (setup) device->getBusAuxSetup()->copyFrom(*setup);
     return new DS2416BusAuxWindow(device->getBusAuxSetup(), device,
                                   ds2416ConsoleChannels(device, firstBusAuxId, lastBusAuxId));
+}
+
+DS2416FXWindow* DS2416ConsolePanels::openEffectsEditor(DS2416Device* device) {
+    if (DS2416FXWindow* open = DS2416FXWindow::getOpen()) {
+        open->select();
+        return open;
+    }
+    std::vector<DS2416FX*> units;
+    for (int id = DS2416FX::firstId; id <= DS2416FX::lastId; ++id) {
+        if (auto* unit = dynamic_cast<DS2416FX*>(device->getChannelById(id))) units.push_back(unit);
+    }
+    const UPoint& at = device->getEffectsWindowLocation();
+    const std::vector<int> commands { DS2416SettingsFile::saveEffect, DS2416SettingsFile::loadEffect };
+    const std::vector<const char*> texts { DS2416SettingsFile::menuTextOf(commands[0]),
+                                           DS2416SettingsFile::menuTextOf(commands[1]) };
+    return new DS2416FXWindow(URect(at.x, at.y, at.x + 10, at.y + 10), device, units, texts, commands);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The device's console panels of the Devices menu: the channel, input and bus/aux mixers,
-// each opened on the channels of its id range with the device's stored setup.
+// each opened on the channels of its id range with the device's stored setup, the effects
+// window on the effect units and the output patchbay.
 
 class DS2416Device;
 class DS2416ChannelWindowSetup;
@@ -10,6 +11,7 @@ class DS2416MixerSetup;
 class DS2416MixerChannelWindow;
 class DS2416BusAuxWindow;
 class DS2416MixerWindow;
+class DS2416FXWindow;
 class PStudio;
 
 class DS2416ConsolePanels {
@@ -17,6 +19,7 @@ public:
     static constexpr const char* channelMixerName { "DSP-Factory Channel Mixer" };
     static constexpr const char* inputMixerName { "DSP-Factory Input Mixer" };
     static constexpr const char* busAuxMixerName { "DSP-Factory Bus/Aux Mixer" };
+    static constexpr const char* effectsName { "DSP-Factory Effects" };
     static constexpr const char* routingName { "DSP-Factory Routing" };
     static constexpr int firstBusAuxId { 50 };
     static constexpr int lastBusAuxId { 81 };
@@ -35,4 +38,6 @@ public:
     // one opens.
     static DS2416MixerChannelWindow* showChannelWindow(DS2416Device* device, bool recreate);
     static DS2416BusAuxWindow* openBusAuxMixer(DS2416Device* device, const DS2416BusAuxSetup* setup);
+    // The open effects window is brought to the front instead of a second one.
+    static DS2416FXWindow* openEffectsEditor(DS2416Device* device);
 };
