@@ -7,6 +7,7 @@
 #include "audioprocess/processes/PSkelvorithPitchView.h"
 #include "audioprocess/processes/PSkelvorithPitchView2.h"
 #include "audioprocess/processes/SkCurveEditor.h"
+#include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "engine/MFramedSpline.h"
 #include "engine/MLinearInterpolator.h"
@@ -145,10 +146,15 @@ TEST_F(PitchEnvelopeTest, TheKindButtonsShowTheHooksIconsAndSwitchTheCurve) {
     EXPECT_EQ(withIcons->getKindValue(), group->getSelectionValue()) << "the group's selection is the kind";
     EXPECT_EQ(group->getSelection(), PSkelvorithPitchView2::linearKind);
 
+    // As when its dialog shows the page: the group follows its buttons from then on.
+    group->didAppear(withIcons);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
     first->getValueObject()->userSetValue(first->getMax());
+    FDependencies::getGlobal()->flushDeferred(nullptr);
     EXPECT_NE(dynamic_cast<MFramedSpline*>(process->getCurve()), nullptr) << "the spline button chose the spline";
     EXPECT_EQ(group->getSelection(), PSkelvorithPitchView2::splineKind);
     second->getValueObject()->userSetValue(second->getMax());
+    FDependencies::getGlobal()->flushDeferred(nullptr);
     EXPECT_NE(dynamic_cast<MLinearInterpolator*>(process->getCurve()), nullptr);
 
     shown.reset();

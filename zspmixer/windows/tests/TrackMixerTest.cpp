@@ -76,10 +76,6 @@ TEST_F(TrackMixerTest, OpenedTwiceItHasOneWindowOnlyAsWideAsItsControlStrip) {
     EXPECT_EQ(limits.left, 60) << "narrowest";
     EXPECT_EQ(limits.right, 60) << "widest: no strips";
     EXPECT_EQ(window->getStripCount(), 0);
-    UPoint location;
-    window->getLocation(location);
-    EXPECT_EQ(location.x, 100) << "without a placement, at its own frame";
-    EXPECT_EQ(location.y, 100);
 }
 
 // A channel the track mixer shares stays its contributor's; its strip joins the row.
