@@ -62,15 +62,15 @@ int answerDissolveOnce(bool, bool) {
 }
 
 // One message a surface heard, as mido read it.
-struct Heard {
+struct DissolveHeard {
     std::string type;
     int channel { -1 };
     int number { -1 };
 };
 
 // mido's text of a message: its type, then "key=value" fields.
-Heard heardOf(const std::string& text) {
-    Heard heard;
+DissolveHeard dissolveHeardOf(const std::string& text) {
+    DissolveHeard heard;
     std::istringstream fields(text);
     fields >> heard.type;
     for (std::string field; fields >> field;) {
@@ -87,32 +87,32 @@ Heard heardOf(const std::string& text) {
 }
 
 // The script's record: the bytes in hexadecimal, a tab, mido's text.
-std::vector<Heard> recordOf(const std::string& path) {
-    std::vector<Heard> heard;
+std::vector<DissolveHeard> dissolveRecordOf(const std::string& path) {
+    std::vector<DissolveHeard> heard;
     std::istringstream lines(testsupport::contentsOf(path));
     for (std::string line; std::getline(lines, line);) {
         const auto tab = line.find('\t');
-        if (tab != std::string::npos) heard.push_back(heardOf(line.substr(tab + 1)));
+        if (tab != std::string::npos) heard.push_back(dissolveHeardOf(line.substr(tab + 1)));
     }
     return heard;
 }
 
-std::vector<Heard> ofType(const std::vector<Heard>& heard, const std::string& type) {
-    std::vector<Heard> found;
+std::vector<DissolveHeard> dissolveOfType(const std::vector<DissolveHeard>& heard, const std::string& type) {
+    std::vector<DissolveHeard> found;
     std::copy_if(heard.begin(), heard.end(), std::back_inserter(found),
-                 [&](const Heard& message) { return message.type == type; });
+                 [&](const DissolveHeard& message) { return message.type == type; });
     return found;
 }
 
-std::set<int> channelsOf(const std::vector<Heard>& heard) {
+std::set<int> dissolveChannelsOf(const std::vector<DissolveHeard>& heard) {
     std::set<int> channels;
-    for (const Heard& message : heard) channels.insert(message.channel);
+    for (const DissolveHeard& message : heard) channels.insert(message.channel);
     return channels;
 }
 
-std::set<int> numbersOf(const std::vector<Heard>& heard) {
+std::set<int> dissolveNumbersOf(const std::vector<DissolveHeard>& heard) {
     std::set<int> numbers;
-    for (const Heard& message : heard) numbers.insert(message.number);
+    for (const DissolveHeard& message : heard) numbers.insert(message.number);
     return numbers;
 }
 
@@ -246,7 +246,8 @@ protected:
         const bool heard = waitUntil(
             [&] {
                 for (std::size_t index = 1; index < dissolveSurfaces.size(); ++index)
-                    if (ofType(recordOf(recordFile(index)), "note_off").size() < std::size_t(noteOffs[index]))
+                    if (dissolveOfType(dissolveRecordOf(recordFile(index)), "note_off").size() <
+                        std::size_t(noteOffs[index]))
                         return false;
                 return transport->getPositionSeconds() > dissolvePartLength + 0.5;
             },
@@ -257,7 +258,7 @@ protected:
                            << testsupport::contentsOf(recordFile(1)) << "second:\n"
                            << testsupport::contentsOf(recordFile(2));
         for (std::size_t index = 0; index < dissolveSurfaces.size(); ++index)
-            heardBy[index] = recordOf(recordFile(index));
+            heardBy[index] = dissolveRecordOf(recordFile(index));
     }
 
     testsupport::JackServer server;
@@ -271,7 +272,7 @@ protected:
     MMidiTrackEvent* keys { nullptr };
     MMidiPartEvent* part { nullptr };
     std::vector<MMidiTrack*> playing;
-    std::array<std::vector<Heard>, 3> heardBy;
+    std::array<std::vector<DissolveHeard>, 3> heardBy;
 };
 
 }  // namespace
@@ -286,7 +287,7 @@ TEST_F(MidiDissolveJackPeerTest, EachTrackOfSeparatedChannelsPlaysOnItsChannel) 
     dissolve(PMidiDissolveOptionsDialog::channelChoice);
     play({ 0, 2, 2 });
 
-    EXPECT_TRUE(ofType(heardBy[0], "note_on").empty()) << "the muted source part";
+    EXPECT_TRUE(dissolveOfType(heardBy[0], "note_on").empty()) << "the muted source part";
     const struct {
         std::size_t surface;
         int channel;
@@ -295,14 +296,14 @@ TEST_F(MidiDissolveJackPeerTest, EachTrackOfSeparatedChannelsPlaysOnItsChannel) 
     } expected[] { { 1, 0, { 60, 62 }, 0 }, { 2, 1, { 64, 65 }, 1 } };
     for (const auto& each : expected) {
         SCOPED_TRACE(dissolveSurfaces[each.surface]);
-        const std::vector<Heard>& heard = heardBy[each.surface];
-        const std::vector<Heard> on = ofType(heard, "note_on");
+        const std::vector<DissolveHeard>& heard = heardBy[each.surface];
+        const std::vector<DissolveHeard> on = dissolveOfType(heard, "note_on");
         ASSERT_EQ(on.size(), 2u);
-        EXPECT_EQ(channelsOf(on), std::set<int> { each.channel });
-        EXPECT_EQ(channelsOf(ofType(heard, "note_off")), std::set<int> { each.channel });
-        EXPECT_EQ(numbersOf(on), each.notes);
-        std::vector<Heard> volumes = ofType(heard, "control_change");
-        std::erase_if(volumes, [](const Heard& message) { return message.number != dissolveVolume; });
+        EXPECT_EQ(dissolveChannelsOf(on), std::set<int> { each.channel });
+        EXPECT_EQ(dissolveChannelsOf(dissolveOfType(heard, "note_off")), std::set<int> { each.channel });
+        EXPECT_EQ(dissolveNumbersOf(on), each.notes);
+        std::vector<DissolveHeard> volumes = dissolveOfType(heard, "control_change");
+        std::erase_if(volumes, [](const DissolveHeard& message) { return message.number != dissolveVolume; });
         EXPECT_EQ(volumes.size(), each.volumes) << "the controller goes with its channel";
         if (!volumes.empty()) EXPECT_EQ(volumes.front().channel, each.channel);
     }
@@ -318,7 +319,7 @@ TEST_F(MidiDissolveJackPeerTest, EachTrackOfSeparatedPitchesPlaysOnePitchWithThe
     dissolve(PMidiDissolveOptionsDialog::pitchChoice);
     play({ 0, 2, 1 });
 
-    EXPECT_TRUE(ofType(heardBy[0], "note_on").empty()) << "the muted source part";
+    EXPECT_TRUE(dissolveOfType(heardBy[0], "note_on").empty()) << "the muted source part";
     const struct {
         std::size_t surface;
         int pitch;
@@ -326,14 +327,14 @@ TEST_F(MidiDissolveJackPeerTest, EachTrackOfSeparatedPitchesPlaysOnePitchWithThe
     } expected[] { { 1, 60, 2 }, { 2, 64, 1 } };
     for (const auto& each : expected) {
         SCOPED_TRACE(dissolveSurfaces[each.surface]);
-        const std::vector<Heard>& heard = heardBy[each.surface];
-        const std::vector<Heard> on = ofType(heard, "note_on");
+        const std::vector<DissolveHeard>& heard = heardBy[each.surface];
+        const std::vector<DissolveHeard> on = dissolveOfType(heard, "note_on");
         ASSERT_EQ(on.size(), each.notes);
-        EXPECT_EQ(numbersOf(on), std::set<int> { each.pitch });
-        EXPECT_EQ(numbersOf(ofType(heard, "note_off")), std::set<int> { each.pitch });
-        EXPECT_EQ(channelsOf(on), std::set<int> { trackChannel }) << "the source track's channel";
-        std::vector<Heard> volumes = ofType(heard, "control_change");
-        std::erase_if(volumes, [](const Heard& message) { return message.number != dissolveVolume; });
+        EXPECT_EQ(dissolveNumbersOf(on), std::set<int> { each.pitch });
+        EXPECT_EQ(dissolveNumbersOf(dissolveOfType(heard, "note_off")), std::set<int> { each.pitch });
+        EXPECT_EQ(dissolveChannelsOf(on), std::set<int> { trackChannel }) << "the source track's channel";
+        std::vector<DissolveHeard> volumes = dissolveOfType(heard, "control_change");
+        std::erase_if(volumes, [](const DissolveHeard& message) { return message.number != dissolveVolume; });
         EXPECT_EQ(volumes.size(), 1u) << "every new track has the part's controllers";
     }
 }
