@@ -56,6 +56,8 @@ UTranslationRecord envelopeLinear { "Linear Interpolation" };
 const char* const envelopeQualities[] = { "Quick", "Standard", "High", "MPEX Algorithm", nullptr };
 constexpr int envelopeRow { 18 };
 constexpr int envelopeKindButton { 20 };
+// The icon switches keep the chosen one pressed, as a radio button.
+constexpr std::uint16_t envelopeKindButtonStyle { 2 };
 constexpr int envelopeEditorTop { 26 };
 constexpr int envelopeEditorHeight { 130 };
 constexpr std::uint32_t envelopeSliderStyle { 0x8000 };
@@ -180,9 +182,9 @@ void PSkelvorithPitchView2::addKindSwitch(MInterpolator* curve) {
     const int s = envelopeKindButton;
     kindSwitch = new URadioGroup(URect(6, 1, 6 + 2 * s, 1 + s));
     UBitmap* frame = ProgramBitmaps::getStandardFrame();
-    auto* spline = new UIconSwitch(URect(0, 0, s, s), frame, kindIcon(splineKind), 2);
+    auto* spline = new UIconSwitch(URect(0, 0, s, s), frame, kindIcon(splineKind), envelopeKindButtonStyle);
     spline->setTooltip(getTranslatedString(&envelopeSpline));
-    auto* linear = new UIconSwitch(URect(s, 0, 2 * s, s), frame, kindIcon(linearKind), 2);
+    auto* linear = new UIconSwitch(URect(s, 0, 2 * s, s), frame, kindIcon(linearKind), envelopeKindButtonStyle);
     linear->setTooltip(getTranslatedString(&envelopeLinear));
     kindSwitch->addSubview(spline);
     kindSwitch->addSubview(linear);
