@@ -5,22 +5,28 @@
 #include "audioprocess/processes/PSkelvorithPitchProcess.h"
 #include "audioprocess/processes/SkCurveEditor.h"
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
+#include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MFramedSpline.h"
 #include "engine/MLinearInterpolator.h"
 #include "engine/MPoint.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UIconSwitch.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/URadioGroup.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/resources/UBitmapSet.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
 #include "program/PPresetPointer.h"
+#include "program/ProgramBitmaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +51,13 @@ UTranslationRecord envelopeRhythm { "Rhythm" };
 UTranslationRecord envelopeAlgorithm { "Algorithm" };
 UTranslationRecord envelopeFormant { "Formant Mode" };
 UTranslationRecord envelopeTimeCorrection { "Time Correction" };
+UTranslationRecord envelopeSpline { "Spline Interpolation" };
+UTranslationRecord envelopeLinear { "Linear Interpolation" };
 const char* const envelopeQualities[] = { "Quick", "Standard", "High", "MPEX Algorithm", nullptr };
-const char* const envelopeKinds[] = { "Spline Interpolation", "Linear Interpolation", nullptr };
 constexpr int envelopeRow { 18 };
+constexpr int envelopeKindButton { 20 };
+// The icon switches keep the chosen one pressed, as a radio button.
+constexpr std::uint16_t envelopeKindButtonStyle { 2 };
 constexpr int envelopeEditorTop { 26 };
 constexpr int envelopeEditorHeight { 130 };
 constexpr std::uint32_t envelopeSliderStyle { 0x8000 };
@@ -56,7 +66,29 @@ URect envelopeRect(int left, int top, int w) {
     return URect(left, top, left + w, top + envelopeRow);
 }
 
+UBitmapSet<2>& envelopeIcons() {
+    static UBitmapSet<2> held({ PSkelvorithPitchView2::splineIconId, PSkelvorithPitchView2::linearIconId });
+    return held;
+}
+
+const FInitializer envelopeIconsStart(&PSkelvorithPitchView2::loadIcons, PSkelvorithPitchView2::hookName);
+const FTerminator envelopeIconsEnd(&PSkelvorithPitchView2::releaseIcons, PSkelvorithPitchView2::hookName);
+
 }  // namespace
+
+bool PSkelvorithPitchView2::loadIcons() {
+    envelopeIcons().load();
+    return true;
+}
+
+bool PSkelvorithPitchView2::releaseIcons() {
+    envelopeIcons().release();
+    return true;
+}
+
+UBitmap* PSkelvorithPitchView2::kindIcon(int curveKind) {
+    return envelopeIcons().get(curveKind == linearKind ? linearIconId : splineIconId);
+}
 
 PSkelvorithPitchView2::PSkelvorithPitchView2() : UView(URect(0, 0, width, 300), getTranslatedString(&envelopeTitle)) {
 }
@@ -73,13 +105,12 @@ PSkelvorithPitchView2::PSkelvorithPitchView2(PSkelvorithPitchProcess* process, M
     centsSlider.reset(new UIntValue(-99, 99));
     mode = std::make_unique<PSkelvorithModeValues>(*process, envelopeQualities);
     reset.reset(new UValue);
-    kind.reset(new UIntValue(0, 1));
-    kind->setValue(dynamic_cast<MFramedSpline*>(curve) ? splineKind : linearKind);
     mode->enableForMode();
 
     addSubview(new UTextButton(envelopeRect(width - 70, 2, 64), 0, reset.get(), getTranslatedString(&envelopeReset)));
-    addSubview(new UOptionMenu(envelopeRect(6, 2, 170), 0, kind.get(), nullptr, 0));
-    addSubview(new ULabel(envelopeRect(180, 2, 80), getTranslatedString(&envelopeKind), ULabel::alignLeft, 0));
+    addKindSwitch(curve);
+    addSubview(new ULabel(envelopeRect(6 + 2 * envelopeKindButton + 6, 2, 80), getTranslatedString(&envelopeKind),
+                          ULabel::alignLeft, 0));
     editor = new SkCurveEditor(URect(0, envelopeEditorTop, width, envelopeEditorTop + envelopeEditorHeight),
                                process->getSource(), curve, process->getPositionValue());
     editor->setRangeStart(process->getStart());
@@ -144,6 +175,23 @@ PSkelvorithPitchView2::~PSkelvorithPitchView2() {
         if (value) value->setClient(nullptr, 0);
     if (mode) mode->unbind();
     if (curveHolder) curveHolder->setOwner(nullptr);
+}
+
+// Two icon buttons in one group, whose selection is the kind: 0 the spline, 1 linear.
+void PSkelvorithPitchView2::addKindSwitch(MInterpolator* curve) {
+    const int s = envelopeKindButton;
+    kindSwitch = new URadioGroup(URect(6, 1, 6 + 2 * s, 1 + s));
+    UBitmap* frame = ProgramBitmaps::getStandardFrame();
+    auto* spline = new UIconSwitch(URect(0, 0, s, s), frame, kindIcon(splineKind), envelopeKindButtonStyle);
+    spline->setTooltip(getTranslatedString(&envelopeSpline));
+    auto* linear = new UIconSwitch(URect(s, 0, 2 * s, s), frame, kindIcon(linearKind), envelopeKindButtonStyle);
+    linear->setTooltip(getTranslatedString(&envelopeLinear));
+    kindSwitch->addSubview(spline);
+    kindSwitch->addSubview(linear);
+    kind.reset(kindSwitch->getSelectionValue());
+    kind->retain();
+    kind->setValue(dynamic_cast<MFramedSpline*>(curve) ? splineKind : linearKind);
+    addSubview(kindSwitch);
 }
 
 MInterpolator* PSkelvorithPitchView2::getCurve() const {

@@ -16,7 +16,9 @@ class MInterpolator;
 class PPresetPointer;
 class PSkelvorithPitchProcess;
 class SkCurveEditor;
+class UBitmap;
 class UIntValue;
+class URadioGroup;
 class UStringListValue;
 class UValue;
 
@@ -26,6 +28,10 @@ class PSkelvorithPitchView2 : public UView {
     static constexpr int width { 509 };
     static constexpr int linearKind { 1 };
     static constexpr int splineKind { 0 };
+    // The curve kind buttons' icons, loaded by the start-up hook of the page's name.
+    static constexpr int linearIconId { 19450 };
+    static constexpr int splineIconId { 19451 };
+    static constexpr const char* hookName { "PSkelvorithPitchView2" };
     enum Tag : std::int32_t {
         transposeTag = 0,
         rangeTag,
@@ -56,6 +62,12 @@ class PSkelvorithPitchView2 : public UView {
     // 1 linear, 0 spline; the curve is replaced for every holder.
     void setCurveKind(int kind);
 
+    // The start-up hook: true also when an icon is missing (its button shows none).
+    static bool loadIcons();
+    static bool releaseIcons();
+    // The icon of a curve kind; null before loading.
+    static UBitmap* kindIcon(int kind);
+
     SkCurveEditor* getEditor() const { return editor; }
     MInterpolator* getCurve() const;
     UIntValue* getTransposeValue() const { return transpose.get(); }
@@ -65,6 +77,8 @@ class PSkelvorithPitchView2 : public UView {
     UStringListValue* getQualityValue() const { return mode->quality.get(); }
     UValue* getResetButton() const { return reset.get(); }
     UIntValue* getKindValue() const { return kind.get(); }
+    // The spline button first, then the linear one.
+    URadioGroup* getKindSwitch() const { return kindSwitch; }
 
 private:
     void react(std::int32_t tag);
@@ -73,10 +87,12 @@ private:
     void takeRange();
     void takeQuality();
     void takeTimeCorrection();
+    void addKindSwitch(MInterpolator* curve);
 
     PSkelvorithPitchProcess* process { nullptr };
     std::unique_ptr<PPresetPointer> curveHolder;
     SkCurveEditor* editor { nullptr };
+    URadioGroup* kindSwitch { nullptr };
     FSharedHolder<UIntValue> transpose;
     FSharedHolder<UIntValue> range;
     FSharedHolder<UIntValue> cents;

@@ -3,10 +3,12 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/values/UValue.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
+#include "storage/FDefaultPool.h"
 #include "zspmixer/windows/PTrackMixerControlStrip.h"
 #include "zspmixer/windows/PTrackMixerDevice.h"
 
@@ -27,6 +29,31 @@ PTrackMixerWindow::PTrackMixerWindow(PTrackMixerDevice* device)
     getRow()->setFrame(URect(0, 0, 0, getRow()->getFrame().getHeight()), false);
     PMixerWindow::update(device, UValue::valueChanged);
     fitToStrips();
+    takePlacement();
+}
+
+void PTrackMixerWindow::takePlacement() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (!defaults) return;
+    if (auto* location = static_cast<UPoint*>(defaults->getObject(placementSection, locationKey, "UPoint")))
+        setLocation(*location);
+    if (auto* size = static_cast<UPoint*>(defaults->getObject(placementSection, sizeKey, "UPoint"))) {
+        UPoint current;
+        getSize(current);
+        setSize(UPoint(size->x, current.y));
+    }
+}
+
+void PTrackMixerWindow::destroy() {
+    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
+        auto* location = new UPoint;
+        getLocation(*location);
+        defaults->setObject(placementSection, locationKey, location);
+        auto* size = new UPoint;
+        getSize(*size);
+        defaults->setObject(placementSection, sizeKey, size);
+    }
+    PMixerWindow::destroy();
 }
 
 bool PTrackMixerWindow::isWindowFor(CmObject* model) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The track mixer's window: the strips its channels supply beside a control strip styled
-// like the engine mixer's. Everything else is the mixer window's.
+// like the engine mixer's. It opens where the defaults section "TrackMixer" places it and
+// remembers its place there when it closes. Everything else is the mixer window's.
 
 #include "devices/PMixerWindow.h"
 
@@ -17,6 +18,8 @@ class PTrackMixerWindow : public PMixerWindow {
     static constexpr int right { 160 };
     static constexpr int stripHeight { 340 };
     static constexpr int scrollBarMetric { 6 };
+    // Where the window opens and, on closing, where it was: "Location" and the client "Size".
+    static constexpr const char* placementSection { "TrackMixer" };
 
     PTrackMixerWindow() = default;
     explicit PTrackMixerWindow(PTrackMixerDevice* device);
@@ -24,6 +27,12 @@ class PTrackMixerWindow : public PMixerWindow {
     // Found by its device.
     bool isWindowFor(CmObject* model) const;
     int handleMessage(FMessage* message) override;
+    void destroy() override;
 
     static int scrollBarHeight();
+
+private:
+    // The remembered location and width; the height stays the strips' and the width within
+    // what the strips allow.
+    void takePlacement();
 };

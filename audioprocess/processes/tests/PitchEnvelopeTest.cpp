@@ -7,16 +7,26 @@
 #include "audioprocess/processes/PSkelvorithPitchView.h"
 #include "audioprocess/processes/PSkelvorithPitchView2.h"
 #include "audioprocess/processes/SkCurveEditor.h"
+#include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "engine/MFramedSpline.h"
 #include "engine/MLinearInterpolator.h"
 #include "engine/MPoint.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UIconSwitch.h"
+#include "gui/controls/URadioGroup.h"
+#include "gui/resources/UBitmap.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
 #include "program/texts/PStdString.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+
+extern const UResModule tarvexProgramResourcesForProcesses;
 
 namespace {
 
@@ -106,4 +116,49 @@ TEST_F(PitchEnvelopeTest, TheValueTestTakesThisPagesModeAndTheIdleTickThePositio
     FMessage tick(UController::idleTickMessage);
     page->handleMessage(&tick);
     EXPECT_EQ(process->getPositionValue()->getValue(), 0);
+}
+
+// The start-up hook of the page's name loads the curve kind icons, the page puts them on its
+// two kind buttons (spline first) with their tips, and a click on a button switches the curve.
+TEST_F(PitchEnvelopeTest, TheKindButtonsShowTheHooksIconsAndSwitchTheCurve) {
+    const UResModule* saved = UResLoader::getDefault()->getModule();
+    UResLoader::getDefault()->setModule(&tarvexProgramResourcesForProcesses);
+    ASSERT_TRUE(PSkelvorithPitchView2::loadIcons());
+    UBitmap* spline = PSkelvorithPitchView2::kindIcon(PSkelvorithPitchView2::splineKind);
+    UBitmap* linear = PSkelvorithPitchView2::kindIcon(PSkelvorithPitchView2::linearKind);
+    ASSERT_TRUE(spline && linear);
+    EXPECT_NE(spline, linear);
+    EXPECT_GT(spline->getWidth(), 0);
+    EXPECT_GT(linear->getHeight(), 0);
+
+    FSharedHolder<PSkelvorithPitchView> shown(static_cast<PSkelvorithPitchView*>(process->createView(0)));
+    PSkelvorithPitchView2* withIcons = shown->getEnvelopePage();
+    URadioGroup* group = withIcons->getKindSwitch();
+    ASSERT_NE(group, nullptr);
+    auto* first = dynamic_cast<UIconSwitch*>(group->getControlAt(0));
+    auto* second = dynamic_cast<UIconSwitch*>(group->getControlAt(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(group->getControlAt(2), nullptr);
+    EXPECT_EQ(first->getIcon(), spline);
+    EXPECT_EQ(second->getIcon(), linear);
+    EXPECT_EQ(std::string(first->getTooltip().getChars()), "Spline Interpolation");
+    EXPECT_EQ(std::string(second->getTooltip().getChars()), "Linear Interpolation");
+    EXPECT_EQ(withIcons->getKindValue(), group->getSelectionValue()) << "the group's selection is the kind";
+    EXPECT_EQ(group->getSelection(), PSkelvorithPitchView2::linearKind);
+
+    // As when its dialog shows the page: the group follows its buttons from then on.
+    group->didAppear(withIcons);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    first->getValueObject()->userSetValue(first->getMax());
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    EXPECT_NE(dynamic_cast<MFramedSpline*>(process->getCurve()), nullptr) << "the spline button chose the spline";
+    EXPECT_EQ(group->getSelection(), PSkelvorithPitchView2::splineKind);
+    second->getValueObject()->userSetValue(second->getMax());
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    EXPECT_NE(dynamic_cast<MLinearInterpolator*>(process->getCurve()), nullptr);
+
+    shown.reset();
+    ASSERT_TRUE(PSkelvorithPitchView2::releaseIcons());
+    EXPECT_EQ(PSkelvorithPitchView2::kindIcon(PSkelvorithPitchView2::linearKind), nullptr);
+    UResLoader::getDefault()->setModule(saved);
 }

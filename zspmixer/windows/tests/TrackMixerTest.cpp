@@ -4,10 +4,12 @@
 #include "devices/PStudio.h"
 #include "engine/MRoot.h"
 #include "gui/controls/USwitch.h"
+#include "gui/geometry/UPoint.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "storage/FDefaultPool.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
@@ -123,4 +125,64 @@ TEST(TrackMixerRoot, TheRootMakesItsTrackMixerByClassName) {
     FSharedHolder<MRoot> root(new MRoot("Project"));
     ASSERT_NE(root->getTrackMixer(), nullptr);
     EXPECT_STREQ(root->getTrackMixer()->getClassName(), "PTrackMixerDevice");
+}
+
+// The MIDI strips' start-up hook places the window of a fresh installation in the section
+// "TrackMixer"; the window opens there as wide as asked (within its strips) and keeps the
+// place it was left at for the next opening.
+TEST_F(TrackMixerTest, ItOpensWhereItsSectionPlacesItAndRemembersWhereItWasLeft) {
+    testsupport::EngineSession session;
+    PStudio studio;
+    auto* engineMixer = new ZSPMixerDevice;
+    constexpr int channels = 8;
+    for (int i = 0; i < channels; ++i)
+        ASSERT_TRUE(device->insertChannel(engineMixer->createChannel(i, false, false), i));
+    const int height = 340 + PTrackMixerWindow::scrollBarHeight();
+    defaults->setObject(PTrackMixerWindow::placementSection, "Location", new UPoint(100, 100));
+    defaults->setObject(PTrackMixerWindow::placementSection, "Size", new UPoint(480, height));
+
+    auto* window = dynamic_cast<PTrackMixerWindow*>(device->openWindow(0));
+    pump();
+    ASSERT_NE(window, nullptr);
+    UPoint location;
+    UPoint size;
+    window->getLocation(location);
+    window->getSize(size);
+    EXPECT_EQ(location.x, 100);
+    EXPECT_EQ(location.y, 100);
+    EXPECT_EQ(size.x, 480) << "seven of the eight strips beside the control strip";
+    EXPECT_EQ(size.y, height);
+
+    window->setLocation(UPoint(220, 140));
+    window->setSize(UPoint(300, height));
+    window->close();
+    pump();
+    auto* kept = dynamic_cast<UPoint*>(defaults->getObject(PTrackMixerWindow::placementSection, "Location", "UPoint"));
+    auto* keptSize = dynamic_cast<UPoint*>(defaults->getObject(PTrackMixerWindow::placementSection, "Size", "UPoint"));
+    ASSERT_TRUE(kept && keptSize);
+    EXPECT_EQ(kept->x, 220);
+    EXPECT_EQ(kept->y, 140);
+    EXPECT_EQ(keptSize->x, 300);
+
+    window = dynamic_cast<PTrackMixerWindow*>(device->openWindow(0));
+    pump();
+    window->getLocation(location);
+    window->getSize(size);
+    EXPECT_EQ(location.x, 220);
+    EXPECT_EQ(location.y, 140);
+    EXPECT_EQ(size.x, 300);
+    window->close();
+    pump();
+
+    // Fewer strips than the remembered width holds: as wide as they are.
+    while (device->getNumChannels() > 2) ASSERT_TRUE(device->removeChannel(device->getNumChannels() - 1));
+    window = dynamic_cast<PTrackMixerWindow*>(device->openWindow(0));
+    pump();
+    window->getSize(size);
+    EXPECT_EQ(size.x, 60 + 2 * 60);
+    EXPECT_EQ(size.y, height);
+    window->close();
+    pump();
+    while (device->getNumChannels() > 0) ASSERT_TRUE(device->removeChannel(0));
+    engineMixer->release();
 }
