@@ -9,6 +9,7 @@
 #include "audio/MSnapPointCommand.h"
 #include "audio/PAudioClip.h"
 #include "audio/editors/PAudioFunctions.h"
+#include "audio/editors/PAudioInfoView.h"
 #include "audio/editors/fades/PFadeEditor.h"
 #include "audio/editors/part/PAudioPartEditor.h"
 #include "audio/editors/part/PAudioPartEditorLayout.h"
@@ -616,6 +617,7 @@ TEST_F(AudioPartEditorTest, TheViewerAnswersCrossfadesAndShowsHandlesUnderThePoi
 // time (snapped while snapping is on) goes into its start or end field, the
 // other field keeps the event's value.
 TEST_F(AudioPartEditorTest, TheInfoLineTakesTheDraggedEdgesSnappedTimeAfterSizing) {
+    PAudioInfoView::registerView();
     MAudioEvent* event = addEvent(verse, 1.0, 2.0);
     PAudioPartEditor* window = open(verse);
     ASSERT_NE(window, nullptr);
@@ -659,7 +661,9 @@ TEST_F(AudioPartEditorTest, TheInfoLineTakesTheDraggedEdgesSnappedTimeAfterSizin
         const TTime shown = (left ? info->getStartValue() : info->getEndValue())->getTime();
         const TTimeDomain seconds;
         EXPECT_DOUBLE_EQ(shown.getValueIn(seconds), expected.getValueIn(seconds));
-        if (c.snap) EXPECT_NE(shown.getValueIn(seconds), raw.getValueIn(seconds)) << "off the grid before snapping";
+        if (c.snap) {
+            EXPECT_NE(shown.getValueIn(seconds), raw.getValueIn(seconds)) << "off the grid before snapping";
+        }
         EXPECT_DOUBLE_EQ((left ? info->getEndValue() : info->getStartValue())->getTime().getValueIn(seconds),
                          other.getValueIn(seconds))
             << "the other edge stays";
