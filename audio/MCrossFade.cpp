@@ -150,6 +150,10 @@ void MCrossFade::setFadeFile(AudioFile* file) {
     flags &= ~(MFadeFiles::notOwnFile | MFadeFiles::fileMissing);
 }
 
+bool MCrossFade::relocateFile(const PPool* pool) {
+    return MFadeFiles::relocate(fadeFile, flags, pool);
+}
+
 void MCrossFade::announceEvents(MEvent* leftEvent, bool mark) {
     MListNode* parent = leftEvent->getParent();
     if (parent == nullptr) return;

@@ -16,6 +16,7 @@ class MContext;
 class MCrossFadeUpdater;
 class MEvent;
 class MInterpolator;
+class PPool;
 
 class MCrossFade : public FShared {
     TARVEX_CLASS(MCrossFade)
@@ -64,6 +65,8 @@ class MCrossFade : public FShared {
 
     AudioFile* getFadeFile() const;
     void setFadeFile(AudioFile* file);
+    // Through the pool's path mappers: a mapped file of the same frame count takes the file's place.
+    bool relocateFile(const PPool* pool);
     // Renders for the left event when something changed (under the fade lock).
     void render(MEvent* leftEvent, const MContext* context);
     bool isRenderPending() const;

@@ -132,6 +132,10 @@ void MFade::setFadeFile(AudioFile* file) {
     flags &= ~(MFadeFiles::notOwnFile | MFadeFiles::fileMissing);
 }
 
+bool MFade::relocateFile(const PPool* pool) {
+    return MFadeFiles::relocate(fadeFile, flags, pool);
+}
+
 // ---- Rendering ------------------------------------------------------------------------------
 
 void MFade::announceEvent(MEvent* event, bool mark) {

@@ -17,6 +17,7 @@ class FLock;
 class MEvent;
 class MFadeUpdater;
 class MInterpolator;
+class PPool;
 
 class MFade : public FShared {
     TARVEX_CLASS(MFade)
@@ -66,6 +67,8 @@ class MFade : public FShared {
     AudioFile* getFadeFile() const;
     // An own old file is queued for deletion; the new one is retained.
     void setFadeFile(AudioFile* file);
+    // Through the pool's path mappers: a mapped file of the same frame count takes the file's place.
+    bool relocateFile(const PPool* pool);
     // Renders the fade for the event when it must (under the fade lock).
     void render(MEvent* event);
 

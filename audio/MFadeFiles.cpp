@@ -10,14 +10,17 @@
 #include "collect/FSharedHolder.h"
 #include "collect/FStream.h"
 #include "engine/MRoot.h"
+#include "media/PPool.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "storage/FNPathMapper.h"
 #include "storage/FSpecialFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -186,6 +189,25 @@ bool MFadeFiles::readStoredFile(FArchive* archive, AudioFile*& file, std::uint32
         file = stored.take();
     }
     return true;
+}
+
+bool MFadeFiles::relocate(AudioFile*& file, std::uint32_t& flags, const PPool* pool) {
+    FNPath* path = file ? file->getPath() : nullptr;
+    if (path == nullptr || pool == nullptr) return false;
+    const std::int64_t frames = file->getLength();
+    if (frames <= 0) return false;
+    for (const std::unique_ptr<FNPathMapper>& mapper : pool->getPathMappers()) {
+        const FSharedHolder<FNPath> mapped(mapper->find(path, false));
+        // The file where it was is no relocation, and an own file must not be let go under itself.
+        if (!mapped || mapped->isEqual(path)) continue;
+        FSharedHolder<AudioFile> candidate(new AudioFile(mapped.get()));
+        if (!candidate->isValid() || candidate->getLength() != frames) continue;
+        letGo(file, flags);
+        file = candidate.take();
+        flags = (flags | notOwnFile) & ~(fileMissing | mustRender);
+        return true;
+    }
+    return false;
 }
 
 bool MFadeFiles::skipOldStoredFile(FArchive* archive) {

@@ -13,6 +13,7 @@ class FArchive;
 class FNPath;
 class MRoot;
 class PAudioClip;
+class PPool;
 
 class MFadeFiles {
 public:
@@ -52,6 +53,11 @@ public:
     // missing one kept as a placeholder, a mismatching one dropped. A new
     // reference or null.
     static bool readStoredFile(FArchive* archive, AudioFile*& file, std::uint32_t& flags);
+    // A project read from another place names its fade files where they were:
+    // each of the pool's path mappers in turn maps the file's path (with the
+    // folder check), and the first mapped file of the same frame count takes
+    // the file's place, never as the fade's own. False when none did.
+    static bool relocate(AudioFile*& file, std::uint32_t& flags, const PPool* pool);
     // The stored form of class version 0: an archived file, read and dropped.
     static bool skipOldStoredFile(FArchive* archive);
     // An own file is deleted from disk when its object goes.

@@ -1,9 +1,12 @@
 // The audio part editor in the real program on an X server and a jackd of the test's
 // own: a two-second tone imported on an audio track is put into a part ("Events to
-// Part"), the part clicked and Return open "Audio Part Editor: ", Ctrl+A selects its
+// Part"), a double-click on the part opens "Audio Part Editor: ", Ctrl+A selects its
 // event and the speaker tool (Tool 7) held on the event plays the part, which an
 // independent JACK client hears on the program's first output. Screenshots are kept
 // beside the test.
+//
+// The editor is a window inside the program's frame, not an X window of its own: no X
+// window ever carries its title, so its opening shows as a new active caption.
 
 #include "app/tests/AudioRoadTest.h"
 #include "testsupport/FileContents.h"
@@ -40,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AudioPartEditorPeerTest, AnOpenedPartsEditorSelectsAndPlaysThePartWithItsSpeakerTool) {
+TEST_F(AudioPartEditorPeerTest, ADoubleClickedPartOpensItsEditorWhoseSpeakerToolPlaysThePart) {
     ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
     ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
         << contentsOf(errors);
@@ -50,12 +53,12 @@ TEST_F(AudioPartEditorPeerTest, AnOpenedPartsEditorSelectsAndPlaysThePartWithIts
     ASSERT_TRUE(choose({ "Audio", "Events to Part" }));
     runCommand("sleep 0.5");
     keep("audio-part-made.png");
-    runCommand("xdotool mousemove " + laneAt(20) + " sleep 0.3 click 1 sleep 0.5 key Return");
+    runCommand("xdotool mousemove " + laneAt(20) + " sleep 0.3 click --repeat 2 --delay 80 1");
     int editorLeft = 0;
     int editorTop = 0;
     ASSERT_TRUE(peer::waitUntil([&] {
         return findActiveCaption(editorLeft, editorTop) && (editorLeft != left || editorTop != top);
-    })) << "the editor comes to the front";
+    })) << "the double-clicked part's editor comes to the front";
     runCommand("sleep 1");
     keep("audio-part-editor-opened.png");
     const std::string onEvent = std::to_string(editorLeft + eventX) + " " + std::to_string(editorTop + eventY);

@@ -23,6 +23,7 @@
 #include "engine/MPartEvent.h"
 #include "engine/MPoint.h"
 #include "gui/tests/WindowFixture.h"
+#include "media/PPool.h"
 #include "storage/FSpecialFolders.h"
 
 #include <filesystem>
@@ -184,6 +185,54 @@ TEST_F(FadeTest, StoredFadesTakeMatchingFilesOnly) {
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->getCurve(), nullptr);
     EXPECT_EQ(bare->getFlags(), MFadeFiles::mustRender);
+}
+
+// A project opened from another place names its fade file where it was: the
+// pool's mappers find it where it is now, but only a file of the stored frame count.
+TEST_F(FadeTest, AStoredFadeFileMovesToAMappedFileOfTheSameLengthOnly) {
+    struct Case {
+        const char* name;
+        int framesThere;
+        bool relocated;
+    };
+    int number = 0;
+    for (const Case& c : { Case { "same length", 300, true }, Case { "other length", 299, false } }) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "FadeIn0001" + std::to_string(++number) + ".wav";
+        const std::string was = waveWithRoom("Was/Fades/" + name, 300);
+        FSharedHolder<MFadeIn> fade(new MFadeIn(MLinearInterpolator::makeRamp(0.0, 1.0)));
+        fade->setLength(300.0);
+        FSharedHolder<AudioFile> stored(new AudioFile(nativePath(was).get()));
+        fade->setFadeFile(stored.get());
+        stored.reset();
+        // Saved while the file is there; read once it has gone.
+        FMemoryStream stream;
+        {
+            FStreamArchive archive(&stream, true);
+            ASSERT_TRUE(archive.writeSharedObject(fade.get()));
+        }
+        std::filesystem::remove(was);
+        const std::string now = waveWithRoom("Now/Fades/" + name, c.framesThere);
+        stream.rewind();
+        FStreamArchive reader(&stream, false);
+        FSharedHolder<MFadeIn> missing(dynamic_cast<MFadeIn*>(reader.readSharedObject("MFadeIn")));
+        ASSERT_TRUE(missing);
+        ASSERT_EQ(missing->getFadeFile(), nullptr) << "missing where it was";
+        const auto folderPath = [this](const std::string& relative) {
+            return FSharedHolder<FNPath>(new FNPath((file(relative) + "/").c_str(), FNPath::folderKind));
+        };
+        FSharedHolder<PPool> pool(new PPool(folderPath("Now").get()));
+        EXPECT_FALSE(missing->relocateFile(pool.get())) << "a pool without mappers";
+        pool->addPathMapper(folderPath("Now/Fades").get());
+        EXPECT_EQ(missing->relocateFile(pool.get()), c.relocated);
+        AudioFile* relocated = missing->getFadeFile();
+        ASSERT_EQ(relocated != nullptr, c.relocated);
+        if (!relocated) continue;
+        EXPECT_STREQ(relocated->getPath()->fullPath().getChars(), now.c_str());
+        EXPECT_EQ(missing->getFlags(), MFadeFiles::notOwnFile) << "found, nothing to render, never deleted";
+        missing.reset();
+        EXPECT_TRUE(std::filesystem::exists(now));
+    }
 }
 
 TEST_F(FadeTest, StoredCrossFadesKeepTheUpperFlagBits) {

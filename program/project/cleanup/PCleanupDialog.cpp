@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,10 @@ UTranslationRecord cleanupTitle { PCleanupDialog::titleText };
 UTranslationRecord cleanupAll { PCleanupDialog::allText };
 UTranslationRecord cleanupIdle { PCleanupScan::idleText };
 UTranslationRecord cleanupSearching { PCleanupScan::searchingText };
+UTranslationRecord cleanupMatching { PCleanupScan::matchingText };
+UTranslationRecord cleanupReading { PCleanupScan::readingText };
+UTranslationRecord cleanupScanning { PCleanupScan::scanningText };
+UTranslationRecord cleanupFinished { PCleanupScan::finishedText };
 UTranslationRecord cleanupDiskSpace { PCleanupDialog::diskSpaceText };
 UTranslationRecord cleanupNoneDeleted { PCleanupDialog::noneDeletedText };
 UTranslationRecord cleanupSomeNotDeleted { PCleanupDialog::someNotDeletedText };
@@ -58,6 +63,23 @@ constexpr std::chrono::milliseconds cancelWaitStep { 2 };
 
 const char* cleanupText(UTranslationRecord& record) {
     return getTranslatedString(&record);
+}
+
+// The scan thread posts its phases by their English keys; they are translated
+// here, on the user-interface thread. A text that is no phase is shown as it is.
+const char* cleanupPhaseText(const char* key) {
+    struct Phase {
+        const char* key;
+        UTranslationRecord* record;
+    };
+    static const Phase phases[] {
+        { PCleanupScan::idleText, &cleanupIdle },         { PCleanupScan::searchingText, &cleanupSearching },
+        { PCleanupScan::matchingText, &cleanupMatching }, { PCleanupScan::readingText, &cleanupReading },
+        { PCleanupScan::scanningText, &cleanupScanning }, { PCleanupScan::finishedText, &cleanupFinished },
+    };
+    for (const Phase& phase : phases)
+        if (std::strcmp(phase.key, key) == 0) return cleanupText(*phase.record);
+    return key;
 }
 
 int cleanupMetric(const UScheme* scheme, int index, int fallback) {
@@ -264,7 +286,11 @@ void PCleanupDialog::cancelScan() {
 int PCleanupDialog::handleMessage(FMessage* message) {
     if (message->isId(statusMessage) || message->isId(detailMessage)) {
         auto* text = dynamic_cast<CmString*>(message->getObjectAttribute(stringAttribute));
-        (message->isId(statusMessage) ? statusLine : detailLine)->setTitle(text ? text->getChars() : "");
+        const char* shown = text ? text->getChars() : "";
+        if (message->isId(statusMessage))
+            statusLine->setTitle(cleanupPhaseText(shown));
+        else
+            detailLine->setTitle(shown);
         return 1;
     }
     if (message->isId(finishedMessage)) {

@@ -1,6 +1,9 @@
 #include "program/project/cleanup/PCleanupScan.h"
 
 #include "audio/MAudioEvent.h"
+#include "audio/MCrossFade.h"
+#include "audio/MFadeIn.h"
+#include "audio/MFadeOut.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/PeakFileHeader.h"
 #include "audiofile/PeakFilePaths.h"
@@ -234,7 +237,7 @@ bool PCleanupScan::readOneProject(const FNPath* path) {
     addPoolFiles(pool);
     std::vector<MEvent*> events;
     cleanupCollectAudioEvents(root, events);
-    for (MEvent* event : events) addFadeFiles(event);
+    for (MEvent* event : events) addFadeFiles(event, pool);
     return true;
 }
 
@@ -257,8 +260,13 @@ void PCleanupScan::addPoolFiles(PPool* pool) {
     }
 }
 
-void PCleanupScan::addFadeFiles(MEvent* event) {
+// A moved or copied project names its fade files where they were: the pool's
+// mappers find them where the project is now.
+void PCleanupScan::addFadeFiles(MEvent* event, const PPool* pool) {
     auto* audio = static_cast<MAudioEvent*>(event);
+    if (MFadeIn* fade = audio->getFadeIn()) fade->relocateFile(pool);
+    if (MFadeOut* fade = audio->getFadeOut()) fade->relocateFile(pool);
+    if (MCrossFade* fade = audio->getCrossFade()) fade->relocateFile(pool);
     AudioFile* fades[] { audio->getFadeInFile(), audio->getFadeOutFile(), audio->getCrossFadeFile() };
     for (AudioFile* fade : fades)
         if (auto* path = fade ? dynamic_cast<FNPath*>(fade->getPath()) : nullptr) addReferenced(path, false);

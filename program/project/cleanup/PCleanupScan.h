@@ -78,7 +78,7 @@ private:
     bool scanWorkFolders(Listener& listener);
     void addPoolFolder(PPool* pool);
     void addPoolFiles(PPool* pool);
-    void addFadeFiles(MEvent* event);
+    void addFadeFiles(MEvent* event, const PPool* pool);
     void addReferenced(const FNPath* path, bool checkDuplicate);
     void addResult(const FNPath* path);
     bool isCancelled() const { return cancel.load(std::memory_order_acquire); }

@@ -8,6 +8,9 @@
 #include "audio/MAudioPartEvent.h"
 #include "audio/MSnapPointCommand.h"
 #include "audio/PAudioClip.h"
+#include "audio/editors/PAudioFunctions.h"
+#include "audio/editors/PAudioInfoView.h"
+#include "audio/editors/fades/PFadeEditor.h"
 #include "audio/editors/part/PAudioPartEditor.h"
 #include "audio/editors/part/PAudioPartEditorLayout.h"
 #include "audio/editors/part/PAudioPartViewer.h"
@@ -23,6 +26,7 @@
 #include "engine/MRenameCommand.h"
 #include "graphed/GAction.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/GSizeManipulator.h"
 #include "gui/controls/USlider.h"
 #include "gui/drawing/UColor.h"
 #include "gui/grid/UScale.h"
@@ -31,17 +35,20 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UZoomValue.h"
 #include "gui/views/UScrollView.h"
+#include "gui/windows/UDesktop.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaults.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/tests/TrackViewFixture.h"
 #include "tools/PNudgePalette.h"
 #include "tools/PRangeSelectTool.h"
 #include "transport/TTime.h"
+#include "transport/TTimeValue.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +72,30 @@ public:
     }
     std::vector<std::pair<double, double>> played;
 };
+
+// A size gesture that has already happened: the edge went from one rectangle to the other.
+class FinishedSizing : public GSizeManipulator {
+public:
+    FinishedSizing(GViewer* viewer, std::uint32_t edge, const URect& before, const URect& after, CmObject* object)
+        : GSizeManipulator(viewer, UPoint(before.left, before.bottom - 2), edge, before, URect(), object),
+          before(before),
+          after(after) { }
+    void getNewRect(URect& out) const override { out = after; }
+    void getOldRect(URect& out) const override { out = before; }
+
+private:
+    URect before;
+    URect after;
+};
+
+std::vector<PFadeEditor*> openFadeEditors() {
+    std::vector<PFadeEditor*> editors;
+    CmArray found;
+    UDesktop::get()->collectWindows(PAudioFunctions::fadeEditorClass, &found);
+    for (int index = 0; index < found.getCount(); ++index)
+        if (auto* editor = dynamic_cast<PFadeEditor*>(found.at(index))) editors.push_back(editor);
+    return editors;
+}
 
 class AudioPartEditorTest : public TrackViewTest {
 protected:
@@ -579,5 +610,94 @@ TEST_F(AudioPartEditorTest, TheViewerAnswersCrossfadesAndShowsHandlesUnderThePoi
     viewer->getEventRect(later, box);
     EXPECT_EQ(viewer->handleKindAt(UPoint(box.right - 2, box.bottom - 3)), 1) << "the sizing corner";
     EXPECT_EQ(viewer->handleKindAt(UPoint(box.right + 40, box.top + 10)), 0) << "beside the events";
+    close(window);
+}
+
+// The info line follows a size drag of the event it shows: the dragged edge's
+// time (snapped while snapping is on) goes into its start or end field, the
+// other field keeps the event's value.
+TEST_F(AudioPartEditorTest, TheInfoLineTakesTheDraggedEdgesSnappedTimeAfterSizing) {
+    PAudioInfoView::registerView();
+    MAudioEvent* event = addEvent(verse, 1.0, 2.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PAudioPartViewer* viewer = window->getViewer();
+    PArrangeInfoView* info = window->getInfoLine();
+    ASSERT_NE(info, nullptr);
+    viewer->selectObject(event, true);
+    settle();
+    ASSERT_EQ(info->getShownObject(), event);
+    ASSERT_NE(info->getStartValue(), nullptr);
+    ASSERT_NE(info->getEndValue(), nullptr);
+    struct Case {
+        const char* what;
+        std::uint32_t edge;
+        int move;
+        bool snap;
+    };
+    const Case cases[] = {
+        { "right edge", GSizeManipulator::rightEdge, 37, false },
+        { "right edge, snapped", GSizeManipulator::rightEdge, 37, true },
+        { "left edge, snapped", GSizeManipulator::leftEdge, -23, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        viewer->selectObject(event, true);
+        settle();
+        window->getSnapValue()->setValue(c.snap ? 1 : 0);
+        URect before;
+        viewer->getEventRect(event, before);
+        URect after = before;
+        const bool left = c.edge == GSizeManipulator::leftEdge;
+        (left ? after.left : after.right) += c.move;
+        const int x = left ? after.left : after.right;
+        TTime raw;
+        viewer->pixelToTime(x, raw);
+        TTime expected = raw;
+        if (c.snap) viewer->snapTime(expected, x, event);
+        const TTime other = (left ? info->getEndValue() : info->getStartValue())->getTime();
+        FSharedHolder<FinishedSizing> sizing(new FinishedSizing(viewer, c.edge, before, after, event));
+        viewer->finishManipulation(sizing.get());
+        const TTime shown = (left ? info->getStartValue() : info->getEndValue())->getTime();
+        const TTimeDomain seconds;
+        EXPECT_DOUBLE_EQ(shown.getValueIn(seconds), expected.getValueIn(seconds));
+        if (c.snap) {
+            EXPECT_NE(shown.getValueIn(seconds), raw.getValueIn(seconds)) << "off the grid before snapping";
+        }
+        EXPECT_DOUBLE_EQ((left ? info->getEndValue() : info->getStartValue())->getTime().getValueIn(seconds),
+                         other.getValueIn(seconds))
+            << "the other edge stays";
+    }
+    close(window);
+}
+
+// A double-click above a fade's curve opens the fade editor of that fade; a
+// single click there only selects the event.
+TEST_F(AudioPartEditorTest, ADoubleClickOnAFadeOpensItsFadeEditor) {
+    MAudioEvent* event = addEvent(verse, 1.0, 3.0);
+    event->setFadeInLength(44100.0);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    PAudioPartViewer* viewer = window->getViewer();
+    URect box;
+    viewer->getEventRect(event, box);
+    ASSERT_GT(box.getWidth(), 60);
+    // Early in the fade-in, near the top: above its curve, off the sizing and volume handles.
+    UPoint onFade(box.left + box.getWidth() / 20, box.top + 4);
+    ASSERT_TRUE(PAudioFunctions(viewer, nullptr).openFadeEditorAt(event, onFade, true));
+    viewer->localToScreen(onFade);
+    backend->click({ onFade.x, onFade.y });
+    runFor(system->getDoubleClickTime() * ms + 200 * ms);
+    EXPECT_TRUE(openFadeEditors().empty()) << "a single click";
+    EXPECT_TRUE(viewer->getSelection()->containsEqual(event));
+    backend->click({ onFade.x, onFade.y }, win::MouseButton::left, 100 * ms);
+    backend->click({ onFade.x, onFade.y }, win::MouseButton::left, 100 * ms);
+    runFor(400 * ms);
+    const std::vector<PFadeEditor*> editors = openFadeEditors();
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(editors[0]->getEditedEvent(), event);
+    EXPECT_EQ(editors[0]->getFadeKind(), PFadeEditor::fadeInKind);
+    editors[0]->destroy();
+    settle();
     close(window);
 }

@@ -15,6 +15,7 @@
 #include "program/project/cleanup/PCleanupScan.h"
 #include "program/project/cleanup/tests/CleanupFixture.h"
 #include "storage/FNFileSystem.h"
+#include "storage/UTranslator.h"
 #include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,30 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// The translation table of this run gives two of the scan's phases words of
+// their own (texts keep the first translation they get, so the table is
+// there from the start): the dialog shows the phases the thread posts translated.
+constexpr const char* cleanupReadingShown { "Reading the projects found..." };
+constexpr const char* cleanupFinishedShown { "Files nobody uses:" };
+
+class CleanupTranslations : public testing::Environment {
+public:
+    void SetUp() override {
+        UTranslator* translator = UTranslator::get();
+        ASSERT_NE(translator, nullptr);
+        translator->setLanguageCode("us");
+        const std::string table = std::string("<LanguageTable><language key=\"us\">American English</language>"
+                                              "</LanguageTable><StringTable><String Key=\"") +
+                                  PCleanupScan::readingText + "\"><us>" + cleanupReadingShown +
+                                  "</us></String><String Key=\"" + PCleanupScan::finishedText + "\"><us>" +
+                                  cleanupFinishedShown + "</us></String></StringTable>";
+        ASSERT_TRUE(translator->loadTable(table.data(), static_cast<int>(table.size())));
+    }
+};
+
+[[maybe_unused]] testing::Environment* const cleanupTranslations =
+    testing::AddGlobalTestEnvironment(new CleanupTranslations);
 
 class CleanupDialogTest : public WindowTest {
 protected:
@@ -93,7 +118,7 @@ TEST_F(CleanupDialogTest, AScanListsTheTreeAndTheDiskSpaceOfEveryListedFile) {
     open();
     press(PCleanupDialog::startTag);
     ASSERT_TRUE(scanEnds());
-    EXPECT_EQ(text(dialog->getStatusLine()), PCleanupScan::finishedText);
+    EXPECT_EQ(text(dialog->getStatusLine()), cleanupFinishedShown) << "the posted phase, translated";
     std::set<std::string> rows;
     double bytes = 0.0;
     for (const auto& path : dialog->getResults()) {
@@ -127,7 +152,7 @@ TEST_F(CleanupDialogTest, CancelDuringTheReadingKeepsWhatWasFoundAndClearsTheSwi
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             pump();
-            return text(dialog->getStatusLine()) == PCleanupScan::readingText;
+            return text(dialog->getStatusLine()) == cleanupReadingShown;
         },
         20s, 5ms));
     EXPECT_TRUE(isReadingDocuments());

@@ -117,6 +117,8 @@ void CleanupTree::makeProject() {
     FSharedHolder<AudioFile> fadeFile(new AudioFile(nativePath(fade).get()));
     event->getFadeIn()->setFadeFile(fadeFile.get());
     FSharedHolder<FNPath> target(new FNPath(file("Song/Song.tpr").c_str(), FNPath::fileKind));
+    // As saving does: the pool remembers where its project lies, so that a moved one is recognised.
+    pool->setPoolFilePath(target.get());
     FFileStream* stream = files.createFile(target.get(), FFileStream::writeAccess);
     ASSERT_NE(stream, nullptr);
     stream->swap = 1;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,30 @@ TEST_F(CleanupScanTest, ACancelledScanKeepsWhatItFoundAndClearsTheReadingSwitch)
         EXPECT_EQ(CleanupTree::listed(scan).count(tree.file("Song/Images/orphan.peak")), c.orphanListed ? 1u : 0u)
             << c.cancelAt;
         if (std::string(c.cancelAt) == PCleanupScan::readingText) EXPECT_TRUE(switchDuringReading);
+    }
+}
+
+// A moved or copied project still names its fade file in the old place: the
+// pool's mappers find it in the project's new folder, and it is not listed there.
+TEST_F(CleanupScanTest, AMovedOrCopiedProjectsFadeFileIsFoundInItsNewFolder) {
+    struct Case {
+        const char* how;
+        bool copied;
+    };
+    for (const Case& c : { Case { "moved", false }, Case { "copied", true } }) {
+        SCOPED_TRACE(c.how);
+        CleanupTree own;
+        own.makeProject();
+        const std::string unused = own.wave("Song/Audio/unused.wav", 3000);
+        std::filesystem::copy(own.file("Song"), own.file("Copy"), std::filesystem::copy_options::recursive);
+        if (!c.copied) std::filesystem::remove_all(own.file("Song"));
+        PCleanupScan scan(own.folderPath("").get(), CleanupTree::projectTypes(), cancel);
+        ScanRecorder recorder;
+        ASSERT_TRUE(scan.run(recorder));
+        std::set<std::string> expected { own.file("Copy/Audio/unused.wav") };
+        if (c.copied) expected.insert(unused);
+        EXPECT_EQ(CleanupTree::listed(scan), expected);
+        EXPECT_TRUE(std::filesystem::exists(own.file("Copy/Edits/fade.wav"))) << "a relocated file is nobody's own";
     }
 }
 
