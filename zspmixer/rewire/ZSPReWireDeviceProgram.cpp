@@ -230,6 +230,8 @@ namespace {
 
 // The engine mixer hands a user's solo of a ReWire channel to the devices.
 const bool rewireSoloHookInstalled = (ZSPChannel::setReWireSoloHook(&ZSPReWireDevice::soloChanged), true);
+// ... and asks them which channel a ReWire channel is, for its identity key.
+const bool rewireLookUpHookInstalled = (ZSPChannel::setReWireLookUpHook(&ZSPReWireDevice::lookUpChannel), true);
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <set>
 
 namespace zsp::test {
 
@@ -83,6 +84,44 @@ TEST(ReWireDevice, EachChannelAsksForASubmixerChannelOfItsOwnId) {
         EXPECT_EQ(engine->getChannelKind() >> 24, ZSPReWireDevice::channelKind);
         EXPECT_FALSE(engine->isStereo());
     }
+}
+
+// The mixer tells channels apart by their identity keys (settings files, links that outlive
+// a restart): a ReWire channel's key names its device and channel, so the same channel of
+// devices 0 and 2, whose indices or-ed onto the kind would meet, keeps a key of its own.
+TEST(ReWireDevice, EachChannelsIdentityKeyNamesItsDeviceAndChannel) {
+    struct Case {
+        int rewireIndex;
+        int channel;
+        std::int32_t key;
+    };
+    const Case cases[] {
+        { 0, 5, 0x0A000005 },
+        { 1, 0, 0x0A000100 },
+        { 2, 5, 0x0A000205 },
+        { 3, 7, 0x0A000307 },
+    };
+    ReWireSession session;
+    for (int index = 0; index < 4; ++index) {
+        rewire::Script::Device device { "Synth " + std::to_string(index), {} };
+        for (int c = 0; c < 8; ++c) device.channels.push_back("Out " + std::to_string(c));
+        session.addDevice(device);
+    }
+    std::set<std::int32_t> keys;
+    for (const Case& c : cases) {
+        ZSPReWireDevice* device = session.devices[static_cast<std::size_t>(c.rewireIndex)];
+        ASSERT_TRUE(device->openChannel(c.channel));
+        const ZSPChannel* engine = device->getEngineChannel(c.channel);
+        EXPECT_EQ(ZSPReWireDevice::lookUpChannel(engine), c.channel | (c.rewireIndex << 24));
+        EXPECT_EQ(engine->getChannelKind(), c.key) << c.rewireIndex << " " << c.channel;
+        keys.insert(engine->getChannelKind());
+    }
+    EXPECT_EQ(keys.size(), std::size(cases)) << "no two channels share a key";
+
+    // A ReWire channel no active device has keeps only its kind.
+    FSharedHolder<ZSPChannel> stranger(new ZSPChannel("Other", nullptr, ZSPChannel::firstSubmixer, false));
+    stranger->setKind(ZSPReWireDevice::channelKind);
+    EXPECT_EQ(stranger->getChannelKind(), ZSPReWireDevice::channelKind << 24);
 }
 
 TEST(ReWireDevice, AStereoPairOpensAndClosesAsOneOnOneEngineChannel) {
