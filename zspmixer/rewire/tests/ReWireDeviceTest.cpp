@@ -25,6 +25,8 @@
 #include <atomic>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace zsp::test {
 
@@ -471,6 +473,41 @@ TEST(ReWireDevice, AnApplicationStartedAfterTheProgramJoinsTheStudioOnce) {
     EXPECT_EQ(ZSPReWireDevice::discoverNew(), 0) << "not after the library closed";
     rewire::OpenInfo reopen;
     RWM2Open(&reopen);
+}
+
+// The next start reads the device list the last one stored: a device found while the last
+// one ran, whose application has gone since, is not in it to be reported as unknown (an
+// alert over the starting program), and the devices the start finds come as they are.
+TEST(ReWireDevice, ADeviceFoundWhileRunningLeavesTheNextStartNothingToReport) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    const PStudio::Report previous = PStudio::setReport([](const char* text) { reported.emplace_back(text); });
+    const auto start = [](const std::vector<rewire::Script::Device>& running, const auto& body) {
+        PStudio studio;
+        ReWireSession session;
+        for (const auto& device : running) session.script.addDevice(device);
+        RWM2Close();
+        ASSERT_TRUE(ZSPReWireDevice::startUp());
+        studio.applyStoredSetup();
+        body(studio, session);
+        studio.storeDeviceList();
+        studio.deactivateDevices();
+        EXPECT_TRUE(ZSPReWireDevice::shutDown());
+        rewire::OpenInfo reopen;
+        RWM2Open(&reopen);
+    };
+    start(std::vector { fourChannels() }, [](PStudio& studio, ReWireSession& session) {
+        session.script.addDevice({ "Bass", { "Left", "Right" }, { 1 } });
+        EXPECT_EQ(ZSPReWireDevice::discoverNew(), 1);
+        EXPECT_NE(studio.findDeviceByName("Bass"), nullptr);
+    });
+    start(std::vector { fourChannels() }, [](PStudio& studio, ReWireSession&) {
+        EXPECT_NE(studio.findDeviceByName("Drums"), nullptr);
+        EXPECT_EQ(studio.findDeviceByName("Bass"), nullptr) << "gone with its application";
+        EXPECT_TRUE(studio.getUnavailableDevices().empty());
+    });
+    PStudio::setReport(previous);
+    EXPECT_TRUE(reported.empty()) << reported.front();
 }
 
 // A track playing into the device hears the user's solo of the device's channel in the mixer.
