@@ -58,6 +58,12 @@ TEST_F(ReWireRestartPeerTest, AClientFoundWhileRunningIsStoredAndGoneWithoutTrou
         }
         ASSERT_TRUE(found) << "the device's ReWire window from the Devices menu";
         keep("rewire-restart-found.png");
+        // Closed as a window manager's close button does, so that Ctrl+Q reaches the main window.
+        std::string window = runCommand("xdotool search --name '^jack_simple_client$' 2>/dev/null | head -1");
+        window.erase(window.find_last_not_of(" \n") + 1);
+        ASSERT_FALSE(window.empty());
+        runCommand(std::string(WM_CLOSE_TOOL) + " " + window + " 2>&1");
+        ASSERT_TRUE(peer::waitUntil([] { return !windowShows("^jack_simple_client$"); })) << "the window closes";
         quitProgram();
         if (HasFatalFailure()) return;
     }
