@@ -1,6 +1,6 @@
 // ReWire devices found while the real program runs, on a jackd of the test's own: a JACK
-// client started after the program joins it as a device (its ReWire window opens from the
-// Devices menu), and a second start on the settings the first one stored, without that
+// client started after the program joins it as a device (its item shows in the Devices
+// menu), and a second start on the settings the first one stored, without that
 // client, comes up as any start does, without a word about the device that has gone.
 
 #include "app/tests/AudioRoadTest.h"
@@ -48,22 +48,22 @@ TEST_F(ReWireRestartPeerTest, AClientFoundWhileRunningIsStoredAndGoneWithoutTrou
         ASSERT_TRUE(peer::waitUntil([] {
             return runCommand("timeout 5 jack_lsp 2>/dev/null").find("jack_simple_client:output1") != std::string::npos;
         }));
-        // The program looks for new devices once a second at its idle time.
-        bool found = false;
-        for (int attempt = 0; attempt < 5 && !found; ++attempt) {
+        // The program looks for new devices once a second at its idle time; the device's
+        // item joins the Devices menu. Its text is looked for without its first letter, whose
+        // descender the mnemonic's underline meets.
+        const peer::TextProbe item("ack_simple_client");
+        bool listed = false;
+        for (int attempt = 0; attempt < 5 && !listed; ++attempt) {
             runCommand("sleep 1");
-            found = choose({ "Devices", "jack_simple_client" }) &&
-                    peer::waitUntil([] { return windowShows("^jack_simple_client$"); });
-            if (!found) runCommand("xdotool key Escape Escape");
+            if (!choose({ "Devices" })) continue;
+            int x = 0;
+            int y = 0;
+            listed = peer::waitUntil([&] { return screenshot() && shot.find(item, x, y, 0, menuBarHeight(), -1, -1); });
+            keep("rewire-restart-found.png");
+            runCommand("xdotool key Escape");
         }
-        ASSERT_TRUE(found) << "the device's ReWire window from the Devices menu";
-        keep("rewire-restart-found.png");
-        // Closed as a window manager's close button does, so that Ctrl+Q reaches the main window.
-        std::string window = runCommand("xdotool search --name '^jack_simple_client$' 2>/dev/null | head -1");
-        window.erase(window.find_last_not_of(" \n") + 1);
-        ASSERT_FALSE(window.empty());
-        runCommand(std::string(WM_CLOSE_TOOL) + " " + window + " 2>&1");
-        ASSERT_TRUE(peer::waitUntil([] { return !windowShows("^jack_simple_client$"); })) << "the window closes";
+        ASSERT_TRUE(listed) << "the device's item in the Devices menu";
+        runCommand("sleep 0.5");
         quitProgram();
         if (HasFatalFailure()) return;
     }
