@@ -60,12 +60,13 @@ TEST_F(ReWireRestartPeerTest, AClientFoundWhileRunningIsStoredAndGoneWithoutTrou
             int y = 0;
             listed = peer::waitUntil([&] { return screenshot() && shot.find(item, x, y, 0, menuBarHeight(), -1, -1); });
             keep("rewire-restart-found.png");
-            runCommand("xdotool key Escape");
+            // The first closes the menu, the second leaves the menu bar.
+            runCommand("xdotool key Escape Escape");
         }
         ASSERT_TRUE(listed) << "the device's item in the Devices menu";
         runCommand("sleep 0.5");
         quitProgram();
-        if (HasFatalFailure()) return;
+        if (HasFailure()) return;
     }
 
     // The client has gone: the second start shows its main window and nothing else.
