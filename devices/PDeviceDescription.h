@@ -12,7 +12,7 @@
 class PDeviceDescription : public CmObject {
     TARVEX_CLASS(PDeviceDescription)
 
-    // Cannot be removed and is not part of the stored device list.
+    // Cannot be removed; in the stored device list only when a registered kind makes it.
     static constexpr std::uint32_t fixedFlag { 1 };
     // Its state goes into the project's device block.
     static constexpr std::uint32_t projectFlag { 2 };

@@ -127,8 +127,9 @@ class PStudio : public GModel {
     CmObject* readObjectSetting(const char* deviceName, const char* key) const;
     bool readIntSetting(const char* deviceName, const char* key, std::int32_t& value) const;
 
-    // The stored device list: every device but the hidden ones, then the listed kinds
-    // nothing could make, so that a start without them does not lose them for good.
+    // The stored device list: every device but the hidden ones and the fixed ones no kind
+    // makes, then the listed kinds nothing could make, so that a start without them does
+    // not lose them for good.
     void storeDeviceList();
     void applyStoredSetup();
     // A listed device that is there already stays; a missing one is made through the

@@ -65,11 +65,15 @@ bool PStudio::readIntSetting(const char* deviceName, const char* key, std::int32
     return defaults && defaults->readInt(deviceName, key, value);
 }
 
+// A fixed device no kind makes again is made by its own layer at every start that finds it
+// (a ReWire application running then): listed, a start without it would report it as unknown.
 void PStudio::storeDeviceList() {
     auto* setup = new PStudioSetup;
     for (const auto& entry : devices) {
-        if (!entry->hasFlag(PDeviceDescription::hiddenFlag))
-            setup->addTypeName(entry->getDevice()->getDisplayName().getChars());
+        const CmText typeName = entry->getDevice()->getDisplayName();
+        if (entry->hasFlag(PDeviceDescription::hiddenFlag)) continue;
+        if (entry->hasFlag(PDeviceDescription::fixedFlag) && !isKnownKind(typeName.getChars())) continue;
+        setup->addTypeName(typeName.getChars());
     }
     for (const std::string& typeName : unavailable) setup->addTypeName(typeName.c_str());
     if (!writeObjectSetting(setupSection, deviceListKey, setup)) setup->release();

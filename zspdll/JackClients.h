@@ -5,7 +5,8 @@
 // process, on any server and by anyone (PortAudio's JACK host included), frees every
 // client still open, and closing one of those afterwards reads freed memory. So after a
 // server has gone no client is opened until every client of the program is closed: the
-// caller finds JACK not running, as it is.
+// caller finds JACK not running, as it is. It also knows the program's own clients by
+// name, which the server cannot tell (libjack of JACK 2 answers no client's process).
 
 #include <string>
 
@@ -25,6 +26,8 @@ public:
     static void serverLost();
     // A client of open. Its server has gone when lost is true: nothing is asked of it then.
     static void close(_jack_client* client, bool lost);
+    // Whether a client of that name is one of the program's, opened by open and not closed.
+    static bool isOwn(const std::string& name);
 };
 
 }  // namespace zsp

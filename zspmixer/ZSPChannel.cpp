@@ -404,8 +404,21 @@ void ZSPChannel::refreshIndicators() {
 
 std::int32_t ZSPChannel::getChannelKind() const {
     const int number = isSubmixer() ? channelNumber - firstSubmixer : channelNumber;
-    if (kind & (instrumentKind | rewireKind)) return kind << 24;
+    if (kind & rewireKind) return (kind << 24) | rewireNumber();
+    if (kind & instrumentKind) return kind << 24;
     return (kind << 24) | (number << 8);
+}
+
+// The lookup names the device in the top byte, where the key keeps the kind: or-ed there,
+// devices 0 and 2 (or 1 and 3) would give their channels one key. So the device goes below
+// the kind, beside the channel (a device has at most 256).
+std::int32_t ZSPChannel::rewireNumber() const {
+    const std::int32_t found = rewireLookUpHook != nullptr ? rewireLookUpHook(this) : rewireUnknown;
+    if (found == rewireUnknown) return 0;
+    const auto bits = static_cast<std::uint32_t>(found);
+    const std::uint32_t device = bits >> rewireDeviceShift;
+    const std::uint32_t channel = bits & rewireChannelMask;
+    return static_cast<std::int32_t>((device << rewireKeyDeviceShift) | channel);
 }
 
 void ZSPChannel::setPositionNumber(std::uint32_t number) {

@@ -45,6 +45,10 @@ class ZSPChannel : public PMixerChannel {
     // What a user's solo of a ReWire channel tells the ReWire devices above (they install it).
     using ReWireSoloHook = bool (*)(ZSPChannel* channel, bool on);
     static void setReWireSoloHook(ReWireSoloHook hook) { rewireSoloHook = hook; }
+    // Which channel of which ReWire device a ReWire channel is (installed by the ReWire
+    // devices): channel | (ReWire index << 24), or -1 when no active device has the channel.
+    using ReWireLookUpHook = std::int32_t (*)(const ZSPChannel* channel);
+    static void setReWireLookUpHook(ReWireLookUpHook hook) { rewireLookUpHook = hook; }
     static constexpr int firstSubmixer { 502 };
     static constexpr int bandCount { 4 };
     static constexpr int sendCount { 8 };
@@ -157,6 +161,8 @@ class ZSPChannel : public PMixerChannel {
     void refreshParameters() override;
     // The pan value tells its views again, whose level texts depend on the pan law.
     void announcePan();
+    // The identity key: kind << 24 with the number below it (audio channel << 8, submixer
+    // << 8, a ReWire channel's device << 8 and channel; none for an unknown ReWire channel).
     std::int32_t getChannelKind() const override;
     // Ignored for instrument and rewire channels; submixer numbers below 0x90000000 move down.
     void setPositionNumber(std::uint32_t number) override;
@@ -257,6 +263,12 @@ class ZSPChannel : public PMixerChannel {
     const PEventQueue& getDisplayRamps() const { return displayRamps; }
 
 private:
+    // The ReWire lookup's answer, and where the identity key keeps its parts.
+    static constexpr std::int32_t rewireUnknown { -1 };
+    static constexpr int rewireDeviceShift { 24 };
+    static constexpr std::uint32_t rewireChannelMask { 0xFF };
+    static constexpr int rewireKeyDeviceShift { 8 };
+    std::int32_t rewireNumber() const;
     void makeValues(bool stereo);
     void bindValues();
     void unbindValues();
@@ -408,4 +420,5 @@ private:
     FSharedHolder<ZSPChannelInput> inputPort;
     FSharedHolder<ZSPChannelOutput> outputPort;
     static inline ReWireSoloHook rewireSoloHook { nullptr };
+    static inline ReWireLookUpHook rewireLookUpHook { nullptr };
 };

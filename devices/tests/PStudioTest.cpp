@@ -323,6 +323,33 @@ TEST_F(PStudioTest, AStoredDeviceNothingKnowsStaysListedAndIsReportedOnceAKindTh
     EXPECT_EQ(alerts.size(), 1u) << "gone again after a start that had it";
 }
 
+// A ReWire application's device is fixed and made by the start that finds the application
+// running, by no kind: the list leaves it out, so a start without the application has
+// nothing to report. Fixed devices a kind or a class makes stay listed.
+TEST_F(PStudioTest, AFixedDeviceNoKindMakesIsLeftOutOfTheStoredList) {
+    PComponentRegistry registry;
+    registry.registerComponent(PComponentRegistry::studioDevices, deckKind, 1, &makeKind<deckKind>);
+    add(deckKind, PDeviceDescription::fixedFlag);
+    add("jack_simple_client", PDeviceDescription::fixedFlag | PDeviceDescription::projectFlag);
+    add("StoredSynth", PDeviceDescription::fixedFlag);
+    studio->storeDeviceList();
+    EXPECT_EQ(storedDeviceList(), (std::vector<std::string> { deckKind, "StoredSynth" }));
+
+    std::vector<std::string> alerts;
+    const auto noteAlert = [&alerts](UWindow* window) {
+        if (window->isKindOf("UAlert")) alerts.emplace_back(static_cast<UAlert*>(window)->getText().getChars());
+    };
+    studio = std::make_unique<PStudio>();
+    add(deckKind, PDeviceDescription::fixedFlag);
+    {
+        ModalScript answer(controller, noteAlert);
+        studio->applyStoredSetup();
+    }
+    EXPECT_TRUE(alerts.empty()) << alerts.front();
+    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { deckKind, "StoredSynth" }));
+    EXPECT_TRUE(studio->getUnavailableDevices().empty());
+}
+
 // A program that has no one to ask (a test of the whole program, a start without windows)
 // hands the text to its own report and goes on.
 TEST_F(PStudioTest, TheReportOfUnknownDevicesGoesWhereTheProgramSends) {

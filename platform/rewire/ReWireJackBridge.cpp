@@ -1,11 +1,11 @@
 #include "platform/rewire/ReWireJackBridge.h"
 
+#include "zspdll/JackClients.h"
 #include "zspdll/SystemAudioMessages.h"
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/transport.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -79,11 +79,9 @@ bool JackBridge::connect() {
 std::vector<JackBridge::Found> JackBridge::scan() const {
     std::vector<Found> found;
     const std::string own = jack_get_client_name(client);
-    const auto ours = [&own](const std::string& name) {
-        if (name == own) return true;
-        const int pid = jack_get_client_pid(name.c_str());
-        return pid > 0 && pid == getpid();
-    };
+    // The engine's own outputs, or a SoundFont synthesizer's, as a device would play the
+    // program back into its own mixer.
+    const auto ours = [&own](const std::string& name) { return name == own || zsp::JackClients::isOwn(name); };
     const auto add = [&](const char* type, unsigned long flags, bool outputs) {
         const char** ports = jack_get_ports(client, nullptr, type, flags);
         for (const char** name = ports; name != nullptr && *name != nullptr; ++name) {

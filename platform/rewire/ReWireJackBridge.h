@@ -1,7 +1,7 @@
 #pragma once
 
 // A ReWire library over a JACK server: every other JACK client with audio outputs that are
-// not physical ports is a device (clients of this process are not), its outputs are the
+// not physical ports is a device (the program's own clients are not), its outputs are the
 // device's channels (paired when their count is even) and its MIDI inputs its event buses.
 // A channel the mixer wants gets an input port of the bridge's own client connected to the
 // device's output; the bridge's cycle keeps what arrived, and a block hands over the

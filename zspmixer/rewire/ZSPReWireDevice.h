@@ -78,9 +78,11 @@ class ZSPReWireDevice : public PDevice {
     // Start-up: opens ReWire and puts one device per ReWire device into the studio.
     static bool startUp();
     static bool shutDown();
-    // Devices the library lists beyond those already in the studio join it; the number added.
-    // Asked at start: devices added while the program runs would be stored with the studio.
+    // Devices the library lists beyond those already in the studio (an application started
+    // after the program) join it too; the number added. The program asks at its idle time,
+    // at most once every discoveryPeriod seconds.
     static int discoverNew();
+    static constexpr double discoveryPeriod { 1.0 };
     static bool isReWireOpen();
     // Before the program quits: false, with the alert shown, while a device's application runs.
     static bool canQuit();

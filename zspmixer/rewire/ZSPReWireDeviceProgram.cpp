@@ -18,6 +18,7 @@
 #include "zspmixer/rewire/ZSPReWireInput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -45,6 +46,24 @@ CmObject* rewireMakePanel(void* device) {
 
 int rewireKnownDevices = 0;
 
+// Looks for devices that came after the start, at the program's idle time.
+class RewireDiscovery : public CmObject {
+public:
+    int handleMessage(FMessage* message) override {
+        if (message == nullptr || !message->isId(ZSPReWireDevice::idleMessage)) return 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::duration<double>(ZSPReWireDevice::discoveryPeriod)) return 1;
+        last = now;
+        ZSPReWireDevice::discoverNew();
+        return 1;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last {};
+};
+
+RewireDiscovery rewireDiscovery;
+
 const FInitializer rewireStartUp(&ZSPReWireDevice::startUp, ZSPReWireDevice::startUpHookName,
                                  ZSPReWireDevice::startUpPredecessor);
 const FTerminator rewireShutDown(&ZSPReWireDevice::shutDown, ZSPReWireDevice::startUpHookName);
@@ -69,6 +88,7 @@ bool ZSPReWireDevice::startUp() {
     rewireProgramOpen = true;
     rewireKnownDevices = 0;
     discoverNew();
+    if (UController* controller = UController::get()) controller->addIdleTask(&rewireDiscovery);
     return true;
 }
 
@@ -98,6 +118,7 @@ int ZSPReWireDevice::discoverNew() {
 
 bool ZSPReWireDevice::shutDown() {
     if (!rewireProgramOpen) return true;
+    if (UController* controller = UController::get()) controller->removeIdleTask(&rewireDiscovery);
     int ok = 0;
     if (RWM2IsCloseOK(&ok) == 1 && ok != 0) {
         RWM2Close();
@@ -230,6 +251,8 @@ namespace {
 
 // The engine mixer hands a user's solo of a ReWire channel to the devices.
 const bool rewireSoloHookInstalled = (ZSPChannel::setReWireSoloHook(&ZSPReWireDevice::soloChanged), true);
+// ... and asks them which channel a ReWire channel is, for its identity key.
+const bool rewireLookUpHookInstalled = (ZSPChannel::setReWireLookUpHook(&ZSPReWireDevice::lookUpChannel), true);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // form a pair, its sine arrives in the channels the mixer wants, and jack_transport's
 // play, stop and locate come back as requests; fluidsynth is a device whose MIDI input is
 // an event bus, and a note sent to it through the bridge sounds in its channels; a client
-// that starts later is listed without moving the others.
+// that starts later is listed without moving the others; the program's own clients (the
+// engine's outputs) are no device.
 
 #include "platform/rewire/ReWire.h"
 #include "platform/rewire/ReWireLibrary.h"
@@ -11,8 +12,10 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackServer.h"
+#include "zspdll/JackClients.h"
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,6 +219,38 @@ TEST(ReWireJackBridgePeer, MidiToAnEventBusReachesTheDevicesMidiInput) {
     EXPECT_GT(later, index);
     EXPECT_EQ(findDevice("fluidsynth", *info), index);
     EXPECT_EQ(RWM2CloseDevice(handle), 1);
+    EXPECT_EQ(RWM2Close(), 1);
+}
+
+// The engine's client has audio outputs like any device; as a device it would play the
+// program back into its own mixer. JACK 2 cannot tell a client's process, so the program
+// knows its clients by the names the server gave them (a second "Tarvex" is "Tarvex-01").
+TEST(ReWireJackBridgePeer, TheProgramsOwnClientsAreNoDevices) {
+    testsupport::JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    testsupport::TemporaryFolder folder;
+    std::vector<jack_client_t*> own;
+    for (int i = 0; i < 2; ++i) {
+        jack_client_t* client = zsp::JackClients::open("Tarvex");
+        ASSERT_NE(client, nullptr);
+        own.push_back(client);
+        ASSERT_NE(jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0), nullptr);
+        ASSERT_EQ(jack_activate(client), 0);
+    }
+    const std::string second = jack_get_client_name(own[1]);
+    ASSERT_NE(second, "Tarvex");
+    testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
+    ASSERT_TRUE(simple.started());
+    Library::install(nullptr);
+    OpenInfo open;
+    ASSERT_EQ(RWM2Open(&open), 1);
+    auto info = std::make_unique<DeviceInfo>();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return findDevice("jack_simple_client", *info) >= 0; }, 10s, 50ms))
+        << "another process's client is a device";
+    EXPECT_LT(findDevice("Tarvex", *info), 0);
+    EXPECT_LT(findDevice(second.c_str(), *info), 0);
+    for (jack_client_t* client : own) zsp::JackClients::close(client, false);
+    EXPECT_FALSE(zsp::JackClients::isOwn("Tarvex")) << "closed, the name is free for others";
     EXPECT_EQ(RWM2Close(), 1);
 }
 

@@ -24,6 +24,9 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zsp::test {
 
@@ -83,6 +86,44 @@ TEST(ReWireDevice, EachChannelAsksForASubmixerChannelOfItsOwnId) {
         EXPECT_EQ(engine->getChannelKind() >> 24, ZSPReWireDevice::channelKind);
         EXPECT_FALSE(engine->isStereo());
     }
+}
+
+// The mixer tells channels apart by their identity keys (settings files, links that outlive
+// a restart): a ReWire channel's key names its device and channel, so the same channel of
+// devices 0 and 2, whose indices or-ed onto the kind would meet, keeps a key of its own.
+TEST(ReWireDevice, EachChannelsIdentityKeyNamesItsDeviceAndChannel) {
+    struct Case {
+        int rewireIndex;
+        int channel;
+        std::int32_t key;
+    };
+    const Case cases[] {
+        { 0, 5, 0x0A000005 },
+        { 1, 0, 0x0A000100 },
+        { 2, 5, 0x0A000205 },
+        { 3, 7, 0x0A000307 },
+    };
+    ReWireSession session;
+    for (int index = 0; index < 4; ++index) {
+        rewire::Script::Device device { "Synth " + std::to_string(index), {} };
+        for (int c = 0; c < 8; ++c) device.channels.push_back("Out " + std::to_string(c));
+        session.addDevice(device);
+    }
+    std::set<std::int32_t> keys;
+    for (const Case& c : cases) {
+        ZSPReWireDevice* device = session.devices[static_cast<std::size_t>(c.rewireIndex)];
+        ASSERT_TRUE(device->openChannel(c.channel));
+        const ZSPChannel* engine = device->getEngineChannel(c.channel);
+        EXPECT_EQ(ZSPReWireDevice::lookUpChannel(engine), c.channel | (c.rewireIndex << 24));
+        EXPECT_EQ(engine->getChannelKind(), c.key) << c.rewireIndex << " " << c.channel;
+        keys.insert(engine->getChannelKind());
+    }
+    EXPECT_EQ(keys.size(), std::size(cases)) << "no two channels share a key";
+
+    // A ReWire channel no active device has keeps only its kind.
+    FSharedHolder<ZSPChannel> stranger(new ZSPChannel("Other", nullptr, ZSPChannel::firstSubmixer, false));
+    stranger->setKind(ZSPReWireDevice::channelKind);
+    EXPECT_EQ(stranger->getChannelKind(), ZSPReWireDevice::channelKind << 24);
 }
 
 TEST(ReWireDevice, AStereoPairOpensAndClosesAsOneOnOneEngineChannel) {
@@ -432,6 +473,41 @@ TEST(ReWireDevice, AnApplicationStartedAfterTheProgramJoinsTheStudioOnce) {
     EXPECT_EQ(ZSPReWireDevice::discoverNew(), 0) << "not after the library closed";
     rewire::OpenInfo reopen;
     RWM2Open(&reopen);
+}
+
+// The next start reads the device list the last one stored: a device found while the last
+// one ran, whose application has gone since, is not in it to be reported as unknown (an
+// alert over the starting program), and the devices the start finds come as they are.
+TEST(ReWireDevice, ADeviceFoundWhileRunningLeavesTheNextStartNothingToReport) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    const PStudio::Report previous = PStudio::setReport([](const char* text) { reported.emplace_back(text); });
+    const auto start = [](const std::vector<rewire::Script::Device>& running, const auto& body) {
+        PStudio studio;
+        ReWireSession session;
+        for (const auto& device : running) session.script.addDevice(device);
+        RWM2Close();
+        ASSERT_TRUE(ZSPReWireDevice::startUp());
+        studio.applyStoredSetup();
+        body(studio, session);
+        studio.storeDeviceList();
+        studio.deactivateDevices();
+        EXPECT_TRUE(ZSPReWireDevice::shutDown());
+        rewire::OpenInfo reopen;
+        RWM2Open(&reopen);
+    };
+    start(std::vector { fourChannels() }, [](PStudio& studio, ReWireSession& session) {
+        session.script.addDevice({ "Bass", { "Left", "Right" }, { 1 } });
+        EXPECT_EQ(ZSPReWireDevice::discoverNew(), 1);
+        EXPECT_NE(studio.findDeviceByName("Bass"), nullptr);
+    });
+    start(std::vector { fourChannels() }, [](PStudio& studio, ReWireSession&) {
+        EXPECT_NE(studio.findDeviceByName("Drums"), nullptr);
+        EXPECT_EQ(studio.findDeviceByName("Bass"), nullptr) << "gone with its application";
+        EXPECT_TRUE(studio.getUnavailableDevices().empty());
+    });
+    PStudio::setReport(previous);
+    EXPECT_TRUE(reported.empty()) << reported.front();
 }
 
 // A track playing into the device hears the user's solo of the device's channel in the mixer.
