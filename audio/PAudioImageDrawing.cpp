@@ -218,8 +218,8 @@ bool PAudioImage::drawColumns(UDrawPort* port, const URect& rect, std::int64_t s
     }
     if (count <= 0) return false;
     std::vector<std::uint8_t>& buffer = columnBuffer(static_cast<std::size_t>(getBufferSize(count)));
-    const bool filled = pick ? pickPeakColumns(buffer.data(), first, count, framesPerColumn)
-                             : getPeakColumns(buffer.data(), first, count, framesPerColumn);
+    const bool filled = pick ? pickPeakColumns(buffer.data(), first, count, framesPerColumn, style.columnCache)
+                             : getPeakColumns(buffer.data(), first, count, framesPerColumn, style.columnCache);
     if (filled) return drawPeakColumns(port, rect, buffer.data(), leftIndex, style);
     if (!notReady()) return false;
     drawPlaceholder(port, rect, startColumn, placeholderBuilding);
