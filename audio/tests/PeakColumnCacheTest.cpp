@@ -43,7 +43,7 @@ std::vector<std::int16_t> louder(std::vector<std::int16_t> samples, int from, in
     return samples;
 }
 
-// A recording of the stream's first half: the pairs made so far, recorder kept for more.
+// A recording under way: the pairs made so far (the drawn columns' first half), the recorder kept for more.
 struct Recording {
     std::unique_ptr<AudioImageRecorder> recorder;
     std::vector<std::int16_t> samples;
@@ -83,7 +83,7 @@ const std::vector<ChangeCase>& changeCases() {
           } },
         { "the pairs a recording appended", true,
           [](PAudioImage&, MemoryAudioStream&, Recording& recording) {
-              recording.feed(streamFrames / 2, streamFrames);
+              recording.feed(streamFrames / 4, streamFrames / 2);
           } },
     };
     return cases;
@@ -97,11 +97,11 @@ TEST(PeakColumnCache, EveryChangeOfThePairsShowsAtTheNextRepaintAsWithoutTheCach
             FSharedHolder<PAudioImage> image(new PAudioImage(stream.get(), nullptr, false));
             Recording recording;
             if (c.recording) {
-                recording.samples = louder(distinctPeaks(1, streamFrames), streamFrames / 2, streamFrames);
+                recording.samples = louder(distinctPeaks(1, streamFrames), streamFrames / 4, streamFrames);
                 recording.recorder = image->getPeakData()->createRecorder();
                 recording.recorder->reset();
                 image->setState(PAudioImage::recording, true);
-                recording.feed(0, streamFrames / 2);
+                recording.feed(0, streamFrames / 4);
             } else {
                 ASSERT_TRUE(image->getPeakData()->build(0, 0));
             }
