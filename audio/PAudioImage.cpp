@@ -1,6 +1,7 @@
 #include "audio/PAudioImage.h"
 
 #include "audio/PImageWorkerThread.h"
+#include "audio/PPeakColumnCache.h"
 #include "audiofile/AudioAccessor.h"
 #include "audiofile/AudioImage.h"
 #include "audiofile/AudioStream.h"
@@ -191,18 +192,19 @@ bool PAudioImage::retryFailedBuild() {
     return true;
 }
 
-bool PAudioImage::getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
+bool PAudioImage::getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
+                                 PPeakColumnCache* cache) {
     // A file being recorded is neither read back nor built: its pairs so far are what there is.
     if (hasState(recording) && framesPerColumn > 0.0) {
         if (!ensureReady()) return false;
-        aggregatePeaks(buffer, startColumn, count, framesPerColumn, false);
+        aggregateCached(buffer, startColumn, count, framesPerColumn, false, cache);
         return true;
     }
     if (framesPerColumn < 1.0 || !ensureReady()) return false;
     if (framesPerColumn < AudioImage::framesPerPeak)
         return columnsFromSamples(buffer, startColumn, count, framesPerColumn);
     if (!peakData->ensureCurrent()) return false;
-    aggregatePeaks(buffer, startColumn, count, framesPerColumn, false);
+    aggregateCached(buffer, startColumn, count, framesPerColumn, false, cache);
     return true;
 }
 
@@ -215,10 +217,11 @@ bool PAudioImage::getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t star
                           framesPerColumn);
 }
 
-bool PAudioImage::pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn) {
+bool PAudioImage::pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
+                                  PPeakColumnCache* cache) {
     if (!ensureReady()) return false;
     if (!hasState(recording) && !peakData->ensureCurrent()) return false;
-    aggregatePeaks(buffer, startColumn, count, framesPerColumn, true);
+    aggregateCached(buffer, startColumn, count, framesPerColumn, true, cache);
     return true;
 }
 
@@ -268,6 +271,24 @@ bool PAudioImage::columnsFromSamples(std::uint8_t* buffer, std::int64_t startCol
         }
     }
     return true;
+}
+
+// The key is taken before the pairs are read: a change while they are read leaves the
+// columns under a count that no longer holds.
+void PAudioImage::aggregateCached(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
+                                  bool pick, PPeakColumnCache* cache) const {
+    if (cache == nullptr || count <= 0) {
+        aggregatePeaks(buffer, startColumn, count, framesPerColumn, pick);
+        return;
+    }
+    const PPeakColumnCache::Key key = PPeakColumnCache::keyFor(*peakData, startColumn, count, framesPerColumn, pick);
+    const auto bytes = static_cast<std::size_t>(getBufferSize(count));
+    if (const std::uint8_t* kept = cache->find(key, bytes)) {
+        std::memcpy(buffer, kept, bytes);
+        return;
+    }
+    aggregatePeaks(buffer, startColumn, count, framesPerColumn, pick);
+    cache->store(key, buffer, bytes);
 }
 
 void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,

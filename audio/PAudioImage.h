@@ -20,6 +20,7 @@ class AudioStream;
 class FMessage;
 class FNPath;
 class MInterpolator;
+class PPeakColumnCache;
 class PWaveDrawStyle;
 class UDrawPort;
 class URect;
@@ -112,11 +113,14 @@ class PAudioImage : public FThreadShared {
     bool retryFailedBuild();
 
     // Peak columns (buffer of getBufferSize(count) bytes)
-    // Maximum over each column's frames; scans samples below one peak per column.
-    bool getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn);
+    // Maximum over each column's frames; scans samples below one peak per column. Columns made
+    // from the pairs are taken from and kept in cache, when given.
+    bool getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
+                        PPeakColumnCache* cache = nullptr);
     bool getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t startFrame, std::int64_t frameCount, int columns);
     // One stored peak per column, for overviews.
-    bool pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn);
+    bool pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
+                         PPeakColumnCache* cache = nullptr);
 
     // Drawing (GUI thread); true when something or a placeholder was drawn
     bool drawDetailed(UDrawPort* port, const URect& rect, std::int64_t startColumn, double framesPerColumn,
@@ -157,6 +161,8 @@ private:
     bool columnsFromSamples(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn);
     void aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
                         bool pick) const;
+    void aggregateCached(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn, bool pick,
+                         PPeakColumnCache* cache) const;
     bool drawColumns(UDrawPort* port, const URect& rect, std::int64_t startColumn, double framesPerColumn,
                      const PWaveDrawStyle& style, bool pick);
     void drawChannelColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,

@@ -36,6 +36,21 @@ std::vector<std::uint8_t>& columnBuffer(std::size_t bytes) {
     return buffer;
 }
 
+// The spans of one channel's plain columns, shared on the GUI thread.
+struct ColumnSpans {
+    std::vector<int> tops;
+    std::vector<int> bottoms;
+};
+
+ColumnSpans& columnSpans(std::size_t columns) {
+    static ColumnSpans spans;
+    if (spans.tops.size() < columns) {
+        spans.tops.resize(columns);
+        spans.bottoms.resize(columns);
+    }
+    return spans;
+}
+
 std::vector<float>& floatBuffer(std::size_t values) {
     static std::vector<float> buffer;
     if (buffer.size() < values) buffer.resize(values);
@@ -138,11 +153,24 @@ void PAudioImage::drawChannelColumns(UDrawPort* port, const URect& rect, const s
 
     UPen pen(style);
     if (style.isSolidFramed() && style.getColor().getRgb() == 0) pen.setColor(UColor(UColor::Named::white));
-    USegmentBatch batch(port, pen);
-    if (!style.isFramed()) {
-        for (int x = rect.left; x <= rect.right; ++x)
-            if (!isEmpty(x)) batch.addSegment(x, topOf(x), x, bottomOf(x));
+    if (!style.isFramed() && rect.right >= rect.left) {
+        // One span per column, handed to the device whole; an empty pair's column is left out.
+        const int count = rect.right - rect.left + 1;
+        ColumnSpans& spans = columnSpans(static_cast<std::size_t>(count));
+        bool drawn = false;
+        for (int i = 0; i < count; ++i) {
+            const int x = rect.left + i;
+            const bool empty = isEmpty(x);
+            spans.tops[static_cast<std::size_t>(i)] = empty ? 1 : topOf(x);
+            spans.bottoms[static_cast<std::size_t>(i)] = empty ? 0 : bottomOf(x);
+            drawn = drawn || !empty;
+        }
+        if (drawn) {
+            port->setPen(pen);
+            port->drawColumnSpans(rect.left, spans.tops.data(), spans.bottoms.data(), count);
+        }
     }
+    USegmentBatch batch(port, pen);
     if (style.isFramed()) {
         std::optional<int> prevTop;
         std::optional<int> prevBottom;
@@ -218,8 +246,8 @@ bool PAudioImage::drawColumns(UDrawPort* port, const URect& rect, std::int64_t s
     }
     if (count <= 0) return false;
     std::vector<std::uint8_t>& buffer = columnBuffer(static_cast<std::size_t>(getBufferSize(count)));
-    const bool filled = pick ? pickPeakColumns(buffer.data(), first, count, framesPerColumn)
-                             : getPeakColumns(buffer.data(), first, count, framesPerColumn);
+    const bool filled = pick ? pickPeakColumns(buffer.data(), first, count, framesPerColumn, style.columnCache)
+                             : getPeakColumns(buffer.data(), first, count, framesPerColumn, style.columnCache);
     if (filled) return drawPeakColumns(port, rect, buffer.data(), leftIndex, style);
     if (!notReady()) return false;
     drawPlaceholder(port, rect, startColumn, placeholderBuilding);

@@ -8,6 +8,7 @@
 #include "gui/drawing/UPen.h"
 
 class MInterpolator;
+class PPeakColumnCache;
 
 class PWaveDrawStyle : public UPen {
 public:
@@ -38,4 +39,6 @@ public:
     int flags { 0 };
     // Gain 0..1 by pixel column (x of the drawn rectangle), a fade's shape; null: none. Not owned.
     MInterpolator* amplitude { nullptr };
+    // Where peak columns drawn in this style are kept between repaints; null: made anew each time. Not owned.
+    PPeakColumnCache* columnCache { nullptr };
 };

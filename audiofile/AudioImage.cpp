@@ -36,6 +36,11 @@ FFileSystem* files() {
 
 }  // namespace
 
+std::uint64_t AudioImage::nextSerial() {
+    static std::atomic<std::uint64_t> last { 0 };
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 AudioImage::AudioImage(AudioStream* newStream, FNPath* newPath, bool loadNow) {
     setStream(newStream);
     setPath(newPath);
@@ -88,6 +93,7 @@ bool AudioImage::writeTo(FArchive* archive) const {
 void AudioImage::setStream(AudioStream* newStream) {
     if (newStream != nullptr) newStream->retain();
     stream.reset(newStream);
+    noteChange();
 }
 
 void AudioImage::setPath(FNPath* newPath) {
@@ -125,6 +131,12 @@ void AudioImage::setPair(std::int64_t index, std::uint8_t positive, std::uint8_t
     if (pair == nullptr) return;
     pair[0] = positive;
     pair[1] = negative;
+    noteChange();
+}
+
+void AudioImage::setPairCount(std::int64_t count) {
+    pairCount = count;
+    noteChange();
 }
 
 std::int64_t AudioImage::bytesFor(std::int64_t frames) const {
@@ -154,8 +166,10 @@ std::int64_t AudioImage::reserve(std::int64_t frames) {
         }
     } catch (const std::bad_alloc&) {
         blocks.clear();
+        noteChange();
         return 0;
     }
+    noteChange();
     return bytes;
 }
 
@@ -178,6 +192,7 @@ bool AudioImage::ensureCapacity(std::int64_t frames, std::int64_t chunk) {
     } catch (const std::bad_alloc&) {
         return false;
     }
+    noteChange();
     return true;
 }
 
@@ -189,6 +204,7 @@ void AudioImage::clear() {
     if (blocks.size() > 1) blocks.resize(1);
     if (!blocks.empty()) blocks.front().clear();
     pairCount = 0;
+    noteChange();
 }
 
 bool AudioImage::build(std::int64_t startFrame, std::int64_t frameCount) {
@@ -225,6 +241,7 @@ bool AudioImage::build(std::int64_t startFrame, std::int64_t frameCount) {
     const bool scanned = scanFrames(accessor, frameCount, (startFrame / framesPerPeak) * channelCount(), progress);
     if (progress) progress->end();
     pairCount = std::min(pairCount, available);
+    noteChange();
     setFlag(building, false);
     if (scanned) setFlag(pairsChanged, true);
     return scanned;
@@ -259,6 +276,7 @@ bool AudioImage::scanFrames(AudioAccessor& accessor, std::int64_t frameCount, st
         nextPair += made;
     }
     pairCount = std::max(pairCount, nextPair);
+    noteChange();
     return true;
 }
 
@@ -290,6 +308,7 @@ bool AudioImage::update(std::int64_t startFrame, std::int64_t deltaFrames) {
     }
     // Rounding the change to whole peaks may count more pairs than the blocks hold.
     pairCount = std::clamp<std::int64_t>(before + shift, 0, reserve(-1) / 2);
+    noteChange();
     setFlag(pairsChanged, true);
     return true;
 }
@@ -337,8 +356,11 @@ bool AudioImage::load() {
     if (loaded && bytes > 0)
         loaded = file->seek(header.headerSize, FFileStream::fromStart) == header.headerSize && fillBlocks(file, bytes);
     files()->closeFile(file);
+    // A load that failed part way may have overwritten pairs.
+    noteChange();
     if (!loaded) return false;
     pairCount = bytes / 2;
+    noteChange();
     setFlag(fileExpected, true);
     return true;
 }
@@ -432,7 +454,9 @@ bool AudioImage::readPeaks(FArchive* archive) {
     const std::int64_t bytes = reserve(-1);
     if (bytes != count) return false;
     pairCount = bytes / 2;
-    if (!fillBlocks(in, bytes)) return false;
+    const bool filled = fillBlocks(in, bytes);
+    noteChange();
+    if (!filled) return false;
     flags.store(fromArchive);
     return archive->getError() == 0;
 }

@@ -70,9 +70,16 @@ class AudioImage : public FShared {
     // Not out of date, not building, not failed.
     bool isReady() const;
 
+    // Change counting: every change of the pairs, their count or the stream counts one, after
+    // the change, so that columns made from the pairs are current as long as the count they were
+    // made at holds. The serial tells images apart where an address is used again.
+    std::uint64_t getChangeCount() const { return changes.load(std::memory_order_acquire); }
+    std::uint64_t getSerial() const { return serial; }
+    void noteChange() { changes.fetch_add(1, std::memory_order_acq_rel); }
+
     // Pairs
     std::int64_t getPairCount() const { return pairCount; }
-    void setPairCount(std::int64_t count) { pairCount = count; }
+    void setPairCount(std::int64_t count);
     // The two bytes of pair index (peak x channels + channel), null beyond the blocks.
     std::uint8_t* pairAt(std::int64_t index) const;
     void setPair(std::int64_t index, std::uint8_t positive, std::uint8_t negative);
@@ -133,4 +140,8 @@ private:
     std::vector<std::vector<std::uint8_t>> blocks;
     std::int64_t pairCount { 0 };
     std::atomic<std::uint32_t> flags { 0 };
+    const std::uint64_t serial { nextSerial() };
+    std::atomic<std::uint64_t> changes { 0 };
+
+    static std::uint64_t nextSerial();
 };

@@ -23,4 +23,5 @@ void PeakCursor::setPair(std::int64_t index, std::uint8_t positive, std::uint8_t
     if (pair == nullptr) return;
     pair[0] = positive;
     pair[1] = negative;
+    image->noteChange();
 }

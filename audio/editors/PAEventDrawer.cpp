@@ -177,6 +177,7 @@ void PAEventDrawer::drawWaveform(PAudioClip* audioClip, URect body, const URect&
     style.setColor(color);
     style.zeroLineColor = event->isMuted() ? color : UColor(UColor::Named::black);
     applyWaveStyle(style);
+    style.columnCache = columnCache;
     // The image position belongs to the event's first pixel; the body may begin left of it.
     std::int64_t column = imageColumnOf(event, context) - (eventRect.left - body.left);
     const URect original = body;

@@ -17,6 +17,7 @@ class MContext;
 class MInterpolator;
 class MTimeView;
 class PAudioClip;
+class PPeakColumnCache;
 class PWaveDrawStyle;
 class UDrawPort;
 class GPreferenceManager;
@@ -73,6 +74,9 @@ public:
     void drawSyncPoint(const URect& eventRect, bool label);
     void drawFadesAndVolume(const URect& body, const URect& eventRect);
     void releaseCurves();
+
+    // Where the waveform's peak columns are kept between repaints (the lane's); null: none. Not owned.
+    void setColumnCache(PPeakColumnCache* cache) { columnCache = cache; }
 
     // The error text drawBody shows for the event, or null (also for a missing file).
     const char* errorText() const;
@@ -145,6 +149,7 @@ private:
     URect clipRect;
     FSharedHolder<MInterpolator> fadeInCurve;
     FSharedHolder<MInterpolator> fadeOutCurve;
+    PPeakColumnCache* columnCache { nullptr };
 
     static inline int waveStyle { solid };
     static inline bool showVolumeCurvesAlways { true };

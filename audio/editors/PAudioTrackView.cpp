@@ -6,6 +6,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/PAudioClip.h"
+#include "audio/PPeakColumnCache.h"
 #include "audio/editors/PAudioTrackControls.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"

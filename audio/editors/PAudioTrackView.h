@@ -15,6 +15,7 @@
 #include "timeedit/PTrackView.h"
 
 #include <cstdint>
+#include <memory>
 
 class CmArray;
 class GSelectTool;
@@ -28,6 +29,7 @@ class MContext;
 class PAEventDrawer;
 class PAEventHitTester;
 class PAudioClip;
+class PPeakColumnCache;
 class PPreviewer;
 class PTimeEditor;
 class UCursor;
@@ -136,4 +138,7 @@ private:
     PTimeEditor* timeEditor() const;
     static PPreviewer* clipPlayer();
     static double playerRate();
+
+    // The waveform columns the lane drew, for its next repaint.
+    std::unique_ptr<PPeakColumnCache> peakColumns;
 };

@@ -3,6 +3,7 @@
 // and volume lines and selection edges.
 
 #include "audio/MAudioEvent.h"
+#include "audio/PPeakColumnCache.h"
 #include "audio/editors/PAEventDrawer.h"
 #include "audio/editors/PAudioTrackView.h"
 #include "engine/MAccessor.h"
@@ -68,6 +69,8 @@ bool PAudioTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box
     if (isPart) fill = UColor(UColor::Named::gray30);
     if (!PEventDrawing::drawEventBox(!event->isMuted(), selected, port, widened, fill)) return true;
     PAEventDrawer drawer(&port, this, audio, getLaneFlags() & selectionShownFlag, clip, nullptr);
+    if (!peakColumns) peakColumns = std::make_unique<PPeakColumnCache>();
+    drawer.setColumnCache(peakColumns.get());
     if (audio && box.getWidth() > minimumGeometryWidth)
         drawer.computeFadeGeometry(&box, getViewerFlags() & dragFeedbackOption);
     if (widened.getWidth() > minimumSpanWidth) drawer.fillSpans(getDrawnSpans(), widened, box);
@@ -128,6 +131,7 @@ void PAudioTrackView::drawPartEvents(MEvent* part, UDrawPort& port, const URect&
         const bool wasMuted = event->isMuted();
         if (part->isMuted()) event->setMuted(true);
         PAEventDrawer drawer(&port, this, event, false, clip, inner.get());
+        drawer.setColumnCache(peakColumns.get());
         if (inside.getWidth() > minimumGeometryWidth) drawer.computeFadeGeometry(&inside, false);
         if (event->isMuted())
             port.setPenColorIndex(UColor::Named::gray50);

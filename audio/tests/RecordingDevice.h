@@ -44,6 +44,12 @@ public:
             if (counts[i] == 2) segments.push_back({ point[0].x, point[0].y, point[1].x, point[1].y, penColor() });
         DrawContext::polyPolyline(points, counts, polylines);
     }
+    // Column spans arrive as the vertical segments they stand for.
+    void columnSpans(int left, const int* tops, const int* bottoms, int count) override {
+        for (int i = 0; i < count; ++i)
+            if (bottoms[i] >= tops[i]) segments.push_back({ left + i, tops[i], left + i, bottoms[i], penColor() });
+        DrawContext::columnSpans(left, tops, bottoms, count);
+    }
     void textOut(int x, int y, const char* text, int length) override {
         texts.push_back({ x, y, length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length)) });
         DrawContext::textOut(x, y, text, length);

@@ -9,7 +9,10 @@
 #include "gui/drawing/UPhysicalDrawDevice.h"
 #include "gui/geometry/UPolygon.h"
 #include "gui/views/UView.h"
+
 #include "gui/windows/UWindow.h"
+
+#include <vector>
 
 TARVEX_DEFINE_CLASS(UDrawPort, UDrawDevice, 0)
 
@@ -125,6 +128,25 @@ void UDrawPort::drawSegments(std::int32_t* values, int count) {
         values[i + 1] = transform.toDeviceY(values[i + 1]);
     }
     device->drawSegments(values, count);
+}
+
+void UDrawPort::drawColumnSpans(int left, const int* tops, const int* bottoms, int count) {
+    if (!device || !tops || !bottoms || count <= 0) return;
+    if (transform.getScaleX() != 1 || transform.getScaleY() != 1) {
+        UDrawDevice::drawColumnSpans(left, tops, bottoms, count);
+        return;
+    }
+    // A waveform hands over a run per channel of every event: the buffers stay between calls.
+    thread_local std::vector<int> deviceTops;
+    thread_local std::vector<int> deviceBottoms;
+    deviceTops.resize(static_cast<std::size_t>(count));
+    deviceBottoms.resize(static_cast<std::size_t>(count));
+    const int shift = transform.toDeviceY(0);
+    for (int i = 0; i < count; ++i) {
+        deviceTops[static_cast<std::size_t>(i)] = tops[i] + shift;
+        deviceBottoms[static_cast<std::size_t>(i)] = bottoms[i] + shift;
+    }
+    device->drawColumnSpans(transform.toDeviceX(left), deviceTops.data(), deviceBottoms.data(), count);
 }
 
 void UDrawPort::eraseRect(const URect& rect) {

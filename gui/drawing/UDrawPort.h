@@ -33,6 +33,8 @@ class UDrawPort : public UDrawDevice {
     void moveBy(const UPoint& delta) override;
     // Maps the values in place: afterwards they hold device coordinates.
     void drawSegments(std::int32_t* values, int count) override;
+    // Handed on whole where the port only moves coordinates; as segments where it scales them.
+    void drawColumnSpans(int left, const int* tops, const int* bottoms, int count) override;
     // A view's port fills with its window's background brush.
     void eraseRect(const URect& rect) override;
     void frameRect(const URect& rect) override;

@@ -347,6 +347,11 @@ void UPhysicalDrawDevice::drawSegments(std::int32_t* values, int count) {
     }
 }
 
+void UPhysicalDrawDevice::drawColumnSpans(int left, const int* tops, const int* bottoms, int count) {
+    if (!tops || !bottoms || count <= 0 || !prepareLine()) return;
+    hdc->columnSpans(left, tops, bottoms, count);
+}
+
 void UPhysicalDrawDevice::frameRect(const URect& rect) {
     if (rect.isEmpty() || !prepareLine()) return;
     const int left = std::max(rect.left, -frameLimit);

@@ -151,3 +151,31 @@ TEST(UTransform, IdentityThroughTheIntegerMapping) {
     EXPECT_EQ(identity.transformFloat(-2.9f), -2.0f);
     EXPECT_EQ(identity.transformFloat(3.7f), 3.0f);
 }
+
+// Column spans light what the segments from each column's top to its bottom
+// light, through a port that moves coordinates (spans handed on whole) and
+// one that scales them (segments); a column whose bottom lies above its top
+// is left out.
+TEST(UDrawPort, ColumnSpansLightWhatTheirSegmentsLight) {
+    const int tops[] { 0, 3, 5, 2, 9, 4 };
+    const int bottoms[] { 6, 3, 12, 1, 10, 8 };
+    for (const int scale : { 1, 2 }) {
+        TestCanvas spans;
+        TestCanvas segments;
+        UDrawPort spansPort(spans.device, { 5, 7 }, { -100, -100, 100, 100 });
+        UDrawPort segmentsPort(segments.device, { 5, 7 }, { -100, -100, 100, 100 });
+        for (UDrawPort* port : { &spansPort, &segmentsPort }) {
+            port->scaleBy({ scale, scale });
+            port->setPenColorIndex(UColor::Named::red);
+        }
+        spansPort.drawColumnSpans(3, tops, bottoms, 6);
+        for (int i = 0; i < 6; ++i) {
+            if (bottoms[i] < tops[i]) continue;
+            std::int32_t values[] { 3 + i, tops[i], 3 + i, bottoms[i] };
+            segmentsPort.drawSegments(values, 4);
+        }
+        EXPECT_EQ(spans.other(), segments.other()) << "scale " << scale;
+        EXPECT_FALSE(spans.other().empty());
+        for (const auto& [x, y] : spans.other()) EXPECT_NE(x, 6 * scale + 5) << "the column left out, scale " << scale;
+    }
+}

@@ -492,6 +492,34 @@ void DrawContext::polyPolyline(const DrawPoint* points, const int* counts, int p
     }
 }
 
+void DrawContext::columnSpans(int left, const int* tops, const int* bottoms, int count) {
+    if (!tops || !bottoms || count <= 0 || pen->getStyle() == DrawPenStyle::null) return;
+    if (!target || !pen->isThin() || pen->getStyle() != DrawPenStyle::solid) {
+        std::vector<DrawPoint> points;
+        for (int i = 0; i < count; ++i) {
+            if (bottoms[i] < tops[i]) continue;
+            points.push_back({ left + i, tops[i] });
+            points.push_back({ left + i, bottoms[i] });
+        }
+        const std::vector<int> counts(points.size() / 2, 2);
+        if (!counts.empty()) polyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
+        return;
+    }
+    target->beginDirectAccess();
+    DrawRect written;
+    runTops.clear();
+    runBottoms.clear();
+    runLeft = shifted(left, origin.x);
+    for (int i = 0; i < count; ++i) {
+        // A column left out lights no row and leaves the run's box alone.
+        const bool leftOut = bottoms[i] < tops[i];
+        runTops.push_back(leftOut ? static_cast<int>(coordinateLimit) : shifted(tops[i], origin.y));
+        runBottoms.push_back(leftOut ? static_cast<int>(-coordinateLimit) : shifted(bottoms[i], origin.y));
+    }
+    drawColumnRun(written);
+    target->endDirectAccess(written);
+}
+
 // A vertical line lights the rows from its start up to, not including, its
 // end; held in surface coordinates until the run of columns ends.
 void DrawContext::addToColumnRun(DrawPoint from, DrawPoint to, DrawRect& written) {

@@ -79,6 +79,10 @@ public:
     virtual void polyline(const DrawPoint* points, int count);
     // Separate polylines, counts[i] points each, one after the other in points.
     virtual void polyPolyline(const DrawPoint* points, const int* counts, int polylines);
+    // Vertical spans in neighbouring columns (a waveform's peaks): column left + i lights the rows
+    // from tops[i] down to, not including, bottoms[i]; a column whose bottom lies above its top is
+    // left out. The pixels of the lines (x, top) to (x, bottom), written row by row.
+    virtual void columnSpans(int left, const int* tops, const int* bottoms, int count);
     // Interior with the brush (alternate filling), then the closed outline with the pen.
     virtual void polygon(const DrawPoint* points, int count);
     // The ellipse inscribed in the rectangle: interior with the brush, outline with the pen.

@@ -477,6 +477,57 @@ TEST(DrawContext, LongColumnRunsLightWhatTheirLinesLightOneByOne) {
     }
 }
 
+// Column spans light what the lines from each column's top to its bottom
+// light one by one: columns left out (bottom above top) and empty ones (top
+// at bottom) light nothing, under clips that cut the run, not-xor, a moved
+// origin, and a dotted pen, which draws the lines themselves.
+TEST(DrawContext, ColumnSpansLightWhatTheirLinesLightOneByOne) {
+    std::srand(74);
+    for (const int columns : { 1, 4, 5, 13, 37 }) {
+        std::vector<int> tops;
+        std::vector<int> bottoms;
+        for (int i = 0; i < columns; ++i) {
+            const int top = std::rand() % 30 - 2;
+            const int kind = std::rand() % 5;
+            tops.push_back(top);
+            bottoms.push_back(kind == 0 ? top - 1 - std::rand() % 3 : kind == 1 ? top : top + std::rand() % 20);
+        }
+        struct Case {
+            std::vector<DrawRect> clip;
+            DrawRop2 rop;
+            DrawPenStyle style;
+        };
+        const Case cases[] {
+            { {}, DrawRop2::copyPen, DrawPenStyle::solid },
+            { { { 3, 2, 30, 25 } }, DrawRop2::copyPen, DrawPenStyle::solid },
+            { { { 0, 0, 6, 30 }, { 8, 10, 40, 18 } }, DrawRop2::notXorPen, DrawPenStyle::solid },
+            { { { 0, 0, 6, 30 } }, DrawRop2::copyPen, DrawPenStyle::dot },
+        };
+        for (const DrawPoint origin : { DrawPoint { 0, 0 }, DrawPoint { 2, -3 } }) {
+            for (const Case& c : cases) {
+                DrawRegion region;
+                for (const DrawRect& r : c.clip) region.unionRect(r);
+                DrawPen pen(c.style, 1, red);
+                Canvas spans;
+                Canvas apart;
+                for (Canvas* canvas : { &spans, &apart }) {
+                    (*canvas)->setOrigin(origin.x, origin.y);
+                    (*canvas)->selectPen(&pen);
+                    (*canvas)->setRop2(c.rop);
+                    if (!c.clip.empty()) (*canvas)->selectClipRegion(&region);
+                }
+                spans->columnSpans(1, tops.data(), bottoms.data(), columns);
+                for (int i = 0; i < columns; ++i)
+                    if (bottoms[static_cast<std::size_t>(i)] >= tops[static_cast<std::size_t>(i)])
+                        line(apart, 1 + i, tops[static_cast<std::size_t>(i)], 1 + i,
+                             bottoms[static_cast<std::size_t>(i)]);
+                EXPECT_EQ(spans.words(), apart.words()) << columns << " columns, " << c.clip.size()
+                                                        << " clip rectangles, origin " << origin.x << "," << origin.y;
+            }
+        }
+    }
+}
+
 // A blit without stretching puts source pixel (sx, sy) at the destination
 // pixel as far from the destination's corner as it is from the source
 // rectangle's: wherever the source rectangle runs past the picture (nothing
