@@ -110,6 +110,8 @@ struct Deck : ::testing::Test {
         ZSPMixerDevice::shutDown();
         zsp::NullDriver::configure(zsp::NullDriver::Settings {});
         ZSPGainTable::instance().setPanMode(ZSPGainTable::defaultPanMode);
+        // The scrub response lives in the one engine of the process, not in the deck.
+        VE_setScrubResponse(engineScrubResponse);
     }
     void store(const char* key, const char* text) {
         studio.writeObjectSetting(ZSPDeck::deviceName, key, new CmString(text));
@@ -118,6 +120,7 @@ struct Deck : ::testing::Test {
     ZSPMixerDevice& mixer() { return *ZSPMixerDevice::global(); }
     ZSPChannel* addChannel(int position, bool stereo) { return mixer().createChannel(position, false, stereo); }
 
+    const double engineScrubResponse { VE_getScrubResponse() };
     PStudio studio;
     TGTransport transport;
     ListeningDeck* deck { new ListeningDeck };
