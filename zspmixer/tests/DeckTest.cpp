@@ -354,11 +354,13 @@ TEST_F(Deck, PreferencesApplyToTheDeckAndKeepTheirKeys) {
         const char* key;
         int edited;
     };
+    // Each edited value differs from the one the deck and the engine start with (the engine's
+    // scrub response starts at 20).
     const Case cases[] = {
         { { "Audio", "Record Files Type" }, ZSPDeck::recordFileTypeKey, PAudioDevice::aiffFile },
         { { "ZSP", "Stereo Pan Law" }, ZSPDeck::panLawKey, ZSPGainTable::panMinus6 },
         { { "ZSP", "Insert Plug-in Delay Compensation" }, ZSPDeck::delayCompensationKey, 0 },
-        { { "ZSP", "Scrub Response (Speed)" }, ZSPDeck::scrubResponseKey, 20 },
+        { { "ZSP", "Scrub Response (Speed)" }, ZSPDeck::scrubResponseKey, 25 },
         { { "ZSP", "Auto Monitoring" }, ZSPDeck::autoMonitoringKey, ZSPDeck::whileRunning },
         { { "User Interface", "Event Display", "Create Images During Record" }, ZSPDeck::recordImagesKey, 0 },
         { { "ZSP", "VU-Meter Peak's Hold Time" }, ZSPDeck::peakHoldKey, 1500 },
