@@ -44,6 +44,9 @@ public:
 
     // True when the driver has no audio thread: whoever drives it renders the blocks.
     virtual bool threadless() const { return false; }
+    // Threadless only: true while whoever drives the driver has said that more blocks are on
+    // their way, however long each takes on a busy machine.
+    virtual bool blocksPromised() const { return false; }
     // The engine clock as this driver sees it.
     virtual double nowNanoseconds() const;
 

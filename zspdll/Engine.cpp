@@ -622,7 +622,8 @@ void Engine::awaitRecordCommands() {
     if (stepped) applyPosted();
     // A stamped stop takes effect at its sample, however long the blocks up to it take on a
     // busy machine: taken now, the take would end at the block the engine is at and lose
-    // what the user recorded up to the stop. Only blocks that stopped coming end the wait.
+    // what the user recorded up to the stop. Only blocks that stopped coming end the wait;
+    // blocks promised by whoever renders them never count as stopped.
     const auto stalled = stepped ? std::chrono::duration_cast<Clock::duration>(stalledBlocksWait)
                                  : std::chrono::duration_cast<Clock::duration>(recordCommandWait);
     const auto limit = Clock::now() + recordStampWait;
@@ -632,7 +633,7 @@ void Engine::awaitRecordCommands() {
         if (mixer.blocksRendered() != blocks) {
             blocks = mixer.blocksRendered();
             lastBlock = Clock::now();
-        } else if (Clock::now() - lastBlock > stalled) {
+        } else if (Clock::now() - lastBlock > stalled && !(stepped && driver != nullptr && driver->blocksPromised())) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

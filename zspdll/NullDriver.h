@@ -61,6 +61,11 @@ public:
 
     // Step mode: renders count blocks; with keep, appends every output port's samples.
     void renderBlocks(int count, bool keep = true);
+    // Step mode: a caller that renders blocks on one thread while another waits for them
+    // promises them for as long as it keeps rendering. Promises nest.
+    void promiseBlocks() { promises.fetch_add(1); }
+    void endPromise() { promises.fetch_sub(1); }
+    bool blocksPromised() const override { return config.stepMode && promises.load() > 0; }
     const std::vector<float>& kept(int port) const { return keptOutput[port]; }
     void clearKept();
     std::int64_t framesRendered() const { return frameCount; }
@@ -84,6 +89,7 @@ private:
     double fakeClock { 0 };
     std::thread thread;
     std::atomic<bool> running { false };
+    std::atomic<int> promises { 0 };
 };
 
 }  // namespace zsp

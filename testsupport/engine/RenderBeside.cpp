@@ -15,6 +15,9 @@ int renderBeside(const std::function<void()>& call, int blockLimit, std::chrono:
     zsp::Engine& engine = zsp::Engine::instance();
     zsp::NullDriver* driver = zsp::NullDriver::current();
     std::atomic<bool> done { false };
+    // The waiting call must not take a slow block (this thread descheduled, a disk busy with
+    // other tests) for blocks that stopped coming: they keep coming until the limit.
+    if (driver != nullptr) driver->promiseBlocks();
     // Held, the processing lock keeps the posted command in the queue until this thread
     // has seen it there.
     engine.processingLock().lock();
@@ -35,6 +38,7 @@ int renderBeside(const std::function<void()>& call, int blockLimit, std::chrono:
         ++blocks;
         if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
+    if (driver != nullptr) driver->endPromise();
     side.join();
     return blocks;
 }

@@ -3,7 +3,8 @@
 // For engine calls that wait for blocks on the step-mode driver (a record stop waits for
 // its stamped sample): runs the call on a thread of its own and renders blocks on this
 // one while it waits. The blocks begin once the call has posted its first engine
-// command, so that a sample it stamped still lies ahead of them.
+// command, so that a sample it stamped still lies ahead of them. They are promised to the
+// engine while they are rendered: however slow one is, the call keeps waiting for the next.
 
 #include <chrono>
 #include <functional>

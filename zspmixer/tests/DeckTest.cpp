@@ -110,6 +110,8 @@ struct Deck : ::testing::Test {
         ZSPMixerDevice::shutDown();
         zsp::NullDriver::configure(zsp::NullDriver::Settings {});
         ZSPGainTable::instance().setPanMode(ZSPGainTable::defaultPanMode);
+        // The scrub response lives in the one engine of the process, not in the deck.
+        VE_setScrubResponse(engineScrubResponse);
     }
     void store(const char* key, const char* text) {
         studio.writeObjectSetting(ZSPDeck::deviceName, key, new CmString(text));
@@ -118,6 +120,7 @@ struct Deck : ::testing::Test {
     ZSPMixerDevice& mixer() { return *ZSPMixerDevice::global(); }
     ZSPChannel* addChannel(int position, bool stereo) { return mixer().createChannel(position, false, stereo); }
 
+    const double engineScrubResponse { VE_getScrubResponse() };
     PStudio studio;
     TGTransport transport;
     ListeningDeck* deck { new ListeningDeck };
@@ -351,11 +354,13 @@ TEST_F(Deck, PreferencesApplyToTheDeckAndKeepTheirKeys) {
         const char* key;
         int edited;
     };
+    // Each edited value differs from the one the deck and the engine start with (the engine's
+    // scrub response starts at 20).
     const Case cases[] = {
         { { "Audio", "Record Files Type" }, ZSPDeck::recordFileTypeKey, PAudioDevice::aiffFile },
         { { "ZSP", "Stereo Pan Law" }, ZSPDeck::panLawKey, ZSPGainTable::panMinus6 },
         { { "ZSP", "Insert Plug-in Delay Compensation" }, ZSPDeck::delayCompensationKey, 0 },
-        { { "ZSP", "Scrub Response (Speed)" }, ZSPDeck::scrubResponseKey, 20 },
+        { { "ZSP", "Scrub Response (Speed)" }, ZSPDeck::scrubResponseKey, 25 },
         { { "ZSP", "Auto Monitoring" }, ZSPDeck::autoMonitoringKey, ZSPDeck::whileRunning },
         { { "User Interface", "Event Display", "Create Images During Record" }, ZSPDeck::recordImagesKey, 0 },
         { { "ZSP", "VU-Meter Peak's Hold Time" }, ZSPDeck::peakHoldKey, 1500 },

@@ -18,7 +18,6 @@
 #include "program/PPresetList.h"
 #include "program/PPresetListValue.h"
 #include "program/PPresetView.h"
-#include "testsupport/ChildProcess.h"
 #include "zspmixer/SpeakerArrangementView.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMasterSetupPanel.h"
@@ -32,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,26 +58,32 @@ UTextButton* button(UWindow* window, const char* title) {
 
 }  // namespace
 
-// A translation is looked up once, when the presets are built, so the child empties the list
-// another test of this program may have filled before it builds them under its translator.
+// A translation is looked up once, the first time its text is needed, and kept for the
+// rest of the run: once any test of this program has built the presets (or an earlier
+// repeat of this one), a forked child would find their names already looked up in English.
+// The presets are therefore built in a fresh run of the program under the translator.
 TEST(SpeakerPresets, PresetAndSpeakerNamesAndLabelsAreTranslatedWhenBuilt) {
-    const int failures = testsupport::runInChild([] {
-        setTranslateFunction([](const char* key) -> const char* {
-            const std::string text = key;
-            return text == "Stereo" ? "Stéréo" : text == "Left" ? "Gauche" : text == "L" ? "G" : key;
-        });
-        ZSPSpeakerPresets::getPresets().clear();
-        ZSPSpeakerPresets::startUp();
-        const PPreset* preset = ZSPSpeakerPresets::getPresets().getPresetAt(0);
-        const auto* stereo = preset ? dynamic_cast<const ZSPSpeakerArrangement*>(preset->getData()) : nullptr;
-        if (!stereo) return 1;
-        return (preset->getName() == "Stéréo" ? 0 : 2) + (stereo->getName() == "Stéréo" ? 0 : 4) +
-               (stereo->getSpeaker(0)->getName() == "Gauche" ? 0 : 8) +
-               (stereo->getSpeaker(0)->getShortName() == "G" ? 0 : 16) +
-               (stereo->getSpeaker(1)->getName() == "Right" ? 0 : 32);
-    });
-    EXPECT_EQ(failures, 0) << "bits: 1 no preset, 2 preset name, 4 arrangement name, 8 speaker name, 16 label, "
-                              "32 an untranslated name";
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setTranslateFunction([](const char* key) -> const char* {
+                const std::string text = key;
+                return text == "Stereo" ? "Stéréo" : text == "Left" ? "Gauche" : text == "L" ? "G" : key;
+            });
+            ZSPSpeakerPresets::startUp();
+            const PPreset* preset = ZSPSpeakerPresets::getPresets().getPresetAt(0);
+            const auto* stereo = preset ? dynamic_cast<const ZSPSpeakerArrangement*>(preset->getData()) : nullptr;
+            if (!stereo) std::_Exit(1);
+            std::_Exit((preset->getName() == "Stéréo" ? 0 : 2) + (stereo->getName() == "Stéréo" ? 0 : 4) +
+                       (stereo->getSpeaker(0)->getName() == "Gauche" ? 0 : 8) +
+                       (stereo->getSpeaker(0)->getShortName() == "G" ? 0 : 16) +
+                       (stereo->getSpeaker(1)->getName() == "Right" ? 0 : 32));
+        },
+        testing::ExitedWithCode(0), "")
+        << "exit code bits: 1 no preset, 2 preset name, 4 arrangement name, 8 speaker name, 16 label, "
+           "32 an untranslated name";
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(SpeakerPresets, TheTenFactoryArrangementsHoldTheirSpeakersInOrder) {
