@@ -47,7 +47,7 @@ bool ZSPFXNewWindow::shutDown() {
 }
 
 ZSPFXNewWindow::ZSPFXNewWindow(const URect& frame, std::uint32_t style, const char* title)
-    : UDocWindow(frame, style, title) {
+    : UDocWindow(frame, style, title, Placement::ownWindow) {
     win::WindowSystem* system = win::WindowSystem::get();
     if (system == nullptr || !getHandle()) return;
     startUp();

@@ -2,7 +2,8 @@
 
 // A window a plug-in asked the host to open besides its editor: a document window of the
 // asked frame, style and title with a child window "ZSPPluginWindow" over its client area,
-// in which the plug-in draws. It closes when the plug-in asks by the window's handle.
+// in which the plug-in draws. It closes when the plug-in asks by the window's handle. A window
+// of its own in MDI mode too, as the plug-in's native window could not be clipped there.
 
 #include "gui/windows/UDocWindow.h"
 #include "platform/win/Handle.h"
