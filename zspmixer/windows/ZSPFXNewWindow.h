@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+class UKeyCode;
+
 class ZSPFXNewWindow : public UDocWindow {
     TARVEX_CLASS(ZSPFXNewWindow)
 
@@ -39,6 +41,9 @@ class ZSPFXNewWindow : public UDocWindow {
     // What goes back to the plug-in: this window's handle and the window it draws in (the
     // host's child on a real screen; 0 headless).
     std::uintptr_t windowHandleOf() const;
+    // Keys are the plug-in's: they go to its window as the display server sends them.
+    bool keyDown(const UKeyCode& key) override;
+    bool keyUp(const UKeyCode& key) override;
     std::uint32_t getDrawingId() const { return drawingId; }
     win::WindowHandle getChild() const { return child; }
 

@@ -57,12 +57,44 @@ protected:
         SdlScreenFixture::TearDown();
     }
 
+    // Opens the fixture's editor in send slot 0 and waits until the plug-in has its X window.
+    ZSPFXEditorView* openEditor() {
+        EXPECT_EQ((*manager)->setSendEffect(0, manager->index("ColourEditor")), 1);
+        effect = (*manager)->getSendEffect(0);
+        window = new ZSPFXEditor(URect(20, 20, 100, 100), "ColourEditor", effect, nullptr, 0);
+        window->show();
+        auto* view = dynamic_cast<ZSPFXEditorView*>(window->getContent());
+        if (view == nullptr) return nullptr;
+        const bool handed = pumpUntil(
+            [&] { return view->getNativeId() != 0 && logged("window " + std::to_string(view->getNativeId())); });
+        return handed ? view : nullptr;
+    }
+    bool logged(const std::string& prefix) const {
+        for (const std::string& call : folder->calls())
+            if (call.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    std::string seenCalls() const {
+        std::string seen;
+        for (const std::string& call : folder->calls())
+            if (call.rfind("19 ", 0) != 0) seen += call + "; ";
+        return seen;
+    }
+    // The X window of the top-level window with that title; empty when there is none.
+    static std::string topWindowNamed(const std::string& title) {
+        std::string top = runCommand("timeout 10 xdotool search --name '" + title + "' | head -n 1");
+        top.erase(top.find_last_not_of(" \n") + 1);
+        return top;
+    }
+    static std::string at(const UPoint& point) { return std::to_string(point.x) + " " + std::to_string(point.y); }
+
     EngineSession session { EngineSession::Options {} };
     std::optional<PluginFolder> folder;
     RecordingMixer mixer;
     std::optional<ManagerSession> manager;
     std::string savedName;
     ZSPFXEditor* window { nullptr };
+    ANEffect* effect { nullptr };
 };
 
 }  // namespace
@@ -146,6 +178,68 @@ TEST_F(EditorWindowScreenPeerTest, TheWindowFollowsTheChildThePluginResizedAndKe
         reached = reached || (call.rfind("59 97 ", 0) == 0 && call.size() > 2 && call.substr(call.size() - 2) == " 9");
     }
     EXPECT_TRUE(reached) << "opcode 59 with 'a' and Control and Shift: " << seen;
+}
+
+// The plug-in gives the keyboard to a text field of its own when it is clicked: keys typed
+// then are the field's (the server sends them there) and are not taken for the program's; a
+// key the program gets all the same goes on to the field as the server would have sent it.
+// A click on the program's part of the window takes the keyboard back for its keys.
+TEST_F(EditorWindowScreenPeerTest, KeysGoToThePluginsFieldWhileItHoldsTheKeyboard) {
+    ZSPFXEditorView* view = openEditor();
+    ASSERT_NE(view, nullptr) << seenCalls();
+    const std::uint32_t child = view->getNativeId();
+    const int header = view->getHeaderHeight();
+    UPoint field(60, header + 20);
+    view->localToScreen(field);
+    ASSERT_TRUE(runBeside("timeout 10 xdotool mousemove --sync " + at(field) + " click 1"));
+    ASSERT_TRUE(pumpUntil([&] { return ZSPFXEditorView::pluginHoldsKeyboard(child); }))
+        << "the field took the keyboard: " << seenCalls();
+
+    folder->clearCalls();
+    ASSERT_TRUE(runBeside("timeout 10 xdotool key x"));
+    EXPECT_TRUE(pumpUntil([&] { return logged("xkey field 120 0 0"); })) << "typed into the field: " << seenCalls();
+    EXPECT_FALSE(logged("59 120 ")) << "not a key of the program's: " << seenCalls();
+
+    // Sent to the program's window by another client, the key still is the field's.
+    const std::string top = topWindowNamed("ColourEditor");
+    ASSERT_FALSE(top.empty()) << "the editor window on the screen";
+    ASSERT_TRUE(runBeside("timeout 10 xdotool key --window " + top + " y"));
+    EXPECT_TRUE(pumpUntil([&] { return logged("xkey field 121 0 1"); }))
+        << "passed on by the program as the server sends keys: " << seenCalls();
+    EXPECT_FALSE(logged("59 121 ")) << seenCalls();
+
+    UPoint headerPoint(300, 10);
+    view->localToScreen(headerPoint);
+    ASSERT_TRUE(runBeside("timeout 10 xdotool mousemove --sync " + at(headerPoint) + " click 1"));
+    ASSERT_TRUE(pumpUntil([&] { return !ZSPFXEditorView::pluginHoldsKeyboard(child); }))
+        << "the click on the header takes the keyboard back";
+    folder->clearCalls();
+    ASSERT_TRUE(runBeside("timeout 10 xdotool key ctrl+shift+a"));
+    EXPECT_TRUE(pumpUntil([&] {
+        for (const std::string& call : folder->calls())
+            if (call.rfind("59 97 ", 0) == 0 && call.size() > 2 && call.substr(call.size() - 2) == " 9") return true;
+        return false;
+    })) << "the program's key again, handed to the plug-in as opcode 59: "
+        << seenCalls();
+    EXPECT_FALSE(logged("xkey field")) << seenCalls();
+}
+
+// A window the plug-in asks for is the plug-in's to type in: keys typed in it go on to the
+// window it draws in as the server sends keys, not to the program.
+TEST_F(EditorWindowScreenPeerTest, KeysTypedInAPluginsOwnWindowReachItsWindow) {
+    ZSPFXEditorView* view = openEditor();
+    ASSERT_NE(view, nullptr) << seenCalls();
+    effect->dispatch(ZspOpKeyPressed, 'w', 0, nullptr, 0.0f);
+    ASSERT_TRUE(pumpUntil([&] { return logged("panel "); })) << "the host opened the window: " << seenCalls();
+    const std::string top = topWindowNamed("Fixture Panel");
+    ASSERT_FALSE(top.empty()) << "the plug-in's window on the screen";
+    folder->clearCalls();
+    // Away from the window, so that the server does not hand the key to the window under the
+    // mouse itself.
+    ASSERT_TRUE(runBeside("timeout 10 xdotool mousemove --sync 5 5 windowfocus --sync " + top + " key z"));
+    EXPECT_TRUE(pumpUntil([&] { return logged("xkey panel 122 0 1"); }))
+        << "the program passed the key on to the plug-in's window: " << seenCalls();
+    EXPECT_FALSE(logged("59 122 ")) << seenCalls();
 }
 
 }  // namespace zsp::test
