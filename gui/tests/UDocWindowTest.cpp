@@ -152,8 +152,10 @@ TEST_F(UDocWindowTest, AWindowOfItsOwnStaysOutOfTheMdiClient) {
     win::Point origin;
     system->clientToScreen(handle, origin);
     EXPECT_EQ(origin, (win::Point { 200, 150 })) << "the frame is on the screen";
-    EXPECT_EQ(own->getFrame().left, 200);
-    EXPECT_EQ(own->getFrame().top, 150);
+    win::Rect outer;
+    system->getWindowRect(handle, outer);
+    EXPECT_EQ(own->getFrame().left, outer.left) << "its frame in the screen's coordinates";
+    EXPECT_EQ(own->getFrame().top, outer.top);
     UPoint local(5, 7);
     own->localToScreen(local);
     EXPECT_EQ(local, UPoint(205, 157));
