@@ -9,8 +9,10 @@
 #include "gui/application/UKeyCode.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/values/UValue.h"
+#include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
 #include "platform/win/Types.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FSpecialFolders.h"
@@ -122,9 +124,10 @@ TEST_F(EditorWindowMdiTest, EditorWindowsStayWindowsOfTheirOwnWithMdi) {
         EXPECT_FALSE(system->getWindowLongPtr(handle, win::GWL_EXSTYLE) & win::WS_EX_MDICHILD);
         EXPECT_TRUE(system->getWindowSurface(handle)) << window->getTitle().getChars();
     }
-    const URect frame = editor->getFrame();
-    EXPECT_EQ(frame.left, 260) << "placed on the screen, not in the client";
-    EXPECT_EQ(frame.top, 140);
+    win::Point origin;
+    system->clientToScreen(editor->getHandle(), origin);
+    EXPECT_EQ(origin.x, 260) << "placed on the screen, not in the client";
+    EXPECT_EQ(origin.y, 140);
     ZSPFXEditorView* view = viewOf(editor);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(system->getParent(view->getNativeWindow()), editor->getHandle());
