@@ -16,6 +16,7 @@
 #include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
 #include "zspmixer/windows/ZSPFXHeaderView.h"
+#include "zspmixer/windows/ZSPFXNewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -221,9 +222,11 @@ TEST_F(EditorWindowScreenPeerTest, KeysGoToThePluginsFieldWhileItHoldsTheKeyboar
 // A window the plug-in asks for is the plug-in's to type in: keys typed in it go on to the
 // window it draws in as the server sends keys, not to the program.
 TEST_F(EditorWindowScreenPeerTest, KeysTypedInAPluginsOwnWindowReachItsWindow) {
-    // The program's services open the windows plug-ins ask for.
+    // The program's services open the windows plug-ins ask for, through the window layer
+    // its start-up hook installs (not run again for each test of the process).
     AFxProgramServices services;
     (*manager)->setServices(&services);
+    ASSERT_TRUE(ZSPFXNewWindow::startUp());
     ZSPFXEditorView* view = openEditor();
     ASSERT_NE(view, nullptr) << seenCalls();
     effect->dispatch(ZspOpKeyPressed, 'w', 0, nullptr, 0.0f);
