@@ -23,6 +23,18 @@ namespace {
 // What a frame handler answers to leave the message to the default frame procedure.
 constexpr win::LResult passToDefault { -1 };
 
+// A document window of its own (outside the MDI client) may have been the active one: the
+// frame coming back makes the client's active child the active document again, which hears
+// no MDI activation as the client's choice did not change.
+win::LResult UControllerFrameActivated(const UController& controller, const win::WindowSystem& system,
+                                       win::WParam wParam) {
+    const win::WindowHandle client = controller.getMdiClientWindow();
+    if (win::loWord(wParam) == win::WA_INACTIVE || controller.isNoMdi() || !client) return passToDefault;
+    UWindow* child = UWindow::fromHandle(win::Mdi::getActiveChild(system, client));
+    if (child && child != controller.getActiveDocumentWindow()) child->activate();
+    return passToDefault;
+}
+
 }  // namespace
 
 // ---- The frame window ------------------------------------------------------------------
@@ -50,6 +62,7 @@ win::LResult UController::handleFrameMessage(win::WindowHandle handle, std::uint
     case win::WM_MOUSEACTIVATE: return onFrameMouseActivate();
     case win::WM_DISPLAYCHANGE: return onDisplayChange();
     case win::WM_NCACTIVATE: return onFrameNcActivate(wParam);
+    case win::WM_ACTIVATE: return UControllerFrameActivated(*this, *system, wParam);
     case win::WM_COMMAND: return onFrameCommand(wParam);
     case win::WM_TIMER: return onTimer(wParam);
     case win::WM_SYSCOLORCHANGE: return onSysColorChange(handle);

@@ -59,7 +59,7 @@ void UController::bringWindowToFront(UWindow* window) {
     const win::WindowHandle handle = window->getHandle();
     if (handle && system->isIconic(handle)) system->showWindow(handle, win::SW_RESTORE);
     if (handle) {
-        if (!noMdi && mdiClient && window->isKindOf("UDocWindow")) {
+        if (!noMdi && mdiClient && window->isKindOf("UDocWindow") && window->isMdiChild()) {
             system->sendMessage(mdiClient, win::WM_MDIACTIVATE, static_cast<win::WParam>(handle.toParam()), 0);
         } else if (window->isKindOf("UDialog")) {
             system->bringWindowToTop(handle);

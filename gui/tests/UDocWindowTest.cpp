@@ -134,6 +134,52 @@ TEST_F(UDocWindowTest, AMaximisedWindowFillsTheClientAndNamesItselfInTheFrame) {
     EXPECT_EQ(system->getWindowText(controller->getFrameWindow()), "Tarvex");
 }
 
+// A class that holds another program's window asks to stand on its own: with MDI it is made,
+// placed, activated and closed as without.
+TEST_F(UDocWindowTest, AWindowOfItsOwnStaysOutOfTheMdiClient) {
+    UDocWindow* inClient = open(URect(10, 10, 310, 210), UDocWindow::defaultStyle(), "In Client");
+    auto* own =
+        new UDocWindow(URect(200, 150, 600, 450), UDocWindow::defaultStyle(), "Own", UDocWindow::Placement::ownWindow);
+    own->show();
+    pump();
+    const win::WindowHandle handle = own->getHandle();
+    EXPECT_FALSE(own->isMdiChild());
+    EXPECT_TRUE(inClient->isMdiChild());
+    EXPECT_FALSE(system->getWindowLongPtr(handle, win::GWL_STYLE) & win::WS_CHILD);
+    EXPECT_FALSE(system->getWindowLongPtr(handle, win::GWL_EXSTYLE) & win::WS_EX_MDICHILD);
+    EXPECT_NE(system->getParent(handle), controller->getMdiClientWindow());
+    EXPECT_TRUE(system->getWindowSurface(handle)) << "a surface of its own";
+    win::Point origin;
+    system->clientToScreen(handle, origin);
+    EXPECT_EQ(origin, (win::Point { 200, 150 })) << "the frame is on the screen";
+    win::Rect outer;
+    system->getWindowRect(handle, outer);
+    EXPECT_EQ(own->getFrame().left, outer.left) << "its frame in the screen's coordinates";
+    EXPECT_EQ(own->getFrame().top, outer.top);
+    UPoint local(5, 7);
+    own->localToScreen(local);
+    EXPECT_EQ(local, UPoint(205, 157));
+    EXPECT_EQ(desktop->getFrontDocumentWindow(), own);
+    EXPECT_EQ(win::Mdi::getActiveChild(*system, controller->getMdiClientWindow()), inClient->getHandle())
+        << "the MDI client keeps its own active child";
+
+    // Activation follows clicks between the two kinds, and bringing it to the front needs no MDI.
+    win::Point inFirst { 20, 20 };
+    system->clientToScreen(inClient->getHandle(), inFirst);
+    clickAt(UPoint(inFirst.x, inFirst.y));
+    EXPECT_EQ(controller->getActiveDocumentWindow(), inClient);
+    controller->bringWindowToFront(own);
+    pump();
+    EXPECT_EQ(controller->getActiveDocumentWindow(), own);
+    EXPECT_EQ(desktop->getFrontDocumentWindow(), own);
+
+    own->close();
+    pump();
+    EXPECT_FALSE(system->isWindow(handle));
+    EXPECT_TRUE(system->isWindow(inClient->getHandle()));
+    EXPECT_EQ(controller->getActiveDocumentWindow(), inClient);
+}
+
 TEST_F(UTopLevelDocWindowTest, WithoutMdiAWindowStandsOnItsOwn) {
     UDocWindow* window = open(URect(200, 150, 600, 450));
     const win::WindowHandle handle = window->getHandle();

@@ -41,8 +41,9 @@ std::uint32_t UDocWindow::nativeExStyle(bool mdi) {
                : std::uint32_t { win::WS_EX_APPWINDOW | win::WS_EX_OVERLAPPEDWINDOW };
 }
 
-UDocWindow::UDocWindow(const URect& frame, std::uint32_t style, const char* title)
+UDocWindow::UDocWindow(const URect& frame, std::uint32_t style, const char* title, Placement placement)
     : UWindow(frameOrDefault(frame), style, title) {
+    if (placement == Placement::ownWindow) setKeepsTopLevel();
     willCreate();
     createNativeWindow();
     syncFrameFromWindow();
@@ -56,7 +57,7 @@ bool UDocWindow::createNativeWindow() {
     const UController* controller = UController::get();
     if (!system || !controller) return false;
     const std::uint32_t style = nativeStyleOf(getStyle());
-    const std::uint32_t exStyle = nativeExStyle(usesMdi());
+    const std::uint32_t exStyle = nativeExStyle(usesMdi() && isMdiChild());
     win::Rect outer = getFrame().toRECT();
     system->adjustWindowRectEx(outer, style, false, exStyle);
     const win::WindowHandle handle =
@@ -90,7 +91,7 @@ UDocWindow::~UDocWindow() {
     if (getTooltipControl() && system->isWindow(getTooltipControl())) system->destroyWindow(getTooltipControl());
     setTooltipControl({});
     system->setWindowLongPtr(getHandle(), win::GWL_USERDATA, 0);
-    if (controller && !controller->isNoMdi() && controller->getMdiClientWindow()) {
+    if (controller && !controller->isNoMdi() && controller->getMdiClientWindow() && isMdiChild()) {
         system->sendMessage(controller->getMdiClientWindow(), win::WM_MDIDESTROY,
                             static_cast<win::WParam>(getHandle().toParam()), 0);
     } else {
@@ -130,6 +131,8 @@ win::LResult UDocWindow::docWindowProc(win::WindowHandle handle, std::uint32_t m
     }
     const win::LResult result = handleWindowMessage(handle, message, wParam, lParam);
     if (result != notHandled || !system) return result;
-    return usesMdi() ? win::Mdi::defChildProc(*system, handle, message, wParam, lParam)
-                     : system->defWindowProc(handle, message, wParam, lParam);
+    // Asked from the native window: the framework's window is not attached while it is made.
+    const bool mdiChild = (system->getWindowLongPtr(handle, win::GWL_EXSTYLE) & win::WS_EX_MDICHILD) != 0;
+    return mdiChild ? win::Mdi::defChildProc(*system, handle, message, wParam, lParam)
+                    : system->defWindowProc(handle, message, wParam, lParam);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The ordinary document window: in MDI mode a child of the frame's MDI
-// client, without MDI a top-level window of its own, with an optional size
-// grip. It joins the front of the desktop's document plane when made, and
+// client (unless its class asks to stand on its own), without MDI a top-level
+// window of its own, with an optional size grip. It joins the front of the desktop's document plane when made, and
 // follows the MDI client's activation.
 
 #include "gui/windows/UWindow.h"
@@ -23,10 +23,14 @@ class UDocWindow : public UWindow {
         return WindowFramed | WindowResizable | WindowMinimizable | WindowMaximizable | WindowSystemMenu;
     }
 
+    // Where the window goes while the program runs with MDI: inside the MDI client, or a
+    // window of its own on the screen as without MDI.
+    enum class Placement { mdiClient, ownWindow };
+
     UDocWindow() = default;
     // frame: the client area in the parent's coordinates (the MDI client's
-    // client area with MDI, the screen without).
-    UDocWindow(const URect& frame, std::uint32_t style, const char* title);
+    // client area with MDI, the screen without or for a window of its own).
+    UDocWindow(const URect& frame, std::uint32_t style, const char* title, Placement placement = Placement::mdiClient);
     ~UDocWindow() override;
 
     void activate() override;

@@ -89,7 +89,7 @@ bool UWindow::usesMdi() {
 }
 
 bool UWindow::isMdiChild() const {
-    return isKindOf("UDocWindow") || isKindOf("UDialog");
+    return !keepsTopLevel && (isKindOf("UDocWindow") || isKindOf("UDialog"));
 }
 
 // ---- Closing ---------------------------------------------------------------------------

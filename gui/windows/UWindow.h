@@ -206,7 +206,8 @@ class UWindow : public UView {
     // What the update area is erased with.
     const UBrush& getWindowBackground() const { return backgroundBrush; }
     const CmText& getHelpTopic() const { return helpTopic; }
-    // A document window or dialog, placed inside the MDI client when there is one.
+    // A document window or dialog, placed inside the MDI client when there is one, unless
+    // its class keeps it a window of its own (setKeepsTopLevel).
     bool isMdiChild() const;
 
     // Painting between BeginPaint and EndPaint: the paint device becomes the
@@ -236,6 +237,10 @@ protected:
     static std::uint32_t nativeFrameStyleOf(std::uint32_t style);
     // Document windows and dialogs live in the MDI client while a controller runs with one.
     static bool usesMdi();
+    // For a class whose windows hold something our window system cannot clip inside the MDI
+    // client (another program's window): they stay windows of their own in either mode. Set
+    // before the native window is made.
+    void setKeepsTopLevel() { keepsTopLevel = true; }
     // Stores the size and location the style asks to remember, under the class name.
     void rememberGeometry();
     // For subclasses once they made the native window: it keeps this window
@@ -297,4 +302,5 @@ private:
     UPaintPass paintPass;
     win::WindowHandle sizeGrip;
     win::WindowHandle tooltipControl;
+    bool keepsTopLevel { false };
 };

@@ -234,8 +234,10 @@ win::LResult UWindow::onGetMinMaxInfo(win::LParam lParam) {
     const int nx = windowRect.width() - clientArea.width();
     const int ny = windowRect.height() - clientArea.height();
     const UController* controller = UController::get();
-    const win::WindowHandle mdiClient =
-        controller && !controller->isNoMdi() ? controller->getMdiClientWindow() : win::WindowHandle {};
+    // A window kept on its own is bounded by the screen, not the MDI client.
+    const win::WindowHandle mdiClient = controller && !controller->isNoMdi() && !keepsTopLevel
+                                            ? controller->getMdiClientWindow()
+                                            : win::WindowHandle {};
     if (zoomRect.isEmpty() && mdiClient) {
         win::Rect area;
         system->getClientRect(mdiClient, area);

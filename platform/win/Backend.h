@@ -59,6 +59,17 @@ public:
     virtual std::uint32_t createChildWindow(int, const Rect&, const char*) { return 0; }
     virtual void setChildWindowRect(std::uint32_t, const Rect&) { }
     virtual void destroyChildWindow(std::uint32_t) { }
+    // Whether the display server's keyboard focus is on the child or on a window inside it
+    // (one its drawer made and gave the keyboard to): keys then go to that window.
+    virtual bool childHoldsFocus(std::uint32_t) { return false; }
+    // Hands a key to the child's drawer as the display server would: to the window inside the
+    // child that holds the keyboard focus, else to the child. scanCode and extended as the
+    // key messages carry them, modifiers of KeyModifier; false when nothing was sent.
+    enum KeyModifier : unsigned { keyShift = 1, keyControl = 2, keyAlt = 4 };
+    virtual bool sendKeyToChild(std::uint32_t, bool /*down*/, int /*scanCode*/, bool /*extended*/,
+                                unsigned /*modifiers*/) {
+        return false;
+    }
     virtual SurfaceBuffer getSurfaceBuffer(int surface) = 0;
     // What was drawn into area (surface coordinates) is to be shown: by the
     // next showPresented at the latest.

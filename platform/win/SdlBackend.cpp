@@ -492,6 +492,30 @@ void SdlBackend::setChildWindowRect(std::uint32_t child, const Rect& rect) {
     if (Surface* s = surfaceFor(found->second)) SdlX11Window::moveChild(s->window, child, rect);
 }
 
+bool SdlBackend::childHoldsFocus(std::uint32_t child) {
+    const auto found = childWindows.find(child);
+    if (found == childWindows.end()) return false;
+    const Surface* s = surfaceFor(found->second);
+    return s != nullptr && !s->gone && SdlX11Window::focusIsInside(s->window, child);
+}
+
+bool SdlBackend::sendKeyToChild(std::uint32_t child, bool down, int scanCode, bool extended, unsigned modifiers) {
+    const auto found = childWindows.find(child);
+    if (found == childWindows.end()) return false;
+    const Surface* s = surfaceFor(found->second);
+    return s != nullptr && !s->gone && SdlX11Window::sendKey(s->window, child, down, scanCode, extended, modifiers);
+}
+
+void SdlBackend::reclaimFocusFromChildren(int surface) {
+    const Surface* s = surfaceFor(surface);
+    if (s == nullptr || s->gone) return;
+    for (const auto& [child, owner] : childWindows)
+        if (owner == surface && SdlX11Window::focusIsInside(s->window, child)) {
+            SDL_SetWindowInputFocus(s->window);
+            return;
+        }
+}
+
 void SdlBackend::destroyChildWindow(std::uint32_t child) {
     const auto found = childWindows.find(child);
     if (found == childWindows.end()) return;
@@ -702,6 +726,7 @@ void SdlBackend::translate(const SDL_Event& event) {
             pressed.point = screenPoint(surface, event.button.x, event.button.y);
             pressed.button = *button;
             ready.push_back(pressed);
+            if (event.type == SDL_MOUSEBUTTONDOWN) reclaimFocusFromChildren(surface);
         }
         break;
     }

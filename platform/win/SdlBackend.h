@@ -59,6 +59,8 @@ public:
     std::uint32_t createChildWindow(int surface, const Rect& rect, const char* className) override;
     void setChildWindowRect(std::uint32_t child, const Rect& rect) override;
     void destroyChildWindow(std::uint32_t child) override;
+    bool childHoldsFocus(std::uint32_t child) override;
+    bool sendKeyToChild(std::uint32_t child, bool down, int scanCode, bool extended, unsigned modifiers) override;
     SurfaceBuffer getSurfaceBuffer(int surface) override;
     void presentSurface(int surface, const Region& area) override;
     void showPresented() override;
@@ -124,6 +126,8 @@ private:
     BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp);
     Point screenPoint(int surface, int x, int y);
     bool acceptsHostFocus(int surface);
+    // A click on the surface's own part takes the keyboard back from a child's drawer.
+    void reclaimFocusFromChildren(int surface);
     void applyCapture();
 
     SDL_Cursor* cursorFor(const CursorShape& shape);

@@ -1,5 +1,7 @@
 #include "platform/win/SdlX11Window.h"
 
+#include "platform/win/Backend.h"
+
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -34,6 +36,34 @@ int reportError(Display* display, XErrorEvent* event) {
 // The right Alt key's keycode on every X server that numbers keys by the
 // kernel's codes (evdev: the kernel's code plus 8), as Xorg and XWayland do.
 constexpr KeyCode rightAltKeycode = 108;
+
+// The server numbers keys by the kernel's codes plus 8 (evdev); the kernel's codes of the
+// keys without the 0xE0 prefix are their scan codes, the others are listed here.
+constexpr int x11EvdevOffset = 8;
+struct X11ExtendedKey {
+    int scanCode;
+    int kernelCode;
+};
+constexpr X11ExtendedKey x11ExtendedKeys[] = {
+    { 0x1C, 96 },  { 0x1D, 97 },  { 0x35, 98 },  { 0x37, 99 },  { 0x38, 100 }, { 0x47, 102 },
+    { 0x48, 103 }, { 0x49, 104 }, { 0x4B, 105 }, { 0x4D, 106 }, { 0x4F, 107 }, { 0x50, 108 },
+    { 0x51, 109 }, { 0x52, 110 }, { 0x53, 111 }, { 0x5B, 125 }, { 0x5C, 126 }, { 0x5D, 127 },
+};
+
+int x11KeycodeOf(int scanCode, bool extended) {
+    if (!extended) return scanCode > 0 && scanCode < 0x80 ? scanCode + x11EvdevOffset : 0;
+    for (const X11ExtendedKey& key : x11ExtendedKeys)
+        if (key.scanCode == scanCode) return key.kernelCode + x11EvdevOffset;
+    return 0;
+}
+
+unsigned x11StateOf(unsigned modifiers) {
+    unsigned state = 0;
+    if (modifiers & Backend::keyShift) state |= ShiftMask;
+    if (modifiers & Backend::keyControl) state |= ControlMask;
+    if (modifiers & Backend::keyAlt) state |= Mod1Mask;
+    return state;
+}
 
 struct X11Handles {
     Display* display { nullptr };
@@ -79,6 +109,56 @@ void SdlX11Window::destroyChild(SDL_Window* window, std::uint32_t child) {
     if (x11.display == nullptr || child == 0) return;
     XDestroyWindow(x11.display, child);
     XSync(x11.display, False);
+}
+
+namespace {
+
+// The window holding the keyboard focus when it is the child or inside it, else 0.
+Window x11FocusInside(Display* display, Window child) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return 0;
+    for (Window walked = focus; walked != 0;) {
+        if (walked == child) return focus;
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, walked, &root, &parent, &children, &count)) return 0;
+        if (children != nullptr) XFree(children);
+        walked = walked == root ? 0 : parent;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool SdlX11Window::focusIsInside(SDL_Window* window, std::uint32_t child) {
+    const X11Handles x11 = handlesOf(window);
+    return x11.display != nullptr && child != 0 && x11FocusInside(x11.display, child) != 0;
+}
+
+bool SdlX11Window::sendKey(SDL_Window* window, std::uint32_t child, bool down, int scanCode, bool extended,
+                           unsigned modifiers) {
+    const X11Handles x11 = handlesOf(window);
+    const int keycode = x11KeycodeOf(scanCode, extended);
+    if (x11.display == nullptr || child == 0 || keycode == 0) return false;
+    const Window focus = x11FocusInside(x11.display, child);
+    XEvent event {};
+    XKeyEvent& key = event.xkey;
+    key.type = down ? KeyPress : KeyRelease;
+    key.display = x11.display;
+    key.window = focus != 0 ? focus : static_cast<Window>(child);
+    key.root = DefaultRootWindow(x11.display);
+    key.time = CurrentTime;
+    key.state = x11StateOf(modifiers);
+    key.keycode = static_cast<unsigned>(keycode);
+    key.same_screen = True;
+    // Not passed on to the windows above: ours would take it for a key of its own again.
+    const Status sent = XSendEvent(x11.display, key.window, False, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(x11.display);
+    return sent != 0;
 }
 
 void SdlX11Window::raise(SDL_Window* window) {

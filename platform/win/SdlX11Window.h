@@ -25,6 +25,13 @@ public:
     // The child's size changes reach the program as the server's configure events.
     static void moveChild(SDL_Window* window, std::uint32_t child, const Rect& rect);
     static void destroyChild(SDL_Window* window, std::uint32_t child);
+    // Whether the keyboard focus is on the child or a window inside it.
+    static bool focusIsInside(SDL_Window* window, std::uint32_t child);
+    // Sends a key press or release to the window inside the child that holds the keyboard
+    // focus, else to the child; scanCode and extended as the key messages carry them,
+    // modifiers of Backend::KeyModifier. False when the key has no number on the server.
+    static bool sendKey(SDL_Window* window, std::uint32_t child, bool down, int scanCode, bool extended,
+                        unsigned modifiers);
     // Window coordinates; null makes the window rectangular again.
     static void setShape(SDL_Window* window, const std::vector<Rect>* rects);
     static bool hasWindowManager(SDL_Window* window);

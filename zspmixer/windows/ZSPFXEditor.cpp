@@ -28,7 +28,7 @@ std::string ZSPFXEditor::sectionOf(const ANEffect& effect) {
 
 ZSPFXEditor::ZSPFXEditor(const URect& frame, const char* pluginName, ANEffect* newEffect, UValue* newOwner,
                          std::uint32_t viewFlags)
-    : UDocWindow(frame, windowStyle, pluginName), effect(newEffect), owner(newOwner) {
+    : UDocWindow(frame, windowStyle, pluginName, Placement::ownWindow), effect(newEffect), owner(newOwner) {
     if (owner != nullptr) owner->addDependent(this);
     if (effect == nullptr) return;
     if (FDefaultPool* pool = FDefaultPool::getGlobal())

@@ -1,7 +1,8 @@
 #pragma once
 
 // The window of a plug-in's own editor: it holds the editor view, keeps its place per slot
-// and tells the effect and the control that opened it when it goes.
+// and tells the effect and the control that opened it when it goes. It is a window of its own
+// in MDI mode too: the plug-in's native window could not be clipped inside the MDI client.
 
 #include "gui/windows/UDocWindow.h"
 

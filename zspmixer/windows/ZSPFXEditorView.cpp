@@ -11,6 +11,7 @@
 #include "gui/windows/UWindow.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Commands.h"
+#include "platform/win/Message.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
@@ -60,6 +61,29 @@ int ZSPFXEditorView::pluginModifiers(std::uint8_t modifiers) {
     if (modifiers & UKeyCode::controlModifier) bits |= 8;
     if (modifiers & UKeyCode::metaModifier) bits |= 4;
     return bits;
+}
+
+bool ZSPFXEditorView::pluginHoldsKeyboard(std::uint32_t child) {
+    win::WindowSystem* system = win::WindowSystem::get();
+    return system != nullptr && child != 0 && system->getBackend().childHoldsFocus(child);
+}
+
+bool ZSPFXEditorView::dispatchKeyNatively(std::uint32_t child, const UKeyCode& key) {
+    win::WindowSystem* system = win::WindowSystem::get();
+    const UController* controller = UController::get();
+    if (system == nullptr || controller == nullptr || child == 0) return false;
+    const win::Message& message = controller->getCurrentMessage();
+    const bool down = message.message == win::WM_KEYDOWN || message.message == win::WM_SYSKEYDOWN;
+    const bool up = message.message == win::WM_KEYUP || message.message == win::WM_SYSKEYUP;
+    if (!down && !up) return false;
+    const auto bits = static_cast<std::uint32_t>(message.lParam);
+    const int scanCode = static_cast<int>((bits >> 16) & 0xFF);
+    const bool extended = (bits & (1u << 24)) != 0;
+    unsigned modifiers = 0;
+    if (key.hasModifier(UKeyCode::shiftModifier)) modifiers |= win::Backend::keyShift;
+    if (key.hasModifier(UKeyCode::controlModifier)) modifiers |= win::Backend::keyControl;
+    if (key.hasModifier(UKeyCode::altModifier)) modifiers |= win::Backend::keyAlt;
+    return system->getBackend().sendKeyToChild(child, down, scanCode, extended, modifiers);
 }
 
 ZSPFXEditorView::ZSPFXEditorView(const char* name, ANEffect* newEffect, std::uint32_t flags)
@@ -260,6 +284,11 @@ void ZSPFXEditorView::sendKey(std::int32_t opcode, const UKeyCode& key, std::int
 
 bool ZSPFXEditorView::keyDown(const UKeyCode& key) {
     if (effect == nullptr || !editorOpen) return UView::keyDown(key);
+    // The plug-in gave the keyboard to a field of its own: the key is that field's.
+    if (pluginHoldsKeyboard(nativeId)) {
+        dispatchKeyNatively(nativeId, key);
+        return true;
+    }
     std::intptr_t answer = 0;
     sendKey(ZspOpKeyPressed, key, answer);
     return answer > 0;

@@ -60,6 +60,13 @@ class ZSPFXEditorView : public UView {
                                                win::LParam lParam);
     // The modifier bits the plug-in expects, from the key's.
     static int pluginModifiers(std::uint8_t modifiers);
+    // The key message being handled goes to the plug-in's own windows in the display server's
+    // child window, as the server would have sent it: to the one of them holding the keyboard,
+    // else to the child. False without such a child (headless) or key message.
+    static bool dispatchKeyNatively(std::uint32_t child, const UKeyCode& key);
+    // Whether the plug-in gave the keyboard to a window of its own inside the child (an edit
+    // field of its editor).
+    static bool pluginHoldsKeyboard(std::uint32_t child);
 
     void setMinimumWidth(int width) { minimumWidth = width; }
     ANEffect* getEffect() const { return effect; }

@@ -11,6 +11,7 @@
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
 #include "zspinterfaces/AFxProgramServices.h"
+#include "zspmixer/windows/ZSPFXEditorView.h"
 
 TARVEX_DEFINE_CLASS(ZSPFXNewWindow, UDocWindow, 0)
 
@@ -47,7 +48,7 @@ bool ZSPFXNewWindow::shutDown() {
 }
 
 ZSPFXNewWindow::ZSPFXNewWindow(const URect& frame, std::uint32_t style, const char* title)
-    : UDocWindow(frame, style, title) {
+    : UDocWindow(frame, style, title, Placement::ownWindow) {
     win::WindowSystem* system = win::WindowSystem::get();
     if (system == nullptr || !getHandle()) return;
     startUp();
@@ -79,6 +80,14 @@ void ZSPFXNewWindow::placeDrawingChild() {
                             own.bottom - outer.top };
     drawingId = system->getBackend().createChildWindow(surface, place, nativeClassName);
     system->bindHostChild(drawingId, child);
+}
+
+bool ZSPFXNewWindow::keyDown(const UKeyCode& key) {
+    return ZSPFXEditorView::dispatchKeyNatively(drawingId, key) || UDocWindow::keyDown(key);
+}
+
+bool ZSPFXNewWindow::keyUp(const UKeyCode& key) {
+    return ZSPFXEditorView::dispatchKeyNatively(drawingId, key) || UDocWindow::keyUp(key);
 }
 
 std::uintptr_t ZSPFXNewWindow::windowHandleOf() const {

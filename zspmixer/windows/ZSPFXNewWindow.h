@@ -2,13 +2,16 @@
 
 // A window a plug-in asked the host to open besides its editor: a document window of the
 // asked frame, style and title with a child window "ZSPPluginWindow" over its client area,
-// in which the plug-in draws. It closes when the plug-in asks by the window's handle.
+// in which the plug-in draws. It closes when the plug-in asks by the window's handle. A window
+// of its own in MDI mode too, as the plug-in's native window could not be clipped there.
 
 #include "gui/windows/UDocWindow.h"
 #include "platform/win/Handle.h"
 
 #include <cstdint>
 #include <string>
+
+class UKeyCode;
 
 class ZSPFXNewWindow : public UDocWindow {
     TARVEX_CLASS(ZSPFXNewWindow)
@@ -38,6 +41,9 @@ class ZSPFXNewWindow : public UDocWindow {
     // What goes back to the plug-in: this window's handle and the window it draws in (the
     // host's child on a real screen; 0 headless).
     std::uintptr_t windowHandleOf() const;
+    // Keys are the plug-in's: they go to its window as the display server sends them.
+    bool keyDown(const UKeyCode& key) override;
+    bool keyUp(const UKeyCode& key) override;
     std::uint32_t getDrawingId() const { return drawingId; }
     win::WindowHandle getChild() const { return child; }
 

@@ -32,7 +32,7 @@ std::string ZSPFXParamEditor::sectionOf(const ANEffect& effect) {
 }
 
 ZSPFXParamEditor::ZSPFXParamEditor(const URect& frame, const char* pluginName, ANEffect* newEffect, UValue* newOwner)
-    : UDocWindow(frame, windowStyle, pluginName), effect(newEffect), owner(newOwner) {
+    : UDocWindow(frame, windowStyle, pluginName, Placement::ownWindow), effect(newEffect), owner(newOwner) {
     if (owner != nullptr) owner->addDependent(this);
     if (effect == nullptr) return;
     setTitle(ZSPFXSlotText::title(*effect).c_str());

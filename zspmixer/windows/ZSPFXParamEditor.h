@@ -2,7 +2,7 @@
 
 // The window of a plug-in's generic editor: it holds the editor view, keeps its place and
 // its number of visible rows per slot, and tells the effect and the control that opened it
-// when it goes.
+// when it goes. Like the plug-in's own editor it is a window of its own in MDI mode too.
 
 #include "gui/windows/UDocWindow.h"
 

@@ -11,10 +11,12 @@
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/ZspEffect.h"
 #include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxProgramServices.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspmixer/windows/ZSPFXEditor.h"
 #include "zspmixer/windows/ZSPFXEditorView.h"
 #include "zspmixer/windows/ZSPFXHeaderView.h"
+#include "zspmixer/windows/ZSPFXNewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -57,24 +59,57 @@ protected:
         SdlScreenFixture::TearDown();
     }
 
+    // Opens the fixture's editor in send slot 0 and waits until the plug-in has its X window.
+    ZSPFXEditorView* openEditor() {
+        EXPECT_EQ((*manager)->setSendEffect(0, manager->index("ColourEditor")), 1);
+        effect = (*manager)->getSendEffect(0);
+        window = new ZSPFXEditor(URect(20, 20, 100, 100), "ColourEditor", effect, nullptr, 0);
+        window->show();
+        auto* view = dynamic_cast<ZSPFXEditorView*>(window->getContent());
+        if (view == nullptr) return nullptr;
+        const bool handed = pumpUntil(
+            [&] { return view->getNativeId() != 0 && logged("window " + std::to_string(view->getNativeId())); });
+        return handed ? view : nullptr;
+    }
+    bool logged(const std::string& prefix) const {
+        for (const std::string& call : folder->calls())
+            if (call.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    // Opcode 59 with 'a' and the bits of Control (8) and Shift (1).
+    bool reachedControlShiftA() const {
+        for (const std::string& call : folder->calls())
+            if (call.rfind("59 97 ", 0) == 0 && call.size() > 2 && call.substr(call.size() - 2) == " 9") return true;
+        return false;
+    }
+    std::string seenCalls() const {
+        std::string seen;
+        for (const std::string& call : folder->calls())
+            if (call.rfind("19 ", 0) != 0) seen += call + "; ";
+        return seen;
+    }
+    // The X window of the top-level window with that title; empty when there is none.
+    static std::string topWindowNamed(const std::string& title) {
+        std::string top = runCommand("timeout 10 xdotool search --name '" + title + "' | head -n 1");
+        top.erase(top.find_last_not_of(" \n") + 1);
+        return top;
+    }
+    static std::string at(const UPoint& point) { return std::to_string(point.x) + " " + std::to_string(point.y); }
+
     EngineSession session { EngineSession::Options {} };
     std::optional<PluginFolder> folder;
     RecordingMixer mixer;
     std::optional<ManagerSession> manager;
     std::string savedName;
     ZSPFXEditor* window { nullptr };
+    ANEffect* effect { nullptr };
 };
 
 }  // namespace
 
 TEST_F(EditorWindowScreenPeerTest, ThePluginDrawsItsColourInAChildOfTheReportedSizeBelowTheHeader) {
-    ASSERT_EQ((*manager)->setSendEffect(0, manager->index("ColourEditor")), 1);
-    ANEffect* effect = (*manager)->getSendEffect(0);
-    window = new ZSPFXEditor(URect(20, 20, 100, 100), "ColourEditor", effect, nullptr, 0);
-    window->show();
-    pumpFor(300);
-    auto* view = dynamic_cast<ZSPFXEditorView*>(window->getContent());
-    ASSERT_NE(view, nullptr);
+    ZSPFXEditorView* view = openEditor();
+    ASSERT_NE(view, nullptr) << seenCalls();
     const std::uint32_t child = view->getNativeId();
     ASSERT_NE(child, 0u) << "an X window for the plug-in";
     const std::vector<std::string> calls = folder->calls();
@@ -92,16 +127,23 @@ TEST_F(EditorWindowScreenPeerTest, ThePluginDrawsItsColourInAChildOfTheReportedS
 
     UPoint below(20, view->getHeaderHeight() + 20);
     view->localToScreen(below);
-    const std::string pixel = runCommand("timeout 20 import -window root -crop 1x1+" + std::to_string(below.x) + "+" +
-                                         std::to_string(below.y) + " txt:-");
-    EXPECT_NE(pixel.find("srgb(51,170,85)"), std::string::npos)
-        << "the plug-in's colour under the header at " << below.x << "," << below.y << ": " << pixel << tree;
+    std::string pixel;
+    // The server shows the plug-in's drawing when it gets to it.
+    EXPECT_TRUE(pumpUntil([&] {
+        pixel = runCommand("timeout 20 import -window root -crop 1x1+" + std::to_string(below.x) + "+" +
+                           std::to_string(below.y) + " txt:-");
+        return pixel.find("srgb(51,170,85)") != std::string::npos;
+    })) << "the plug-in's colour under the header at "
+        << below.x << "," << below.y << ": " << pixel << tree;
 
     window->close();
     window = nullptr;
-    pumpFor(100);
-    const std::string gone = runCommand("timeout 10 xwininfo -id " + id + " 2>&1");
-    EXPECT_NE(gone.find("No such window"), std::string::npos) << "the X window goes with the editor: " << gone;
+    std::string gone;
+    EXPECT_TRUE(pumpUntil([&] {
+        gone = runCommand("timeout 10 xwininfo -id " + id + " 2>&1");
+        return gone.find("No such window") != std::string::npos;
+    })) << "the X window goes with the editor: "
+        << gone;
 }
 
 // The fixture resizes the X window it was given on the key 'r', as a plug-in opening a panel
@@ -109,13 +151,8 @@ TEST_F(EditorWindowScreenPeerTest, ThePluginDrawsItsColourInAChildOfTheReportedS
 // on the real keyboard reaches the plug-in as opcode 59 with its character and the modifier
 // bits (Shift 1, Control 8).
 TEST_F(EditorWindowScreenPeerTest, TheWindowFollowsTheChildThePluginResizedAndKeysReachThePlugin) {
-    ASSERT_EQ((*manager)->setSendEffect(0, manager->index("ColourEditor")), 1);
-    ANEffect* effect = (*manager)->getSendEffect(0);
-    window = new ZSPFXEditor(URect(20, 20, 100, 100), "ColourEditor", effect, nullptr, 0);
-    window->show();
-    pumpFor(300);
-    auto* view = dynamic_cast<ZSPFXEditorView*>(window->getContent());
-    ASSERT_NE(view, nullptr);
+    ZSPFXEditorView* view = openEditor();
+    ASSERT_NE(view, nullptr) << seenCalls();
     const int header = view->getHeaderHeight();
     const std::string id = std::to_string(view->getNativeId());
 
@@ -133,19 +170,77 @@ TEST_F(EditorWindowScreenPeerTest, TheWindowFollowsTheChildThePluginResizedAndKe
     EXPECT_NE(info.find("Width: 300"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 200"), std::string::npos) << info;
 
-    std::string top = runCommand("timeout 10 xdotool search --name 'ColourEditor' | head -n 1");
-    top.erase(top.find_last_not_of(" \n") + 1);
+    const std::string top = topWindowNamed("ColourEditor");
     ASSERT_FALSE(top.empty()) << "the editor window on the screen";
     folder->clearCalls();
     ASSERT_TRUE(runBeside("timeout 10 xdotool windowfocus --sync " + top + " key ctrl+shift+a"));
-    pumpFor(300);
-    bool reached = false;
-    std::string seen;
-    for (const std::string& call : folder->calls()) {
-        seen += call + "; ";
-        reached = reached || (call.rfind("59 97 ", 0) == 0 && call.size() > 2 && call.substr(call.size() - 2) == " 9");
-    }
-    EXPECT_TRUE(reached) << "opcode 59 with 'a' and Control and Shift: " << seen;
+    EXPECT_TRUE(pumpUntil([&] { return reachedControlShiftA(); }))
+        << "opcode 59 with 'a' and Control and Shift: " << seenCalls();
+}
+
+// The plug-in gives the keyboard to a text field of its own when it is clicked: keys typed
+// then are the field's (the server sends them there) and are not taken for the program's; a
+// key the program gets all the same goes on to the field as the server would have sent it.
+// A click on the program's part of the window takes the keyboard back for its keys.
+TEST_F(EditorWindowScreenPeerTest, KeysGoToThePluginsFieldWhileItHoldsTheKeyboard) {
+    ZSPFXEditorView* view = openEditor();
+    ASSERT_NE(view, nullptr) << seenCalls();
+    const std::uint32_t child = view->getNativeId();
+    const int header = view->getHeaderHeight();
+    // The fixture's field is 80 x 20 at (200, 100) of its editor.
+    UPoint field(240, header + 110);
+    view->localToScreen(field);
+    ASSERT_TRUE(runBeside("timeout 10 xdotool mousemove --sync " + at(field) + " click 1"));
+    ASSERT_TRUE(pumpUntil([&] { return ZSPFXEditorView::pluginHoldsKeyboard(child); }))
+        << "the field took the keyboard: " << seenCalls();
+
+    folder->clearCalls();
+    ASSERT_TRUE(runBeside("timeout 10 xdotool key x"));
+    EXPECT_TRUE(pumpUntil([&] { return logged("xkey field 120 0 0"); })) << "typed into the field: " << seenCalls();
+    EXPECT_FALSE(logged("59 120 ")) << "not a key of the program's: " << seenCalls();
+
+    // Sent to the program's window by another client, the key still is the field's.
+    const std::string top = topWindowNamed("ColourEditor");
+    ASSERT_FALSE(top.empty()) << "the editor window on the screen";
+    ASSERT_TRUE(runBeside("timeout 10 xdotool key --window " + top + " y"));
+    EXPECT_TRUE(pumpUntil([&] { return logged("xkey field 121 0 1"); }))
+        << "passed on by the program as the server sends keys: " << seenCalls();
+    EXPECT_FALSE(logged("59 121 ")) << seenCalls();
+
+    UPoint headerPoint(300, 10);
+    view->localToScreen(headerPoint);
+    ASSERT_TRUE(runBeside("timeout 10 xdotool mousemove --sync " + at(headerPoint) + " click 1"));
+    ASSERT_TRUE(pumpUntil([&] { return !ZSPFXEditorView::pluginHoldsKeyboard(child); }))
+        << "the click on the header takes the keyboard back";
+    folder->clearCalls();
+    ASSERT_TRUE(runBeside("timeout 10 xdotool key ctrl+shift+a"));
+    EXPECT_TRUE(pumpUntil([&] { return reachedControlShiftA(); }))
+        << "the program's key again, handed to the plug-in as opcode 59: " << seenCalls();
+    EXPECT_FALSE(logged("xkey field")) << seenCalls();
+}
+
+// A window the plug-in asks for is the plug-in's to type in: keys typed in it go on to the
+// window it draws in as the server sends keys, not to the program.
+TEST_F(EditorWindowScreenPeerTest, KeysTypedInAPluginsOwnWindowReachItsWindow) {
+    // The program's services open the windows plug-ins ask for, through the window layer
+    // its start-up hook installs (not run again for each test of the process).
+    AFxProgramServices services;
+    (*manager)->setServices(&services);
+    ASSERT_TRUE(ZSPFXNewWindow::startUp());
+    ZSPFXEditorView* view = openEditor();
+    ASSERT_NE(view, nullptr) << seenCalls();
+    effect->dispatch(ZspOpKeyPressed, 'w', 0, nullptr, 0.0f);
+    ASSERT_TRUE(pumpUntil([&] { return logged("panel "); })) << "the host opened the window: " << seenCalls();
+    const std::string top = topWindowNamed("Fixture Panel");
+    ASSERT_FALSE(top.empty()) << "the plug-in's window on the screen";
+    folder->clearCalls();
+    // Away from the window, so that the server does not hand the key to the window under the
+    // mouse itself.
+    ASSERT_TRUE(runBeside("timeout 10 xdotool mousemove --sync 5 5 windowfocus --sync " + top + " key z"));
+    EXPECT_TRUE(pumpUntil([&] { return logged("xkey panel 122 0 1"); }))
+        << "the program passed the key on to the plug-in's window: " << seenCalls();
+    EXPECT_FALSE(logged("59 122 ")) << seenCalls();
+    (*manager)->setServices(nullptr);
 }
 
 }  // namespace zsp::test

@@ -9,8 +9,10 @@
 #include "gui/application/UKeyCode.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/values/UValue.h"
+#include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
 #include "platform/win/Types.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FSpecialFolders.h"
@@ -94,7 +96,55 @@ protected:
     std::string savedName;
 };
 
+class EditorWindowMdiTest : public EditorWindowTest {
+protected:
+    EditorWindowMdiTest() { noMdi = 0; }
+};
+
 }  // namespace
+
+// With MDI the plug-in's editor, its generic editor and a window the plug-in asks for stay
+// windows of their own on the screen: the plug-in's native window inside could not be clipped
+// in the MDI client. The plug-in's child stays a child of the editor window.
+TEST_F(EditorWindowMdiTest, EditorWindowsStayWindowsOfTheirOwnWithMdi) {
+    win::WindowSystem* system = win::WindowSystem::get();
+    const win::WindowHandle mdiClient = controller->getMdiClientWindow();
+    ASSERT_TRUE(mdiClient);
+    ANEffect* effect = send("Editor240");
+    auto* editor = new ZSPFXEditor(URect(260, 140, 300, 180), "Editor240", effect, nullptr, 0);
+    auto* generic = new ZSPFXParamEditor(URect(300, 160, 500, 300), "Editor240", send("Editor200", 1), nullptr);
+    auto* panel = new ZSPFXNewWindow(URect(320, 180, 520, 330), ZSPFXEditor::windowStyle, "Plug-in Panel");
+    UWindow* windows[] { editor, generic, panel };
+    for (UWindow* window : windows) {
+        window->show();
+        pump();
+        const win::WindowHandle handle = window->getHandle();
+        EXPECT_FALSE(window->isMdiChild()) << window->getTitle().getChars();
+        EXPECT_NE(system->getParent(handle), mdiClient) << window->getTitle().getChars();
+        EXPECT_FALSE(system->getWindowLongPtr(handle, win::GWL_EXSTYLE) & win::WS_EX_MDICHILD);
+        EXPECT_TRUE(system->getWindowSurface(handle)) << window->getTitle().getChars();
+    }
+    win::Point origin;
+    system->clientToScreen(editor->getHandle(), origin);
+    EXPECT_EQ(origin.x, 260) << "placed on the screen, not in the client";
+    EXPECT_EQ(origin.y, 140);
+    ZSPFXEditorView* view = viewOf(editor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(system->getParent(view->getNativeWindow()), editor->getHandle());
+    EXPECT_EQ(system->getParent(panel->getChild()), panel->getHandle());
+
+    FSharedHolder<UValue> owner(new UValue);
+    owner->setValue(1);
+    ZSPFXEditor* owned = open(insert("Editor240"), 0, owner.get());
+    const win::WindowHandle handle = owned->getHandle();
+    owned->close();
+    pump();
+    EXPECT_FALSE(system->isWindow(handle)) << "closed as a window of its own";
+    EXPECT_EQ(owner->getValue(), 0);
+    panel->close();
+    generic->close();
+    pump();
+}
 
 TEST_F(EditorWindowTest, AnEditorOf5000By300GetsA4000By300AreaBelowItsHeader) {
     ZSPFXEditor* window = open(send("Editor5000"));
