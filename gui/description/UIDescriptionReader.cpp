@@ -1,5 +1,6 @@
 #include "gui/description/UIDescriptionReader.h"
 
+#include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/description/UIBitmapElement.h"
 #include "gui/description/UIDescription.h"
@@ -49,8 +50,10 @@ bool UIDescriptionReader::open(const FNPath& path) {
     description = std::make_unique<UIDescription>();
     description->assignFrom(&path);
     FFileSystem* files = FFileSystem::getCurrent();
-    FNPath location(path);
-    file = files != nullptr ? files->openFile(&location, FFileStream::readAccess) : nullptr;
+    // The stream keeps a reference to its path until it is closed, so the path
+    // must be a shared one of its own, not a copy on this stack.
+    FSharedHolder<FNPath> location(new FNPath(path));
+    file = files != nullptr ? files->openFile(location.get(), FFileStream::readAccess) : nullptr;
     if (file == nullptr) return false;
     if (file->getSize() <= 0) {
         close();
