@@ -2,24 +2,19 @@
 // suite's own, measured with ImageMagick and played with xdotool as a user would.
 
 #include "collect/FDependencies.h"
-#include "devices/PStudio.h"
 #include "ds2416/DS2416BaseChannel.h"
 #include "ds2416/DS2416ChannelWindowSetup.h"
 #include "ds2416/DS2416Device.h"
 #include "ds2416/DS2416MixerSetup.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
+#include "ds2416/tests/DS2416ScreenFixture.h"
 #include "ds2416/windows/DS2416ConsolePanels.h"
 #include "ds2416/windows/DS2416MixerChannelWindow.h"
 #include "ds2416/windows/DS2416MixerWindow.h"
 #include "gui/controls/UBitmapSlider.h"
-#include "gui/resources/UResLoader.h"
-#include "gui/resources/UResModule.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
-#include "platform/dspcard/SimulatedDs2416Card.h"
-#include "storage/FDefaultPool.h"
 #include "testsupport/RunCommand.h"
 
 #include <memory>
@@ -27,50 +22,23 @@
 
 using testsupport::runCommand;
 
-extern const UResModule tarvexProgramResourcesForDS2416;
-
 namespace {
 
 std::string at(const UPoint& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
-class ConsoleScreenPeerTest : public SdlScreenFixture {
+class ConsoleScreenPeerTest : public DS2416ScreenFixture {
 protected:
     static void SetUpTestSuite() { startServer(1600, 1200); }
 
     void SetUp() override {
         SdlScreenFixture::SetUp();
-        savedModule = UResLoader::getDefault()->getModule();
-        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForDS2416);
-        FDefaultPool::getGlobal()->setInt(DS2416Device::defaultsSection, DS2416Device::simulatedBoardsKey, 1);
-        studio = std::make_unique<PStudio>();
-        studio->activateDevices();
-        DS2416Device::startUp();
-        device = dynamic_cast<DS2416Device*>(studio->findDeviceByName(DS2416Device::deviceName));
-        ASSERT_NE(device, nullptr);
-        if (device->getNumChannels() == 0) device->activate();
-        FDependencies::getGlobal()->flushDeferred(nullptr);
+        openCard(1);
     }
     void TearDown() override {
-        SdlScreenFixture::TearDown();
-        studio.reset();
-        DS2416Device::unloadCardLibrary();
-        FDependencies::getGlobal()->flushDeferred(nullptr);
-        FDefaultPool::getGlobal()->clear();
+        closeCard();
         DS2416StripBitmaps::releaseAll();
-        UResLoader::getDefault()->setModule(savedModule);
-    }
-    bool waitForWindow(const std::string& title) {
-        return pumpUntil(
-            [&] { return !runCommand("xdotool search --onlyvisible --name '" + title + "' 2>/dev/null").empty(); });
-    }
-    // The window's own pixels as import grabs them, measured by identify.
-    std::string measure(const std::string& title, const std::string& file) {
-        pumpFor(300);
-        const std::string id = runCommand("xdotool search --onlyvisible --name '" + title + "' 2>/dev/null | head -1");
-        runCommand("import -window " + id.substr(0, id.find('\n')) + " " + file + " 2>&1");
-        return runCommand("identify -format '%wx%h' " + file + " 2>/dev/null");
     }
     // The native window as measured less the client size: the window's border, the same
     // on every side.
@@ -80,11 +48,6 @@ protected:
         return UPoint(std::stoi(measured.substr(0, x)) - window->getWidth(),
                       std::stoi(measured.substr(x + 1)) - window->getHeight());
     }
-    SimulatedDs2416Card& sim() const { return *static_cast<SimulatedDs2416Card*>(DS2416Device::getCard()); }
-
-    std::unique_ptr<PStudio> studio;
-    DS2416Device* device { nullptr };
-    const UResModule* savedModule { nullptr };
 };
 
 TEST_F(ConsoleScreenPeerTest, TheInputConsoleMeasuresAsLaidOutInBothStatesAndItsFaderDrivesTheCard) {

@@ -2,30 +2,23 @@
 // own, its pixels read with ImageMagick and its slider dragged with xdotool.
 
 #include "collect/FDependencies.h"
-#include "devices/PStudio.h"
 #include "ds2416/DS2416BaseChannel.h"
 #include "ds2416/DS2416Device.h"
 #include "ds2416/DS2416FX.h"
 #include "ds2416/DS2416MenuControl.h"
+#include "ds2416/tests/DS2416ScreenFixture.h"
 #include "ds2416/windows/DS2416ConsolePanels.h"
 #include "ds2416/windows/DS2416FXParamView.h"
 #include "ds2416/windows/DS2416FXView.h"
 #include "ds2416/windows/DS2416FXWindow.h"
 #include "gui/controls/UBitmapSlider.h"
-#include "gui/resources/UResLoader.h"
-#include "gui/resources/UResModule.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/values/UValue.h"
-#include "platform/dspcard/SimulatedDs2416Card.h"
-#include "storage/FDefaultPool.h"
 #include "testsupport/RunCommand.h"
 
 #include <memory>
 #include <string>
 
 using testsupport::runCommand;
-
-extern const UResModule tarvexProgramResourcesForDS2416;
 
 namespace {
 
@@ -37,58 +30,29 @@ std::string fxScreenAt(const UPoint& point) {
     return std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
-class EffectsScreenPeerTest : public SdlScreenFixture {
+class EffectsScreenPeerTest : public DS2416ScreenFixture {
 protected:
     static void SetUpTestSuite() { startServer(1024, 768); }
 
     void SetUp() override {
         SdlScreenFixture::SetUp();
-        savedModule = UResLoader::getDefault()->getModule();
-        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForDS2416);
-        FDefaultPool::getGlobal()->setInt(DS2416Device::defaultsSection, DS2416Device::simulatedBoardsKey, 1);
-        studio = std::make_unique<PStudio>();
-        studio->activateDevices();
-        DS2416Device::startUp();
-        device = dynamic_cast<DS2416Device*>(studio->findDeviceByName(DS2416Device::deviceName));
-        ASSERT_NE(device, nullptr);
-        if (device->getNumChannels() == 0) device->activate();
-        FDependencies::getGlobal()->flushDeferred(nullptr);
+        openCard(1);
     }
     void TearDown() override {
-        SdlScreenFixture::TearDown();
-        studio.reset();
-        DS2416Device::unloadCardLibrary();
-        FDependencies::getGlobal()->flushDeferred(nullptr);
-        FDefaultPool::getGlobal()->clear();
+        closeCard();
         DS2416FXView::releaseEffectBitmaps();
-        UResLoader::getDefault()->setModule(savedModule);
     }
-    // The window's own pixels as import grabs them; its size as identify measures it.
-    std::string grab(const std::string& file) {
-        pumpFor(300);
-        const std::string id = runCommand(std::string("xdotool search --onlyvisible --name '") + fxScreenTitle +
-                                          "' 2>/dev/null | head -1");
-        runCommand("import -window " + id.substr(0, id.find('\n')) + " " + file + " 2>&1");
-        return runCommand("identify -format '%wx%h' " + file + " 2>/dev/null");
-    }
+    std::string grab(const std::string& file) { return measure(fxScreenTitle, file); }
     static std::string pixel(const std::string& file, const UPoint& point) {
         return runCommand("convert " + file + " -format '%[pixel:p{" + std::to_string(point.x) + "," +
                           std::to_string(point.y) + "}]' info: 2>/dev/null");
     }
-    SimulatedDs2416Card& sim() const { return *static_cast<SimulatedDs2416Card*>(DS2416Device::getCard()); }
-
-    std::unique_ptr<PStudio> studio;
-    DS2416Device* device { nullptr };
-    const UResModule* savedModule { nullptr };
 };
 
 TEST_F(EffectsScreenPeerTest, TheEditorShowsTheRowsOfItsTypeAndASliderDragReachesTheCard) {
     device->setEffectsWindowLocation(UPoint(60, 60));
     DS2416FXWindow* window = DS2416ConsolePanels::openEffectsEditor(device);
-    ASSERT_TRUE(pumpUntil([&] {
-        return !runCommand(std::string("xdotool search --onlyvisible --name '") + fxScreenTitle + "' 2>/dev/null")
-                    .empty();
-    }));
+    ASSERT_TRUE(waitForWindow(fxScreenTitle));
     const std::string measured = grab("ds2416-fx-editor.png");
     const std::size_t x = measured.find('x');
     ASSERT_NE(x, std::string::npos) << measured;

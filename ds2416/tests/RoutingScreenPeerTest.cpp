@@ -1,19 +1,13 @@
 // The output patchbay window on a real screen: the SDL backend on an Xvfb server of the
 // suite's own, measured and read pixel by pixel with ImageMagick and clicked with xdotool.
 
-#include "collect/FDependencies.h"
-#include "devices/PStudio.h"
 #include "ds2416/DS2416Device.h"
+#include "ds2416/tests/DS2416ScreenFixture.h"
 #include "ds2416/windows/DS2416ClockSelectionValue.h"
 #include "ds2416/windows/DS2416ClockView.h"
 #include "ds2416/windows/DS2416RoutingView.h"
 #include "ds2416/windows/DS2416RoutingWindow.h"
 #include "gui/controls/USwitch.h"
-#include "gui/resources/UResLoader.h"
-#include "gui/resources/UResModule.h"
-#include "gui/tests/SdlScreenFixture.h"
-#include "platform/dspcard/SimulatedDs2416Card.h"
-#include "storage/FDefaultPool.h"
 #include "testsupport/RunCommand.h"
 
 #include <memory>
@@ -21,45 +15,21 @@
 
 using testsupport::runCommand;
 
-extern const UResModule tarvexProgramResourcesForDS2416;
-
 namespace {
 
 constexpr const char* routingScreenTitle { "^DSP-Factory Output Patchbay$" };
 
-class RoutingScreenPeerTest : public SdlScreenFixture {
+class RoutingScreenPeerTest : public DS2416ScreenFixture {
 protected:
     void SetUp() override {
         SdlScreenFixture::SetUp();
-        savedModule = UResLoader::getDefault()->getModule();
-        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForDS2416);
-        FDefaultPool::getGlobal()->setInt(DS2416Device::defaultsSection, DS2416Device::simulatedBoardsKey, 2);
-        studio = std::make_unique<PStudio>();
-        studio->activateDevices();
-        DS2416Device::startUp();
-        device = dynamic_cast<DS2416Device*>(studio->findDeviceByName(DS2416Device::deviceName));
-        ASSERT_NE(device, nullptr);
-        if (device->getNumChannels() == 0) device->activate();
-        FDependencies::getGlobal()->flushDeferred(nullptr);
+        openCard(2);
     }
     void TearDown() override {
-        if (device) device->deactivate();
-        SdlScreenFixture::TearDown();
-        studio.reset();
-        DS2416Device::unloadCardLibrary();
-        FDependencies::getGlobal()->flushDeferred(nullptr);
-        FDefaultPool::getGlobal()->clear();
+        closeCard();
         DS2416RoutingView::releaseRoutingBitmaps();
-        UResLoader::getDefault()->setModule(savedModule);
     }
-    // The window's own pixels as import grabs them; its size as identify measures it.
-    std::string grab(const std::string& file) {
-        pumpFor(300);
-        const std::string id = runCommand(std::string("xdotool search --onlyvisible --name '") + routingScreenTitle +
-                                          "' 2>/dev/null | head -1");
-        runCommand("import -window " + id.substr(0, id.find('\n')) + " " + file + " 2>&1");
-        return runCommand("identify -format '%wx%h' " + file + " 2>/dev/null");
-    }
+    std::string grab(const std::string& file) { return measure(routingScreenTitle, file); }
     // The colour at a client point of the grabbed window, as six hex digits.
     std::string colourAt(const std::string& file, int x, int y) const {
         const std::string hex = runCommand("convert " + file + " -format '%[hex:p{" + std::to_string(x + inset) + "," +
@@ -72,11 +42,7 @@ protected:
         return runBeside("xdotool mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) +
                          " sleep 0.2 click 1");
     }
-    SimulatedDs2416Card& sim() const { return *static_cast<SimulatedDs2416Card*>(DS2416Device::getCard()); }
 
-    std::unique_ptr<PStudio> studio;
-    DS2416Device* device { nullptr };
-    const UResModule* savedModule { nullptr };
     // The window's border on each side, once measured.
     int inset { 0 };
 };
@@ -84,10 +50,7 @@ protected:
 TEST_F(RoutingScreenPeerTest, TwoBoardsMeasureAsTwoPatchbaysAndTwoClocksAndARefusedSourceSpringsBack) {
     sim().board(0).clock = 2;
     DS2416RoutingWindow* window = DS2416RoutingWindow::open(device);
-    ASSERT_TRUE(pumpUntil([] {
-        return !runCommand(std::string("xdotool search --onlyvisible --name '") + routingScreenTitle + "' 2>/dev/null")
-                    .empty();
-    }));
+    ASSERT_TRUE(waitForWindow(routingScreenTitle));
     const std::string file = "ds2416-routing-window.png";
     const std::string measured = grab(file);
     const std::size_t x = measured.find('x');
