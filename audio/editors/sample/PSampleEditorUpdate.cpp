@@ -10,6 +10,7 @@
 #include "audio/editors/sample/PSampleEditorActionFilter.h"
 #include "audio/editors/sample/PSampleOverview.h"
 #include "audio/editors/sample/PSampleViewer.h"
+#include "audio/editors/sample/PSelectionEdit.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "collect/FStream.h"
@@ -225,6 +226,7 @@ void PSampleEditor::switchToClip(PAudioClip* newClip) {
     clip->addDependent(this);
     if (viewer) viewer->setModel(newClip);
     if (auto* strip = dynamic_cast<PSampleOverview*>(overview)) strip->setClip(newClip);
+    if (selectionEdit) selectionEdit->setClip(newClip);
     if (auto* list = dynamic_cast<PRegionView*>(regionView)) list->clipChanged();
     if (MEditContext* context = getModel(); context && viewer) {
         TTime end(context->getOrigin());

@@ -51,7 +51,7 @@ PSelectionEdit::PSelectionEdit(const URect& frame, PSampleViewer* shown) : UView
     if (!viewer) return;
     viewer->retain();
     PRangeSelection::addListener(viewer->getOwnRange(), this);
-    if (PAudioClip* clip = viewer->getClip()) clip->addDependent(this);
+    setClip(viewer->getClip());
     showSelection();
 }
 
@@ -60,13 +60,23 @@ PSelectionEdit::~PSelectionEdit() {
         if (value) value->setClient(nullptr, 0);
     if (!viewer) return;
     PRangeSelection::removeListener(viewer->getOwnRange(), this);
-    if (PAudioClip* clip = viewer->getClip()) clip->removeDependent(this);
+    setClip(nullptr);
     viewer->release();
+}
+
+void PSelectionEdit::setClip(PAudioClip* clip) {
+    if (clip == watchedClip) return;
+    if (watchedClip) watchedClip->removeDependent(this);
+    watchedClip = clip;
+    if (!clip) return;
+    clip->addDependent(this);
+    selectionStartValue->setMaxFrame(clip->getFrameCount());
+    selectionEndValue->setMaxFrame(clip->getFrameCount());
 }
 
 void PSelectionEdit::update(CmObject* sender, FChangeMessage message) {
     if (!sender || !viewer) return;
-    PAudioClip* clip = viewer->getClip();
+    PAudioClip* clip = watchedClip;
     if (clip && sender == clip) {
         if (clip->getChangeFlags() & PAudioClip::lengthChanged) {
             selectionStartValue->setMaxFrame(clip->getFrameCount());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class PAudioClip;
 class PFrameValue;
 class PSampleViewer;
 
@@ -35,6 +36,8 @@ class PSelectionEdit : public UView {
 
     PFrameValue* getStartValue() const { return selectionStartValue.get(); }
     PFrameValue* getEndValue() const { return selectionEndValue.get(); }
+    // The editor switched the viewer to another clip: the edit listens to that one now.
+    void setClip(PAudioClip* clip);
 
 private:
     void typed(PFrameValue* value);
@@ -43,4 +46,6 @@ private:
     FSharedHolder<PFrameValue> selectionStartValue;
     FSharedHolder<PFrameValue> selectionEndValue;
     PSampleViewer* viewer { nullptr };  // retained
+    // The clip listened to, which the viewer's may no longer be when it goes; not retained.
+    PAudioClip* watchedClip { nullptr };
 };

@@ -8,8 +8,10 @@
 #include "audio/MRegionMarker.h"
 #include "audio/PAudioReplaceCommand.h"
 #include "audio/editors/sample/MSEFactory.h"
+#include "audio/editors/sample/PFrameValue.h"
 #include "audio/editors/sample/PSampleEditorActionFilter.h"
 #include "audio/editors/sample/PSampleEditorState.h"
+#include "audio/editors/sample/PSelectionEdit.h"
 #include "audio/editors/tests/SampleEditorFixture.h"
 #include "collect/FMemoryStream.h"
 #include "engine/MAccessor.h"
@@ -394,8 +396,13 @@ TEST_F(SampleEditorWindowTest, ARemovedEventWithALinkedEventRebindsToIt) {
     EXPECT_EQ(window->getClip(), other) << "the editor follows the clip the new event plays";
     EXPECT_EQ(window->getViewer()->getClip(), other);
     EXPECT_TRUE(window->getEditClips()->hasClip(other));
+    EXPECT_EQ(window->getSelectionEdit()->getEndValue()->getMaxFrame(), other->getFrameCount())
+        << "the selection fields follow the new clip";
     MReplaceCommand::clearLog();
     close(window);
+    // Every view listening to the first clip let go of it when the window closed.
+    clip->changed(0);
+    other->changed(0);
 }
 
 }  // namespace
