@@ -110,14 +110,16 @@ protected:
 TEST_F(Dm2000JackPeerTest, PeerMidoSurfaceAnswersThePingAndGetsTheWelcomeAndTheStrips) {
     // The first chunk of line 0: "  Welcome ".
     const std::string welcome { "F0 00 00 66 05 00 12 00 20 20 57 65 6C 63 6F 6D 65 20 F7" };
-    // Strip 0's name field: the mixer's first channel, "Audio".
+    // Strip 0's name field: the mixer's first channel, "Audio"; strip 23's is the last the console draws.
     const std::string name { "F0 00 00 66 05 00 10 00 41 75 64 69 F7" };
+    const std::string lastName { "F0 00 00 66 05 00 10 17 41 75 64 69 F7" };
+    // The surface script writes what it hears as it comes: wait for the whole greeting.
     const bool drawn = waitUntil(
         [&] {
             console->getPingTarget()->onTransportTime(0, 0.0);
             settle();
             const std::vector<Recorded> record = recordOf(folder.file("record"));
-            return holds(record, welcome) && holds(record, name);
+            return holds(record, welcome) && holds(record, name) && holds(record, lastName);
         },
         60s, 50ms);
     const std::vector<Recorded> record = recordOf(folder.file("record"));
@@ -126,6 +128,6 @@ TEST_F(Dm2000JackPeerTest, PeerMidoSurfaceAnswersThePingAndGetsTheWelcomeAndTheS
     EXPECT_EQ(record.front().bytes, "90 00 00") << "the ping comes first and nothing before the reply";
     EXPECT_FALSE(console->needsGreeting());
     EXPECT_TRUE(holds(record, "B0 00 00") && holds(record, "B0 20 00")) << "strip 0's fader pair";
-    EXPECT_TRUE(holds(record, "F0 00 00 66 05 00 10 17 41 75 64 69 F7")) << "and strip 23's name";
+    EXPECT_TRUE(holds(record, lastName)) << "and strip 23's name";
     for (const Recorded& line : record) EXPECT_FALSE(line.text.empty()) << "mido decoded " << line.bytes;
 }
