@@ -145,6 +145,15 @@ protected:
         testsupport::runCommand("sleep 0.5; xdotool key Up Return");
         if (waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.signal(0); }))
             testsupport::runCommand("xdotool key Tab Return");
+        expectCleanEnd(program);
+    }
+    // Ctrl+Q with no project open: the program saves its settings and ends by itself.
+    void quitByKey(Program& program) {
+        testsupport::runCommand("xdotool key ctrl+q");
+        expectCleanEnd(program);
+    }
+    // The program ended by itself, without sanitizer reports.
+    void expectCleanEnd(Program& program) {
         EXPECT_EQ(program.wait(), 0) << testsupport::contentsOf(errors);
         const std::string output = testsupport::contentsOf(errors);
         EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;

@@ -37,14 +37,7 @@ protected:
         return true;
     }
 
-    // Ctrl+Q with no project open: the program saves its settings and ends by itself.
-    void quitProgram() {
-        runCommand("xdotool key ctrl+q");
-        EXPECT_EQ(program.wait(), 0) << testsupport::contentsOf(errors);
-        const std::string output = testsupport::contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    }
+    void quitProgram() { quitByKey(program); }
     static std::string point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
     // Inside the dialog, from its top-left: the preset view's Store button, the arrow of its

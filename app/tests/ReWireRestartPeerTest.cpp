@@ -26,14 +26,7 @@ protected:
             return runCommand("timeout 5 jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
         })) << "the engine deck on the test's server";
     }
-    // Ctrl+Q with no project open: the program saves its settings and ends by itself.
-    void quitProgram() {
-        runCommand("xdotool key ctrl+q");
-        EXPECT_EQ(program.wait(), 0) << testsupport::contentsOf(errors);
-        const std::string output = testsupport::contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    }
+    void quitProgram() { quitByKey(program); }
 
     peer::Program program;
 };
