@@ -4,10 +4,12 @@
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawPen.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/draw/DrawTextCache.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,47 @@ void lightColumnRunRow(std::uint32_t* row, const int* tops, const int* bottoms, 
         std::memcpy(row + i, &pixels, sizeof pixels);
     }
     for (; i < width; ++i) row[i] = y >= tops[i] && y < bottoms[i] ? word : row[i];
+}
+
+// Pixel arithmetic of the compositor the window's glyphs were drawn with
+// before (an opaque colour through 8-bit coverage, over the pixel), so that
+// text looks the same to the pixel: channels in pairs, products rounded.
+constexpr std::uint32_t textRedBlue { 0x00FF00FFu };
+
+std::uint32_t textScale(std::uint32_t pair, std::uint32_t by) {
+    std::uint32_t t = (pair & textRedBlue) * by + 0x00800080u;
+    return ((t + ((t >> 8) & textRedBlue)) >> 8) & textRedBlue;
+}
+
+std::uint32_t textAddSaturated(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t t = a + b;
+    t |= 0x10000100u - ((t >> 8) & textRedBlue);
+    return t & textRedBlue;
+}
+
+void coverTextRow(std::uint32_t* row, const std::uint8_t* coverage, int width, std::uint32_t source) {
+    for (int i = 0; i < width; ++i) {
+        // Most of a line's box is blank: eight blank pixels at a time are passed over.
+        if (i + 8 <= width) {
+            std::uint64_t eight;
+            std::memcpy(&eight, coverage + i, sizeof eight);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        const std::uint32_t m = coverage[i];
+        if (m == 0) continue;
+        if (m == 0xFF) {
+            row[i] = source;
+            continue;
+        }
+        const std::uint32_t covered = textScale(source, m) | (textScale(source >> 8, m) << 8);
+        const std::uint32_t left = 0xFF - m;
+        const std::uint32_t pixel = row[i];
+        row[i] = textAddSaturated(textScale(pixel, left), covered & textRedBlue) |
+                 (textAddSaturated(textScale(pixel >> 8, left), (covered >> 8) & textRedBlue) << 8);
+    }
 }
 
 }  // namespace
@@ -687,13 +730,41 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
             { x, baseline - metrics.ascent, shifted(x, font->getTextWidth(text, length)), baseline + metrics.descent },
             bkColor);
     }
+    const int left = shifted(x, origin.x);
+    const int top = shifted(baseline, origin.y);
     target->beginDirectAccess();
-    prepareCairo();
-    cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
-    cairo_set_source_rgb(cairo, ((textColor >> 16) & 0xFF) / 255.0, ((textColor >> 8) & 0xFF) / 255.0,
-                         (textColor & 0xFF) / 255.0);
-    font->show(cairo, shifted(x, origin.x), shifted(baseline, origin.y), text, length);
-    cairo_surface_flush(target->getCairoSurface());
+    DrawTextCache::Line& line = font->lineFor(text, length);
+    if (!font->maskLine(line)) {
+        prepareCairo();
+        cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+        cairo_set_source_rgb(cairo, ((textColor >> 16) & 0xFF) / 255.0, ((textColor >> 8) & 0xFF) / 255.0,
+                             (textColor & 0xFF) / 255.0);
+        font->show(cairo, left, top, text, length);
+        cairo_surface_flush(target->getCairoSurface());
+        return;
+    }
+    // The kept coverage of the line, composited clip rectangle by clip rectangle.
+    const std::int64_t maskX = std::int64_t { left } + line.maskLeft;
+    const std::int64_t maskY = std::int64_t { top } - line.baseline + line.maskTop;
+    if (line.maskWidth == 0 || maskX > INT_MAX - line.maskWidth || maskX < INT_MIN ||
+        maskY > INT_MAX - line.maskHeight || maskY < INT_MIN)
+        return;
+    const DrawRect box { static_cast<int>(maskX), static_cast<int>(maskY), static_cast<int>(maskX) + line.maskWidth,
+                         static_cast<int>(maskY) + line.maskHeight };
+    const std::uint32_t source = drawOpaque(textColor);
+    DrawRect written { box.right, box.bottom, box.left, box.top };
+    for (const DrawRect& r : clipRects) {
+        const DrawRect part = box.intersected(r);
+        if (part.isEmpty()) continue;
+        for (int y = part.top; y < part.bottom; ++y) {
+            const std::uint8_t* coverage =
+                line.mask.data() + static_cast<std::size_t>(y - box.top) * line.maskWidth + (part.left - box.left);
+            coverTextRow(target->getRow(y) + part.left, coverage, part.width(), source);
+        }
+        written = { std::min(written.left, part.left), std::min(written.top, part.top),
+                    std::max(written.right, part.right), std::max(written.bottom, part.bottom) };
+    }
+    target->endDirectAccess(written);
 }
 
 int DrawContext::getTextWidth(const char* text, int length) const {

@@ -6,9 +6,42 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
 
+#include <cairo.h>
+
 #include <cstring>
+#include <list>
 
 namespace {
+
+// Descriptions resolved before: windows make their fonts anew as they switch
+// between a few, and resolving one asks the font machinery for its metrics.
+constexpr std::size_t resolvedCapacity { 256 };
+// Coverage kept for a line at most, in pixels: wider lines (a whole file
+// pasted into a field) are drawn directly each time.
+constexpr int maskPixelLimit { 1 << 18 };
+// Coverage the rasteriser's smoothing can lay beyond the ink extents.
+constexpr int maskMargin { 2 };
+
+struct ResolvedFont {
+    DrawLogFont description;
+    PangoFontDescription* pangoDescription { nullptr };
+    DrawTextMetrics metrics;
+    std::uint64_t shaping { 0 };
+};
+
+// Most recently made first; kept for the whole run.
+std::list<ResolvedFont>& resolvedFonts() {
+    static auto* fonts = new std::list<ResolvedFont>;
+    return *fonts;
+}
+
+bool sameDescription(const DrawLogFont& a, const DrawLogFont& b) {
+    return a.height == b.height && a.width == b.width && a.escapement == b.escapement &&
+           a.orientation == b.orientation && a.weight == b.weight && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.charSet == b.charSet &&
+           a.outPrecision == b.outPrecision && a.clipPrecision == b.clipPrecision && a.quality == b.quality &&
+           a.pitchAndFamily == b.pitchAndFamily && std::strncmp(a.faceName, b.faceName, DrawLogFont::faceSize) == 0;
+}
 
 const char* genericFamilyOf(std::uint8_t pitchAndFamily) {
     switch (pitchAndFamily & DrawLogFont::familyMask) {
@@ -65,6 +98,16 @@ DrawFont* DrawFont::systemFont() {
 }
 
 void DrawFont::resolve() {
+    std::list<ResolvedFont>& resolved = resolvedFonts();
+    for (auto position = resolved.begin(); position != resolved.end(); ++position) {
+        if (!sameDescription(position->description, description)) continue;
+        resolved.splice(resolved.begin(), resolved, position);
+        pangoDescription = pango_font_description_copy(position->pangoDescription);
+        metrics = position->metrics;
+        shaping = position->shaping;
+        DrawTextCache::shared().enter(this, shaping);
+        return;
+    }
     int pixelSize = defaultHeight;
     if (description.height < 0) pixelSize = -description.height;
     if (description.height > 0) {
@@ -77,16 +120,73 @@ void DrawFont::resolve() {
     if (pixelSize < 1) pixelSize = 1;
     pangoDescription = describe(description, pixelSize);
     metrics = measure(pangoDescription);
+    // A description that comes back after dropping out is shaped anew under a new number.
+    static std::uint64_t lastShaping = 0;
+    shaping = ++lastShaping;
+    DrawTextCache::shared().enter(this, shaping);
+    resolved.push_front(ResolvedFont { description, pango_font_description_copy(pangoDescription), metrics, shaping });
+    if (resolved.size() > resolvedCapacity) {
+        pango_font_description_free(resolved.back().pangoDescription);
+        resolved.pop_back();
+    }
 }
 
-// Shaping is the dear part of drawing text: each font and string is laid out
-// once and kept.
-PangoLayout* DrawFont::layoutFor(const char* text, int length) {
+// Shaping and rasterising are the dear parts of drawing text: each font and
+// string is laid out, measured and drawn into coverage once and kept.
+DrawTextCache::Line& DrawFont::lineFor(const char* text, int length) {
     if (length < 0) length = static_cast<int>(std::strlen(text));
-    const std::string_view line(text, static_cast<std::size_t>(length));
+    const std::string_view string(text, static_cast<std::size_t>(length));
     DrawTextCache& cache = DrawTextCache::shared();
-    if (PangoLayout* kept = cache.find(this, line)) return kept;
-    return cache.insert(this, line, makeLayout(line));
+    DrawTextCache::Line* line = cache.findLine(shaping, string);
+    if (!line) line = cache.insertLine(shaping, string, makeLayout(string));
+    if (!line->measured) {
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(line->layout, nullptr, &logical);
+        line->width = logical.width;
+        line->baseline = PANGO_PIXELS(pango_layout_get_baseline(line->layout));
+        line->measured = true;
+    }
+    return *line;
+}
+
+bool DrawFont::maskLine(DrawTextCache::Line& line) const {
+    if (line.masked) return line.maskWidth >= 0;
+    line.masked = true;
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(line.layout, &ink, nullptr);
+    // Nothing to draw (blanks) leaves an empty mask.
+    if (ink.width <= 0 || ink.height <= 0) return true;
+    const int width = ink.width + 2 * maskMargin;
+    const int height = ink.height + 2 * maskMargin;
+    if (width > maskPixelLimit / height) {
+        line.maskWidth = -1;
+        return false;
+    }
+    // The glyphs drawn as they are drawn onto a window, at the same whole-pixel
+    // offsets, so that compositing the coverage gives the same pixels.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+    cairo_move_to(cairo, maskMargin - ink.x, maskMargin - ink.y);
+    pango_cairo_show_layout(cairo, line.layout);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        line.mask.resize(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(line.mask.data() + static_cast<std::size_t>(y) * width,
+                        data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width));
+        line.maskLeft = ink.x - maskMargin;
+        line.maskTop = ink.y - maskMargin;
+        line.maskWidth = width;
+        line.maskHeight = height;
+    } else {
+        line.maskWidth = -1;
+    }
+    cairo_surface_destroy(surface);
+    return line.maskWidth >= 0;
 }
 
 PangoLayout* DrawFont::makeLayout(std::string_view line) const {
@@ -114,9 +214,7 @@ PangoLayout* DrawFont::makeLayout(std::string_view line) const {
 
 int DrawFont::getTextWidth(const char* text, int length) {
     if (text == nullptr) return 0;
-    PangoRectangle logical;
-    pango_layout_get_pixel_extents(layoutFor(text, length), nullptr, &logical);
-    return logical.width;
+    return lineFor(text, length).width;
 }
 
 std::string DrawFont::getFaceFile() const {
@@ -133,8 +231,7 @@ std::string DrawFont::getFaceFile() const {
 
 void DrawFont::show(_cairo* cairo, int x, int baseline, const char* text, int length) {
     if (text == nullptr) return;
-    PangoLayout* lines = layoutFor(text, length);
-    const int layoutBaseline = PANGO_PIXELS(pango_layout_get_baseline(lines));
-    cairo_move_to(cairo, x, baseline - layoutBaseline);
-    pango_cairo_show_layout(cairo, lines);
+    const DrawTextCache::Line& line = lineFor(text, length);
+    cairo_move_to(cairo, x, baseline - line.baseline);
+    pango_cairo_show_layout(cairo, line.layout);
 }

@@ -4,7 +4,9 @@
 // one line of UTF-8 text.
 
 #include "platform/draw/DrawLogFont.h"
+#include "platform/draw/DrawTextCache.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,13 +38,17 @@ public:
     // Draws the text with the left end of its baseline at (x, baseline).
     void show(_cairo* cairo, int x, int baseline, const char* text, int length);
 
+    // The kept line of the text, measured; valid until the next line is kept.
+    DrawTextCache::Line& lineFor(const char* text, int length);
+    // Rasterises the line's glyphs into its mask once; false for a line too
+    // large to keep one, which show() draws.
+    bool maskLine(DrawTextCache::Line& line) const;
+
 private:
     struct System { };
     explicit DrawFont(System);
 
     void resolve();
-    // The shaped line, kept in the shared text cache.
-    _PangoLayout* layoutFor(const char* text, int length);
     _PangoLayout* makeLayout(std::string_view line) const;
 
     static inline int createdCount { 0 };
@@ -50,4 +56,6 @@ private:
     DrawLogFont description;
     DrawTextMetrics metrics;
     _PangoFontDescription* pangoDescription { nullptr };
+    // Fonts made from one description shape alike and share their lines.
+    std::uint64_t shaping { 0 };
 };

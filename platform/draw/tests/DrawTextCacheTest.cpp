@@ -6,8 +6,10 @@
 #include "platform/draw/DrawTextCache.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawFont.h"
+#include "platform/draw/DrawRegion.h"
 #include "platform/draw/DrawSurface.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,12 +18,22 @@
 
 namespace {
 
-DrawLogFont describe(int size, bool underline = false) {
+DrawLogFont describe(int size, bool underline = false, const char* face = "Arial") {
     DrawLogFont description;
     description.height = -size;
     description.underline = underline;
-    description.setFaceName("Arial");
+    description.setFaceName(face);
     return description;
+}
+
+// A background of every shade, so that each partly covered pixel blends with something else.
+std::unique_ptr<DrawSurface> shadedSurface(int width, int height) {
+    std::unique_ptr<DrawSurface> surface = DrawSurface::create(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) surface->setPixel(x, y, drawOpaque(drawRgb(x * 7, y * 11, (x + y) * 5)));
+    }
+    surface->endDirectAccess(surface->getBounds());
+    return surface;
 }
 
 // The pixels of one line of text, black on white.
@@ -84,6 +96,71 @@ TEST(DrawTextCache, AFontThatGoesTakesItsLinesAndAFontInItsPlaceShapesAnew) {
     // Fonts made one after the other often take the same memory.
     auto large = std::make_unique<DrawFont>(describe(24));
     EXPECT_GT(large->getTextWidth("Tarvex"), smallWidth);
+}
+
+// A repaint composites each line's kept coverage itself; the pixels must be those of the
+// glyphs drawn onto the surface directly, clipped the same way.
+TEST(DrawTextCache, KeptCoverageDrawsTheSamePixelsAsGlyphsDrawnDirectly) {
+    struct Case {
+        DrawLogFont description;
+        const char* text;
+        DrawColor color;
+        int x;
+        int baseline;
+    };
+    DrawLogFont boldItalic = describe(15, false, "Times New Roman");
+    boldItalic.weight = DrawLogFont::weightBold;
+    boldItalic.italic = 1;
+    const Case cases[] = {
+        { describe(9), "Audio 01 - take 3", drawRgb(255, 255, 255), 3, 20 },
+        { describe(12, true), "Kick (fx) Wg", drawRgb(0, 0, 0), 10, 30 },
+        { boldItalic, "AVAWAY ff fi", drawRgb(200, 30, 90), 5, 44 },
+        { describe(24, false, "Courier New"), "Bus 12", drawRgb(20, 220, 60), 1, 70 },
+        { describe(11), "\xC3\xA9t\xC3\xA9 \xE2\x99\xAA 1/4", drawRgb(40, 40, 250), -6, 8 },
+    };
+    // Two rectangles that cut through the texts, and the surface's edges.
+    DrawRegion clip(DrawRect { 0, 0, 140, 50 });
+    clip.unionRect(DrawRect { 60, 25, 190, 80 });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DrawFont font(c.description);
+        std::unique_ptr<DrawSurface> direct = shadedSurface(180, 76);
+        {
+            // As a drawing context's own: lines and fills (the underline) without smoothing.
+            cairo_t* cairo = cairo_create(direct->getCairoSurface());
+            cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+            for (const DrawRect& r : clip.getRects()) cairo_rectangle(cairo, r.left, r.top, r.width(), r.height());
+            cairo_clip(cairo);
+            cairo_set_source_rgb(cairo, ((c.color >> 16) & 0xFF) / 255.0, ((c.color >> 8) & 0xFF) / 255.0,
+                                 (c.color & 0xFF) / 255.0);
+            font.show(cairo, c.x, c.baseline, c.text, -1);
+            cairo_destroy(cairo);
+            cairo_surface_flush(direct->getCairoSurface());
+        }
+        std::unique_ptr<DrawSurface> kept = shadedSurface(180, 76);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::unique_ptr<DrawSurface> drawn = pass == 0 ? std::move(kept) : shadedSurface(180, 76);
+            {
+                DrawContext context(drawn.get());
+                context.selectFont(&font);
+                context.setTextColor(c.color);
+                context.setTextAlign(DrawTextAlign::baseline);
+                context.setBkMode(DrawBkMode::transparent);
+                context.selectClipRegion(&clip);
+                context.textOut(c.x, c.baseline, c.text);
+            }
+            int differing = 0;
+            int changed = 0;
+            for (int y = 0; y < drawn->getHeight(); ++y) {
+                for (int x = 0; x < drawn->getWidth(); ++x) {
+                    differing += drawn->getPixel(x, y) != direct->getPixel(x, y);
+                    changed += drawn->getPixel(x, y) != drawOpaque(drawRgb(x * 7, y * 11, (x + y) * 5));
+                }
+            }
+            EXPECT_EQ(differing, 0) << (pass == 0 ? "first drawing" : "drawn again from the cache");
+            EXPECT_GT(changed, 20) << "the text was drawn";
+        }
+    }
 }
 
 TEST(DrawTextCache, BytesThatAreNoUtf8AreKeptByTheirBytes) {
