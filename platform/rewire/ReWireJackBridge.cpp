@@ -6,6 +6,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/transport.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,13 +66,26 @@ bool JackBridge::connect() {
     if (client == nullptr) return false;
     rate = jack_get_sample_rate(client);
     jack_set_process_callback(client, &JackBridge::process, this);
-    if (jack_activate(client) != 0) {
-        jack_client_close(client);
-        client = nullptr;
-        return false;
-    }
-    worker = std::thread([this] { run(); });
+    worker = std::thread([this] {
+        pthread_setname_np(pthread_self(), threadName);
+        run();
+    });
     return true;
+}
+
+// Called under listLock after a device opened or closed: an idle program keeps no client
+// woken every cycle and no thread polling for devices nobody opened.
+void JackBridge::followOpenDevices() {
+    const bool any = std::any_of(opened.begin(), opened.end(),
+                                 [](const std::atomic<Open*>& slot) { return slot.load() != nullptr; });
+    {
+        const std::lock_guard<std::mutex> hold(workerLock);
+        if (any == devicesOpen) return;
+        devicesOpen = any;
+    }
+    // Leaving the cycle drops the client's connections; the closed devices' are already gone.
+    if (!any) jack_deactivate(client);
+    wake.notify_all();
 }
 
 // ---- Devices -------------------------------------------------------------------------------
@@ -173,6 +187,12 @@ int JackBridge::getDeviceInfoByHandle(int handle, DeviceInfo& info) {
 int JackBridge::openDevice(int index, int& handle) {
     const std::lock_guard<std::mutex> hold(listLock);
     if (index < 0 || index >= static_cast<int>(listed.size())) return 0;
+    bool active = false;
+    {
+        const std::lock_guard<std::mutex> hold(workerLock);
+        active = devicesOpen;
+    }
+    if (!active && jack_activate(client) != 0) return 0;
     for (int slot = 0; slot < maxOpen; ++slot) {
         if (opened[static_cast<std::size_t>(slot)].load() != nullptr) continue;
         auto device = std::make_unique<Open>();
@@ -184,8 +204,10 @@ int JackBridge::openDevice(int index, int& handle) {
         handle = slot + 1;
         int none = 0;
         transportHandle.compare_exchange_strong(none, handle);
+        followOpenDevices();
         return 1;
     }
+    if (!active) jack_deactivate(client);
     return 0;
 }
 
@@ -215,6 +237,7 @@ int JackBridge::closeDevice(int handle) {
     opened[static_cast<std::size_t>(handle - 1)].store(nullptr, std::memory_order_release);
     int own = handle;
     transportHandle.compare_exchange_strong(own, 0);
+    followOpenDevices();
     return 1;
 }
 
@@ -320,6 +343,12 @@ int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
 void JackBridge::run() {
     std::unique_lock<std::mutex> waiting(workerLock);
     while (!stopping) {
+        if (!devicesOpen) {
+            // The transport is taken afresh when a device opens: no jump is seen across the rest.
+            lastState = -1;
+            wake.wait(waiting, [this] { return stopping || devicesOpen; });
+            continue;
+        }
         wake.wait_for(waiting, std::chrono::milliseconds(pollMilliseconds), [this] { return stopping; });
         if (stopping) break;
         waiting.unlock();

@@ -34,7 +34,10 @@ namespace rewire {
 class JackBridge : public Library {
 public:
     static constexpr const char* clientName { "Tarvex ReWire" };
-    // The bridge's thread looks at wanted channels and the transport this often.
+    // The bridge's thread, named so on the system.
+    static constexpr const char* threadName { "ReWire bridge" };
+    // While a device is open, the bridge's thread looks at wanted channels and the transport
+    // this often; with none open it rests, and the client leaves the server's cycle.
     static constexpr int pollMilliseconds { 10 };
     // Samples kept per channel between the bridge's cycle and the engine's blocks.
     static constexpr std::size_t tapSamples { 16384 };
@@ -49,7 +52,8 @@ public:
     JackBridge(const JackBridge&) = delete;
     JackBridge& operator=(const JackBridge&) = delete;
 
-    // Opens the bridge's client on the default server; false when no server answers.
+    // Opens the bridge's client on the default server; false when no server answers. The
+    // client joins the server's cycle when the first device opens.
     bool connect();
 
     int open(const OpenInfo& info) override;
@@ -116,6 +120,7 @@ private:
     void sendMidi(Open& device, const EventBuffer& events);
     void writeMidi(MidiOut& out, std::uint32_t frames);
     void followTransport();
+    void followOpenDevices();
     void sendRequest(const Event& event);
     std::vector<Found> scan() const;
     Open* openByHandle(int handle) const;
@@ -146,6 +151,8 @@ private:
     std::mutex workerLock;
     std::condition_variable wake;
     bool stopping { false };
+    // Whether any device is open: the client is active and the thread polls (under workerLock).
+    bool devicesOpen { false };
     // The transport as the bridge's thread saw it last.
     int lastState { -1 };
     std::uint64_t lastFrame { 0 };

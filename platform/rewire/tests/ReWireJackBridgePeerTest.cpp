@@ -6,6 +6,7 @@
 // engine's outputs) are no device.
 
 #include "platform/rewire/ReWire.h"
+#include "platform/rewire/ReWireJackBridge.h"
 #include "platform/rewire/ReWireLibrary.h"
 #include "testsupport/BackgroundProcess.h"
 #include "testsupport/RunCommand.h"
@@ -22,7 +23,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -110,6 +114,31 @@ Event midiMessage(std::uint16_t status, std::uint16_t data1, std::uint16_t data2
     return event;
 }
 
+// The context switches of the process's thread of that name so far; -1 when there is none.
+long switchesOfThread(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string seen;
+        std::getline(comm, seen);
+        if (seen != name) continue;
+        std::ifstream status(task.path() / "status");
+        long switches = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos)
+                switches += std::stol(line.substr(line.find(':') + 1));
+        }
+        return switches;
+    }
+    return -1;
+}
+
+// How often the thread of that name ran over the time given.
+long switchesOver(const std::string& name, std::chrono::milliseconds time) {
+    const long before = switchesOfThread(name);
+    std::this_thread::sleep_for(time);
+    return switchesOfThread(name) - before;
+}
+
 void transport(const char* command) {
     testsupport::runCommand(std::string("printf '") + command + "\\n' | timeout 5 jack_transport >/dev/null 2>&1");
 }
@@ -162,6 +191,45 @@ TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransport
     int ok = 0;
     EXPECT_EQ(RWM2IsCloseDeviceOK(handle, &ok), 1);
     EXPECT_EQ(RWM2CloseDevice(handle), 1);
+    EXPECT_EQ(RWM2Close(), 1);
+}
+
+// An idle program opens the library at start-up: until a device opens, the bridge's thread
+// rests, and it rests again once the last one closed; a device opened after a rest streams.
+TEST(ReWireJackBridgePeer, TheBridgeRestsWhileNoDeviceIsOpenAndStreamsOnceOneOpens) {
+    testsupport::JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    testsupport::TemporaryFolder folder;
+    testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
+    ASSERT_TRUE(simple.started());
+    Library::install(nullptr);
+    OpenInfo open;
+    ASSERT_EQ(RWM2Open(&open), 1);
+    auto info = std::make_unique<DeviceInfo>();
+    int index = -1;
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return (index = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
+    const std::string thread = JackBridge::threadName;
+    ASSERT_GE(switchesOfThread(thread), 0) << "the bridge's thread";
+    // Polling would run it about fifty times in half a second.
+    EXPECT_LE(switchesOver(thread, 500ms), 3) << "no device open: the thread rests";
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first opening" : "opened again after closing");
+        int handle = 0;
+        ASSERT_EQ(RWM2OpenDevice(index, &handle), 1);
+        {
+            Driver driver(handle);
+            driver.want(0);
+            const bool sounding =
+                testsupport::waitUntil([&driver] { return driver.drive() && driver.peak(0) > 0.05f; }, 10s, 5ms);
+            EXPECT_TRUE(sounding) << "the sine reaches the channel";
+            EXPECT_GE(switchesOver(thread, 500ms), 10) << "a device open: the thread follows it";
+        }
+        EXPECT_EQ(RWM2CloseDevice(handle), 1);
+        std::this_thread::sleep_for(100ms);
+        EXPECT_LE(switchesOver(thread, 500ms), 3) << "the last device closed: the thread rests";
+    }
     EXPECT_EQ(RWM2Close(), 1);
 }
 
