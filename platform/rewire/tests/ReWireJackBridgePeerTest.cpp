@@ -47,6 +47,18 @@ int findDevice(const char* name, DeviceInfo& info) {
     return -1;
 }
 
+// Opens the library through the bridge and waits for the device of that name to be listed;
+// its index, or -1.
+int openBridgeAndFind(const char* name, DeviceInfo& info) {
+    Library::install(nullptr);
+    OpenInfo open;
+    EXPECT_EQ(RWM2Open(&open), 1) << "the bridge finds the server";
+    int index = -1;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (index = findDevice(name, info)) >= 0; }, 10s, 50ms))
+        << name << " is listed";
+    return index;
+}
+
 // Drives one device block by block as the engine would.
 class Driver {
 public:
@@ -151,13 +163,9 @@ TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransport
     testsupport::TemporaryFolder folder;
     testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
     ASSERT_TRUE(simple.started());
-    Library::install(nullptr);
-    OpenInfo open;
-    ASSERT_EQ(RWM2Open(&open), 1) << "the bridge finds the server";
     auto info = std::make_unique<DeviceInfo>();
-    int index = -1;
-    ASSERT_TRUE(
-        testsupport::waitUntil([&] { return (index = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
+    const int index = openBridgeAndFind("jack_simple_client", *info);
+    ASSERT_GE(index, 0);
     EXPECT_EQ(info->channelCount, 2);
     EXPECT_STREQ(info->channelNames[0], "output1");
     EXPECT_STREQ(info->channelNames[1], "output2");
@@ -202,13 +210,9 @@ TEST(ReWireJackBridgePeer, TheBridgeRestsWhileNoDeviceIsOpenAndStreamsOnceOneOpe
     testsupport::TemporaryFolder folder;
     testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
     ASSERT_TRUE(simple.started());
-    Library::install(nullptr);
-    OpenInfo open;
-    ASSERT_EQ(RWM2Open(&open), 1);
     auto info = std::make_unique<DeviceInfo>();
-    int index = -1;
-    ASSERT_TRUE(
-        testsupport::waitUntil([&] { return (index = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
+    const int index = openBridgeAndFind("jack_simple_client", *info);
+    ASSERT_GE(index, 0);
     const std::string thread = JackBridge::threadName;
     ASSERT_GE(switchesOfThread(thread), 0) << "the bridge's thread";
     // Polling would run it about fifty times in half a second.
