@@ -635,9 +635,11 @@ void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to
     SampleKernels::MixTarget targets[ChannelStrip::sendCount + 2];
     int used = 0;
     if (!strip.sendBypass) {
-        const float postScale = strip.sendScale();
+        // The square root only for a strip with a post-fader send.
+        float postScale = -1.0f;
         for (const ChannelStrip::Send& send : strip.send) {
             if (!send.enabled || send.gain == 0.0f) continue;
+            if (!send.pre && postScale < 0.0f) postScale = strip.sendScale();
             if (float* target = sendTarget(send.target))
                 targets[used++] = { target + from, send.gain * (send.pre ? 1.0f : postScale) };
         }
