@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE__)
@@ -68,8 +69,13 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     driverInputs = std::min(inputs, portLimit);
     driverOutputs = std::min(outputs, portLimit);
     const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers + 1;
-    pool.assign(blocks * frames, 0.0f);
-    stripBuffers = pool.data();
+    // Every buffer starts on a cache line (blocks are whole lines at the usual sizes): the
+    // kernels' vectors then never straddle two lines, which costs two accesses for one,
+    // and a large allocation's start sits 16 bytes past a page.
+    constexpr std::size_t lineBytes = 64;
+    pool.assign(blocks * frames + lineBytes / sizeof(float), 0.0f);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(pool.data()) % lineBytes;
+    stripBuffers = pool.data() + (lineBytes - misalignment) % lineBytes / sizeof(float);
     masters = stripBuffers + static_cast<std::size_t>(stripLimit) * frames;
     sends = masters + static_cast<std::size_t>(portLimit) * frames;
     submixerBusses = sends + static_cast<std::size_t>(sendBusses) * frames;
