@@ -37,6 +37,7 @@ public:
 
 private:
     std::unique_ptr<float[]> storage;
+    float* base { nullptr };  // the samples, within storage
     std::int64_t size { 0 };
     std::atomic<std::int64_t> readIndex { 0 };
     std::atomic<std::int64_t> writeIndex { 0 };
