@@ -777,6 +777,7 @@ void Mixer::finishOutputs(float* const* outputs) {
 }
 
 void Mixer::applyLeftoverEvents() {
+    if (events.empty()) return;
     for (int s = 0; s < stripLimit; ++s) {
         if (processed[s] || events.first(s) < 0) continue;
         for (int e = events.first(s); e >= 0; e = events.next(e)) applyToStrip(strips[s], events.command(e));
