@@ -59,10 +59,11 @@ std::int64_t FloatRing::read(float* samples, std::int64_t count) {
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return 0;
-    const std::int64_t at = tail % size;
+    const std::int64_t at = readAt;
     const std::int64_t first = std::min(n, size - at);
     std::memcpy(samples, base + at, first * sizeof(float));
     std::memcpy(samples + first, base, (n - first) * sizeof(float));
+    advanceReadAt(n);
     readIndex.store(tail + n, std::memory_order_release);
     return n;
 }
@@ -72,8 +73,15 @@ std::int64_t FloatRing::skip(std::int64_t count) {
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return 0;
+    advanceReadAt(n);
     readIndex.store(tail + n, std::memory_order_release);
     return n;
+}
+
+// n is at most the readable samples, so at most the capacity.
+void FloatRing::advanceReadAt(std::int64_t n) {
+    readAt += n;
+    if (readAt >= size) readAt -= size;
 }
 
 void FloatRing::prefetch(std::int64_t count) const {
@@ -82,7 +90,7 @@ void FloatRing::prefetch(std::int64_t count) const {
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return;
-    const std::int64_t at = tail % size;
+    const std::int64_t at = readAt;
     const std::int64_t first = std::min(n, size - at);
     const float* run = base + at;
     for (std::int64_t i = 0; i < first; i += lineFloats) __builtin_prefetch(run + i, 0, 2);
