@@ -345,7 +345,13 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     engine.callBlockHooks(playing);
     Scrubber& scrub = engine.scrubber();
     scrub.beginBlock(frames, rate);
-    for (int c = 0; c < audioCount; ++c) fetch(c, inputs);
+    // A channel's settings and stream state leave the caches between blocks: those of a
+    // channel a few on are asked for while the channels before it are fetched.
+    constexpr int fetchAhead = 4;
+    for (int c = 0; c < audioCount; ++c) {
+        if (c + fetchAhead < audioCount) prefetchChannel(c + fetchAhead);
+        fetch(c, inputs);
+    }
     finishBlockRecords();
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
@@ -483,6 +489,12 @@ void Mixer::fetch(int channel, const float* const* inputs) {
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
+}
+
+void Mixer::prefetchChannel(int channel) {
+    const auto* strip = reinterpret_cast<const char*>(&strips[channel]);
+    for (std::size_t at = 0; at < sizeof(ChannelStrip); at += 64) __builtin_prefetch(strip + at, 0, 3);
+    if (const StreamChannel* stream = engine.streamer().channel(channel)) stream->prefetchState();
 }
 
 // A channel standing still plays no stream; unless it hears its input, plays a scrub or

@@ -20,7 +20,7 @@ struct RingModel {
     float nextValue { 1.0f };
     std::int64_t capacity;
 
-    explicit RingModel(std::int64_t size) : ring(size), capacity(size) {}
+    explicit RingModel(std::int64_t size) : ring(size), capacity(size) { }
 
     void write(std::int64_t count) {
         std::vector<float> samples(static_cast<std::size_t>(count));
