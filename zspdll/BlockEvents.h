@@ -26,6 +26,8 @@ public:
     // from frame playFrom, where the commands already due apply.
     void collect(ParamSchedule& schedule, std::int64_t position, int playFrom, int frames);
 
+    // No list holds a command.
+    bool empty() const { return count == 0; }
     int first(int strip) const { return head[strip]; }
     int firstOfMaster() const { return head[masterList]; }
     int next(int e) const { return events[e].next; }

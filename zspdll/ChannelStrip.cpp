@@ -95,10 +95,6 @@ bool ChannelStrip::isEqualiserParam(int param) {
     }
 }
 
-float ChannelStrip::sendScale() const {
-    return std::sqrt(gainLeft * gainLeft + gainRight * gainRight);
-}
-
 int ChannelStrip::insertLatency() const {
     int total = 0;
     for (const ZspEffect* effect : insert)

@@ -7,6 +7,7 @@
 #include "zspdll/EqBand.h"
 #include "zspdll/PeakMeter.h"
 
+#include <cmath>
 #include <cstdint>
 
 struct ZspEffect;
@@ -35,7 +36,7 @@ public:
     // Whether param changes the equaliser rather than the gains, sends or routing.
     static bool isEqualiserParam(int param);
     // Gain of post-fader sends: the power of the two output gains.
-    float sendScale() const;
+    float sendScale() const { return std::sqrt(gainLeft * gainLeft + gainRight * gainRight); }
     // Latency of the inserts, in samples.
     int insertLatency() const;
 

@@ -1,12 +1,24 @@
 #include "zspdll/FloatRing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zsp {
 
+namespace {
+constexpr std::size_t floatRingLineBytes = 64;
+constexpr std::int64_t floatRingLineFloats = floatRingLineBytes / sizeof(float);
+}  // namespace
+
+// The samples start on a cache line (a large allocation starts 16 bytes past a page):
+// the blocks read and decoded at whole-line positions then touch no more lines than they fill.
 FloatRing::FloatRing(std::int64_t capacity)
-    : storage(capacity > 0 ? std::make_unique<float[]>(capacity) : nullptr), size(std::max<std::int64_t>(capacity, 0)) {
+    : storage(capacity > 0 ? std::make_unique<float[]>(capacity + floatRingLineFloats) : nullptr),
+      size(std::max<std::int64_t>(capacity, 0)) {
+    if (storage == nullptr) return;
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(storage.get()) % floatRingLineBytes;
+    base = storage.get() + (floatRingLineBytes - misalignment) % floatRingLineBytes / sizeof(float);
 }
 
 std::int64_t FloatRing::readable() const {
@@ -24,8 +36,8 @@ std::int64_t FloatRing::write(const float* samples, std::int64_t count) {
     if (n <= 0) return 0;
     const std::int64_t at = head % size;
     const std::int64_t first = std::min(n, size - at);
-    std::memcpy(storage.get() + at, samples, first * sizeof(float));
-    std::memcpy(storage.get(), samples + first, (n - first) * sizeof(float));
+    std::memcpy(base + at, samples, first * sizeof(float));
+    std::memcpy(base, samples + first, (n - first) * sizeof(float));
     writeIndex.store(head + n, std::memory_order_release);
     return n;
 }
@@ -35,7 +47,7 @@ float* FloatRing::writeRun(std::int64_t& count) {
     const std::int64_t tail = readIndex.load(std::memory_order_acquire);
     const std::int64_t at = size > 0 ? head % size : 0;
     count = std::min(size - (head - tail), size - at);
-    return storage.get() + at;
+    return base + at;
 }
 
 void FloatRing::commit(std::int64_t count) {
@@ -47,10 +59,11 @@ std::int64_t FloatRing::read(float* samples, std::int64_t count) {
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return 0;
-    const std::int64_t at = tail % size;
+    const std::int64_t at = readAt;
     const std::int64_t first = std::min(n, size - at);
-    std::memcpy(samples, storage.get() + at, first * sizeof(float));
-    std::memcpy(samples + first, storage.get(), (n - first) * sizeof(float));
+    std::memcpy(samples, base + at, first * sizeof(float));
+    std::memcpy(samples + first, base, (n - first) * sizeof(float));
+    advanceReadAt(n);
     readIndex.store(tail + n, std::memory_order_release);
     return n;
 }
@@ -60,8 +73,15 @@ std::int64_t FloatRing::skip(std::int64_t count) {
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return 0;
+    advanceReadAt(n);
     readIndex.store(tail + n, std::memory_order_release);
     return n;
+}
+
+// n is at most the readable samples, so at most the capacity.
+void FloatRing::advanceReadAt(std::int64_t n) {
+    readAt += n;
+    if (readAt >= size) readAt -= size;
 }
 
 void FloatRing::prefetch(std::int64_t count) const {
@@ -70,13 +90,13 @@ void FloatRing::prefetch(std::int64_t count) const {
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return;
-    const std::int64_t at = tail % size;
+    const std::int64_t at = readAt;
     const std::int64_t first = std::min(n, size - at);
-    const float* run = storage.get() + at;
+    const float* run = base + at;
     for (std::int64_t i = 0; i < first; i += lineFloats) __builtin_prefetch(run + i, 0, 2);
     __builtin_prefetch(run + first - 1, 0, 2);
-    for (std::int64_t i = 0; i < n - first; i += lineFloats) __builtin_prefetch(storage.get() + i, 0, 2);
-    if (n > first) __builtin_prefetch(storage.get() + (n - first) - 1, 0, 2);
+    for (std::int64_t i = 0; i < n - first; i += lineFloats) __builtin_prefetch(base + i, 0, 2);
+    if (n > first) __builtin_prefetch(base + (n - first) - 1, 0, 2);
 }
 
 void FloatRing::truncate(std::int64_t keep) {

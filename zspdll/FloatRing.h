@@ -36,10 +36,16 @@ public:
     void truncate(std::int64_t keep);
 
 private:
+    void advanceReadAt(std::int64_t n);
+
     std::unique_ptr<float[]> storage;
+    float* base { nullptr };  // the samples, within storage
     std::int64_t size { 0 };
     std::atomic<std::int64_t> readIndex { 0 };
     std::atomic<std::int64_t> writeIndex { 0 };
+    // readIndex within the storage, kept by the consumer alone: a 64-bit division per
+    // read costs as much as copying a short block.
+    std::int64_t readAt { 0 };
 };
 
 }  // namespace zsp

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE__)
@@ -68,8 +69,13 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     driverInputs = std::min(inputs, portLimit);
     driverOutputs = std::min(outputs, portLimit);
     const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers + 1;
-    pool.assign(blocks * frames, 0.0f);
-    stripBuffers = pool.data();
+    // Every buffer starts on a cache line (blocks are whole lines at the usual sizes): the
+    // kernels' vectors then never straddle two lines, which costs two accesses for one,
+    // and a large allocation's start sits 16 bytes past a page.
+    constexpr std::size_t lineBytes = 64;
+    pool.assign(blocks * frames + lineBytes / sizeof(float), 0.0f);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(pool.data()) % lineBytes;
+    stripBuffers = pool.data() + (lineBytes - misalignment) % lineBytes / sizeof(float);
     masters = stripBuffers + static_cast<std::size_t>(stripLimit) * frames;
     sends = masters + static_cast<std::size_t>(portLimit) * frames;
     submixerBusses = sends + static_cast<std::size_t>(sendBusses) * frames;
@@ -339,7 +345,13 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     engine.callBlockHooks(playing);
     Scrubber& scrub = engine.scrubber();
     scrub.beginBlock(frames, rate);
-    for (int c = 0; c < audioCount; ++c) fetch(c, inputs);
+    // A channel's settings and stream state leave the caches between blocks: those of a
+    // channel a few on are asked for while the channels before it are fetched.
+    constexpr int fetchAhead = 4;
+    for (int c = 0; c < audioCount; ++c) {
+        if (c + fetchAhead < audioCount) prefetchChannel(c + fetchAhead);
+        fetch(c, inputs);
+    }
     finishBlockRecords();
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
@@ -477,6 +489,12 @@ void Mixer::fetch(int channel, const float* const* inputs) {
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
+}
+
+void Mixer::prefetchChannel(int channel) {
+    const auto* strip = reinterpret_cast<const char*>(&strips[channel]);
+    for (std::size_t at = 0; at < sizeof(ChannelStrip); at += 64) __builtin_prefetch(strip + at, 0, 3);
+    if (const StreamChannel* stream = engine.streamer().channel(channel)) stream->prefetchState();
 }
 
 // A channel standing still plays no stream; unless it hears its input, plays a scrub or
@@ -635,9 +653,11 @@ void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to
     SampleKernels::MixTarget targets[ChannelStrip::sendCount + 2];
     int used = 0;
     if (!strip.sendBypass) {
-        const float postScale = strip.sendScale();
+        // The square root only for a strip with a post-fader send.
+        float postScale = -1.0f;
         for (const ChannelStrip::Send& send : strip.send) {
             if (!send.enabled || send.gain == 0.0f) continue;
+            if (!send.pre && postScale < 0.0f) postScale = strip.sendScale();
             if (float* target = sendTarget(send.target))
                 targets[used++] = { target + from, send.gain * (send.pre ? 1.0f : postScale) };
         }
@@ -769,6 +789,7 @@ void Mixer::finishOutputs(float* const* outputs) {
 }
 
 void Mixer::applyLeftoverEvents() {
+    if (events.empty()) return;
     for (int s = 0; s < stripLimit; ++s) {
         if (processed[s] || events.first(s) < 0) continue;
         for (int e = events.first(s); e >= 0; e = events.next(e)) applyToStrip(strips[s], events.command(e));

@@ -104,6 +104,7 @@ private:
     bool streamsReady() const;
     void collectEvents();
     void fetch(int channel, const float* const* inputs);
+    void prefetchChannel(int channel);
     // Standing still, the channel would give nothing but silence this block.
     bool silentWhileStopped(int channel) const;
     // 0 or 1: the side of the scrub that plays on the channel this block; -1: none.

@@ -120,10 +120,12 @@ constexpr Table baselineTable { baseline::mixWithGain,  baseline::applyGain,    
 #if ZSP_WIDE_KERNELS
 constexpr Table wideTable { wide::mixWithGain,  wide::applyGain,      wide::peak,
                             wide::mixToTargets, wide::runBiquadLanes, wide::decodeBlock };
-// Only the equaliser lanes gain from the widest registers: the other kernels stream
-// through buffers that are not aligned to them, where half as wide runs faster.
-constexpr Table widestTable { wide::mixWithGain,  wide::applyGain,        wide::peak,
-                              wide::mixToTargets, widest::runBiquadLanes, wide::decodeBlock };
+// The equaliser lanes and the strips' mixing, which read and write the mixer's buffers
+// (aligned to cache lines), gain from the widest registers; the other kernels stream
+// through buffers that are not aligned to them, where half as wide runs faster. The
+// mixing fuses its products as the AVX2 set does, so both render the same samples.
+constexpr Table widestTable { wide::mixWithGain,    wide::applyGain,        wide::peak,
+                              widest::mixToTargets, widest::runBiquadLanes, wide::decodeBlock };
 #endif
 
 std::atomic<const Table*> activeTable { nullptr };

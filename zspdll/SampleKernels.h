@@ -27,9 +27,11 @@ float peak(const float* src, int frames);
 
 // One destination of a strip's samples: a bus buffer (at the strip's first frame) and
 // the gain into it.
+// No member initialisers: the mixer fills an array of them per strip and block, and
+// zeroing it first would cost more than the mixing of a short range.
 struct MixTarget {
-    float* dst { nullptr };
-    float gain { 0.0f };
+    float* dst;
+    float gain;
 };
 // A strip's gains, pan and sends in one pass: adds src times each target's gain into its
 // buffer, the targets in order, and answers the largest magnitude of src. Targets may

@@ -36,6 +36,12 @@ public:
     void skipTo(std::int64_t position);
     // The next frames samples a read will take start on their way into the caches.
     void prefetch(int frames) const { ring.prefetch(frames); }
+    // The state a read takes first starts on its way into the nearest cache.
+    void prefetchState() const {
+        __builtin_prefetch(&ring, 0, 3);
+        __builtin_prefetch(&ringStart, 0, 3);
+        __builtin_prefetch(&fed, 0, 3);
+    }
 
     // Producer (streaming thread).
     // Asks the consumer to drop everything and restart at position.
