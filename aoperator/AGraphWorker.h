@@ -1,8 +1,8 @@
 #pragma once
 
-// One "Audio Slave" worker's job: waits on its chain semaphore, which the engine thread
-// signals when a block shares its slices, and runs the parts of the processing order that
-// no other thread has taken.
+// One "Audio Slave" worker's job: waits on its chain semaphore, which is signalled when a
+// block shares its slices, and runs the parts of the processing order that no other thread
+// has taken.
 
 #include "collect/FJob.h"
 

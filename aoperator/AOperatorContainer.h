@@ -110,6 +110,7 @@ private:
     void shareSlices(int slices);
     bool claimSlice(int slice);
     void divideOrder(int parts);
+    void balanceParts(int parts);
     void runPart(int part, int slices);
     void chooseSharing(std::int64_t nanoseconds);
     void switchSharing(bool on);
@@ -141,11 +142,17 @@ private:
     struct alignas(64) SliceProgress {
         std::atomic<int> finished { 0 };
         std::atomic<bool> claimed { true };
+        // Nanoseconds the part spent on its operators in the last block.
+        std::atomic<std::int64_t> work { 0 };
     };
     SliceProgress progress[AGraphSettings::maxSlices];
     AOperator* partStart[AGraphSettings::maxSlices + 1] {};
     // Cleared by every change of the order; the next shared block divides it again.
     bool orderDivided { false };
+    // The parts' working time summed over the blocks since the last balance.
+    static constexpr int blocksPerBalance { 16 };
+    std::int64_t partWork[AGraphSettings::maxSlices] {};
+    int balancedBlocks { 0 };
     alignas(64) std::atomic<int> openSlices { 0 };
     alignas(64) std::atomic<int> slicesDone { 0 };
     // Block times on one thread and shared (0: not measured yet), one thread's processor

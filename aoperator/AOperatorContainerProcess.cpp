@@ -134,13 +134,15 @@ void AOperatorContainer::shareSlices(int slices) {
     if (!orderDivided) divideOrder(slices);
     openSlices.store(slices, std::memory_order_relaxed);
     for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
-    // Each worker is woken from here: a chain of wakes would start the last part a wake's
-    // latency later per worker, and leave the workers beyond the block's parts asleep.
-    for (int k = 1; k < slices; ++k) chainSemaphores[k].signal();
+    // A wake costs the waker a system call, as long as a small part's slice: the engine
+    // thread wakes the first worker only, which wakes the others while it waits for the
+    // first slice of part 0 anyway. Workers beyond the block's parts stay asleep.
+    chainSemaphores[1].signal();
     runPart(0, slices);
     for (int k = 1; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
     waitForSliceProgress(slicesDone, slices);
+    balanceParts(slices);
 }
 
 // Parts of about equal numbers of processed operators; a part may be empty.
@@ -161,6 +163,54 @@ void AOperatorContainer::divideOrder(int parts) {
     }
     partStart[parts] = nullptr;
     orderDivided = true;
+    balancedBlocks = 0;
+    for (int p = 0; p < parts; ++p) partWork[p] = 0;
+}
+
+// Operators differ in cost (a long delay's ring falls out of the cache, a plug-in outweighs
+// a gain), and the part that takes longest holds up every slice behind it. Every so many
+// blocks, when the parts' working times differ by more than a tenth, the order is divided
+// anew by cost, each operator counted at its part's mean time per operator.
+void AOperatorContainer::balanceParts(int parts) {
+    for (int p = 0; p < parts; ++p) partWork[p] += progress[p].work.load(std::memory_order_relaxed);
+    if (++balancedBlocks < blocksPerBalance) return;
+    balancedBlocks = 0;
+    std::int64_t least = partWork[0];
+    std::int64_t most = partWork[0];
+    for (int p = 1; p < parts; ++p) {
+        least = std::min(least, partWork[p]);
+        most = std::max(most, partWork[p]);
+    }
+    const bool even = most - least <= most / 10;
+    if (even) {
+        for (int p = 0; p < parts; ++p) partWork[p] = 0;
+        return;
+    }
+    std::int64_t costs[AGraphSettings::maxSlices] {};
+    std::int64_t total = 0;
+    for (int p = 0; p < parts; ++p) {
+        int processed = 0;
+        for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder)
+            if (!op->isEngineFed() && op->isProcessing()) ++processed;
+        costs[p] = processed > 0 ? std::max<std::int64_t>(partWork[p] / processed, 1) : 0;
+        total += costs[p] * processed;
+        partWork[p] = 0;
+    }
+    AOperator* newStart[AGraphSettings::maxSlices + 1] {};
+    std::int64_t passed = 0;
+    int next = 1;
+    newStart[0] = order;
+    for (int p = 0; p < parts; ++p) {
+        for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder) {
+            if (op->isEngineFed() || !op->isProcessing()) continue;
+            // A part begins at the operator whose cost would carry the one before it past
+            // its share of the total.
+            while (next < parts && (passed + costs[p] / 2) * parts >= total * next) newStart[next++] = op;
+            passed += costs[p];
+        }
+    }
+    while (next < parts) newStart[next++] = nullptr;
+    for (int p = 1; p < parts; ++p) partStart[p] = newStart[p];
 }
 
 // One operator's slices one after the other keep its state in this processor's cache; an
@@ -178,6 +228,8 @@ void AOperatorContainer::runSlicesAlone(int slices) {
 
 void AOperatorContainer::joinBlock(int ownPart) {
     const int slices = openSlices.load(std::memory_order_acquire);
+    if (ownPart == 1)
+        for (int k = 2; k < slices; ++k) chainSemaphores[k].signal();
     for (int k = ownPart; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
 }
@@ -192,13 +244,16 @@ void AOperatorContainer::runPart(int part, int slices) {
     std::atomic<int>& finished = progress[part].finished;
     AOperator* const first = partStart[part];
     AOperator* const end = partStart[part + 1];
+    std::int64_t work = 0;
     for (int slice = 0; slice < slices; ++slice) {
         if (before != nullptr) waitForSliceProgress(*before, slice + 1);
+        const std::int64_t began = nowNanoseconds();
         for (AOperator* op = first; op != end; op = op->nextInOrder) {
             if (op->isEngineFed() || !op->isProcessing()) continue;
             op->selectSlice(slice);
             op->process(slice);
         }
+        work += nowNanoseconds() - began;
         // Only operators before an operator feed it, and those of the parts before have
         // finished this slice: its inputs are read and nothing writes them again in this
         // block. Silencing them here, while they are in this processor's cache, spares the
@@ -206,6 +261,7 @@ void AOperatorContainer::runPart(int part, int slices) {
         for (AOperator* op = first; op != end; op = op->nextInOrder) op->clearInputSlice(slice);
         advanceSliceProgress(finished, slice + 1);
     }
+    progress[part].work.store(work, std::memory_order_relaxed);
     slicesDone.fetch_add(1, std::memory_order_acq_rel);
     slicesDone.notify_all();
 }
