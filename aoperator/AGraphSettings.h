@@ -11,9 +11,10 @@ struct AGraphSettings {
     static constexpr int unknownPriority { -10000 };
     static constexpr int startSliceLength { 1024 };
     static constexpr double startSampleRate { 44100.0 };
-    // Waking the workers costs tens of microseconds before they run, and each operator's
-    // state moves between caches once per slice; below this much work per block
-    // (nanoseconds on one thread) one thread is faster. Measured with bench/AoperatorBench.
+    // Waking the workers costs tens of microseconds before they run, and the last part of
+    // the order starts only when the parts before it have passed it the first slice; below
+    // this much work per block (nanoseconds on one thread) one thread is faster. Measured
+    // with bench/AoperatorBench.
     static constexpr std::int64_t defaultSharingThreshold { 150000 };
 
     int sliceCount { 1 };

@@ -1,7 +1,8 @@
 #pragma once
 
-// One "Audio Slave" worker's job: waits on its chain semaphore, wakes the next worker, and
-// runs the slices of the block that no other thread has taken.
+// One "Audio Slave" worker's job: waits on its chain semaphore, which is signalled when a
+// block shares its slices, and runs the parts of the processing order that no other thread
+// has taken.
 
 #include "collect/FJob.h"
 
@@ -12,8 +13,7 @@ class FLightSemaphore;
 
 class AGraphWorker final : public FJob {
 public:
-    AGraphWorker(AOperatorContainer* container, int slice, FLightSemaphore* own, FLightSemaphore* next,
-                 const std::atomic<bool>* stop);
+    AGraphWorker(AOperatorContainer* container, int slice, FLightSemaphore* own, const std::atomic<bool>* stop);
 
     void run(void* argument) override;
     void finish() override { delete this; }
@@ -21,11 +21,8 @@ public:
 
 private:
     AOperatorContainer* container { nullptr };
-    // The slice this worker runs in every block it is in time for.
+    // The part of the order this worker runs in every block it is in time for.
     int slice { 0 };
     FLightSemaphore* own { nullptr };
-    // The engine thread wakes the first worker only; each wakes the next, so that the
-    // engine thread pays for one wake per block.
-    FLightSemaphore* next { nullptr };
     const std::atomic<bool>* stop { nullptr };
 };

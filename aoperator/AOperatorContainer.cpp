@@ -42,8 +42,7 @@ void AOperatorContainer::startWorkers() {
     chainSemaphores = std::make_unique<FLightSemaphore[]>(workerCount + 1);
     workerPool = new FWorkerPool(workerPoolName, workerCount, timeCriticalPriority);
     for (int i = 1; i <= workerCount; ++i) {
-        FLightSemaphore* next = i < workerCount ? &chainSemaphores[i + 1] : nullptr;
-        workerPool->addJob(new AGraphWorker(this, i, &chainSemaphores[i], next, &stopWorkers), nullptr);
+        workerPool->addJob(new AGraphWorker(this, i, &chainSemaphores[i], &stopWorkers), nullptr);
     }
 }
 
@@ -124,6 +123,7 @@ AOperator* AOperatorContainer::findOperatorById(int operatorId) const {
 void AOperatorContainer::rebuildOrder() {
     lockAudio();
     order = nullptr;
+    orderDivided = false;
     for (AOperator* op = operators; op != nullptr; op = op->nextInGraph) {
         op->nextInOrder = nullptr;
         op->AOperator::setOrdered(false);
@@ -163,6 +163,7 @@ void AOperatorContainer::appendToOrder(AOperator* op) {
     *link = op;
     op->nextInOrder = nullptr;
     op->AOperator::setOrdered(true);
+    orderDivided = false;
 }
 
 void AOperatorContainer::removeFromOrder(AOperator* op) {
@@ -170,6 +171,7 @@ void AOperatorContainer::removeFromOrder(AOperator* op) {
         if (*link != op) continue;
         *link = op->nextInOrder;
         op->nextInOrder = nullptr;
+        orderDivided = false;
         return;
     }
 }

@@ -55,9 +55,9 @@ public:
 
     // Engine side.
     bool processBlock();
-    // A woken worker runs its own slice of the current block, if nobody took it yet, and the
-    // later slices nobody has taken.
-    void joinBlock(int ownSlice);
+    // A woken worker runs its own part of the processing order through the current block's
+    // slices, if nobody took it yet, and the later parts nobody has taken.
+    void joinBlock(int ownPart);
     // Whether the workers took part in the last block.
     bool isSharingSlices() const { return sharing; }
     void lockAudio();
@@ -109,7 +109,9 @@ private:
     void runSlicesAlone(int slices);
     void shareSlices(int slices);
     bool claimSlice(int slice);
-    void runSlice(int slice);
+    void divideOrder(int parts);
+    void balanceParts(int parts);
+    void runPart(int part, int slices);
     void chooseSharing(std::int64_t nanoseconds);
     void switchSharing(bool on);
     void giveUpSharing();
@@ -133,14 +135,24 @@ private:
     int extraSlices { 0 };
     std::atomic<bool> stopWorkers { false };
 
-    // Slice k of an operator runs once slice k - 1 of that operator is done; each slice
-    // counts the operators it finished, on a cache line of its own. A slice is taken by the
-    // first thread to claim it; between blocks every slice stays claimed.
+    // Shared blocks cut the order into one part per slice: part p runs from partStart[p] to
+    // partStart[p + 1], and runs slice s once part p - 1 has finished it; each part counts
+    // the slices it finished, on a cache line of its own. A part is taken by the first
+    // thread to claim it; between blocks every part stays claimed.
     struct alignas(64) SliceProgress {
         std::atomic<int> finished { 0 };
         std::atomic<bool> claimed { true };
+        // Nanoseconds the part spent on its operators in the last block.
+        std::atomic<std::int64_t> work { 0 };
     };
     SliceProgress progress[AGraphSettings::maxSlices];
+    AOperator* partStart[AGraphSettings::maxSlices + 1] {};
+    // Cleared by every change of the order; the next shared block divides it again.
+    bool orderDivided { false };
+    // The parts' working time summed over the blocks since the last balance.
+    static constexpr int blocksPerBalance { 16 };
+    std::int64_t partWork[AGraphSettings::maxSlices] {};
+    int balancedBlocks { 0 };
     alignas(64) std::atomic<int> openSlices { 0 };
     alignas(64) std::atomic<int> slicesDone { 0 };
     // Block times on one thread and shared (0: not measured yet), one thread's processor

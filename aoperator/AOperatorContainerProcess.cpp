@@ -26,14 +26,11 @@ std::int64_t threadCpuNanoseconds() {
     return static_cast<std::int64_t>(spent.tv_sec) * 1000000000 + spent.tv_nsec;
 }
 
-// A slice waits for the one before it about one operator's time, far shorter than a sleep
+// A part waits for the one before it about one part's slice, far shorter than a sleep
 // and a wake, so it spins first. On a loaded machine the thread it waits for may have been
 // preempted: spinning on would keep that thread from a processor, so it then sleeps until
 // the count moves (a futex; the finishing thread wakes it).
 constexpr int sliceSpinsBeforeSleep { 2000 };
-// Each hand-over moves a cache line between processors; a few operators at a time keep
-// that small beside the work, and still let the next slice start early.
-constexpr int sliceHandOverOperators { 8 };
 
 void waitForSliceProgress(const std::atomic<int>& finished, int operators) {
     int seen = finished.load(std::memory_order_acquire);
@@ -125,18 +122,95 @@ bool AOperatorContainer::measureThisBlock() {
     return false;
 }
 
-// The engine thread wakes the first worker and runs slice 0, then takes the slices whose
-// workers have not started yet, and waits only for slices being run. Worker k runs slice k
-// whenever it is in time, so that each slice's buffers stay in one processor's cache from
-// block to block.
+// The processing order is cut into as many parts as the block has slices, and each part
+// runs the block's slices in turn: part p starts slice s once part p - 1 has finished it, so
+// that the parts work on different slices at once, like an assembly line. Each operator runs
+// every slice on one thread in slice order, which keeps its state (a delay's ring, a
+// filter's memory) in that processor's cache and gives the samples one thread would; only
+// the buffers between two parts change processor. The engine thread wakes the first worker
+// and runs part 0, then takes the parts whose workers have not started yet, and waits only
+// for parts being run.
 void AOperatorContainer::shareSlices(int slices) {
+    if (!orderDivided) divideOrder(slices);
     openSlices.store(slices, std::memory_order_relaxed);
     for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
+    // A wake costs the waker a system call, as long as a small part's slice: the engine
+    // thread wakes the first worker only, which wakes the others while it waits for the
+    // first slice of part 0 anyway. Workers beyond the block's parts stay asleep.
     chainSemaphores[1].signal();
-    runSlice(0);
+    runPart(0, slices);
     for (int k = 1; k < slices; ++k)
-        if (claimSlice(k)) runSlice(k);
+        if (claimSlice(k)) runPart(k, slices);
     waitForSliceProgress(slicesDone, slices);
+    balanceParts(slices);
+}
+
+// Parts of about equal numbers of processed operators; a part may be empty.
+void AOperatorContainer::divideOrder(int parts) {
+    int processed = 0;
+    for (AOperator* op = order; op != nullptr; op = op->nextInOrder)
+        if (!op->isEngineFed() && op->isProcessing()) ++processed;
+    AOperator* op = order;
+    int passed = 0;
+    for (int p = 0; p < parts; ++p) {
+        partStart[p] = op;
+        const int end = (p + 1) * processed / parts;
+        // The last part takes the rest of the order.
+        while (op != nullptr && (passed < end || p == parts - 1)) {
+            if (!op->isEngineFed() && op->isProcessing()) ++passed;
+            op = op->nextInOrder;
+        }
+    }
+    partStart[parts] = nullptr;
+    orderDivided = true;
+    balancedBlocks = 0;
+    for (int p = 0; p < parts; ++p) partWork[p] = 0;
+}
+
+// Operators differ in cost (a long delay's ring falls out of the cache, a plug-in outweighs
+// a gain), and the part that takes longest holds up every slice behind it. Every so many
+// blocks, when the parts' working times differ by more than a tenth, the order is divided
+// anew by cost, each operator counted at its part's mean time per operator.
+void AOperatorContainer::balanceParts(int parts) {
+    for (int p = 0; p < parts; ++p) partWork[p] += progress[p].work.load(std::memory_order_relaxed);
+    if (++balancedBlocks < blocksPerBalance) return;
+    balancedBlocks = 0;
+    std::int64_t least = partWork[0];
+    std::int64_t most = partWork[0];
+    for (int p = 1; p < parts; ++p) {
+        least = std::min(least, partWork[p]);
+        most = std::max(most, partWork[p]);
+    }
+    const bool even = most - least <= most / 10;
+    if (even) {
+        for (int p = 0; p < parts; ++p) partWork[p] = 0;
+        return;
+    }
+    std::int64_t costs[AGraphSettings::maxSlices] {};
+    std::int64_t total = 0;
+    for (int p = 0; p < parts; ++p) {
+        int processed = 0;
+        for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder)
+            if (!op->isEngineFed() && op->isProcessing()) ++processed;
+        costs[p] = processed > 0 ? std::max<std::int64_t>(partWork[p] / processed, 1) : 0;
+        total += costs[p] * processed;
+        partWork[p] = 0;
+    }
+    AOperator* newStart[AGraphSettings::maxSlices + 1] {};
+    std::int64_t passed = 0;
+    int next = 1;
+    newStart[0] = order;
+    for (int p = 0; p < parts; ++p) {
+        for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder) {
+            if (op->isEngineFed() || !op->isProcessing()) continue;
+            // A part begins at the operator whose cost would carry the one before it past
+            // its share of the total.
+            while (next < parts && (passed + costs[p] / 2) * parts >= total * next) newStart[next++] = op;
+            passed += costs[p];
+        }
+    }
+    while (next < parts) newStart[next++] = nullptr;
+    for (int p = 1; p < parts; ++p) partStart[p] = newStart[p];
 }
 
 // One operator's slices one after the other keep its state in this processor's cache; an
@@ -152,10 +226,12 @@ void AOperatorContainer::runSlicesAlone(int slices) {
     }
 }
 
-void AOperatorContainer::joinBlock(int ownSlice) {
+void AOperatorContainer::joinBlock(int ownPart) {
     const int slices = openSlices.load(std::memory_order_acquire);
-    for (int k = ownSlice; k < slices; ++k)
-        if (claimSlice(k)) runSlice(k);
+    if (ownPart == 1)
+        for (int k = 2; k < slices; ++k) chainSemaphores[k].signal();
+    for (int k = ownPart; k < slices; ++k)
+        if (claimSlice(k)) runPart(k, slices);
 }
 
 bool AOperatorContainer::claimSlice(int slice) {
@@ -163,23 +239,29 @@ bool AOperatorContainer::claimSlice(int slice) {
     return !claimed.load(std::memory_order_relaxed) && !claimed.exchange(true, std::memory_order_acq_rel);
 }
 
-void AOperatorContainer::runSlice(int slice) {
-    const std::atomic<int>* before = slice > 0 ? &progress[slice - 1].finished : nullptr;
-    std::atomic<int>& finished = progress[slice].finished;
-    int done = 0;
-    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
-        if (before != nullptr) waitForSliceProgress(*before, done + 1);
-        if (!op->isEngineFed() && op->isProcessing()) {
+void AOperatorContainer::runPart(int part, int slices) {
+    const std::atomic<int>* before = part > 0 ? &progress[part - 1].finished : nullptr;
+    std::atomic<int>& finished = progress[part].finished;
+    AOperator* const first = partStart[part];
+    AOperator* const end = partStart[part + 1];
+    std::int64_t work = 0;
+    for (int slice = 0; slice < slices; ++slice) {
+        if (before != nullptr) waitForSliceProgress(*before, slice + 1);
+        const std::int64_t began = nowNanoseconds();
+        for (AOperator* op = first; op != end; op = op->nextInOrder) {
+            if (op->isEngineFed() || !op->isProcessing()) continue;
             op->selectSlice(slice);
             op->process(slice);
         }
-        ++done;
-        if (done % sliceHandOverOperators == 0 || op->nextInOrder == nullptr) advanceSliceProgress(finished, done);
+        work += nowNanoseconds() - began;
+        // Only operators before an operator feed it, and those of the parts before have
+        // finished this slice: its inputs are read and nothing writes them again in this
+        // block. Silencing them here, while they are in this processor's cache, spares the
+        // engine thread pulling every buffer of the block over to its own.
+        for (AOperator* op = first; op != end; op = op->nextInOrder) op->clearInputSlice(slice);
+        advanceSliceProgress(finished, slice + 1);
     }
-    // Nothing else touches this slice's buffers in this block, and they are still in this
-    // processor's cache: silencing them here spares the engine thread pulling every
-    // buffer of the block over to its own.
-    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) op->clearInputSlice(slice);
+    progress[part].work.store(work, std::memory_order_relaxed);
     slicesDone.fetch_add(1, std::memory_order_acq_rel);
     slicesDone.notify_all();
 }

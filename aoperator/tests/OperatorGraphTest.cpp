@@ -142,7 +142,9 @@ TEST(OperatorGraph, SlicesGiveTheMasterOutputOfOneSlice) {
 
 // A chain of steady gains and delays shorter than a slice, as long as one, and longer than
 // the block gives one slice's samples however the block is cut and whoever runs the slices;
-// a gain that changes ramps within the slices, so there only the same cut has to agree.
+// a gain that changes ramps within the slices, so there only the same cut has to agree. A
+// branch beside the chain joins it at the end, so that an input summed from two ends of the
+// order is read whole; an operator removed between blocks leaves the order divided anew.
 TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
     struct Machine {
         int processors;
@@ -154,6 +156,7 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
     constexpr int changedBlocks { 8 };
     std::vector<float> steadyReference;
     std::vector<float> changedReference[5];
+    std::vector<float> shortenedReference[5];
     for (const Machine& m : machines) {
         SCOPED_TRACE(testing::Message() << m.processors << " processors, forced " << m.forced);
         GraphSession::Options options;
@@ -169,6 +172,9 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
         ASSERT_NE(effect, nullptr);
         AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
         std::vector<AOperator*> chain;
+        auto* split = new SplitIn2Op;
+        split->createPorts();
+        chain.push_back(split);
         for (std::size_t i = 0; i < std::size(delays); ++i) {
             auto* gain = new AGainOp(1);
             gain->createPorts();
@@ -185,17 +191,41 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
             graph->addOperator(op, inserts);
             op->setProcessing(true);
         }
+        auto* branch = new ADelayOp(1);
+        branch->createPorts();
+        branch->setDelay(50);
+        chain.push_back(branch);
+        graph->addOperator(branch, inserts);
+        branch->setProcessing(true);
         AOperator* from = effect;
         for (AOperator* op : chain) {
+            if (op == branch) continue;
             ASSERT_TRUE(graph->connect(from, 0, op, 0));
             from = op;
         }
         ASSERT_TRUE(graph->connect(from, 0, inserts, 0));
+        ASSERT_TRUE(graph->connect(split, 1, branch, 0));
+        ASSERT_TRUE(graph->connect(branch, 0, inserts, 0));
         graph->rebuildOrder();
         graphSettings().sharingForced = m.forced;
         const std::vector<float> steady = session.render(steadyBlocks);
-        static_cast<AGainOp*>(chain[2])->setGain(0, 0.25f);
+        static_cast<AGainOp*>(chain[3])->setGain(0, 0.25f);
         const std::vector<float> changed = session.render(changedBlocks);
+        // Operators leave from the middle of the chain one by one, a block apart, their
+        // neighbours joining, until one of them began a part of the order.
+        std::vector<float> shortened;
+        for (int left = 0; left < 7; ++left) {
+            AOperator* removed = chain[4];
+            ASSERT_TRUE(graph->removeOperator(removed));
+            removed->release();
+            chain.erase(chain.begin() + 4);
+            ASSERT_TRUE(graph->connect(chain[3], 0, chain[4], 0));
+            graph->rebuildOrder();
+            const std::vector<float> heard = session.render(1);
+            shortened.insert(shortened.end(), heard.begin(), heard.end());
+        }
+        const std::vector<float> heard = session.render(changedBlocks);
+        shortened.insert(shortened.end(), heard.begin(), heard.end());
         graphSettings().sharingForced = false;
         EXPECT_EQ(graph->isSharingSlices(), m.forced);
         const float loudest = *std::max_element(steady.begin(), steady.end());
@@ -209,6 +239,11 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
             sameCut = changed;
         else
             EXPECT_EQ(changed, sameCut);
+        std::vector<float>& shortenedSameCut = shortenedReference[graph->getExtraSlices() + 1];
+        if (shortenedSameCut.empty())
+            shortenedSameCut = shortened;
+        else
+            EXPECT_EQ(shortened, shortenedSameCut);
         for (AOperator* op : chain) {
             graph->removeOperator(op);
             op->release();
