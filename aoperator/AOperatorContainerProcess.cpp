@@ -343,6 +343,8 @@ void AOperatorContainer::reconfigure() {
         settings.sliceCount = slices;
         settings.sliceLength = length;
         extraSlices = slices - 1;
+        // Shared blocks cut the order into one part per slice: a new count cuts it anew.
+        orderDivided = false;
         reallocateShared();
         for (AOperator* op = operators; op != nullptr; op = op->nextInGraph) op->allocateBuffers();
     }
