@@ -47,6 +47,13 @@ int findDevice(const char* name, DeviceInfo& info) {
     return -1;
 }
 
+// A dummy server with jack_simple_client running on it.
+struct SimpleClientServer {
+    testsupport::JackServer server;
+    testsupport::TemporaryFolder folder;
+    testsupport::BackgroundProcess simple { { "jack_simple_client" }, folder.file("simple.log") };
+};
+
 // Opens the library through the bridge and waits for the device of that name to be listed;
 // its index, or -1.
 int openBridgeAndFind(const char* name, DeviceInfo& info) {
@@ -158,11 +165,9 @@ void transport(const char* command) {
 }  // namespace
 
 TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransportChangesComeBack) {
-    testsupport::JackServer server;
-    ASSERT_TRUE(server.running()) << "jackd did not start";
-    testsupport::TemporaryFolder folder;
-    testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
-    ASSERT_TRUE(simple.started());
+    SimpleClientServer peer;
+    ASSERT_TRUE(peer.server.running()) << "jackd did not start";
+    ASSERT_TRUE(peer.simple.started());
     auto info = std::make_unique<DeviceInfo>();
     const int index = openBridgeAndFind("jack_simple_client", *info);
     ASSERT_GE(index, 0);
@@ -205,11 +210,9 @@ TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransport
 // An idle program opens the library at start-up: until a device opens, the bridge's thread
 // rests, and it rests again once the last one closed; a device opened after a rest streams.
 TEST(ReWireJackBridgePeer, TheBridgeRestsWhileNoDeviceIsOpenAndStreamsOnceOneOpens) {
-    testsupport::JackServer server;
-    ASSERT_TRUE(server.running()) << "jackd did not start";
-    testsupport::TemporaryFolder folder;
-    testsupport::BackgroundProcess simple({ "jack_simple_client" }, folder.file("simple.log"));
-    ASSERT_TRUE(simple.started());
+    SimpleClientServer peer;
+    ASSERT_TRUE(peer.server.running()) << "jackd did not start";
+    ASSERT_TRUE(peer.simple.started());
     auto info = std::make_unique<DeviceInfo>();
     const int index = openBridgeAndFind("jack_simple_client", *info);
     ASSERT_GE(index, 0);
