@@ -1,24 +1,19 @@
 #include "zspdll/FloatRing.h"
 
+#include "zspdll/CacheLines.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace zsp {
 
-namespace {
-constexpr std::size_t floatRingLineBytes = 64;
-constexpr std::int64_t floatRingLineFloats = floatRingLineBytes / sizeof(float);
-}  // namespace
-
 // The samples start on a cache line (a large allocation starts 16 bytes past a page):
 // the blocks read and decoded at whole-line positions then touch no more lines than they fill.
 FloatRing::FloatRing(std::int64_t capacity)
-    : storage(capacity > 0 ? std::make_unique<float[]>(capacity + floatRingLineFloats) : nullptr),
+    : storage(capacity > 0 ? std::make_unique<float[]>(capacity + cacheLineFloats) : nullptr),
       size(std::max<std::int64_t>(capacity, 0)) {
-    if (storage == nullptr) return;
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(storage.get()) % floatRingLineBytes;
-    base = storage.get() + (floatRingLineBytes - misalignment) % floatRingLineBytes / sizeof(float);
+    if (storage != nullptr) base = alignedToCacheLine(storage.get());
 }
 
 std::int64_t FloatRing::readable() const {
@@ -85,7 +80,7 @@ void FloatRing::advanceReadAt(std::int64_t n) {
 }
 
 void FloatRing::prefetch(std::int64_t count) const {
-    constexpr std::int64_t lineFloats = 64 / sizeof(float);
+    constexpr auto lineFloats = static_cast<std::int64_t>(cacheLineFloats);
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
     const std::int64_t n = std::min(count, head - tail);

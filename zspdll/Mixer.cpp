@@ -1,5 +1,6 @@
 #include "zspdll/Mixer.h"
 
+#include "zspdll/CacheLines.h"
 #include "zspdll/Engine.h"
 #include "zspdll/EngineClock.h"
 #include "zspdll/FaderLaw.h"
@@ -70,12 +71,9 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     driverOutputs = std::min(outputs, portLimit);
     const std::size_t blocks = stripLimit + portLimit + sendBusses + submixerLimit + scratchBuffers + 1;
     // Every buffer starts on a cache line (blocks are whole lines at the usual sizes): the
-    // kernels' vectors then never straddle two lines, which costs two accesses for one,
-    // and a large allocation's start sits 16 bytes past a page.
-    constexpr std::size_t lineBytes = 64;
-    pool.assign(blocks * frames + lineBytes / sizeof(float), 0.0f);
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(pool.data()) % lineBytes;
-    stripBuffers = pool.data() + (lineBytes - misalignment) % lineBytes / sizeof(float);
+    // kernels' vectors then never straddle two lines.
+    pool.assign(blocks * frames + cacheLineFloats, 0.0f);
+    stripBuffers = alignedToCacheLine(pool.data());
     masters = stripBuffers + static_cast<std::size_t>(stripLimit) * frames;
     sends = masters + static_cast<std::size_t>(portLimit) * frames;
     submixerBusses = sends + static_cast<std::size_t>(sendBusses) * frames;
@@ -493,7 +491,7 @@ void Mixer::fetch(int channel, const float* const* inputs) {
 
 void Mixer::prefetchChannel(int channel) {
     const auto* strip = reinterpret_cast<const char*>(&strips[channel]);
-    for (std::size_t at = 0; at < sizeof(ChannelStrip); at += 64) __builtin_prefetch(strip + at, 0, 3);
+    for (std::size_t at = 0; at < sizeof(ChannelStrip); at += cacheLineBytes) __builtin_prefetch(strip + at, 0, 3);
     if (const StreamChannel* stream = engine.streamer().channel(channel)) stream->prefetchState();
 }
 

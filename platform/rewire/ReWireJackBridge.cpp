@@ -73,11 +73,15 @@ bool JackBridge::connect() {
     return true;
 }
 
+bool JackBridge::anyOpen() const {
+    return std::any_of(opened.begin(), opened.end(),
+                       [](const std::atomic<Open*>& slot) { return slot.load() != nullptr; });
+}
+
 // Called under listLock after a device opened or closed: an idle program keeps no client
 // woken every cycle and no thread polling for devices nobody opened.
 void JackBridge::followOpenDevices() {
-    const bool any = std::any_of(opened.begin(), opened.end(),
-                                 [](const std::atomic<Open*>& slot) { return slot.load() != nullptr; });
+    const bool any = anyOpen();
     {
         const std::lock_guard<std::mutex> hold(workerLock);
         if (any == devicesOpen) return;
@@ -145,10 +149,7 @@ int JackBridge::close() {
 }
 
 int JackBridge::isCloseOk(int& ok) {
-    ok = std::none_of(opened.begin(), opened.end(),
-                      [](const std::atomic<Open*>& slot) { return slot.load() != nullptr; })
-             ? 1
-             : 0;
+    ok = anyOpen() ? 0 : 1;
     return 1;
 }
 

@@ -120,6 +120,7 @@ private:
     void sendMidi(Open& device, const EventBuffer& events);
     void writeMidi(MidiOut& out, std::uint32_t frames);
     void followTransport();
+    bool anyOpen() const;
     void followOpenDevices();
     void sendRequest(const Event& event);
     std::vector<Found> scan() const;
