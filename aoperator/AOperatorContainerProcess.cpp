@@ -32,6 +32,18 @@ std::int64_t threadCpuNanoseconds() {
 // the count moves (a futex; the finishing thread wakes it).
 constexpr int sliceSpinsBeforeSleep { 2000 };
 
+// Operators the engine feeds have their samples before the block; switched-off ones do nothing.
+bool runsInBlock(const AOperator* op) {
+    return !op->isEngineFed() && op->isProcessing();
+}
+
+// How many operators of the order from first up to end run in a block.
+int countRunning(const AOperator* first, const AOperator* end) {
+    int count = 0;
+    for (const AOperator* op = first; op != end; op = op->nextInOrder) count += runsInBlock(op) ? 1 : 0;
+    return count;
+}
+
 void waitForSliceProgress(const std::atomic<int>& finished, int operators) {
     int seen = finished.load(std::memory_order_acquire);
     for (int spins = 0; seen < operators && spins < sliceSpinsBeforeSleep; ++spins) {
@@ -75,7 +87,7 @@ void AOperatorContainer::preProcess() {
 
 void AOperatorContainer::processAllInOneSlice() {
     for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
-        if (op->isEngineFed() || !op->isProcessing()) continue;
+        if (!runsInBlock(op)) continue;
         op->selectSlice(0);
         op->process(0);
     }
@@ -147,9 +159,7 @@ void AOperatorContainer::shareSlices(int slices) {
 
 // Parts of about equal numbers of processed operators; a part may be empty.
 void AOperatorContainer::divideOrder(int parts) {
-    int processed = 0;
-    for (AOperator* op = order; op != nullptr; op = op->nextInOrder)
-        if (!op->isEngineFed() && op->isProcessing()) ++processed;
+    const int processed = countRunning(order, nullptr);
     AOperator* op = order;
     int passed = 0;
     for (int p = 0; p < parts; ++p) {
@@ -157,7 +167,7 @@ void AOperatorContainer::divideOrder(int parts) {
         const int end = (p + 1) * processed / parts;
         // The last part takes the rest of the order.
         while (op != nullptr && (passed < end || p == parts - 1)) {
-            if (!op->isEngineFed() && op->isProcessing()) ++passed;
+            if (runsInBlock(op)) ++passed;
             op = op->nextInOrder;
         }
     }
@@ -189,9 +199,7 @@ void AOperatorContainer::balanceParts(int parts) {
     std::int64_t costs[AGraphSettings::maxSlices] {};
     std::int64_t total = 0;
     for (int p = 0; p < parts; ++p) {
-        int processed = 0;
-        for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder)
-            if (!op->isEngineFed() && op->isProcessing()) ++processed;
+        const int processed = countRunning(partStart[p], partStart[p + 1]);
         costs[p] = processed > 0 ? std::max<std::int64_t>(partWork[p] / processed, 1) : 0;
         total += costs[p] * processed;
         partWork[p] = 0;
@@ -202,7 +210,7 @@ void AOperatorContainer::balanceParts(int parts) {
     newStart[0] = order;
     for (int p = 0; p < parts; ++p) {
         for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder) {
-            if (op->isEngineFed() || !op->isProcessing()) continue;
+            if (!runsInBlock(op)) continue;
             // A part begins at the operator whose cost would carry the one before it past
             // its share of the total.
             while (next < parts && (passed + costs[p] / 2) * parts >= total * next) newStart[next++] = op;
@@ -217,7 +225,7 @@ void AOperatorContainer::balanceParts(int parts) {
 // operator that can takes the whole block in one call, as it would with one slice.
 void AOperatorContainer::runSlicesAlone(int slices) {
     for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
-        if (op->isEngineFed() || !op->isProcessing()) continue;
+        if (!runsInBlock(op)) continue;
         if (op->processWholeBlock()) continue;
         for (int k = 0; k < slices; ++k) {
             op->selectSlice(k);
@@ -249,7 +257,7 @@ void AOperatorContainer::runPart(int part, int slices) {
         if (before != nullptr) waitForSliceProgress(*before, slice + 1);
         const std::int64_t began = nowNanoseconds();
         for (AOperator* op = first; op != end; op = op->nextInOrder) {
-            if (op->isEngineFed() || !op->isProcessing()) continue;
+            if (!runsInBlock(op)) continue;
             op->selectSlice(slice);
             op->process(slice);
         }
