@@ -21,10 +21,12 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
+#include "testsupport/engine/JackMidiPeer.h"
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
 
+#include <jack/jack.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,4 +224,69 @@ TEST_F(SoundFontPeer, ANotePlayedIntoTheDeviceIsHeardAtTheSynthesizersOutput) {
 
     ASSERT_TRUE(device->deactivate());
     EXPECT_GT(studio->findPortIndex(synthPort, "PMidiEvent"), 0) << "back in the list";
+}
+
+// Once a note has rung out, the synthesizer rests: its outputs carry exact zeros
+// (FluidSynth rendering silence leaves a tiny offset), reached from a tail already far
+// below hearing, and a note after the rest starts as promptly as the one before it.
+TEST_F(SoundFontPeer, ASynthesizerRestsOnceANoteHasRungOutAndWakesForTheNext) {
+    testsupport::JackMidiPeer peer("tvxsoundfontpeer");
+    ASSERT_TRUE(peer.ready());
+    constexpr std::size_t rate = JackServer::rate;
+    testsupport::JackCapture capture(server.name(), rate * 12);
+    ASSERT_TRUE(capture.ready());
+    ASSERT_TRUE(capture.listenTo(clientName));
+    ASSERT_EQ(jack_connect(capture.jack(), peer.outputPort().c_str(), synth->getMidiPort().c_str()), 0);
+    std::this_thread::sleep_for(200ms);
+
+    const auto playNote = [&] {
+        ASSERT_TRUE(peer.send({ 0x90, 60, 110 }));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(peer.send({ 0x80, 60, 0 }));
+    };
+    playNote();
+    const std::size_t firstOff = capture.captured();
+    ASSERT_TRUE(waitUntil([&] { return capture.captured() > firstOff + 4 * rate; }, 30s, 10ms));
+    playNote();
+    const std::size_t secondOff = capture.captured();
+    ASSERT_TRUE(waitUntil([&] { return capture.captured() > secondOff + rate / 2; }, 30s, 10ms));
+
+    const std::vector<float> samples = capture.samples();
+    const auto onset = [&](std::size_t from) {
+        std::size_t at = from;
+        while (at < samples.size() && std::fabs(samples[at]) < 1e-3f) ++at;
+        return at;
+    };
+    const std::size_t first = onset(0);
+    // The first note's release has faded well before the second is sent, 4 s after it.
+    const std::size_t second = onset(firstOff + 2 * rate);
+    ASSERT_LT(second, samples.size());
+    // The longest run of exact zeros between the notes, and where it begins.
+    std::size_t run = 0;
+    std::size_t longest = 0;
+    std::size_t longestStart = 0;
+    for (std::size_t i = firstOff; i < second; ++i) {
+        run = samples[i] == 0.0f ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            longestStart = i + 1 - run;
+        }
+    }
+    EXPECT_GT(longest, rate) << "the synthesizer rests for more than a second between the notes";
+    float beforeRest = 0.0f;
+    for (std::size_t i = longestStart - std::min<std::size_t>(longestStart, rate / 10); i < longestStart; ++i)
+        beforeRest = std::max(beforeRest, std::fabs(samples[i]));
+    EXPECT_LT(beforeRest, 1e-6f) << "the tail had died away when the synthesizer came to rest";
+
+    // Each note begins as long after its message left as the other.
+    const std::vector<testsupport::JackMidiPeer::Departure> sent = peer.departures();
+    ASSERT_EQ(sent.size(), 4u);
+    const auto delay = [&](std::size_t at, const testsupport::JackMidiPeer::Departure& departure) {
+        return static_cast<std::int64_t>(at) - static_cast<std::int64_t>(departure.frame - capture.firstFrame());
+    };
+    EXPECT_NEAR(delay(second, sent[2]), delay(first, sent[0]), 64) << "the note after the rest starts on time";
+    float loudest = 0.0f;
+    for (std::size_t i = second; i < std::min(samples.size(), second + rate / 4); ++i)
+        loudest = std::max(loudest, std::fabs(samples[i]));
+    EXPECT_GT(loudest, 0.01f) << "the note after the rest is heard";
 }

@@ -1,6 +1,7 @@
 #include "platform/soundfont/SoundFontSynth.h"
 
 #include "zspdll/JackClients.h"
+#include "zspdll/SampleKernels.h"
 
 #include <fluidsynth.h>
 #include <jack/jack.h>
@@ -114,12 +115,21 @@ int SoundFontSynth::process(std::uint32_t frames, void* self) {
     return 0;
 }
 
-// Renders up to each message's frame, then lets the message act.
+// Renders up to each message's frame, then lets the message act. With no voice sounding
+// and what still rings (reverb, chorus, FluidSynth's tiny offset against denormals) below
+// the smallest step of a 24-bit converter, the synthesizer would render nothing anyone
+// hears, yet its reverb and chorus cost an idle program more than everything else it does
+// each cycle: it rests, its outputs silent, until a message arrives.
 void SoundFontSynth::render(std::uint32_t frames) {
     auto* outLeft = static_cast<float*>(jack_port_get_buffer(left, frames));
     auto* outRight = static_cast<float*>(jack_port_get_buffer(right, frames));
     void* in = jack_port_get_buffer(midiIn, frames);
     const std::uint32_t count = jack_midi_get_event_count(in);
+    if (resting && count == 0) {
+        zsp::SampleKernels::clear(outLeft, static_cast<int>(frames));
+        zsp::SampleKernels::clear(outRight, static_cast<int>(frames));
+        return;
+    }
     std::uint32_t done = 0;
     for (std::uint32_t index = 0; index < count; ++index) {
         jack_midi_event_t event {};
@@ -135,6 +145,9 @@ void SoundFontSynth::render(std::uint32_t frames) {
     if (done < frames)
         fluid_synth_write_float(synth, static_cast<int>(frames - done), outLeft, static_cast<int>(done), 1, outRight,
                                 static_cast<int>(done), 1);
+    resting = fluid_synth_get_active_voice_count(synth) == 0 &&
+              std::max(zsp::SampleKernels::peak(outLeft, static_cast<int>(frames)),
+                       zsp::SampleKernels::peak(outRight, static_cast<int>(frames))) < restingLevel;
 }
 
 void SoundFontSynth::handle(const unsigned char* bytes, std::size_t size) {

@@ -92,4 +92,8 @@ private:
     mutable std::mutex calls;
     mutable std::atomic<bool> busy { false };
     mutable std::atomic<bool> rendering { false };
+    // Only the process callback reads and writes it.
+    bool resting { false };
+    // 2^-24, half the smallest step of a 24-bit converter.
+    static constexpr float restingLevel { 5.9604645e-8f };
 };
