@@ -69,6 +69,7 @@ int ZSPMeterReader::poll() {
     const auto fall = static_cast<float>(std::max(fallUnits, 0.0) / fullScale);
     readChannels(fall);
     readBusses(fall);
+    readQuiet = nothingRead();
     VE_resetVus();
     storeRows(previousPoll, now);
     return read;
@@ -104,7 +105,18 @@ void ZSPMeterReader::readBusses(float fall) {
     for (int bus = 0; bus < seen.busCount; ++bus) follow(host.getBusLevel(bus), busLevels[bus], busPeaks[bus], fall);
 }
 
+bool ZSPMeterReader::nothingRead() const {
+    const auto nought = [](float value) { return value == 0.0f; };
+    const auto slots = static_cast<std::ptrdiff_t>(seen.slotCount);
+    const auto busses = static_cast<std::ptrdiff_t>(seen.busCount);
+    return std::all_of(levels.begin(), levels.begin() + slots, nought) &&
+           std::all_of(peaks.begin(), peaks.begin() + slots, nought) &&
+           std::all_of(busLevels.begin(), busLevels.begin() + busses, nought);
+}
+
 void ZSPMeterReader::rebuildRing(double delayNanoseconds, double now) {
+    readQuiet = false;
+    quietRows = 0;
     ring.clear();
     ring.shrink_to_fit();
     ringLength = static_cast<int>((delayNanoseconds + intervalNanoseconds / 2) / intervalNanoseconds);
@@ -135,7 +147,9 @@ void ZSPMeterReader::storeRows(double previousPoll, double now) {
         const int previous = (writeRow + ringLength - 1) % ringLength;
         std::copy_n(rowAt(previous), pairs, rowAt(writeRow));
         writeRow = (writeRow + 1) % ringLength;
+        quietRows = quietRows > 0 ? quietRows + 1 : 0;
     }
+    quietRows = readQuiet ? quietRows + 1 : 0;
     auto row = rowAt(writeRow);
     for (int slot = 0; slot < seen.slotCount; ++slot) {
         row[slot * 2 + levelPart] = levels[slot];

@@ -42,6 +42,10 @@ public:
     float busPeak(int bus);
     // Rows of the delay ring; 0 when the meters are not delayed.
     int getRingLength() const { return ringLength; }
+    // Every level, bus level and channel peak the reader shows is nought (a stopped program
+    // with nothing sounding): showing them again changes no meter that already shows them.
+    // Bus peaks, which no meter shows, are left out.
+    bool quiet() const { return ringLength > 0 ? quietRows >= ringLength : readQuiet; }
 
 protected:
     // A steady clock in milliseconds.
@@ -62,6 +66,7 @@ private:
     void readBusses(float fall);
     static void follow(float raw, float& display, float& peakHeld, float fall);
     void storeRows(double previousPoll, double now);
+    bool nothingRead() const;
     int slotOf(int engineChannel) const;
     // From the ring row a reader sees, the oldest one.
     float shown(int pairIndex, int part) const;
@@ -79,4 +84,7 @@ private:
     int ringLength { 0 };
     int rowSize { 0 };
     int writeRow { 0 };
+    // The last read found nothing but noughts; so many of the ring's newest rows hold only noughts.
+    bool readQuiet { false };
+    int quietRows { 0 };
 };

@@ -408,6 +408,15 @@ private:
                                                   ChannelMask(stateSetChannels) };
     int channelMeterUsers { 0 };
     int outputMeterUsers { 0 };
+    // Who looked at the meters, and how many channels there were, when a pass showed the
+    // reader quiet: while that holds and the reader stays quiet, every meter shows nought.
+    struct QuietShown {
+        int outputUsers { -1 };
+        int channelUsers { -1 };
+        int channels { -1 };
+        bool operator==(const QuietShown&) const = default;
+    };
+    QuietShown quietShown;
     int meterFallRate { slowMeterFall };
     int meterHoldMilliseconds { defaultMeterHoldMilliseconds };
     std::int64_t nextHoldResetTick { 0 };

@@ -401,9 +401,14 @@ void ZSPMixerDevice::showMeters() {
             clearPeakHolds();
         }
     }
-    if (outputMeterUsers > 0) masterOutputs->showOutputMeters(hold, &meterReader());
-    if (channelMeterUsers <= 0) return;
     ZSPMeterReader& reader = meterReader();
+    // A stopped program polls its meters as often as a playing one: a pass that would set
+    // every meter to the nought it shows already is left out.
+    const QuietShown now { outputMeterUsers, channelMeterUsers, getNumChannels() };
+    if (reader.quiet() && quietShown == now) return;
+    quietShown = reader.quiet() ? now : QuietShown {};
+    if (outputMeterUsers > 0) masterOutputs->showOutputMeters(hold, &reader);
+    if (channelMeterUsers <= 0) return;
     for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->showMeters(reader, hold);
 }
 

@@ -194,6 +194,59 @@ TEST(MeterReaderLatency, TheRingShowsLevelsOneRingLengthLate) {
     reader.now += 50;
     reader.poll();
     EXPECT_NEAR(reader.level(0), displayOf(0.5f), 1e-3f) << "rows 3 and 4 of the loud time";
+    // The reader is quiet only once the level has fallen to nought and the ring holds nothing else.
+    EXPECT_FALSE(reader.quiet());
+    int polls = 0;
+    for (; polls < 200 && !reader.quiet(); ++polls) {
+        session.render(4);
+        reader.now += polls % 3 == 0 ? 75 : 25;
+        ASSERT_EQ(reader.poll(), ZSPMeterReader::read);
+        const bool quiet = reader.quiet();
+        const float level = reader.level(0);
+        // A peak not yet taken keeps the reader from quiet: the meters would still show it.
+        const float peak = reader.peak(0);
+        if (quiet) EXPECT_EQ(level + peak, 0.0f) << polls;
+    }
+    EXPECT_TRUE(reader.quiet());
+    amplitude = 0.5f;
+    session.render(4);
+    reader.now += 25;
+    reader.poll();
+    EXPECT_FALSE(reader.quiet()) << "a sound ends the quiet before the meters show it";
+    mixer->release();
+}
+
+// A quiet reader leaves the meters as the last pass showed them: at nought once the level
+// has fallen, and a new sound is shown at the next tick.
+TEST(MixerMeters, AQuietReaderLeavesTheMetersAtNoughtUntilTheNextSound) {
+    testsupport::EngineSession session { MeterReader::options() };
+    auto* mixer = new ReadingMixer;
+    ZSPChannel* channel = mixer->createChannel(0, false, false);
+    channel->refreshParameters();
+    VE_monitor(1, 0);
+    mixer->enableChannelMeters(true);
+    const auto tick = [&](float input) {
+        amplitude = input;
+        session.render(4);
+        mixer->reader.now += 25;
+        mixer->idleTick();
+    };
+    tick(0.5f);
+    tick(0.5f);
+    const int loud = channel->getParameterValue(ZSPChannel::meterId);
+    ASSERT_GT(loud, 0);
+    int ticks = 0;
+    tick(0.0f);
+    EXPECT_GT(channel->getParameterValue(ZSPChannel::meterId), 0) << "the level falls at its rate";
+    for (; ticks < 200 && !mixer->reader.quiet(); ++ticks) tick(0.0f);
+    ASSERT_TRUE(mixer->reader.quiet());
+    EXPECT_GT(ticks, 10) << "the meter fell over many ticks";
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterId), 0);
+    tick(0.0f);
+    EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterId), 0);
+    tick(0.5f);
+    EXPECT_NEAR(channel->getParameterValue(ZSPChannel::meterId), displayOf(0.5f) * 32767, 1.0);
+    mixer->enableChannelMeters(false);
     mixer->release();
 }
 
