@@ -423,6 +423,11 @@ void DrawContext::fillSpan(const DrawRect& area, std::uint32_t color) {
     if (area.isEmpty()) return;
     if (rop2 == DrawRop2::copyPen) {
         const std::uint32_t word = drawOpaque(color);
+        if (area.width() == 1) {
+            // A vertical line (a frame's side, a bevel, a grid rule): one word a row.
+            for (int y = area.top; y < area.bottom; ++y) target->getRow(y)[area.left] = word;
+            return;
+        }
         for (int y = area.top; y < area.bottom; ++y) fillRow(target->getRow(y) + area.left, area.width(), word);
         return;
     }
