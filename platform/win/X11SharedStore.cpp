@@ -98,9 +98,6 @@ std::unique_ptr<X11SharedStore> X11SharedStore::create(SDL_Window* window) {
     store->x11->visual = attributes.visual;
     store->x11->depth = attributes.depth;
     store->x11->gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
-    // A server that takes no segment from us refuses the first one.
-    store->segment = store->attach(1, 1);
-    if (store->segment == nullptr) return nullptr;
     return store;
 }
 
@@ -150,10 +147,12 @@ bool X11SharedStore::resize(int newWidth, int newHeight) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     if (newWidth == width && newHeight == height) return false;
-    // Memory much larger than the size needs is given back rather than kept.
-    const bool fits = newWidth <= segment->capacityWidth && newHeight <= segment->capacityHeight &&
-                      static_cast<long>(roundedUp(newWidth)) * roundedUp(newHeight) * keptFraction >=
-                          static_cast<long>(segment->capacityWidth) * segment->capacityHeight;
+    // An empty store needs no memory; memory much larger than the size needs is given back.
+    const bool fits =
+        newWidth == 0 || newHeight == 0 ||
+        (segment != nullptr && newWidth <= segment->capacityWidth && newHeight <= segment->capacityHeight &&
+         static_cast<long>(roundedUp(newWidth)) * roundedUp(newHeight) * keptFraction >=
+             static_cast<long>(segment->capacityWidth) * segment->capacityHeight);
     if (fits) {
         const int oldWidth = width;
         const int oldHeight = height;
@@ -164,14 +163,14 @@ bool X11SharedStore::resize(int newWidth, int newHeight) {
         return true;
     }
     // A window that grows leaves room for more of the same; a new one takes what it needs.
-    const bool growing =
-        width > 0 && height > 0 && (newWidth > segment->capacityWidth || newHeight > segment->capacityHeight);
+    const bool growing = segment != nullptr && width > 0 && height > 0 &&
+                         (newWidth > segment->capacityWidth || newHeight > segment->capacityHeight);
     std::unique_ptr<Segment> made =
         growing ? attach(newWidth + newWidth / 8, newHeight + newHeight / 8) : attach(newWidth, newHeight);
     if (made == nullptr) return false;
     // New memory is black; the old picture keeps its place.
     const int rowPixels = std::min(width, newWidth);
-    for (int y = 0; y < std::min(height, newHeight); ++y) {
+    for (int y = 0; segment != nullptr && y < std::min(height, newHeight); ++y) {
         std::memcpy(made->pixels() + static_cast<std::ptrdiff_t>(y) * made->capacityWidth,
                     segment->pixels() + static_cast<std::ptrdiff_t>(y) * segment->capacityWidth,
                     static_cast<std::size_t>(rowPixels) * 4);
@@ -183,7 +182,7 @@ bool X11SharedStore::resize(int newWidth, int newHeight) {
 }
 
 void X11SharedStore::clear(const Rect& rect) {
-    if (rect.isEmpty()) return;
+    if (rect.isEmpty() || segment == nullptr) return;
     for (int y = rect.top; y < rect.bottom; ++y) {
         std::fill_n(segment->pixels() + static_cast<std::ptrdiff_t>(y) * segment->capacityWidth + rect.left,
                     rect.width(), 0u);

@@ -19,16 +19,17 @@ namespace win {
 
 class X11SharedStore {
 public:
-    // A store for the window, or null where its server cannot read this
-    // process's memory (another machine, no MIT-SHM) or keeps pixels in a
-    // layout other than 32-bit XRGB: the caller copies instead.
+    // An empty store for the window, or null where its server cannot read
+    // this process's memory (another machine, no MIT-SHM) or keeps pixels in
+    // a layout other than 32-bit XRGB: the caller copies instead.
     static std::unique_ptr<X11SharedStore> create(SDL_Window* window);
     ~X11SharedStore();
     X11SharedStore(const X11SharedStore&) = delete;
     X11SharedStore& operator=(const X11SharedStore&) = delete;
 
     // Negative sizes count as 0; answers whether the size changed. False too
-    // when a larger size finds no memory: the store is then as before.
+    // when the size finds no memory or the server takes none from this
+    // process (it may share none after all): the store is then as before.
     bool resize(int newWidth, int newHeight);
     // Invalid while the store is empty.
     SurfaceBuffer getBuffer() const;
