@@ -108,17 +108,48 @@ std::uint32_t textAddSaturated(std::uint32_t a, std::uint32_t b) {
     return t & textRedBlue;
 }
 
+// The same arithmetic two pixels at a time, a channel a lane; exact for
+// every coverage, blank and full included.
+typedef std::uint16_t TextLanes __attribute__((vector_size(16)));
+typedef std::uint8_t TextBytes __attribute__((vector_size(8)));
+
+TextLanes textScaleLanes(TextLanes channels, TextLanes by) {
+    const TextLanes t = channels * by + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+void coverTwoTextPixels(std::uint32_t* pixels, const std::uint8_t* coverage, TextLanes source) {
+    const TextBytes covered { coverage[0], coverage[0], coverage[0], coverage[0],
+                              coverage[1], coverage[1], coverage[1], coverage[1] };
+    const TextLanes m = __builtin_convertvector(covered, TextLanes);
+    TextBytes bytes;
+    std::memcpy(&bytes, pixels, sizeof bytes);
+    TextLanes sum = textScaleLanes(source, m) + textScaleLanes(__builtin_convertvector(bytes, TextLanes), 0xFF - m);
+    // At most 510: a sum past 255 becomes 255 in the byte kept.
+    sum |= TextLanes {} - (sum >> 8);
+    bytes = __builtin_convertvector(sum, TextBytes);
+    std::memcpy(pixels, &bytes, sizeof bytes);
+}
+
 void coverTextRow(std::uint32_t* row, const std::uint8_t* coverage, int width, std::uint32_t source) {
-    for (int i = 0; i < width; ++i) {
+    TextBytes sourceBytes;
+    const std::uint32_t sourceTwo[2] { source, source };
+    std::memcpy(&sourceBytes, sourceTwo, sizeof sourceBytes);
+    const TextLanes sourceLanes = __builtin_convertvector(sourceBytes, TextLanes);
+    int i = 0;
+    for (; i + 2 <= width; i += 2) {
         // Most of a line's box is blank: eight blank pixels at a time are passed over.
         if (i + 8 <= width) {
             std::uint64_t eight;
             std::memcpy(&eight, coverage + i, sizeof eight);
             if (eight == 0) {
-                i += 7;
+                i += 6;
                 continue;
             }
         }
+        if ((coverage[i] | coverage[i + 1]) != 0) coverTwoTextPixels(row + i, coverage + i, sourceLanes);
+    }
+    for (; i < width; ++i) {
         const std::uint32_t m = coverage[i];
         if (m == 0) continue;
         if (m == 0xFF) {
@@ -392,6 +423,11 @@ void DrawContext::fillSpan(const DrawRect& area, std::uint32_t color) {
     if (area.isEmpty()) return;
     if (rop2 == DrawRop2::copyPen) {
         const std::uint32_t word = drawOpaque(color);
+        if (area.width() == 1) {
+            // A vertical line (a frame's side, a bevel, a grid rule): one word a row.
+            for (int y = area.top; y < area.bottom; ++y) target->getRow(y)[area.left] = word;
+            return;
+        }
         for (int y = area.top; y < area.bottom; ++y) fillRow(target->getRow(y) + area.left, area.width(), word);
         return;
     }

@@ -111,12 +111,13 @@ std::optional<MouseButton> buttonOf(Uint8 button) {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::create(std::string& error) {
+std::unique_ptr<SdlBackend> SdlBackend::create(std::string& error, Stores stores) {
     if (backendExists.exchange(true)) {
         error = secondBackend;
         return nullptr;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->stores = stores;
     if (!backend->start(error)) {
         backendExists = false;
         return nullptr;
@@ -171,6 +172,7 @@ SdlBackend::~SdlBackend() {
     // The newest first, as SDL closes the windows left to it: owners outlive
     // the windows made for them.
     for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
+        it->second.shared.reset();
         SDL_FreeSurface(it->second.source);
         if (it->second.gone) {
             SdlX11Window::queueUnmappedReport(it->second.window);
@@ -277,6 +279,7 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     surface.x11Window = SdlX11Window::idOf(window);
     surface.kind = params.kind;
     surface.rect = params.rect;
+    if (stores == Stores::shared) surface.shared = X11SharedStore::create(window);
     resizeBuffer(surface, params.rect.width(), params.rect.height());
     surfaceByWindow[SDL_GetWindowID(window)] = id;
     stacking.push_back(id);
@@ -302,6 +305,7 @@ void SdlBackend::destroySurface(int surface) {
     }
     surfaceByWindow.erase(SDL_GetWindowID(s->window));
     std::erase_if(childWindows, [surface](const auto& child) { return child.second == surface; });
+    s->shared.reset();
     SDL_FreeSurface(s->source);
     if (s->gone) {
         SdlX11Window::queueUnmappedReport(s->window);
@@ -315,6 +319,11 @@ void SdlBackend::destroySurface(int surface) {
 }
 
 void SdlBackend::resizeBuffer(Surface& surface, int width, int height) {
+    if (surface.shared) {
+        surface.shared->resize(width, height);
+        if (storeSize(surface) == Point { std::max(width, 0), std::max(height, 0) }) return;
+        leaveSharedStore(surface);
+    }
     if (!surface.pixels.resize(width, height)) {
         return;
     }
@@ -331,6 +340,21 @@ void SdlBackend::resizeBuffer(Surface& surface, int width, int height) {
             SDL_SetSurfaceBlendMode(surface.source, SDL_BLENDMODE_NONE);
         }
     }
+}
+
+void SdlBackend::leaveSharedStore(Surface& surface) {
+    const SurfaceBuffer from = surface.shared->getBuffer();
+    surface.pixels.resize(from.width, from.height);
+    const SurfaceBuffer to = surface.pixels.getBuffer();
+    for (int y = 0; y < to.height; ++y) {
+        std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(to.width) * sizeof(std::uint32_t));
+    }
+    surface.shared.reset();
+}
+
+Point SdlBackend::storeSize(const Surface& surface) {
+    if (surface.shared) return Point { surface.shared->getWidth(), surface.shared->getHeight() };
+    return Point { surface.pixels.getWidth(), surface.pixels.getHeight() };
 }
 
 void SdlBackend::setSurfaceRect(int surface, const Rect& rect) {
@@ -540,7 +564,8 @@ void SdlBackend::setSurfaceShape(int surface, const Region* shape) {
 
 SurfaceBuffer SdlBackend::getSurfaceBuffer(int surface) {
     Surface* s = surfaceFor(surface);
-    return s == nullptr ? SurfaceBuffer {} : s->pixels.getBuffer();
+    if (s == nullptr) return SurfaceBuffer {};
+    return s->shared ? s->shared->getBuffer() : s->pixels.getBuffer();
 }
 
 // A paint pass presents window after window; copying each to the screen at
@@ -554,26 +579,34 @@ void SdlBackend::presentSurface(int surface, const Region& area) {
 }
 
 void SdlBackend::showPresented() {
+    // The windows share one connection: one wait covers them all.
+    X11SharedStore* waited = nullptr;
     for (auto& [id, surface] : surfaces) {
         if (surface.presented.isEmpty()) {
             continue;
         }
-        if (isMapped(surface)) {
-            presentRects(surface, surface.presented.getRects());
+        if (isMapped(surface) && presentRects(surface, surface.presented.getRects())) {
+            waited = surface.shared.get();
         }
         surface.presented.clear();
     }
+    if (waited != nullptr) waited->sync();
 }
 
 void SdlBackend::presentWhole(Surface& surface) {
     surface.presented.clear();
-    presentRects(surface, { Rect { 0, 0, surface.pixels.getWidth(), surface.pixels.getHeight() } });
+    const Point size = storeSize(surface);
+    if (presentRects(surface, { Rect { 0, 0, size.x, size.y } })) surface.shared->sync();
 }
 
-void SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) {
+bool SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) {
+    if (surface.shared) {
+        for (const Rect& rect : rects) surface.shared->put(rect);
+        return true;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(surface.window);
     if (target == nullptr || surface.source == nullptr) {
-        return;
+        return false;
     }
     // Until the window system takes a size the host gave the window, the
     // window and the backing store differ: the common part is shown.
@@ -594,6 +627,7 @@ void SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) 
     if (!shown.empty()) {
         SDL_UpdateWindowSurfaceRects(surface.window, shown.data(), static_cast<int>(shown.size()));
     }
+    return false;
 }
 
 // ---- Input ------------------------------------------------------------------------

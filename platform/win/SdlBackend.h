@@ -3,7 +3,8 @@
 // The backend on a real display: top-level surfaces are SDL windows on X11
 // (the X11 video driver is forced, XWayland on Wayland desktops, as placing
 // windows and reading the mouse anywhere need it), drawn from backing stores
-// of our own, with SDL's keyboard, mouse, text, window, display, drop and
+// the X server reads itself (X11SharedStore) or, where it cannot, copied from
+// stores of our own, with SDL's keyboard, mouse, text, window, display, drop and
 // clipboard events turned into backend events. An X error does not end the
 // program (SdlX11Window::reportErrorsInsteadOfExiting).
 //
@@ -13,6 +14,7 @@
 #include "platform/win/BackendEvent.h"
 #include "platform/win/BackingStore.h"
 #include "platform/win/SurfaceParams.h"
+#include "platform/win/X11SharedStore.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,9 +35,14 @@ struct IconImage;
 
 class SdlBackend : public Backend {
 public:
+    // How windows' pixels reach the server: from memory it shares with the
+    // process where it can, else copied through SDL. Copied is chosen by
+    // itself for a server that shares nothing; asking for it serves tests.
+    enum class Stores { shared, copied };
+
     // The backend, or null with a one-line message for the user in error
     // (no display: it says so and that xvfb-run can provide one).
-    static std::unique_ptr<SdlBackend> create(std::string& error);
+    static std::unique_ptr<SdlBackend> create(std::string& error, Stores stores = Stores::shared);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -87,7 +94,9 @@ private:
         Rect rect;
         bool visible { false };
         SurfaceState state { SurfaceState::normal };
-        // The backing store, and an SDL surface on it for copying to the window.
+        // The backing store the server reads itself; where it cannot, one of
+        // our own and an SDL surface on it for copying to the window.
+        std::unique_ptr<X11SharedStore> shared;
         BackingStore pixels;
         SDL_Surface* source { nullptr };
         // Drawn since the last showPresented, surface coordinates.
@@ -104,11 +113,16 @@ private:
     Surface* surfaceFor(int surface);
     int surfaceOfWindow(std::uint32_t windowId) const;
     void resizeBuffer(Surface& surface, int width, int height);
+    // Moves the picture into a backing store of our own, for a shared one that cannot grow.
+    void leaveSharedStore(Surface& surface);
+    static Point storeSize(const Surface& surface);
     bool isMapped(const Surface& surface) const;
     void updateMapping(int surface);
     void applyHostState(Surface& surface);
     void restack(int surface);
-    void presentRects(Surface& surface, const std::vector<Rect>& rects);
+    // Answers whether the server was asked to copy from a shared store, which
+    // must then be waited for (X11SharedStore::sync) before anything draws again.
+    bool presentRects(Surface& surface, const std::vector<Rect>& rects);
     void presentWhole(Surface& surface);
 
     void translate(const SDL_Event& event);
@@ -133,6 +147,7 @@ private:
     SDL_Cursor* cursorFor(const CursorShape& shape);
 
     bool started { false };
+    Stores stores { Stores::shared };
     std::map<int, Surface> surfaces;
     std::map<std::uint32_t, int> surfaceByWindow;
     // The native child windows, by number, with their surfaces.

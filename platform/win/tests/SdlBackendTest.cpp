@@ -193,9 +193,9 @@ protected:
         startSdl();
     }
 
-    void startSdl() {
+    void startSdl(SdlBackend::Stores stores = SdlBackend::Stores::shared) {
         std::string error;
-        std::unique_ptr<SdlBackend> host = SdlBackend::create(error);
+        std::unique_ptr<SdlBackend> host = SdlBackend::create(error, stores);
         ASSERT_NE(host, nullptr) << error;
         sdl = host.get();
         backend = nullptr;
@@ -481,6 +481,40 @@ TEST_F(SdlPeerTest, TheScreenShowsWhatTheWindowDrewAndAnUncoveredWindowIsShownAg
     EXPECT_TRUE(pumpUntil([&] { return (difference = screenDifference(top, rect)) == "0"; })) << difference;
     for (const Received& r : received({ WM_PAINT })) {
         EXPECT_NE(r.window, top) << "the backend shows its backing store again; nothing is repainted";
+    }
+}
+
+// Smaller and larger than it was, then large enough to need new memory, then
+// small enough to give it back: what the window keeps and what it paints
+// anew reach the screen, from memory the server reads or copied to it.
+TEST_F(SdlPeerTest, AResizedWindowKeepsItsPictureAndShowsItWhetherTheServerSharesItsMemoryOrNot) {
+    for (const SdlBackend::Stores stores : { SdlBackend::Stores::shared, SdlBackend::Stores::copied }) {
+        SCOPED_TRACE(stores == SdlBackend::Stores::shared ? "shared" : "copied");
+        system.reset();
+        startSdl(stores);
+        const WindowHandle top = createTop(Rect { 100, 100, 300, 220 }, WS_POPUP | WS_CLIPCHILDREN | WS_VISIBLE);
+        createChild(top, Rect { 10, 10, 60, 50 }, 0, redClass);
+        createChild(top, Rect { 150, 80, 190, 110 }, 0, greenClass);
+        findWindow("top");
+        dispatchAll();
+        DrawTarget before;
+        ASSERT_TRUE(system->getDrawTarget(top, before));
+        const Point sizes[] = { { 199, 120 }, { 230, 150 }, { 700, 520 }, { 120, 90 } };
+        for (const Point size : sizes) {
+            system->moveWindow(top, 100, 100, size.x, size.y, true);
+            dispatchAll();
+            DrawTarget target;
+            ASSERT_TRUE(system->getDrawTarget(top, target));
+            EXPECT_EQ(target.surface.pixelAt(30, 30), 0xFFFF0000u) << "the red child is kept, " << size.x;
+            if (stores == SdlBackend::Stores::shared && size.x == sizes[0].x) {
+                EXPECT_EQ(target.surface.pixels, before.surface.pixels) << "a pixel narrower needs no new memory";
+            }
+            std::string difference;
+            EXPECT_TRUE(pumpUntil([&] {
+                return (difference = screenDifference(top, Rect::ofSize(100, 100, size.x, size.y))) == "0";
+            })) << size.x
+                << "x" << size.y << ": " << difference;
+        }
     }
 }
 
