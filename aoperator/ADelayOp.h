@@ -22,6 +22,7 @@ public:
     void prepareBuffers() override;
     bool process(int slice) override;
     bool processWholeBlock() override;
+    bool writesUnconnectedOutputs() const override { return false; }
     void setChannelCount(int count);
     void setDelay(int frames);
     int getLatency() const override { return delay; }

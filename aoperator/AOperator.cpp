@@ -10,6 +10,7 @@
 #include "zspdll/VE.h"
 #include "zspdll/ZspEffect.h"
 
+#include <atomic>
 #include <cstring>
 
 TARVEX_DEFINE_CLASS(AOperator, PDevice, 0)
@@ -232,7 +233,18 @@ void AOperator::allocateBuffers() {
     for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->reallocateBuffer();
 }
 
+namespace {
+
+std::atomic<unsigned> tableRebuilds { 0 };
+
+}  // namespace
+
+unsigned AOperator::tableChanges() {
+    return tableRebuilds.load(std::memory_order_relaxed);
+}
+
 void AOperator::prepareBuffers() {
+    tableRebuilds.fetch_add(1, std::memory_order_relaxed);
     if (releasing) return;
     inputCount = getNumInputs();
     outputCount = getNumOutputs();

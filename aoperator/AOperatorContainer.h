@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class AGraphWorker;
 class AMasterBus;
@@ -109,8 +110,13 @@ private:
     void runSlicesAlone(int slices);
     void shareSlices(int slices);
     bool claimSlice(int slice);
+    void indexOrder();
     void divideOrder(int parts);
     void balanceParts(int parts);
+    void cutOrder(int parts, const std::int64_t* partCosts);
+    int countRunning(int begin, int end) const;
+    int cleanCut(int wanted, int lowest, int highest) const;
+    void placeGates(int parts);
     void runPart(int part, int slices);
     void chooseSharing(std::int64_t nanoseconds);
     void switchSharing(bool on);
@@ -135,18 +141,38 @@ private:
     int extraSlices { 0 };
     std::atomic<bool> stopWorkers { false };
 
-    // Shared blocks cut the order into one part per slice: part p runs from partStart[p] to
-    // partStart[p + 1], and runs slice s once part p - 1 has finished it; each part counts
-    // the slices it finished, on a cache line of its own. A part is taken by the first
-    // thread to claim it; between blocks every part stays claimed.
+    // The processing order as an array, and for each of its operators the earlier ones it has
+    // to follow within a slice: those that touch a buffer it touches (a connection, a buffer
+    // bound to two ports, the shared discard buffer), each after the one before it. Made
+    // whenever the order changes, with the count of table rebuilds it reflects.
+    std::vector<AOperator*> orderArray;
+    std::vector<int> followStart;
+    std::vector<int> follows;
+    unsigned indexedTables { 0 };
+
+    // Shared blocks cut the order into one part per slice: part p runs orderArray from
+    // partBegin[p] up to partBegin[p + 1] through the block's slices. Before the first
+    // operator that follows an operator of an earlier part q, it waits until q has finished
+    // the slice; parts that share no buffer run side by side, a part fed by another runs
+    // behind it like on an assembly line. Each part counts the slices it finished, on a
+    // cache line of its own. A part is taken by the first thread to claim it; between
+    // blocks every part stays claimed.
     struct alignas(64) SliceProgress {
         std::atomic<int> finished { 0 };
         std::atomic<bool> claimed { true };
-        // Nanoseconds the part spent on its operators in the last block.
+        // Nanoseconds the part spent on its operators in the last block, waits left out.
         std::atomic<std::int64_t> work { 0 };
     };
+    struct Gate {
+        int at;
+        int part;
+    };
     SliceProgress progress[AGraphSettings::maxSlices];
-    AOperator* partStart[AGraphSettings::maxSlices + 1] {};
+    int partBegin[AGraphSettings::maxSlices + 1] {};
+    Gate gates[AGraphSettings::maxSlices][AGraphSettings::maxSlices] {};
+    int gateCount[AGraphSettings::maxSlices] {};
+    // The table rebuild count the gates were placed for.
+    unsigned gatedTables { 0 };
     // Cleared by every change of the order; the next shared block divides it again.
     bool orderDivided { false };
     // The parts' working time summed over the blocks since the last balance.

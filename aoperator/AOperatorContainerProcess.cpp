@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <ctime>
 
 namespace {
@@ -35,13 +38,6 @@ constexpr int sliceSpinsBeforeSleep { 2000 };
 // Operators the engine feeds have their samples before the block; switched-off ones do nothing.
 bool runsInBlock(const AOperator* op) {
     return !op->isEngineFed() && op->isProcessing();
-}
-
-// How many operators of the order from first up to end run in a block.
-int countRunning(const AOperator* first, const AOperator* end) {
-    int count = 0;
-    for (const AOperator* op = first; op != end; op = op->nextInOrder) count += runsInBlock(op) ? 1 : 0;
-    return count;
 }
 
 void waitForSliceProgress(const std::atomic<int>& finished, int operators) {
@@ -135,15 +131,16 @@ bool AOperatorContainer::measureThisBlock() {
 }
 
 // The processing order is cut into as many parts as the block has slices, and each part
-// runs the block's slices in turn: part p starts slice s once part p - 1 has finished it, so
-// that the parts work on different slices at once, like an assembly line. Each operator runs
-// every slice on one thread in slice order, which keeps its state (a delay's ring, a
-// filter's memory) in that processor's cache and gives the samples one thread would; only
-// the buffers between two parts change processor. The engine thread wakes the first worker
-// and runs part 0, then takes the parts whose workers have not started yet, and waits only
-// for parts being run.
+// runs the block's slices in turn. Each operator runs every slice on one thread in slice
+// order, which keeps its state (a delay's ring, a filter's memory) in that processor's cache
+// and gives the samples one thread would. A part waits for an earlier part's slice only
+// before its first operator that shares a buffer with that part, so branches that meet late
+// run side by side and a chain runs like an assembly line. The engine thread wakes the first
+// worker and runs part 0, then takes the parts whose workers have not started yet, and
+// waits only for parts being run.
 void AOperatorContainer::shareSlices(int slices) {
     if (!orderDivided) divideOrder(slices);
+    if (gatedTables != AOperator::tableChanges()) placeGates(slices);
     openSlices.store(slices, std::memory_order_relaxed);
     for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
     // A wake costs the waker a system call, as long as a small part's slice: the engine
@@ -157,21 +154,60 @@ void AOperatorContainer::shareSlices(int slices) {
     balanceParts(slices);
 }
 
-// Parts of about equal numbers of processed operators; a part may be empty.
-void AOperatorContainer::divideOrder(int parts) {
-    const int processed = countRunning(order, nullptr);
-    AOperator* op = order;
-    int passed = 0;
-    for (int p = 0; p < parts; ++p) {
-        partStart[p] = op;
-        const int end = (p + 1) * processed / parts;
-        // The last part takes the rest of the order.
-        while (op != nullptr && (passed < end || p == parts - 1)) {
-            if (runsInBlock(op)) ++passed;
-            op = op->nextInOrder;
+// Which earlier operators each operator of the order has to follow: every port's buffer
+// (an input's own, or the input an output writes into, or the shared discard buffer for
+// operators that write it) is touched by its operators in the order's sequence, each after
+// the one before. The silent stand-in is only read and links nobody.
+void AOperatorContainer::indexOrder() {
+    orderArray.clear();
+    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) orderArray.push_back(op);
+    const AGraphSettings& settings = graphSettings();
+    struct Touch {
+        const float* buffer;
+        int index;
+    };
+    std::vector<Touch> touches;
+    for (int i = 0; i < static_cast<int>(orderArray.size()); ++i) {
+        const AOperator* op = orderArray[static_cast<std::size_t>(i)];
+        for (int k = 0; k < op->getNumInputs(); ++k) {
+            const ANode* input = op->getInputNode(k);
+            const float* buffer = input != nullptr ? input->getSlice(0) : nullptr;
+            if (buffer != nullptr) touches.push_back({ buffer, i });
+        }
+        for (int k = 0; k < op->getNumOutputs(); ++k) {
+            const ANode* output = op->getOutputNode(k);
+            const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+            const float* buffer = destination != nullptr ? destination->getSlice(0) : nullptr;
+            if (buffer == nullptr && op->writesUnconnectedOutputs()) buffer = settings.discardOutputBuffer;
+            if (buffer != nullptr) touches.push_back({ buffer, i });
         }
     }
-    partStart[parts] = nullptr;
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        return x.buffer != y.buffer ? std::less<const float*>()(x.buffer, y.buffer) : x.index < y.index;
+    });
+    std::vector<std::pair<int, int>> links;
+    for (std::size_t t = 1; t < touches.size(); ++t) {
+        const Touch& before = touches[t - 1];
+        const Touch& touch = touches[t];
+        if (touch.buffer == before.buffer && touch.index != before.index) links.emplace_back(touch.index, before.index);
+    }
+    std::sort(links.begin(), links.end());
+    links.erase(std::unique(links.begin(), links.end()), links.end());
+    followStart.assign(orderArray.size() + 1, 0);
+    follows.clear();
+    for (const auto& [later, earlier] : links) {
+        follows.push_back(earlier);
+        ++followStart[static_cast<std::size_t>(later) + 1];
+    }
+    for (std::size_t i = 1; i < followStart.size(); ++i) followStart[i] += followStart[i - 1];
+    indexedTables = AOperator::tableChanges();
+    orderDivided = false;
+}
+
+// Parts of about equal numbers of processed operators; a part may be empty.
+void AOperatorContainer::divideOrder(int parts) {
+    const std::int64_t even[AGraphSettings::maxSlices] { 1, 1, 1, 1 };
+    cutOrder(parts, even);
     orderDivided = true;
     balancedBlocks = 0;
     for (int p = 0; p < parts; ++p) partWork[p] = 0;
@@ -197,28 +233,100 @@ void AOperatorContainer::balanceParts(int parts) {
         return;
     }
     std::int64_t costs[AGraphSettings::maxSlices] {};
-    std::int64_t total = 0;
     for (int p = 0; p < parts; ++p) {
-        const int processed = countRunning(partStart[p], partStart[p + 1]);
+        const int processed = countRunning(partBegin[p], partBegin[p + 1]);
         costs[p] = processed > 0 ? std::max<std::int64_t>(partWork[p] / processed, 1) : 0;
-        total += costs[p] * processed;
         partWork[p] = 0;
     }
-    AOperator* newStart[AGraphSettings::maxSlices + 1] {};
+    cutOrder(parts, costs);
+}
+
+int AOperatorContainer::countRunning(int begin, int end) const {
+    int count = 0;
+    for (int i = begin; i < end; ++i) count += runsInBlock(orderArray[static_cast<std::size_t>(i)]) ? 1 : 0;
+    return count;
+}
+
+// Cuts where the operators' costs (each at its present part's cost per operator) reach
+// equal shares, each cut moved to a near place where a new branch begins.
+void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts) {
+    const int size = static_cast<int>(orderArray.size());
+    auto costAt = [&](int i, int& part) {
+        while (part + 1 < parts && i >= partBegin[part + 1]) ++part;
+        return runsInBlock(orderArray[static_cast<std::size_t>(i)]) ? partCosts[part] : 0;
+    };
+    std::int64_t total = 0;
+    for (int i = 0, part = 0; i < size; ++i) total += costAt(i, part);
+    int cuts[AGraphSettings::maxSlices + 1] {};
     std::int64_t passed = 0;
     int next = 1;
-    newStart[0] = order;
-    for (int p = 0; p < parts; ++p) {
-        for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder) {
-            if (!runsInBlock(op)) continue;
-            // A part begins at the operator whose cost would carry the one before it past
-            // its share of the total.
-            while (next < parts && (passed + costs[p] / 2) * parts >= total * next) newStart[next++] = op;
-            passed += costs[p];
-        }
+    for (int i = 0, part = 0; i < size; ++i) {
+        const std::int64_t cost = costAt(i, part);
+        if (cost == 0) continue;
+        // A part begins at the operator whose cost would carry the one before it past its
+        // share of the total.
+        while (next < parts && (passed + cost / 2) * parts >= total * next) cuts[next++] = i;
+        passed += cost;
     }
-    while (next < parts) newStart[next++] = nullptr;
-    for (int p = 1; p < parts; ++p) partStart[p] = newStart[p];
+    while (next < parts) cuts[next++] = size;
+    cuts[parts] = size;
+    const int reach = size / (parts * 4);
+    for (int p = 1; p < parts; ++p) {
+        const int lowest = std::max(cuts[p - 1] + 1, cuts[p] - reach);
+        const int highest = std::min(cuts[p + 1], cuts[p] + reach);
+        if (cuts[p] < size && lowest <= highest) cuts[p] = cleanCut(cuts[p], lowest, highest);
+        partBegin[p] = cuts[p];
+    }
+    partBegin[0] = 0;
+    partBegin[parts] = size;
+    placeGates(parts);
+}
+
+// The place nearest to wanted, between lowest and highest, where the operator that begins
+// the new part follows nothing in the order before it, so that it need not wait for the
+// part before; wanted itself when there is none.
+int AOperatorContainer::cleanCut(int wanted, int lowest, int highest) const {
+    const int size = static_cast<int>(orderArray.size());
+    auto startsAfresh = [&](int at) {
+        return at >= size || followStart[static_cast<std::size_t>(at)] == followStart[static_cast<std::size_t>(at) + 1];
+    };
+    for (int distance = 0; wanted - distance >= lowest || wanted + distance <= highest; ++distance) {
+        const int later = wanted + distance;
+        const int earlier = wanted - distance;
+        if (later >= lowest && later <= highest && startsAfresh(later)) return later;
+        if (earlier >= lowest && earlier <= highest && startsAfresh(earlier)) return earlier;
+    }
+    return wanted;
+}
+
+// Each part's waits, in order of place: before its first operator that follows one of part
+// q, part q's slice. While a connection made since the order was indexed may link any two
+// operators, every part waits for the one before it at its start instead.
+void AOperatorContainer::placeGates(int parts) {
+    gatedTables = AOperator::tableChanges();
+    const bool known = indexedTables == gatedTables;
+    for (int p = 0; p < parts; ++p) {
+        int first[AGraphSettings::maxSlices];
+        std::fill_n(first, AGraphSettings::maxSlices, -1);
+        if (!known && p > 0) first[p - 1] = partBegin[p];
+        for (int i = partBegin[p]; known && i < partBegin[p + 1]; ++i) {
+            for (int f = followStart[static_cast<std::size_t>(i)]; f < followStart[static_cast<std::size_t>(i) + 1]; ++f) {
+                const int earlier = follows[static_cast<std::size_t>(f)];
+                if (earlier >= partBegin[p]) continue;
+                int q = 0;
+                while (earlier >= partBegin[q + 1]) ++q;
+                if (first[q] < 0) first[q] = i;
+            }
+        }
+        int count = 0;
+        for (int q = 0; q < p; ++q) {
+            if (first[q] < 0) continue;
+            int at = count++;
+            for (; at > 0 && gates[p][at - 1].at > first[q]; --at) gates[p][at] = gates[p][at - 1];
+            gates[p][at] = { first[q], q };
+        }
+        gateCount[p] = count;
+    }
 }
 
 // One operator's slices one after the other keep its state in this processor's cache; an
@@ -248,25 +356,38 @@ bool AOperatorContainer::claimSlice(int slice) {
 }
 
 void AOperatorContainer::runPart(int part, int slices) {
-    const std::atomic<int>* before = part > 0 ? &progress[part - 1].finished : nullptr;
     std::atomic<int>& finished = progress[part].finished;
-    AOperator* const first = partStart[part];
-    AOperator* const end = partStart[part + 1];
+    const int begin = partBegin[part];
+    const int end = partBegin[part + 1];
+    const Gate* const partGates = gates[part];
+    const int waits = gateCount[part];
     std::int64_t work = 0;
     for (int slice = 0; slice < slices; ++slice) {
-        if (before != nullptr) waitForSliceProgress(*before, slice + 1);
         const std::int64_t began = nowNanoseconds();
-        for (AOperator* op = first; op != end; op = op->nextInOrder) {
+        std::int64_t waited = 0;
+        int gate = 0;
+        // An empty part waits at its end, so that the parts after it wait for those before.
+        for (int i = begin; i <= end; ++i) {
+            for (; gate < waits && partGates[gate].at <= i; ++gate) {
+                const std::atomic<int>& other = progress[partGates[gate].part].finished;
+                if (other.load(std::memory_order_acquire) > slice) continue;
+                const std::int64_t waitBegan = nowNanoseconds();
+                waitForSliceProgress(other, slice + 1);
+                waited += nowNanoseconds() - waitBegan;
+            }
+            if (i == end) break;
+            AOperator* op = orderArray[static_cast<std::size_t>(i)];
             if (!runsInBlock(op)) continue;
             op->selectSlice(slice);
             op->process(slice);
         }
-        work += nowNanoseconds() - began;
-        // Only operators before an operator feed it, and those of the parts before have
-        // finished this slice: its inputs are read and nothing writes them again in this
-        // block. Silencing them here, while they are in this processor's cache, spares the
-        // engine thread pulling every buffer of the block over to its own.
-        for (AOperator* op = first; op != end; op = op->nextInOrder) op->clearInputSlice(slice);
+        work += nowNanoseconds() - began - waited;
+        // Every operator that touches these inputs in this slice either came before in this
+        // part or belongs to a part this one waited for, and those coming after wait for this
+        // part: they are read and nothing writes them again in this block. Silencing them
+        // here, while they are in this processor's cache, spares the engine thread pulling
+        // every buffer of the block over to its own.
+        for (int i = begin; i < end; ++i) orderArray[static_cast<std::size_t>(i)]->clearInputSlice(slice);
         advanceSliceProgress(finished, slice + 1);
     }
     progress[part].work.store(work, std::memory_order_relaxed);

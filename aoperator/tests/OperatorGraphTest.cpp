@@ -251,6 +251,117 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
     }
 }
 
+// Eight branches of gains and delays, split from one signal and mixed pairwise at the end,
+// run side by side when the block is shared, and must give one slice's samples all the same.
+// In every branch a split leaves its second output unconnected, so that all branches write
+// the shared discard buffer; a connection made between blocks without a new order, from the
+// first branch into the end of the last, has to be heard as one slice would.
+TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
+    struct Machine {
+        int processors;
+        bool forced;
+    } machines[] = { { 1, false }, { 2, true }, { 4, false }, { 4, true }, { 8, true } };
+    constexpr int branches { 8 };
+    constexpr int blocks { 10 };
+    std::vector<float> reference;
+    for (const Machine& m : machines) {
+        SCOPED_TRACE(testing::Message() << m.processors << " processors, forced " << m.forced);
+        GraphSession::Options options;
+        options.processors = m.processors;
+        options.multiprocessing = true;
+        options.input = wave;
+        GraphSession session(options);
+        AOperatorContainer* graph = session.graph;
+        monitorAndSend();
+        graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
+        graph->enableSend(0, true);
+        AOperator* effect = graph->getSendEffect(0);
+        ASSERT_NE(effect, nullptr);
+        AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+        std::vector<AOperator*> made;
+        auto add = [&](AOperator* op) {
+            op->createPorts();
+            graph->addOperator(op, inserts);
+            op->setProcessing(true);
+            made.push_back(op);
+            return op;
+        };
+        // A tree of splits hands the signal to the branches' heads.
+        struct Tap {
+            AOperator* op;
+            int output;
+        };
+        std::vector<Tap> taps { { effect, 0 } };
+        while (taps.size() < branches) {
+            std::vector<Tap> wider;
+            for (const Tap& tap : taps) {
+                AOperator* split = add(new SplitIn2Op);
+                ASSERT_TRUE(graph->connect(tap.op, tap.output, split, 0));
+                wider.push_back({ split, 0 });
+                wider.push_back({ split, 1 });
+            }
+            taps = wider;
+        }
+        std::vector<AOperator*> ends;
+        std::vector<AOperator*> spareSplits;
+        for (int b = 0; b < branches; ++b) {
+            Tap from = taps[static_cast<std::size_t>(b)];
+            for (int i = 0; i < 6; ++i) {
+                AOperator* op = nullptr;
+                if (i == 2) {
+                    op = add(new SplitIn2Op);
+                    spareSplits.push_back(op);
+                } else if (i % 2 == 0) {
+                    auto* gain = static_cast<AGainOp*>(add(new AGainOp(1)));
+                    gain->setGain(0, 0.5f + 0.1f * static_cast<float>(b + i));
+                    gain->setChannelCount(2);
+                    op = gain;
+                } else {
+                    auto* delay = static_cast<ADelayOp*>(add(new ADelayOp(1)));
+                    delay->setDelay(13 * b + 40 * i);
+                    op = delay;
+                }
+                ASSERT_TRUE(graph->connect(from.op, from.output, op, 0));
+                from = { op, 0 };
+            }
+            ends.push_back(from.op);
+        }
+        // The last branch ends in a mix whose second input nothing feeds yet.
+        AOperator* lateMix = add(new Merge2to1Op);
+        ASSERT_TRUE(graph->connect(ends.back(), 0, lateMix, 0));
+        ends.back() = lateMix;
+        while (ends.size() > 1) {
+            std::vector<AOperator*> mixed;
+            for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+                AOperator* merge = add(new Merge2to1Op);
+                ASSERT_TRUE(graph->connect(ends[i], 0, merge, 0));
+                ASSERT_TRUE(graph->connect(ends[i + 1], 0, merge, 1));
+                mixed.push_back(merge);
+            }
+            ends = mixed;
+        }
+        ASSERT_TRUE(graph->connect(ends.front(), 0, inserts, 0));
+        graph->rebuildOrder();
+        graphSettings().sharingForced = m.forced;
+        std::vector<float> heard = session.render(blocks);
+        // The first branch's spare output now feeds the last branch's open mix.
+        ASSERT_TRUE(graph->connect(spareSplits.front(), 1, lateMix, 1));
+        const std::vector<float> crossed = session.render(blocks);
+        heard.insert(heard.end(), crossed.begin(), crossed.end());
+        graphSettings().sharingForced = false;
+        EXPECT_EQ(graph->isSharingSlices(), m.forced);
+        EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.1f) << "the branches are heard";
+        if (reference.empty())
+            reference = heard;
+        else
+            EXPECT_EQ(heard, reference);
+        for (AOperator* op : made) {
+            graph->removeOperator(op);
+            op->release();
+        }
+    }
+}
+
 TEST(OperatorGraph, ASendEffectRunsInItsSlotWithTheHookInstalled) {
     GraphSession::Options options;
     options.input = one;
