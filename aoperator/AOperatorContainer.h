@@ -115,7 +115,7 @@ private:
     void balanceParts(int parts);
     void cutOrder(int parts, const std::int64_t* partCosts);
     int countRunning(int begin, int end) const;
-    int cleanCut(int wanted, int lowest, int highest) const;
+    int cleanCut(int wanted, int lowest, int highest, int previous) const;
     void placeGates(int parts);
     void runPart(int part, int slices);
     void chooseSharing(std::int64_t nanoseconds);
@@ -143,34 +143,41 @@ private:
 
     // The processing order as an array, and for each of its operators the earlier ones it has
     // to follow within a slice: those that touch a buffer it touches (a connection, a buffer
-    // bound to two ports, the shared discard buffer), each after the one before it. Made
-    // whenever the order changes, with the count of table rebuilds it reflects.
+    // bound to two ports, the shared discard buffer), each after the one before. An entry is
+    // the earlier operator's place times 2, plus 1 when that operator owns the buffer as an
+    // input, which it silences at the end of its part's slice. Made whenever the order
+    // changes, with the count of table rebuilds it reflects.
     std::vector<AOperator*> orderArray;
     std::vector<int> followStart;
     std::vector<int> follows;
     unsigned indexedTables { 0 };
 
     // Shared blocks cut the order into one part per slice: part p runs orderArray from
-    // partBegin[p] up to partBegin[p + 1] through the block's slices. Before the first
-    // operator that follows an operator of an earlier part q, it waits until q has finished
-    // the slice; parts that share no buffer run side by side, a part fed by another runs
-    // behind it like on an assembly line. Each part counts the slices it finished, on a
-    // cache line of its own. A part is taken by the first thread to claim it; between
-    // blocks every part stays claimed.
+    // partBegin[p] up to partBegin[p + 1] through the block's slices. Before an operator that
+    // follows one of an earlier part, it waits until that part has got as far in the slice;
+    // parts that share no buffer run side by side, a part fed by another runs behind it like
+    // on an assembly line. Each part publishes how far it got, on a cache line of its own:
+    // slice s times (its operator count + 1), plus the operators it finished in the slice,
+    // plus 1 more once it has also silenced the slice's inputs. A part is taken by the first
+    // thread to claim it; between blocks every part stays claimed.
     struct alignas(64) SliceProgress {
         std::atomic<int> finished { 0 };
         std::atomic<bool> claimed { true };
         // Nanoseconds the part spent on its operators in the last block, waits left out.
         std::atomic<std::int64_t> work { 0 };
     };
+    // Before the operator at `at`, part `part` must have reached `level` in the slice.
     struct Gate {
         int at;
         int part;
+        int level;
     };
     SliceProgress progress[AGraphSettings::maxSlices];
     int partBegin[AGraphSettings::maxSlices + 1] {};
-    Gate gates[AGraphSettings::maxSlices][AGraphSettings::maxSlices] {};
-    int gateCount[AGraphSettings::maxSlices] {};
+    // Part p's gates, in order of place, are gates[gateBegin[p]] up to gates[gateBegin[p + 1]];
+    // room for them is reserved with the index, so placing them allocates nothing.
+    std::vector<Gate> gates;
+    int gateBegin[AGraphSettings::maxSlices + 1] {};
     // The table rebuild count the gates were placed for.
     unsigned gatedTables { 0 };
     // Cleared by every change of the order; the next shared block divides it again.

@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <vector>
-#include <ctime>
 
 namespace {
 
@@ -29,10 +29,11 @@ std::int64_t threadCpuNanoseconds() {
     return static_cast<std::int64_t>(spent.tv_sec) * 1000000000 + spent.tv_nsec;
 }
 
-// A part waits for the one before it about one part's slice, far shorter than a sleep
-// and a wake, so it spins first. On a loaded machine the thread it waits for may have been
-// preempted: spinning on would keep that thread from a processor, so it then sleeps until
-// the count moves (a futex; the finishing thread wakes it).
+// A part waits for another about as long as a few operators or one part's slice take, far
+// shorter than a sleep and a wake, so it spins first. On a loaded machine the thread it
+// waits for may have been preempted: spinning on would keep that thread from a processor, so
+// it then sleeps until the part it waits for ends its slice (a futex; the finishing thread
+// wakes it).
 constexpr int sliceSpinsBeforeSleep { 2000 };
 
 // Operators the engine feeds have their samples before the block; switched-off ones do nothing.
@@ -40,22 +41,22 @@ bool runsInBlock(const AOperator* op) {
     return !op->isEngineFed() && op->isProcessing();
 }
 
-void waitForSliceProgress(const std::atomic<int>& finished, int operators) {
+void waitForSliceProgress(const std::atomic<int>& finished, int wanted) {
     int seen = finished.load(std::memory_order_acquire);
-    for (int spins = 0; seen < operators && spins < sliceSpinsBeforeSleep; ++spins) {
+    for (int spins = 0; seen < wanted && spins < sliceSpinsBeforeSleep; ++spins) {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
         seen = finished.load(std::memory_order_acquire);
     }
-    while (seen < operators) {
+    while (seen < wanted) {
         finished.wait(seen, std::memory_order_acquire);
         seen = finished.load(std::memory_order_acquire);
     }
 }
 
-void advanceSliceProgress(std::atomic<int>& finished, int operators) {
-    finished.store(operators, std::memory_order_release);
+void advanceSliceProgress(std::atomic<int>& finished, int reached) {
+    finished.store(reached, std::memory_order_release);
     finished.notify_all();
 }
 
@@ -165,6 +166,7 @@ void AOperatorContainer::indexOrder() {
     struct Touch {
         const float* buffer;
         int index;
+        bool owns;
     };
     std::vector<Touch> touches;
     for (int i = 0; i < static_cast<int>(orderArray.size()); ++i) {
@@ -172,24 +174,31 @@ void AOperatorContainer::indexOrder() {
         for (int k = 0; k < op->getNumInputs(); ++k) {
             const ANode* input = op->getInputNode(k);
             const float* buffer = input != nullptr ? input->getSlice(0) : nullptr;
-            if (buffer != nullptr) touches.push_back({ buffer, i });
+            if (buffer != nullptr) touches.push_back({ buffer, i, true });
         }
         for (int k = 0; k < op->getNumOutputs(); ++k) {
             const ANode* output = op->getOutputNode(k);
             const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
             const float* buffer = destination != nullptr ? destination->getSlice(0) : nullptr;
             if (buffer == nullptr && op->writesUnconnectedOutputs()) buffer = settings.discardOutputBuffer;
-            if (buffer != nullptr) touches.push_back({ buffer, i });
+            if (buffer != nullptr) touches.push_back({ buffer, i, false });
         }
     }
     std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-        return x.buffer != y.buffer ? std::less<const float*>()(x.buffer, y.buffer) : x.index < y.index;
+        if (x.buffer != y.buffer) return std::less<const float*>()(x.buffer, y.buffer);
+        return x.index != y.index ? x.index < y.index : x.owns > y.owns;
     });
+    // (later, earlier place x 2 + owns), one per operator touching a buffer after another.
     std::vector<std::pair<int, int>> links;
     for (std::size_t t = 1; t < touches.size(); ++t) {
-        const Touch& before = touches[t - 1];
         const Touch& touch = touches[t];
-        if (touch.buffer == before.buffer && touch.index != before.index) links.emplace_back(touch.index, before.index);
+        if (touch.buffer != touches[t - 1].buffer || touch.index == touches[t - 1].index) continue;
+        // The earlier operator's first touch of the buffer says whether it owns it.
+        std::size_t earlier = t - 1;
+        while (earlier > 0 && touches[earlier - 1].buffer == touch.buffer &&
+               touches[earlier - 1].index == touches[t - 1].index)
+            --earlier;
+        links.emplace_back(touch.index, touches[earlier].index * 2 + (touches[earlier].owns ? 1 : 0));
     }
     std::sort(links.begin(), links.end());
     links.erase(std::unique(links.begin(), links.end()), links.end());
@@ -200,6 +209,8 @@ void AOperatorContainer::indexOrder() {
         ++followStart[static_cast<std::size_t>(later) + 1];
     }
     for (std::size_t i = 1; i < followStart.size(); ++i) followStart[i] += followStart[i - 1];
+    gates.clear();
+    gates.reserve(follows.size() + AGraphSettings::maxSlices);
     indexedTables = AOperator::tableChanges();
     orderDivided = false;
 }
@@ -274,7 +285,7 @@ void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts) {
     for (int p = 1; p < parts; ++p) {
         const int lowest = std::max(cuts[p - 1] + 1, cuts[p] - reach);
         const int highest = std::min(cuts[p + 1], cuts[p] + reach);
-        if (cuts[p] < size && lowest <= highest) cuts[p] = cleanCut(cuts[p], lowest, highest);
+        if (cuts[p] < size && lowest <= highest) cuts[p] = cleanCut(cuts[p], lowest, highest, cuts[p - 1]);
         partBegin[p] = cuts[p];
     }
     partBegin[0] = 0;
@@ -283,12 +294,16 @@ void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts) {
 }
 
 // The place nearest to wanted, between lowest and highest, where the operator that begins
-// the new part follows nothing in the order before it, so that it need not wait for the
-// part before; wanted itself when there is none.
-int AOperatorContainer::cleanCut(int wanted, int lowest, int highest) const {
+// the new part follows nothing past the first quarter of the part before, so that it need
+// not wait long for it; wanted itself when there is none.
+int AOperatorContainer::cleanCut(int wanted, int lowest, int highest, int previous) const {
     const int size = static_cast<int>(orderArray.size());
     auto startsAfresh = [&](int at) {
-        return at >= size || followStart[static_cast<std::size_t>(at)] == followStart[static_cast<std::size_t>(at) + 1];
+        if (at >= size) return true;
+        const int early = previous + (at - previous) / 4;
+        for (int f = followStart[static_cast<std::size_t>(at)]; f < followStart[static_cast<std::size_t>(at) + 1]; ++f)
+            if (follows[static_cast<std::size_t>(f)] / 2 >= early) return false;
+        return true;
     };
     for (int distance = 0; wanted - distance >= lowest || wanted + distance <= highest; ++distance) {
         const int later = wanted + distance;
@@ -299,34 +314,43 @@ int AOperatorContainer::cleanCut(int wanted, int lowest, int highest) const {
     return wanted;
 }
 
-// Each part's waits, in order of place: before its first operator that follows one of part
-// q, part q's slice. While a connection made since the order was indexed may link any two
-// operators, every part waits for the one before it at its start instead.
+// Each part's waits, in order of place: before an operator that follows operators of an
+// earlier part, as far into the slice as the last of them, or to the slice's end when one
+// owns the shared buffer; a wait already made for as much is left out. While a connection
+// made since the order was indexed may link any two operators, every part waits at its
+// start for the whole slice of the part before instead.
 void AOperatorContainer::placeGates(int parts) {
     gatedTables = AOperator::tableChanges();
     const bool known = indexedTables == gatedTables;
+    gates.clear();
     for (int p = 0; p < parts; ++p) {
-        int first[AGraphSettings::maxSlices];
-        std::fill_n(first, AGraphSettings::maxSlices, -1);
-        if (!known && p > 0) first[p - 1] = partBegin[p];
-        for (int i = partBegin[p]; known && i < partBegin[p + 1]; ++i) {
-            for (int f = followStart[static_cast<std::size_t>(i)]; f < followStart[static_cast<std::size_t>(i) + 1]; ++f) {
-                const int earlier = follows[static_cast<std::size_t>(f)];
+        gateBegin[p] = static_cast<int>(gates.size());
+        if (p == 0) continue;
+        if (!known) {
+            gates.push_back({ partBegin[p], p - 1, partBegin[p] - partBegin[p - 1] + 1 });
+            continue;
+        }
+        int reached[AGraphSettings::maxSlices] {};
+        for (int i = partBegin[p]; i < partBegin[p + 1]; ++i) {
+            int need[AGraphSettings::maxSlices] {};
+            for (int f = followStart[static_cast<std::size_t>(i)]; f < followStart[static_cast<std::size_t>(i) + 1];
+                 ++f) {
+                const int earlier = follows[static_cast<std::size_t>(f)] / 2;
                 if (earlier >= partBegin[p]) continue;
                 int q = 0;
                 while (earlier >= partBegin[q + 1]) ++q;
-                if (first[q] < 0) first[q] = i;
+                const bool owns = follows[static_cast<std::size_t>(f)] % 2 == 1;
+                const int level = owns ? partBegin[q + 1] - partBegin[q] + 1 : earlier - partBegin[q] + 1;
+                need[q] = std::max(need[q], level);
+            }
+            for (int q = 0; q < p; ++q) {
+                if (need[q] <= reached[q]) continue;
+                gates.push_back({ i, q, need[q] });
+                reached[q] = need[q];
             }
         }
-        int count = 0;
-        for (int q = 0; q < p; ++q) {
-            if (first[q] < 0) continue;
-            int at = count++;
-            for (; at > 0 && gates[p][at - 1].at > first[q]; --at) gates[p][at] = gates[p][at - 1];
-            gates[p][at] = { first[q], q };
-        }
-        gateCount[p] = count;
     }
+    gateBegin[parts] = static_cast<int>(gates.size());
 }
 
 // One operator's slices one after the other keep its state in this processor's cache; an
@@ -359,36 +383,41 @@ void AOperatorContainer::runPart(int part, int slices) {
     std::atomic<int>& finished = progress[part].finished;
     const int begin = partBegin[part];
     const int end = partBegin[part + 1];
-    const Gate* const partGates = gates[part];
-    const int waits = gateCount[part];
+    const int stride = end - begin + 1;
+    const Gate* const firstGate = gates.data() + gateBegin[part];
+    const Gate* const lastGate = gates.data() + gateBegin[part + 1];
     std::int64_t work = 0;
     for (int slice = 0; slice < slices; ++slice) {
         const std::int64_t began = nowNanoseconds();
         std::int64_t waited = 0;
-        int gate = 0;
+        const Gate* gate = firstGate;
         // An empty part waits at its end, so that the parts after it wait for those before.
         for (int i = begin; i <= end; ++i) {
-            for (; gate < waits && partGates[gate].at <= i; ++gate) {
-                const std::atomic<int>& other = progress[partGates[gate].part].finished;
-                if (other.load(std::memory_order_acquire) > slice) continue;
+            for (; gate != lastGate && gate->at <= i; ++gate) {
+                const int q = gate->part;
+                const int target = slice * (partBegin[q + 1] - partBegin[q] + 1) + gate->level;
+                const std::atomic<int>& other = progress[q].finished;
+                if (other.load(std::memory_order_acquire) >= target) continue;
                 const std::int64_t waitBegan = nowNanoseconds();
-                waitForSliceProgress(other, slice + 1);
+                waitForSliceProgress(other, target);
                 waited += nowNanoseconds() - waitBegan;
             }
             if (i == end) break;
             AOperator* op = orderArray[static_cast<std::size_t>(i)];
-            if (!runsInBlock(op)) continue;
-            op->selectSlice(slice);
-            op->process(slice);
+            if (runsInBlock(op)) {
+                op->selectSlice(slice);
+                op->process(slice);
+            }
+            finished.store(slice * stride + i - begin + 1, std::memory_order_release);
         }
         work += nowNanoseconds() - began - waited;
         // Every operator that touches these inputs in this slice either came before in this
         // part or belongs to a part this one waited for, and those coming after wait for this
-        // part: they are read and nothing writes them again in this block. Silencing them
-        // here, while they are in this processor's cache, spares the engine thread pulling
-        // every buffer of the block over to its own.
+        // part's slice to end: they are read and nothing writes them again in this block.
+        // Silencing them here, while they are in this processor's cache, spares the engine
+        // thread pulling every buffer of the block over to its own.
         for (int i = begin; i < end; ++i) orderArray[static_cast<std::size_t>(i)]->clearInputSlice(slice);
-        advanceSliceProgress(finished, slice + 1);
+        advanceSliceProgress(finished, (slice + 1) * stride);
     }
     progress[part].work.store(work, std::memory_order_relaxed);
     slicesDone.fetch_add(1, std::memory_order_acq_rel);

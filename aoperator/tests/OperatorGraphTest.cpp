@@ -253,9 +253,10 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
 
 // Eight branches of gains and delays, split from one signal and mixed pairwise at the end,
 // run side by side when the block is shared, and must give one slice's samples all the same.
-// In every branch a split leaves its second output unconnected, so that all branches write
-// the shared discard buffer; a connection made between blocks without a new order, from the
-// first branch into the end of the last, has to be heard as one slice would.
+// Every branch ends in a split that leaves its second output unconnected, so that all
+// branches write the shared discard buffer; a connection made between blocks without a new
+// order, from the end of one branch into the start of a later one, has to be heard as one
+// slice would.
 TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
     struct Machine {
         int processors;
@@ -304,11 +305,18 @@ TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
         }
         std::vector<AOperator*> ends;
         std::vector<AOperator*> spareSplits;
+        AOperator* openMix = nullptr;
         for (int b = 0; b < branches; ++b) {
             Tap from = taps[static_cast<std::size_t>(b)];
+            // The last branch but one begins with a mix whose second input nothing feeds yet.
+            if (b == branches - 2) {
+                openMix = add(new Merge2to1Op);
+                ASSERT_TRUE(graph->connect(from.op, from.output, openMix, 0));
+                from = { openMix, 0 };
+            }
             for (int i = 0; i < 6; ++i) {
                 AOperator* op = nullptr;
-                if (i == 2) {
+                if (i == 5) {
                     op = add(new SplitIn2Op);
                     spareSplits.push_back(op);
                 } else if (i % 2 == 0) {
@@ -326,10 +334,6 @@ TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
             }
             ends.push_back(from.op);
         }
-        // The last branch ends in a mix whose second input nothing feeds yet.
-        AOperator* lateMix = add(new Merge2to1Op);
-        ASSERT_TRUE(graph->connect(ends.back(), 0, lateMix, 0));
-        ends.back() = lateMix;
         while (ends.size() > 1) {
             std::vector<AOperator*> mixed;
             for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
@@ -344,8 +348,9 @@ TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
         graph->rebuildOrder();
         graphSettings().sharingForced = m.forced;
         std::vector<float> heard = session.render(blocks);
-        // The first branch's spare output now feeds the last branch's open mix.
-        ASSERT_TRUE(graph->connect(spareSplits.front(), 1, lateMix, 1));
+        // The second branch's spare output, its last operator's, now feeds the open mix, which
+        // another thread may run at the same time.
+        ASSERT_TRUE(graph->connect(spareSplits[1], 1, openMix, 1));
         const std::vector<float> crossed = session.render(blocks);
         heard.insert(heard.end(), crossed.begin(), crossed.end());
         graphSettings().sharingForced = false;
