@@ -57,6 +57,9 @@ public:
     // operator shares; operators that write connected outputs only say no, and threads may
     // run them side by side.
     virtual bool writesUnconnectedOutputs() const { return true; }
+    // Whether processing never writes the operator's own input buffers: then an input
+    // nothing feeds stays silent without being silenced in every block.
+    virtual bool leavesInputsAlone() const { return false; }
     // Points the current rows at a slice of the tables.
     void selectSlice(int slice);
     float** getCurrentInputs() const { return currentInputs; }
@@ -175,6 +178,8 @@ private:
     ZspEffect* effect { nullptr };
     std::vector<float*> inputTable;
     std::vector<float*> outputTable;
+    // The input ports as the tables last saw them, for silencing them without a call per port.
+    std::vector<ANode*> inputNodes;
     float** currentInputs { nullptr };
     float** currentOutputs { nullptr };
     int inputCount { 0 };

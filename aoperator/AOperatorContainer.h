@@ -121,6 +121,8 @@ private:
     void chooseSharing(std::int64_t nanoseconds);
     void switchSharing(bool on);
     void giveUpSharing();
+    int warmingBlocks() const;
+    bool enoughWorkToShare() const;
     void smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const;
     void clearAllInputs();
     void reconfigure();
@@ -178,6 +180,8 @@ private:
     // room for them is reserved with the index, so placing them allocates nothing.
     std::vector<Gate> gates;
     int gateBegin[AGraphSettings::maxSlices + 1] {};
+    // The places of the order that some gate waits for: only these publish their progress.
+    std::vector<bool> awaited;
     // The table rebuild count the gates were placed for.
     unsigned gatedTables { 0 };
     // Cleared by every change of the order; the next shared block divides it again.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <utility>
@@ -96,7 +97,7 @@ void AOperatorContainer::clearAllInputs() {
 }
 
 // Slices run in order on whichever thread takes them; the block's time decides whether the
-// workers take part in the next one. True when the slices' threads silenced the inputs.
+// workers take part in the next one. True when the inputs were silenced on the way.
 bool AOperatorContainer::processSlices() {
     const int slices = extraSlices + 1;
     slicesDone.store(0, std::memory_order_relaxed);
@@ -113,17 +114,21 @@ bool AOperatorContainer::processSlices() {
     } else {
         const std::int64_t cpuBegan = threadCpuNanoseconds();
         runSlicesAlone(slices);
+        // The parts of a shared block silence their inputs as they go: one thread's time
+        // has to include its silencing too, or the two ways are not compared alike.
+        clearAllInputs();
         smoothBlockTime(singleBlockWork, threadCpuNanoseconds() - cpuBegan);
     }
     chooseSharing(nowNanoseconds() - began);
-    return shared;
+    return true;
 }
 
 // Reading the thread's processor time is a system call, dearer than a small graph's whole
 // block: one thread alone times one block in so many, which still follows a growing graph
-// within a fraction of a second.
+// within a fraction of a second. A graph with work enough to share is timed in every block,
+// so that a look back from sharing at one thread is over in a few blocks.
 bool AOperatorContainer::measureThisBlock() {
-    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1) {
+    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1 || enoughWorkToShare()) {
         unmeasuredBlocks = 0;
         return true;
     }
@@ -211,6 +216,7 @@ void AOperatorContainer::indexOrder() {
     for (std::size_t i = 1; i < followStart.size(); ++i) followStart[i] += followStart[i - 1];
     gates.clear();
     gates.reserve(follows.size() + AGraphSettings::maxSlices);
+    awaited.assign(orderArray.size(), false);
     indexedTables = AOperator::tableChanges();
     orderDivided = false;
 }
@@ -323,6 +329,7 @@ void AOperatorContainer::placeGates(int parts) {
     gatedTables = AOperator::tableChanges();
     const bool known = indexedTables == gatedTables;
     gates.clear();
+    std::fill(awaited.begin(), awaited.end(), false);
     for (int p = 0; p < parts; ++p) {
         gateBegin[p] = static_cast<int>(gates.size());
         if (p == 0) continue;
@@ -346,6 +353,8 @@ void AOperatorContainer::placeGates(int parts) {
             for (int q = 0; q < p; ++q) {
                 if (need[q] <= reached[q]) continue;
                 gates.push_back({ i, q, need[q] });
+                const int target = partBegin[q] + need[q] - 1;
+                if (target < partBegin[q + 1]) awaited[static_cast<std::size_t>(target)] = true;
                 reached[q] = need[q];
             }
         }
@@ -408,7 +417,9 @@ void AOperatorContainer::runPart(int part, int slices) {
                 op->selectSlice(slice);
                 op->process(slice);
             }
-            finished.store(slice * stride + i - begin + 1, std::memory_order_release);
+            // Each store takes the line from the threads polling it: only awaited places are told.
+            if (awaited[static_cast<std::size_t>(i)])
+                finished.store(slice * stride + i - begin + 1, std::memory_order_release);
         }
         work += nowNanoseconds() - began - waited;
         // Every operator that touches these inputs in this slice either came before in this
@@ -430,7 +441,8 @@ void AOperatorContainer::runPart(int part, int slices) {
 // join while that is faster than one thread, which on a loaded machine it may not be; every
 // so many blocks the other way is tried again for a few blocks. A try that is plainly
 // slower ends at its first measured block, and each failed try doubles the wait for the
-// next, so that trying costs a busy machine next to nothing.
+// next, so that trying costs a busy machine next to nothing. Shared blocks are judged only
+// once the parts have been balanced: before that, the slowest part sets the pace.
 void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     const AGraphSettings& settings = graphSettings();
     smoothBlockTime(sharing ? sharedBlockTime : singleBlockTime, nanoseconds);
@@ -440,15 +452,16 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
         return;
     }
     const bool plainlySlower = sharing && singleBlockTime > 0 && sharedBlockTime > 2 * singleBlockTime;
-    if (plainlySlower && blocksThisWay >= 2) {
+    if (plainlySlower && blocksThisWay > warmingBlocks()) {
         giveUpSharing();
         return;
     }
-    if (blocksThisWay < blocksToSettle) return;
-    const bool enoughWork = singleBlockWork >= settings.sharingThreshold;
+    if (blocksThisWay < warmingBlocks() + blocksToSettle) return;
+    const bool enoughWork = enoughWorkToShare();
     const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
-    const bool retry =
-        blocksThisWay >= (sharing ? blocksBeforeRetry : blocksBeforeRetry * retryScale / aloneMeasureInterval);
+    // Alone, blocksThisWay counts the measured blocks only.
+    const int aloneRetry = blocksBeforeRetry * retryScale / (enoughWork ? 1 : aloneMeasureInterval);
+    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry);
     if (!sharing) {
         switchSharing(enoughWork && (sharingPays || retry));
     } else if (enoughWork && sharingPays && !retry) {
@@ -460,17 +473,26 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     }
 }
 
+bool AOperatorContainer::enoughWorkToShare() const {
+    return singleBlockWork >= graphSettings().sharingThreshold;
+}
+
 void AOperatorContainer::giveUpSharing() {
     retryScale = std::min(retryScale * 2, maxRetryScale);
     switchSharing(false);
 }
 
 // The first block after a switch warms caches (and a new graph's first touches fault pages
-// in), and a preempted block lasts far longer than its work: neither says what the next
-// blocks cost, so the first is skipped and a sample counts at most twice the estimate.
+// in), the first shared ones run parts not yet balanced, and a preempted block lasts far
+// longer than its work: none says what the next blocks cost, so the warming blocks are
+// skipped and a sample counts at most twice the estimate.
+int AOperatorContainer::warmingBlocks() const {
+    return sharing ? blocksPerBalance + 1 : 1;
+}
+
 void AOperatorContainer::smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const {
-    if (blocksThisWay == 0) return;
-    if (blocksThisWay == 1) {
+    if (blocksThisWay < warmingBlocks()) return;
+    if (blocksThisWay == warmingBlocks()) {
         estimate = nanoseconds;
         return;
     }
@@ -479,6 +501,8 @@ void AOperatorContainer::smoothBlockTime(std::int64_t& estimate, std::int64_t na
 
 void AOperatorContainer::switchSharing(bool on) {
     if (on == sharing) return;
+    fprintf(stderr, "switch %d single %lld shared %lld work %lld n %d retry %d\n", on, (long long)singleBlockTime,
+            (long long)sharedBlockTime, (long long)singleBlockWork, blocksThisWay, retryScale);
     sharing = on;
     blocksThisWay = 0;
     unmeasuredBlocks = 0;

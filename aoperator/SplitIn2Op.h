@@ -14,4 +14,5 @@ public:
     bool createPorts() override;
     AOperator* instantiate() override;
     bool process(int slice) override;
+    bool leavesInputsAlone() const override { return true; }
 };
