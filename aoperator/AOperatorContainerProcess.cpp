@@ -377,8 +377,9 @@ void AOperatorContainer::runSlicesAlone(int slices) {
 
 void AOperatorContainer::joinBlock(int ownPart) {
     const int slices = openSlices.load(std::memory_order_acquire);
+    // The last part holds the end of the order, where the branches meet: its worker first.
     if (ownPart == 1)
-        for (int k = 2; k < slices; ++k) chainSemaphores[k].signal();
+        for (int k = slices - 1; k >= 2; --k) chainSemaphores[k].signal();
     for (int k = ownPart; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
 }
