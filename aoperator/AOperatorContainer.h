@@ -113,7 +113,7 @@ private:
     void indexOrder();
     void divideOrder(int parts);
     void balanceParts(int parts);
-    void cutOrder(int parts, const std::int64_t* partCosts);
+    void cutOrder(int parts, const std::int64_t* partCosts, bool nearBranches);
     int countRunning(int begin, int end) const;
     int cleanCut(int wanted, int lowest, int highest, int previous) const;
     void placeGates(int parts);
@@ -168,7 +168,8 @@ private:
         // Nanoseconds the part spent on its operators in the last block, waits left out.
         std::atomic<std::int64_t> work { 0 };
     };
-    // Before the operator at `at`, part `part` must have reached `level` in the slice.
+    // Before the operator at `at` of runOrder, part `part` must have reached `level` in the
+    // slice.
     struct Gate {
         int at;
         int part;
@@ -180,7 +181,13 @@ private:
     // room for them is reserved with the index, so placing them allocates nothing.
     std::vector<Gate> gates;
     int gateBegin[AGraphSettings::maxSlices + 1] {};
-    // The places of the order that some gate waits for: only these publish their progress.
+    // The order each part runs its operators in: part p's places of orderArray, from
+    // partBegin[p] up to partBegin[p + 1], in the order of their readiness (see placeGates);
+    // where each operator stands in its part's run; and its readiness.
+    std::vector<int> runOrder;
+    std::vector<int> runPosition;
+    std::vector<std::int64_t> readiness;
+    // The places of runOrder that some gate waits for: only these publish their progress.
     std::vector<bool> awaited;
     // The table rebuild count the gates were placed for.
     unsigned gatedTables { 0 };

@@ -217,6 +217,9 @@ void AOperatorContainer::indexOrder() {
     gates.clear();
     gates.reserve(follows.size() + AGraphSettings::maxSlices);
     awaited.assign(orderArray.size(), false);
+    runOrder.assign(orderArray.size(), 0);
+    runPosition.assign(orderArray.size(), 0);
+    readiness.assign(orderArray.size(), 0);
     indexedTables = AOperator::tableChanges();
     orderDivided = false;
 }
@@ -224,7 +227,7 @@ void AOperatorContainer::indexOrder() {
 // Parts of about equal numbers of processed operators; a part may be empty.
 void AOperatorContainer::divideOrder(int parts) {
     const std::int64_t even[AGraphSettings::maxSlices] { 1, 1, 1, 1 };
-    cutOrder(parts, even);
+    cutOrder(parts, even, true);
     orderDivided = true;
     balancedBlocks = 0;
     for (int p = 0; p < parts; ++p) partWork[p] = 0;
@@ -255,7 +258,7 @@ void AOperatorContainer::balanceParts(int parts) {
         costs[p] = processed > 0 ? std::max<std::int64_t>(partWork[p] / processed, 1) : 0;
         partWork[p] = 0;
     }
-    cutOrder(parts, costs);
+    cutOrder(parts, costs, true);
 }
 
 int AOperatorContainer::countRunning(int begin, int end) const {
@@ -265,8 +268,10 @@ int AOperatorContainer::countRunning(int begin, int end) const {
 }
 
 // Cuts where the operators' costs (each at its present part's cost per operator) reach
-// equal shares, each cut moved to a near place where a new branch begins.
-void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts) {
+// equal shares. A first cut by count moves each cut to a near place where a new branch
+// begins; a cut by measured cost stays where the costs put it, as a part runs what it can
+// before what waits for another part anyway.
+void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts, bool nearBranches) {
     const int size = static_cast<int>(orderArray.size());
     auto costAt = [&](int i, int& part) {
         while (part + 1 < parts && i >= partBegin[part + 1]) ++part;
@@ -291,7 +296,8 @@ void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts) {
     for (int p = 1; p < parts; ++p) {
         const int lowest = std::max(cuts[p - 1] + 1, cuts[p] - reach);
         const int highest = std::min(cuts[p + 1], cuts[p] + reach);
-        if (cuts[p] < size && lowest <= highest) cuts[p] = cleanCut(cuts[p], lowest, highest, cuts[p - 1]);
+        if (nearBranches && cuts[p] < size && lowest <= highest)
+            cuts[p] = cleanCut(cuts[p], lowest, highest, cuts[p - 1]);
         partBegin[p] = cuts[p];
     }
     partBegin[0] = 0;
@@ -320,41 +326,79 @@ int AOperatorContainer::cleanCut(int wanted, int lowest, int highest, int previo
     return wanted;
 }
 
-// Each part's waits, in order of place: before an operator that follows operators of an
-// earlier part, as far into the slice as the last of them, or to the slice's end when one
-// owns the shared buffer; a wait already made for as much is left out. While a connection
-// made since the order was indexed may link any two operators, every part waits at its
-// start for the whole slice of the part before instead.
+// Each part runs first what depends least on the other parts: its operators in order of
+// how far into an earlier part's slice they (or what they follow within the part) must wait,
+// the order itself among equals. Operators that share no buffer may run in any order, and
+// one that follows another never waits less, so it still comes after it. Then the waits, in
+// order of place: before an operator that follows operators of an earlier part, as far into
+// that part's run as the last of them, or to the slice's end when one owns the shared
+// buffer; a wait already made for as much is left out. While a connection made since the
+// order was indexed may link any two operators, every part runs the order as it is and
+// waits at its start for the whole slice of the part before instead.
 void AOperatorContainer::placeGates(int parts) {
     gatedTables = AOperator::tableChanges();
     const bool known = indexedTables == gatedTables;
     gates.clear();
     std::fill(awaited.begin(), awaited.end(), false);
+    auto partOf = [&](int index) {
+        int q = 0;
+        while (index >= partBegin[q + 1]) ++q;
+        return q;
+    };
+    auto stride = [&](int q) { return partBegin[q + 1] - partBegin[q] + 1; };
+    // How far into part q's run the operator earlier must be done, and whether it owns the buffer.
+    auto levelFor = [&](int entry) {
+        const int earlier = entry / 2;
+        const int q = partOf(earlier);
+        return entry % 2 == 1 ? stride(q) : runPosition[static_cast<std::size_t>(earlier)] + 1;
+    };
     for (int p = 0; p < parts; ++p) {
+        const int begin = partBegin[p];
+        const int end = partBegin[p + 1];
         gateBegin[p] = static_cast<int>(gates.size());
+        for (int i = begin; i < end; ++i) {
+            std::int64_t ready = 0;
+            for (int f = followStart[static_cast<std::size_t>(i)];
+                 known && f < followStart[static_cast<std::size_t>(i) + 1]; ++f) {
+                const int entry = follows[static_cast<std::size_t>(f)];
+                const int earlier = entry / 2;
+                if (earlier >= begin) {
+                    ready = std::max(ready, readiness[static_cast<std::size_t>(earlier)]);
+                } else {
+                    const std::int64_t fraction = (std::int64_t { levelFor(entry) } << 20) / stride(partOf(earlier));
+                    ready = std::max(ready, fraction);
+                }
+            }
+            readiness[static_cast<std::size_t>(i)] = ready;
+            runOrder[static_cast<std::size_t>(i)] = i;
+        }
+        std::sort(runOrder.begin() + begin, runOrder.begin() + end, [&](int x, int y) {
+            const std::int64_t rx = readiness[static_cast<std::size_t>(x)];
+            const std::int64_t ry = readiness[static_cast<std::size_t>(y)];
+            return rx != ry ? rx < ry : x < y;
+        });
+        for (int k = begin; k < end; ++k)
+            runPosition[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(k)])] = k - begin;
         if (p == 0) continue;
         if (!known) {
-            gates.push_back({ partBegin[p], p - 1, partBegin[p] - partBegin[p - 1] + 1 });
+            gates.push_back({ begin, p - 1, stride(p - 1) });
             continue;
         }
         int reached[AGraphSettings::maxSlices] {};
-        for (int i = partBegin[p]; i < partBegin[p + 1]; ++i) {
+        for (int k = begin; k < end; ++k) {
+            const int i = runOrder[static_cast<std::size_t>(k)];
             int need[AGraphSettings::maxSlices] {};
             for (int f = followStart[static_cast<std::size_t>(i)]; f < followStart[static_cast<std::size_t>(i) + 1];
                  ++f) {
-                const int earlier = follows[static_cast<std::size_t>(f)] / 2;
-                if (earlier >= partBegin[p]) continue;
-                int q = 0;
-                while (earlier >= partBegin[q + 1]) ++q;
-                const bool owns = follows[static_cast<std::size_t>(f)] % 2 == 1;
-                const int level = owns ? partBegin[q + 1] - partBegin[q] + 1 : earlier - partBegin[q] + 1;
-                need[q] = std::max(need[q], level);
+                const int entry = follows[static_cast<std::size_t>(f)];
+                if (entry / 2 >= begin) continue;
+                const int q = partOf(entry / 2);
+                need[q] = std::max(need[q], levelFor(entry));
             }
             for (int q = 0; q < p; ++q) {
                 if (need[q] <= reached[q]) continue;
-                gates.push_back({ i, q, need[q] });
-                const int target = partBegin[q] + need[q] - 1;
-                if (target < partBegin[q + 1]) awaited[static_cast<std::size_t>(target)] = true;
+                gates.push_back({ k, q, need[q] });
+                if (need[q] < stride(q)) awaited[static_cast<std::size_t>(partBegin[q] + need[q] - 1)] = true;
                 reached[q] = need[q];
             }
         }
@@ -413,7 +457,7 @@ void AOperatorContainer::runPart(int part, int slices) {
                 waited += nowNanoseconds() - waitBegan;
             }
             if (i == end) break;
-            AOperator* op = orderArray[static_cast<std::size_t>(i)];
+            AOperator* op = orderArray[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(i)])];
             if (runsInBlock(op)) {
                 op->selectSlice(slice);
                 op->process(slice);
