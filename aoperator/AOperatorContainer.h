@@ -113,7 +113,7 @@ private:
     void indexOrder();
     void divideOrder(int parts);
     void balanceParts(int parts);
-    void cutOrder(int parts, const std::int64_t* partCosts, bool nearBranches);
+    void cutOrder(int parts, const std::int64_t* partCosts);
     int countRunning(int begin, int end) const;
     int cleanCut(int wanted, int lowest, int highest, int previous) const;
     void placeGates(int parts);

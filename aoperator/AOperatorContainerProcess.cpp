@@ -227,7 +227,7 @@ void AOperatorContainer::indexOrder() {
 // Parts of about equal numbers of processed operators; a part may be empty.
 void AOperatorContainer::divideOrder(int parts) {
     const std::int64_t even[AGraphSettings::maxSlices] { 1, 1, 1, 1 };
-    cutOrder(parts, even, true);
+    cutOrder(parts, even);
     orderDivided = true;
     balancedBlocks = 0;
     for (int p = 0; p < parts; ++p) partWork[p] = 0;
@@ -258,7 +258,7 @@ void AOperatorContainer::balanceParts(int parts) {
         costs[p] = processed > 0 ? std::max<std::int64_t>(partWork[p] / processed, 1) : 0;
         partWork[p] = 0;
     }
-    cutOrder(parts, costs, true);
+    cutOrder(parts, costs);
 }
 
 int AOperatorContainer::countRunning(int begin, int end) const {
@@ -268,10 +268,9 @@ int AOperatorContainer::countRunning(int begin, int end) const {
 }
 
 // Cuts where the operators' costs (each at its present part's cost per operator) reach
-// equal shares. A first cut by count moves each cut to a near place where a new branch
-// begins; a cut by measured cost stays where the costs put it, as a part runs what it can
-// before what waits for another part anyway.
-void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts, bool nearBranches) {
+// equal shares, each cut moved to a near place where a new branch begins: a branch cut in
+// two keeps its second part waiting for the first in every slice.
+void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts) {
     const int size = static_cast<int>(orderArray.size());
     auto costAt = [&](int i, int& part) {
         while (part + 1 < parts && i >= partBegin[part + 1]) ++part;
@@ -296,8 +295,7 @@ void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts, bool
     for (int p = 1; p < parts; ++p) {
         const int lowest = std::max(cuts[p - 1] + 1, cuts[p] - reach);
         const int highest = std::min(cuts[p + 1], cuts[p] + reach);
-        if (nearBranches && cuts[p] < size && lowest <= highest)
-            cuts[p] = cleanCut(cuts[p], lowest, highest, cuts[p - 1]);
+        if (cuts[p] < size && lowest <= highest) cuts[p] = cleanCut(cuts[p], lowest, highest, cuts[p - 1]);
         partBegin[p] = cuts[p];
     }
     partBegin[0] = 0;
