@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <utility>
@@ -139,11 +138,11 @@ bool AOperatorContainer::measureThisBlock() {
 // The processing order is cut into as many parts as the block has slices, and each part
 // runs the block's slices in turn. Each operator runs every slice on one thread in slice
 // order, which keeps its state (a delay's ring, a filter's memory) in that processor's cache
-// and gives the samples one thread would. A part waits for an earlier part's slice only
-// before its first operator that shares a buffer with that part, so branches that meet late
-// run side by side and a chain runs like an assembly line. The engine thread wakes the first
-// worker and runs part 0, then takes the parts whose workers have not started yet, and
-// waits only for parts being run.
+// and gives the samples one thread would. A part waits for an earlier part only before an
+// operator that shares a buffer with one of its operators, and only until that one is done
+// in the slice, so branches that meet late run side by side and a chain runs like an
+// assembly line. The engine thread wakes the first worker and runs part 0, then takes the
+// parts whose workers have not started yet, and waits only for parts being run.
 void AOperatorContainer::shareSlices(int slices) {
     if (!orderDivided) divideOrder(slices);
     if (gatedTables != AOperator::tableChanges()) placeGates(slices);
