@@ -123,6 +123,7 @@ private:
     void giveUpSharing();
     int warmingBlocks() const;
     bool enoughWorkToShare() const;
+    bool timesEveryBlock() const;
     void smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const;
     void clearAllInputs();
     void reconfigure();

@@ -124,10 +124,10 @@ bool AOperatorContainer::processSlices() {
 
 // Reading the thread's processor time is a system call, dearer than a small graph's whole
 // block: one thread alone times one block in so many, which still follows a growing graph
-// within a fraction of a second. A graph with work enough to share is timed in every block,
-// so that a look back from sharing at one thread is over in a few blocks.
+// within a fraction of a second. Once sharing has been tried on a graph with work enough,
+// every block is timed, so that a look back from sharing at one thread is over in a few.
 bool AOperatorContainer::measureThisBlock() {
-    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1 || enoughWorkToShare()) {
+    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1 || timesEveryBlock()) {
         unmeasuredBlocks = 0;
         return true;
     }
@@ -502,7 +502,7 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     const bool enoughWork = enoughWorkToShare();
     const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
     // Alone, blocksThisWay counts the measured blocks only.
-    const int aloneRetry = blocksBeforeRetry * retryScale / (enoughWork ? 1 : aloneMeasureInterval);
+    const int aloneRetry = blocksBeforeRetry * retryScale / (timesEveryBlock() ? 1 : aloneMeasureInterval);
     const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry);
     if (!sharing) {
         switchSharing(enoughWork && (sharingPays || retry));
@@ -517,6 +517,10 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
 
 bool AOperatorContainer::enoughWorkToShare() const {
     return singleBlockWork >= graphSettings().sharingThreshold;
+}
+
+bool AOperatorContainer::timesEveryBlock() const {
+    return sharedBlockTime > 0 && enoughWorkToShare();
 }
 
 void AOperatorContainer::giveUpSharing() {
@@ -543,8 +547,6 @@ void AOperatorContainer::smoothBlockTime(std::int64_t& estimate, std::int64_t na
 
 void AOperatorContainer::switchSharing(bool on) {
     if (on == sharing) return;
-    fprintf(stderr, "switch %d single %lld shared %lld work %lld n %d retry %d\n", on, (long long)singleBlockTime,
-            (long long)sharedBlockTime, (long long)singleBlockWork, blocksThisWay, retryScale);
     sharing = on;
     blocksThisWay = 0;
     unmeasuredBlocks = 0;
