@@ -165,16 +165,19 @@ private:
     // thread to claim it; between blocks every part stays claimed.
     struct alignas(64) SliceProgress {
         std::atomic<int> finished { 0 };
+        // 1 once the part's lead has run through the whole block (see wholeLead).
+        std::atomic<int> leadDone { 0 };
         std::atomic<bool> claimed { true };
         // Nanoseconds the part spent on its operators in the last block, waits left out.
         std::atomic<std::int64_t> work { 0 };
     };
     // Before the operator at `at` of runOrder, part `part` must have reached `level` in the
-    // slice.
+    // slice, or, when the place lies in a lead that part runs whole, finished its lead.
     struct Gate {
         int at;
         int part;
         int level;
+        bool wholeLead;
     };
     SliceProgress progress[AGraphSettings::maxSlices];
     int partBegin[AGraphSettings::maxSlices + 1] {};
@@ -190,6 +193,10 @@ private:
     std::vector<std::int64_t> readiness;
     // The places of runOrder that some gate waits for: only these publish their progress.
     std::vector<bool> awaited;
+    // Each part's lead: the first operators of its run, which wait for no other part; and
+    // whether the part runs its lead operator by operator through the whole block first.
+    int leadLength[AGraphSettings::maxSlices] {};
+    bool wholeLead[AGraphSettings::maxSlices] {};
     // The table rebuild count the gates were placed for.
     unsigned gatedTables { 0 };
     // Cleared by every change of the order; the next shared block divides it again.

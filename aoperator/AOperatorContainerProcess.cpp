@@ -100,7 +100,10 @@ void AOperatorContainer::clearAllInputs() {
 bool AOperatorContainer::processSlices() {
     const int slices = extraSlices + 1;
     slicesDone.store(0, std::memory_order_relaxed);
-    for (int k = 0; k < slices; ++k) progress[k].finished.store(0, std::memory_order_relaxed);
+    for (int k = 0; k < slices; ++k) {
+        progress[k].finished.store(0, std::memory_order_relaxed);
+        progress[k].leadDone.store(0, std::memory_order_relaxed);
+    }
     if (graphSettings().sharingForced) switchSharing(true);
     const bool shared = sharing;
     if (!shared && !measureThisBlock()) {
@@ -376,9 +379,14 @@ void AOperatorContainer::placeGates(int parts) {
         });
         for (int k = begin; k < end; ++k)
             runPosition[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(k)])] = k - begin;
+        int lead = 0;
+        while (known && lead < end - begin &&
+               readiness[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(begin + lead)])] == 0)
+            ++lead;
+        leadLength[p] = lead;
         if (p == 0) continue;
         if (!known) {
-            gates.push_back({ begin, p - 1, stride(p - 1) });
+            gates.push_back({ begin, p - 1, stride(p - 1), false });
             continue;
         }
         int reached[AGraphSettings::maxSlices] {};
@@ -394,13 +402,28 @@ void AOperatorContainer::placeGates(int parts) {
             }
             for (int q = 0; q < p; ++q) {
                 if (need[q] <= reached[q]) continue;
-                gates.push_back({ k, q, need[q] });
-                if (need[q] < stride(q)) awaited[static_cast<std::size_t>(partBegin[q] + need[q] - 1)] = true;
+                gates.push_back({ k, q, need[q], false });
                 reached[q] = need[q];
             }
         }
     }
     gateBegin[parts] = static_cast<int>(gates.size());
+    // A part's lead runs operator by operator through the whole block when every part that
+    // waits for something in it has at least as much of its own to run meanwhile; a part
+    // with little else to do (the next stage of a chain) needs it slice by slice.
+    for (int q = 0; q < parts; ++q) wholeLead[q] = leadLength[q] > 0;
+    for (int p = 1; p < parts; ++p) {
+        const bool busyMeanwhile = 2 * leadLength[p] >= partBegin[p + 1] - partBegin[p];
+        for (int g = gateBegin[p]; g < gateBegin[p + 1]; ++g) {
+            const Gate& gate = gates[static_cast<std::size_t>(g)];
+            if (gate.level <= leadLength[gate.part] && !busyMeanwhile) wholeLead[gate.part] = false;
+        }
+    }
+    for (Gate& gate : gates) {
+        gate.wholeLead = wholeLead[gate.part] && gate.level <= leadLength[gate.part];
+        if (!gate.wholeLead && gate.level < stride(gate.part))
+            awaited[static_cast<std::size_t>(partBegin[gate.part] + gate.level - 1)] = true;
+    }
 }
 
 // One operator's slices one after the other keep its state in this processor's cache; an
@@ -438,16 +461,31 @@ void AOperatorContainer::runPart(int part, int slices) {
     const Gate* const firstGate = gates.data() + gateBegin[part];
     const Gate* const lastGate = gates.data() + gateBegin[part + 1];
     std::int64_t work = 0;
+    // The lead waits for nobody: where it runs whole, each operator takes the block in one go.
+    int sliced = begin;
+    if (wholeLead[part]) {
+        const std::int64_t began = nowNanoseconds();
+        for (sliced = begin; sliced < begin + leadLength[part]; ++sliced) {
+            AOperator* op = orderArray[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(sliced)])];
+            if (!runsInBlock(op) || op->processWholeBlock()) continue;
+            for (int slice = 0; slice < slices; ++slice) {
+                op->selectSlice(slice);
+                op->process(slice);
+            }
+        }
+        work += nowNanoseconds() - began;
+        advanceSliceProgress(progress[part].leadDone, 1);
+    }
     for (int slice = 0; slice < slices; ++slice) {
         const std::int64_t began = nowNanoseconds();
         std::int64_t waited = 0;
         const Gate* gate = firstGate;
         // An empty part waits at its end, so that the parts after it wait for those before.
-        for (int i = begin; i <= end; ++i) {
+        for (int i = sliced; i <= end; ++i) {
             for (; gate != lastGate && gate->at <= i; ++gate) {
                 const int q = gate->part;
-                const int target = slice * (partBegin[q + 1] - partBegin[q] + 1) + gate->level;
-                const std::atomic<int>& other = progress[q].finished;
+                const int target = gate->wholeLead ? 1 : slice * (partBegin[q + 1] - partBegin[q] + 1) + gate->level;
+                const std::atomic<int>& other = gate->wholeLead ? progress[q].leadDone : progress[q].finished;
                 if (other.load(std::memory_order_acquire) >= target) continue;
                 const std::int64_t waitBegan = nowNanoseconds();
                 waitForSliceProgress(other, target);
