@@ -22,6 +22,8 @@ public:
     void prepareBuffers() override;
     bool process(int slice) override;
     bool processWholeBlock() override;
+    bool writesUnconnectedOutputs() const override { return false; }
+    bool leavesInputsAlone() const override { return true; }
     void setChannelCount(int count);
     void setDelay(int frames);
     int getLatency() const override { return delay; }

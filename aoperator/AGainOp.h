@@ -27,6 +27,8 @@ public:
     void prepareBuffers() override;
     bool process(int slice) override;
     bool processWholeBlock() override;
+    bool writesUnconnectedOutputs() const override { return false; }
+    bool leavesInputsAlone() const override { return true; }
     void setChannelCount(int count);
     int getChannelCount() const { return channelCount; }
     void setGain(int channel, float gain);

@@ -44,6 +44,7 @@ public:
     AOperator* instantiate() override;
     void resume() override;
     bool process(int slice) override;
+    bool writesUnconnectedOutputs() const override { return false; }
     int getLatency() const override { return totalLatency; }
     // Below 8 counts as 8; an unchanged count still bound to the engine keeps the ports.
     void setChannelCount(int count);

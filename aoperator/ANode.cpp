@@ -116,6 +116,9 @@ bool ANode::unlinkSource(ANode* output) {
         *link = output->chain;
         output->chain = nullptr;
         --connectionCount;
+        // A source after the owner in the order may have written the buffer since it was
+        // last silenced; nothing silences an unfed input in every block.
+        if (connectionCount == 0) clear();
         return true;
     }
     return false;

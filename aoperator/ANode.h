@@ -39,6 +39,8 @@ public:
     // Silences an input's buffer, unless it keeps its contents.
     void clear();
     void clearSlice(int slice);
+    // An input whose own buffer no output feeds: only its owner could write it.
+    bool staysSilent() const { return !isOutput() && bufferMode == pooledBuffer && connectionCount == 0; }
     void setKeepContents(bool keep) { keepContents = keep; }
     int getBufferMode() const { return bufferMode; }
 

@@ -23,6 +23,7 @@ public:
     AOperator* instantiate() override;
     void resume() override;
     bool process(int slice) override;
+    bool writesUnconnectedOutputs() const override { return false; }
     // Renames the bus table's entry with the operator.
     void setName(const char* name) override;
 

@@ -10,6 +10,7 @@
 #include "zspdll/VE.h"
 #include "zspdll/ZspEffect.h"
 
+#include <atomic>
 #include <cstring>
 
 TARVEX_DEFINE_CLASS(AOperator, PDevice, 0)
@@ -193,6 +194,7 @@ void AOperator::releasePorts() {
     while (getNumOutputs() > 0) removeOutput(getOutput(getNumOutputs() - 1));
     inputTable.clear();
     outputTable.clear();
+    inputNodes.clear();
     currentInputs = currentOutputs = nullptr;
     inputCount = outputCount = 0;
     releasing = false;
@@ -232,10 +234,23 @@ void AOperator::allocateBuffers() {
     for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->reallocateBuffer();
 }
 
+namespace {
+
+std::atomic<unsigned> tableRebuilds { 0 };
+
+}  // namespace
+
+unsigned AOperator::tableChanges() {
+    return tableRebuilds.load(std::memory_order_relaxed);
+}
+
 void AOperator::prepareBuffers() {
+    tableRebuilds.fetch_add(1, std::memory_order_relaxed);
     if (releasing) return;
     inputCount = getNumInputs();
     outputCount = getNumOutputs();
+    inputNodes.clear();
+    for (int i = 0; i < inputCount; ++i) inputNodes.push_back(getInputNode(i));
     fillTable(inputTable, inputCount, true);
     fillTable(outputTable, outputCount, false);
     currentInputs = inputTable.empty() ? nullptr : inputTable.data();
@@ -271,12 +286,18 @@ void AOperator::fillTable(std::vector<float*>& table, int count, bool inputs) {
     }
 }
 
+// An operator with more ports than connections (a gain has eight) would otherwise write
+// silence over every idle buffer in every block.
 void AOperator::clearInputs() {
-    for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->clear();
+    const bool skipIdle = leavesInputsAlone();
+    for (ANode* input : inputNodes)
+        if (!skipIdle || !input->staysSilent()) input->clear();
 }
 
 void AOperator::clearInputSlice(int slice) {
-    for (int i = 0; i < getNumInputs(); ++i) getInputNode(i)->clearSlice(slice);
+    const bool skipIdle = leavesInputsAlone();
+    for (ANode* input : inputNodes)
+        if (!skipIdle || !input->staysSilent()) input->clearSlice(slice);
 }
 
 AOperator* AOperator::instantiate() {

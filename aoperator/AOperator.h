@@ -53,6 +53,13 @@ public:
     // would; false leaves the slices to the caller. One long call costs less than one per
     // slice when a single thread runs them all.
     virtual bool processWholeBlock() { return false; }
+    // Whether processing may write an unconnected output's row, the discard buffer every
+    // operator shares; operators that write connected outputs only say no, and threads may
+    // run them side by side.
+    virtual bool writesUnconnectedOutputs() const { return true; }
+    // Whether processing never writes the operator's own input buffers: then an input
+    // nothing feeds stays silent without being silenced in every block.
+    virtual bool leavesInputsAlone() const { return false; }
     // Points the current rows at a slice of the tables.
     void selectSlice(int slice);
     float** getCurrentInputs() const { return currentInputs; }
@@ -74,6 +81,9 @@ public:
     virtual void allocateBuffers();
     // Rebuilds the pointer tables that processing reads.
     virtual void prepareBuffers();
+    // Counts the rebuilds of any operator's tables: whoever keeps what the tables said about
+    // shared buffers knows it is stale once this moves.
+    static unsigned tableChanges();
     // Silences every input buffer for the next block.
     void clearInputs();
     // Silences one slice of every input buffer, on the thread that ran that slice.
@@ -168,6 +178,8 @@ private:
     ZspEffect* effect { nullptr };
     std::vector<float*> inputTable;
     std::vector<float*> outputTable;
+    // The input ports as the tables last saw them, for silencing them without a call per port.
+    std::vector<ANode*> inputNodes;
     float** currentInputs { nullptr };
     float** currentOutputs { nullptr };
     int inputCount { 0 };

@@ -83,6 +83,7 @@ bool AOperatorContainer::removeOperator(AOperator* op) {
     *link = op->nextInGraph;
     op->nextInGraph = nullptr;
     op->isChannelPanner() ? --channelPannerCount : --plainCount;
+    indexOrder();
     unlockAudio();
     if (AOperator* prototype = op->getPrototype()) prototype->releaseInstance(op);
     return true;
@@ -139,6 +140,7 @@ void AOperatorContainer::rebuildOrder() {
             appended = true;
         }
     }
+    indexOrder();
     unlockAudio();
     orderChanged.store(true, std::memory_order_release);
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class AGraphWorker;
 class AMasterBus;
@@ -109,12 +110,20 @@ private:
     void runSlicesAlone(int slices);
     void shareSlices(int slices);
     bool claimSlice(int slice);
+    void indexOrder();
     void divideOrder(int parts);
     void balanceParts(int parts);
+    void cutOrder(int parts, const std::int64_t* partCosts);
+    int countRunning(int begin, int end) const;
+    int cleanCut(int wanted, int lowest, int highest, int previous) const;
+    void placeGates(int parts);
     void runPart(int part, int slices);
     void chooseSharing(std::int64_t nanoseconds);
     void switchSharing(bool on);
     void giveUpSharing();
+    int warmingBlocks() const;
+    bool enoughWorkToShare() const;
+    bool timesEveryBlock() const;
     void smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const;
     void clearAllInputs();
     void reconfigure();
@@ -135,18 +144,61 @@ private:
     int extraSlices { 0 };
     std::atomic<bool> stopWorkers { false };
 
-    // Shared blocks cut the order into one part per slice: part p runs from partStart[p] to
-    // partStart[p + 1], and runs slice s once part p - 1 has finished it; each part counts
-    // the slices it finished, on a cache line of its own. A part is taken by the first
+    // The processing order as an array, and for each of its operators the earlier ones it has
+    // to follow within a slice: those that touch a buffer it touches (a connection, a buffer
+    // bound to two ports, the shared discard buffer), each after the one before. An entry is
+    // the earlier operator's place times 2, plus 1 when that operator owns the buffer as an
+    // input, which it silences at the end of its part's slice. Made whenever the order
+    // changes, with the count of table rebuilds it reflects.
+    std::vector<AOperator*> orderArray;
+    std::vector<int> followStart;
+    std::vector<int> follows;
+    unsigned indexedTables { 0 };
+
+    // Shared blocks cut the order into one part per slice: part p runs orderArray from
+    // partBegin[p] up to partBegin[p + 1] through the block's slices. Before an operator that
+    // follows one of an earlier part, it waits until that part has got as far in the slice;
+    // parts that share no buffer run side by side, a part fed by another runs behind it like
+    // on an assembly line. Each part publishes how far it got, on a cache line of its own:
+    // slice s times (its operator count + 1), plus the operators it finished in the slice,
+    // plus 1 more once it has also silenced the slice's inputs. A part is taken by the first
     // thread to claim it; between blocks every part stays claimed.
     struct alignas(64) SliceProgress {
         std::atomic<int> finished { 0 };
+        // 1 once the part's lead has run through the whole block (see wholeLead).
+        std::atomic<int> leadDone { 0 };
         std::atomic<bool> claimed { true };
-        // Nanoseconds the part spent on its operators in the last block.
+        // Nanoseconds the part spent on its operators in the last block, waits left out.
         std::atomic<std::int64_t> work { 0 };
     };
+    // Before the operator at `at` of runOrder, part `part` must have reached `level` in the
+    // slice, or, when the place lies in a lead that part runs whole, finished its lead.
+    struct Gate {
+        int at;
+        int part;
+        int level;
+        bool wholeLead;
+    };
     SliceProgress progress[AGraphSettings::maxSlices];
-    AOperator* partStart[AGraphSettings::maxSlices + 1] {};
+    int partBegin[AGraphSettings::maxSlices + 1] {};
+    // Part p's gates, in order of place, are gates[gateBegin[p]] up to gates[gateBegin[p + 1]];
+    // room for them is reserved with the index, so placing them allocates nothing.
+    std::vector<Gate> gates;
+    int gateBegin[AGraphSettings::maxSlices + 1] {};
+    // The order each part runs its operators in: part p's places of orderArray, from
+    // partBegin[p] up to partBegin[p + 1], in the order of their readiness (see placeGates);
+    // where each operator stands in its part's run; and its readiness.
+    std::vector<int> runOrder;
+    std::vector<int> runPosition;
+    std::vector<std::int64_t> readiness;
+    // The places of runOrder that some gate waits for: only these publish their progress.
+    std::vector<bool> awaited;
+    // Each part's lead: the first operators of its run, which wait for no other part; and
+    // whether the part runs its lead operator by operator through the whole block first.
+    int leadLength[AGraphSettings::maxSlices] {};
+    bool wholeLead[AGraphSettings::maxSlices] {};
+    // The table rebuild count the gates were placed for.
+    unsigned gatedTables { 0 };
     // Cleared by every change of the order; the next shared block divides it again.
     bool orderDivided { false };
     // The parts' working time summed over the blocks since the last balance.

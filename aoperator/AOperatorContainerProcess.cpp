@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,10 +29,11 @@ std::int64_t threadCpuNanoseconds() {
     return static_cast<std::int64_t>(spent.tv_sec) * 1000000000 + spent.tv_nsec;
 }
 
-// A part waits for the one before it about one part's slice, far shorter than a sleep
-// and a wake, so it spins first. On a loaded machine the thread it waits for may have been
-// preempted: spinning on would keep that thread from a processor, so it then sleeps until
-// the count moves (a futex; the finishing thread wakes it).
+// A part waits for another about as long as a few operators or one part's slice take, far
+// shorter than a sleep and a wake, so it spins first. On a loaded machine the thread it
+// waits for may have been preempted: spinning on would keep that thread from a processor, so
+// it then sleeps until the part it waits for ends its slice (a futex; the finishing thread
+// wakes it).
 constexpr int sliceSpinsBeforeSleep { 2000 };
 
 // Operators the engine feeds have their samples before the block; switched-off ones do nothing.
@@ -37,29 +41,22 @@ bool runsInBlock(const AOperator* op) {
     return !op->isEngineFed() && op->isProcessing();
 }
 
-// How many operators of the order from first up to end run in a block.
-int countRunning(const AOperator* first, const AOperator* end) {
-    int count = 0;
-    for (const AOperator* op = first; op != end; op = op->nextInOrder) count += runsInBlock(op) ? 1 : 0;
-    return count;
-}
-
-void waitForSliceProgress(const std::atomic<int>& finished, int operators) {
+void waitForSliceProgress(const std::atomic<int>& finished, int wanted) {
     int seen = finished.load(std::memory_order_acquire);
-    for (int spins = 0; seen < operators && spins < sliceSpinsBeforeSleep; ++spins) {
+    for (int spins = 0; seen < wanted && spins < sliceSpinsBeforeSleep; ++spins) {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
         seen = finished.load(std::memory_order_acquire);
     }
-    while (seen < operators) {
+    while (seen < wanted) {
         finished.wait(seen, std::memory_order_acquire);
         seen = finished.load(std::memory_order_acquire);
     }
 }
 
-void advanceSliceProgress(std::atomic<int>& finished, int operators) {
-    finished.store(operators, std::memory_order_release);
+void advanceSliceProgress(std::atomic<int>& finished, int reached) {
+    finished.store(reached, std::memory_order_release);
     finished.notify_all();
 }
 
@@ -99,11 +96,14 @@ void AOperatorContainer::clearAllInputs() {
 }
 
 // Slices run in order on whichever thread takes them; the block's time decides whether the
-// workers take part in the next one. True when the slices' threads silenced the inputs.
+// workers take part in the next one. True when the inputs were silenced on the way.
 bool AOperatorContainer::processSlices() {
     const int slices = extraSlices + 1;
     slicesDone.store(0, std::memory_order_relaxed);
-    for (int k = 0; k < slices; ++k) progress[k].finished.store(0, std::memory_order_relaxed);
+    for (int k = 0; k < slices; ++k) {
+        progress[k].finished.store(0, std::memory_order_relaxed);
+        progress[k].leadDone.store(0, std::memory_order_relaxed);
+    }
     if (graphSettings().sharingForced) switchSharing(true);
     const bool shared = sharing;
     if (!shared && !measureThisBlock()) {
@@ -116,17 +116,21 @@ bool AOperatorContainer::processSlices() {
     } else {
         const std::int64_t cpuBegan = threadCpuNanoseconds();
         runSlicesAlone(slices);
+        // The parts of a shared block silence their inputs as they go: one thread's time
+        // has to include its silencing too, or the two ways are not compared alike.
+        clearAllInputs();
         smoothBlockTime(singleBlockWork, threadCpuNanoseconds() - cpuBegan);
     }
     chooseSharing(nowNanoseconds() - began);
-    return shared;
+    return true;
 }
 
 // Reading the thread's processor time is a system call, dearer than a small graph's whole
 // block: one thread alone times one block in so many, which still follows a growing graph
-// within a fraction of a second.
+// within a fraction of a second. Once sharing has been tried on a graph with work enough,
+// every block is timed, so that a look back from sharing at one thread is over in a few.
 bool AOperatorContainer::measureThisBlock() {
-    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1) {
+    if (blocksThisWay == 0 || unmeasuredBlocks >= aloneMeasureInterval - 1 || timesEveryBlock()) {
         unmeasuredBlocks = 0;
         return true;
     }
@@ -135,15 +139,16 @@ bool AOperatorContainer::measureThisBlock() {
 }
 
 // The processing order is cut into as many parts as the block has slices, and each part
-// runs the block's slices in turn: part p starts slice s once part p - 1 has finished it, so
-// that the parts work on different slices at once, like an assembly line. Each operator runs
-// every slice on one thread in slice order, which keeps its state (a delay's ring, a
-// filter's memory) in that processor's cache and gives the samples one thread would; only
-// the buffers between two parts change processor. The engine thread wakes the first worker
-// and runs part 0, then takes the parts whose workers have not started yet, and waits only
-// for parts being run.
+// runs the block's slices in turn. Each operator runs every slice on one thread in slice
+// order, which keeps its state (a delay's ring, a filter's memory) in that processor's cache
+// and gives the samples one thread would. A part waits for an earlier part only before an
+// operator that shares a buffer with one of its operators, and only until that one is done
+// in the slice, so branches that meet late run side by side and a chain runs like an
+// assembly line. The engine thread wakes the first worker and runs part 0, then takes the
+// parts whose workers have not started yet, and waits only for parts being run.
 void AOperatorContainer::shareSlices(int slices) {
     if (!orderDivided) divideOrder(slices);
+    if (gatedTables != AOperator::tableChanges()) placeGates(slices);
     openSlices.store(slices, std::memory_order_relaxed);
     for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
     // A wake costs the waker a system call, as long as a small part's slice: the engine
@@ -157,21 +162,74 @@ void AOperatorContainer::shareSlices(int slices) {
     balanceParts(slices);
 }
 
-// Parts of about equal numbers of processed operators; a part may be empty.
-void AOperatorContainer::divideOrder(int parts) {
-    const int processed = countRunning(order, nullptr);
-    AOperator* op = order;
-    int passed = 0;
-    for (int p = 0; p < parts; ++p) {
-        partStart[p] = op;
-        const int end = (p + 1) * processed / parts;
-        // The last part takes the rest of the order.
-        while (op != nullptr && (passed < end || p == parts - 1)) {
-            if (runsInBlock(op)) ++passed;
-            op = op->nextInOrder;
+// Which earlier operators each operator of the order has to follow: every port's buffer
+// (an input's own, or the input an output writes into, or the shared discard buffer for
+// operators that write it) is touched by its operators in the order's sequence, each after
+// the one before. The silent stand-in is only read and links nobody.
+void AOperatorContainer::indexOrder() {
+    orderArray.clear();
+    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) orderArray.push_back(op);
+    const AGraphSettings& settings = graphSettings();
+    struct Touch {
+        const float* buffer;
+        int index;
+        bool owns;
+    };
+    std::vector<Touch> touches;
+    for (int i = 0; i < static_cast<int>(orderArray.size()); ++i) {
+        const AOperator* op = orderArray[static_cast<std::size_t>(i)];
+        for (int k = 0; k < op->getNumInputs(); ++k) {
+            const ANode* input = op->getInputNode(k);
+            const float* buffer = input != nullptr ? input->getSlice(0) : nullptr;
+            if (buffer != nullptr) touches.push_back({ buffer, i, true });
+        }
+        for (int k = 0; k < op->getNumOutputs(); ++k) {
+            const ANode* output = op->getOutputNode(k);
+            const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+            const float* buffer = destination != nullptr ? destination->getSlice(0) : nullptr;
+            if (buffer == nullptr && op->writesUnconnectedOutputs()) buffer = settings.discardOutputBuffer;
+            if (buffer != nullptr) touches.push_back({ buffer, i, false });
         }
     }
-    partStart[parts] = nullptr;
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+        if (x.buffer != y.buffer) return std::less<const float*>()(x.buffer, y.buffer);
+        return x.index != y.index ? x.index < y.index : x.owns > y.owns;
+    });
+    // (later, earlier place x 2 + owns), one per operator touching a buffer after another.
+    std::vector<std::pair<int, int>> links;
+    for (std::size_t t = 1; t < touches.size(); ++t) {
+        const Touch& touch = touches[t];
+        if (touch.buffer != touches[t - 1].buffer || touch.index == touches[t - 1].index) continue;
+        // The earlier operator's first touch of the buffer says whether it owns it.
+        std::size_t earlier = t - 1;
+        while (earlier > 0 && touches[earlier - 1].buffer == touch.buffer &&
+               touches[earlier - 1].index == touches[t - 1].index)
+            --earlier;
+        links.emplace_back(touch.index, touches[earlier].index * 2 + (touches[earlier].owns ? 1 : 0));
+    }
+    std::sort(links.begin(), links.end());
+    links.erase(std::unique(links.begin(), links.end()), links.end());
+    followStart.assign(orderArray.size() + 1, 0);
+    follows.clear();
+    for (const auto& [later, earlier] : links) {
+        follows.push_back(earlier);
+        ++followStart[static_cast<std::size_t>(later) + 1];
+    }
+    for (std::size_t i = 1; i < followStart.size(); ++i) followStart[i] += followStart[i - 1];
+    gates.clear();
+    gates.reserve(follows.size() + AGraphSettings::maxSlices);
+    awaited.assign(orderArray.size(), false);
+    runOrder.assign(orderArray.size(), 0);
+    runPosition.assign(orderArray.size(), 0);
+    readiness.assign(orderArray.size(), 0);
+    indexedTables = AOperator::tableChanges();
+    orderDivided = false;
+}
+
+// Parts of about equal numbers of processed operators; a part may be empty.
+void AOperatorContainer::divideOrder(int parts) {
+    const std::int64_t even[AGraphSettings::maxSlices] { 1, 1, 1, 1 };
+    cutOrder(parts, even);
     orderDivided = true;
     balancedBlocks = 0;
     for (int p = 0; p < parts; ++p) partWork[p] = 0;
@@ -197,28 +255,175 @@ void AOperatorContainer::balanceParts(int parts) {
         return;
     }
     std::int64_t costs[AGraphSettings::maxSlices] {};
-    std::int64_t total = 0;
     for (int p = 0; p < parts; ++p) {
-        const int processed = countRunning(partStart[p], partStart[p + 1]);
+        const int processed = countRunning(partBegin[p], partBegin[p + 1]);
         costs[p] = processed > 0 ? std::max<std::int64_t>(partWork[p] / processed, 1) : 0;
-        total += costs[p] * processed;
         partWork[p] = 0;
     }
-    AOperator* newStart[AGraphSettings::maxSlices + 1] {};
+    cutOrder(parts, costs);
+}
+
+int AOperatorContainer::countRunning(int begin, int end) const {
+    int count = 0;
+    for (int i = begin; i < end; ++i) count += runsInBlock(orderArray[static_cast<std::size_t>(i)]) ? 1 : 0;
+    return count;
+}
+
+// Cuts where the operators' costs (each at its present part's cost per operator) reach
+// equal shares, each cut moved to a near place where a new branch begins: a branch cut in
+// two keeps its second part waiting for the first in every slice.
+void AOperatorContainer::cutOrder(int parts, const std::int64_t* partCosts) {
+    const int size = static_cast<int>(orderArray.size());
+    auto costAt = [&](int i, int& part) {
+        while (part + 1 < parts && i >= partBegin[part + 1]) ++part;
+        return runsInBlock(orderArray[static_cast<std::size_t>(i)]) ? partCosts[part] : 0;
+    };
+    std::int64_t total = 0;
+    for (int i = 0, part = 0; i < size; ++i) total += costAt(i, part);
+    int cuts[AGraphSettings::maxSlices + 1] {};
     std::int64_t passed = 0;
     int next = 1;
-    newStart[0] = order;
+    for (int i = 0, part = 0; i < size; ++i) {
+        const std::int64_t cost = costAt(i, part);
+        if (cost == 0) continue;
+        // A part begins at the operator whose cost would carry the one before it past its
+        // share of the total.
+        while (next < parts && (passed + cost / 2) * parts >= total * next) cuts[next++] = i;
+        passed += cost;
+    }
+    while (next < parts) cuts[next++] = size;
+    cuts[parts] = size;
+    const int reach = size / (parts * 4);
+    for (int p = 1; p < parts; ++p) {
+        const int lowest = std::max(cuts[p - 1] + 1, cuts[p] - reach);
+        const int highest = std::min(cuts[p + 1], cuts[p] + reach);
+        if (cuts[p] < size && lowest <= highest) cuts[p] = cleanCut(cuts[p], lowest, highest, cuts[p - 1]);
+        partBegin[p] = cuts[p];
+    }
+    partBegin[0] = 0;
+    partBegin[parts] = size;
+    placeGates(parts);
+}
+
+// The place nearest to wanted, between lowest and highest, where the operator that begins
+// the new part follows nothing past the first quarter of the part before, so that it need
+// not wait long for it; wanted itself when there is none.
+int AOperatorContainer::cleanCut(int wanted, int lowest, int highest, int previous) const {
+    const int size = static_cast<int>(orderArray.size());
+    auto startsAfresh = [&](int at) {
+        if (at >= size) return true;
+        const int early = previous + (at - previous) / 4;
+        for (int f = followStart[static_cast<std::size_t>(at)]; f < followStart[static_cast<std::size_t>(at) + 1]; ++f)
+            if (follows[static_cast<std::size_t>(f)] / 2 >= early) return false;
+        return true;
+    };
+    for (int distance = 0; wanted - distance >= lowest || wanted + distance <= highest; ++distance) {
+        const int later = wanted + distance;
+        const int earlier = wanted - distance;
+        if (later >= lowest && later <= highest && startsAfresh(later)) return later;
+        if (earlier >= lowest && earlier <= highest && startsAfresh(earlier)) return earlier;
+    }
+    return wanted;
+}
+
+// Each part runs first what depends least on the other parts: its operators in order of
+// how far into an earlier part's slice they (or what they follow within the part) must wait,
+// the order itself among equals. Operators that share no buffer may run in any order, and
+// one that follows another never waits less, so it still comes after it. Then the waits, in
+// order of place: before an operator that follows operators of an earlier part, as far into
+// that part's run as the last of them, or to the slice's end when one owns the shared
+// buffer; a wait already made for as much is left out. While a connection made since the
+// order was indexed may link any two operators, every part runs the order as it is and
+// waits at its start for the whole slice of the part before instead.
+void AOperatorContainer::placeGates(int parts) {
+    gatedTables = AOperator::tableChanges();
+    const bool known = indexedTables == gatedTables;
+    gates.clear();
+    std::fill(awaited.begin(), awaited.end(), false);
+    auto partOf = [&](int index) {
+        int q = 0;
+        while (index >= partBegin[q + 1]) ++q;
+        return q;
+    };
+    auto stride = [&](int q) { return partBegin[q + 1] - partBegin[q] + 1; };
+    // How far into part q's run the operator earlier must be done, and whether it owns the buffer.
+    auto levelFor = [&](int entry) {
+        const int earlier = entry / 2;
+        const int q = partOf(earlier);
+        return entry % 2 == 1 ? stride(q) : runPosition[static_cast<std::size_t>(earlier)] + 1;
+    };
     for (int p = 0; p < parts; ++p) {
-        for (AOperator* op = partStart[p]; op != partStart[p + 1]; op = op->nextInOrder) {
-            if (!runsInBlock(op)) continue;
-            // A part begins at the operator whose cost would carry the one before it past
-            // its share of the total.
-            while (next < parts && (passed + costs[p] / 2) * parts >= total * next) newStart[next++] = op;
-            passed += costs[p];
+        const int begin = partBegin[p];
+        const int end = partBegin[p + 1];
+        gateBegin[p] = static_cast<int>(gates.size());
+        for (int i = begin; i < end; ++i) {
+            std::int64_t ready = 0;
+            for (int f = followStart[static_cast<std::size_t>(i)];
+                 known && f < followStart[static_cast<std::size_t>(i) + 1]; ++f) {
+                const int entry = follows[static_cast<std::size_t>(f)];
+                const int earlier = entry / 2;
+                if (earlier >= begin) {
+                    ready = std::max(ready, readiness[static_cast<std::size_t>(earlier)]);
+                } else {
+                    const std::int64_t fraction = (std::int64_t { levelFor(entry) } << 20) / stride(partOf(earlier));
+                    ready = std::max(ready, fraction);
+                }
+            }
+            readiness[static_cast<std::size_t>(i)] = ready;
+            runOrder[static_cast<std::size_t>(i)] = i;
+        }
+        std::sort(runOrder.begin() + begin, runOrder.begin() + end, [&](int x, int y) {
+            const std::int64_t rx = readiness[static_cast<std::size_t>(x)];
+            const std::int64_t ry = readiness[static_cast<std::size_t>(y)];
+            return rx != ry ? rx < ry : x < y;
+        });
+        for (int k = begin; k < end; ++k)
+            runPosition[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(k)])] = k - begin;
+        int lead = 0;
+        while (known && lead < end - begin &&
+               readiness[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(begin + lead)])] == 0)
+            ++lead;
+        leadLength[p] = lead;
+        if (p == 0) continue;
+        if (!known) {
+            gates.push_back({ begin, p - 1, stride(p - 1), false });
+            continue;
+        }
+        int reached[AGraphSettings::maxSlices] {};
+        for (int k = begin; k < end; ++k) {
+            const int i = runOrder[static_cast<std::size_t>(k)];
+            int need[AGraphSettings::maxSlices] {};
+            for (int f = followStart[static_cast<std::size_t>(i)]; f < followStart[static_cast<std::size_t>(i) + 1];
+                 ++f) {
+                const int entry = follows[static_cast<std::size_t>(f)];
+                if (entry / 2 >= begin) continue;
+                const int q = partOf(entry / 2);
+                need[q] = std::max(need[q], levelFor(entry));
+            }
+            for (int q = 0; q < p; ++q) {
+                if (need[q] <= reached[q]) continue;
+                gates.push_back({ k, q, need[q], false });
+                reached[q] = need[q];
+            }
         }
     }
-    while (next < parts) newStart[next++] = nullptr;
-    for (int p = 1; p < parts; ++p) partStart[p] = newStart[p];
+    gateBegin[parts] = static_cast<int>(gates.size());
+    // A part's lead runs operator by operator through the whole block when every part that
+    // waits for something in it has at least as much of its own to run meanwhile; a part
+    // with little else to do (the next stage of a chain) needs it slice by slice.
+    for (int q = 0; q < parts; ++q) wholeLead[q] = leadLength[q] > 0;
+    for (int p = 1; p < parts; ++p) {
+        const bool busyMeanwhile = 2 * leadLength[p] >= partBegin[p + 1] - partBegin[p];
+        for (int g = gateBegin[p]; g < gateBegin[p + 1]; ++g) {
+            const Gate& gate = gates[static_cast<std::size_t>(g)];
+            if (gate.level <= leadLength[gate.part] && !busyMeanwhile) wholeLead[gate.part] = false;
+        }
+    }
+    for (Gate& gate : gates) {
+        gate.wholeLead = wholeLead[gate.part] && gate.level <= leadLength[gate.part];
+        if (!gate.wholeLead && gate.level < stride(gate.part))
+            awaited[static_cast<std::size_t>(partBegin[gate.part] + gate.level - 1)] = true;
+    }
 }
 
 // One operator's slices one after the other keep its state in this processor's cache; an
@@ -236,8 +441,9 @@ void AOperatorContainer::runSlicesAlone(int slices) {
 
 void AOperatorContainer::joinBlock(int ownPart) {
     const int slices = openSlices.load(std::memory_order_acquire);
+    // The last part holds the end of the order, where the branches meet: its worker first.
     if (ownPart == 1)
-        for (int k = 2; k < slices; ++k) chainSemaphores[k].signal();
+        for (int k = slices - 1; k >= 2; --k) chainSemaphores[k].signal();
     for (int k = ownPart; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
 }
@@ -248,26 +454,61 @@ bool AOperatorContainer::claimSlice(int slice) {
 }
 
 void AOperatorContainer::runPart(int part, int slices) {
-    const std::atomic<int>* before = part > 0 ? &progress[part - 1].finished : nullptr;
     std::atomic<int>& finished = progress[part].finished;
-    AOperator* const first = partStart[part];
-    AOperator* const end = partStart[part + 1];
+    const int begin = partBegin[part];
+    const int end = partBegin[part + 1];
+    const int stride = end - begin + 1;
+    const Gate* const firstGate = gates.data() + gateBegin[part];
+    const Gate* const lastGate = gates.data() + gateBegin[part + 1];
     std::int64_t work = 0;
-    for (int slice = 0; slice < slices; ++slice) {
-        if (before != nullptr) waitForSliceProgress(*before, slice + 1);
+    // The lead waits for nobody: where it runs whole, each operator takes the block in one go.
+    int sliced = begin;
+    if (wholeLead[part]) {
         const std::int64_t began = nowNanoseconds();
-        for (AOperator* op = first; op != end; op = op->nextInOrder) {
-            if (!runsInBlock(op)) continue;
-            op->selectSlice(slice);
-            op->process(slice);
+        for (sliced = begin; sliced < begin + leadLength[part]; ++sliced) {
+            AOperator* op = orderArray[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(sliced)])];
+            if (!runsInBlock(op) || op->processWholeBlock()) continue;
+            for (int slice = 0; slice < slices; ++slice) {
+                op->selectSlice(slice);
+                op->process(slice);
+            }
         }
         work += nowNanoseconds() - began;
-        // Only operators before an operator feed it, and those of the parts before have
-        // finished this slice: its inputs are read and nothing writes them again in this
-        // block. Silencing them here, while they are in this processor's cache, spares the
-        // engine thread pulling every buffer of the block over to its own.
-        for (AOperator* op = first; op != end; op = op->nextInOrder) op->clearInputSlice(slice);
-        advanceSliceProgress(finished, slice + 1);
+        advanceSliceProgress(progress[part].leadDone, 1);
+    }
+    for (int slice = 0; slice < slices; ++slice) {
+        const std::int64_t began = nowNanoseconds();
+        std::int64_t waited = 0;
+        const Gate* gate = firstGate;
+        // An empty part waits at its end, so that the parts after it wait for those before.
+        for (int i = sliced; i <= end; ++i) {
+            for (; gate != lastGate && gate->at <= i; ++gate) {
+                const int q = gate->part;
+                const int target = gate->wholeLead ? 1 : slice * (partBegin[q + 1] - partBegin[q] + 1) + gate->level;
+                const std::atomic<int>& other = gate->wholeLead ? progress[q].leadDone : progress[q].finished;
+                if (other.load(std::memory_order_acquire) >= target) continue;
+                const std::int64_t waitBegan = nowNanoseconds();
+                waitForSliceProgress(other, target);
+                waited += nowNanoseconds() - waitBegan;
+            }
+            if (i == end) break;
+            AOperator* op = orderArray[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(i)])];
+            if (runsInBlock(op)) {
+                op->selectSlice(slice);
+                op->process(slice);
+            }
+            // Each store takes the line from the threads polling it: only awaited places are told.
+            if (awaited[static_cast<std::size_t>(i)])
+                finished.store(slice * stride + i - begin + 1, std::memory_order_release);
+        }
+        work += nowNanoseconds() - began - waited;
+        // Every operator that touches these inputs in this slice either came before in this
+        // part or belongs to a part this one waited for, and those coming after wait for this
+        // part's slice to end: they are read and nothing writes them again in this block.
+        // Silencing them here, while they are in this processor's cache, spares the engine
+        // thread pulling every buffer of the block over to its own.
+        for (int i = begin; i < end; ++i) orderArray[static_cast<std::size_t>(i)]->clearInputSlice(slice);
+        advanceSliceProgress(finished, (slice + 1) * stride);
     }
     progress[part].work.store(work, std::memory_order_relaxed);
     slicesDone.fetch_add(1, std::memory_order_acq_rel);
@@ -280,7 +521,8 @@ void AOperatorContainer::runPart(int part, int slices) {
 // join while that is faster than one thread, which on a loaded machine it may not be; every
 // so many blocks the other way is tried again for a few blocks. A try that is plainly
 // slower ends at its first measured block, and each failed try doubles the wait for the
-// next, so that trying costs a busy machine next to nothing.
+// next, so that trying costs a busy machine next to nothing. Shared blocks are judged only
+// once the parts have been balanced: before that, the slowest part sets the pace.
 void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     const AGraphSettings& settings = graphSettings();
     smoothBlockTime(sharing ? sharedBlockTime : singleBlockTime, nanoseconds);
@@ -290,15 +532,16 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
         return;
     }
     const bool plainlySlower = sharing && singleBlockTime > 0 && sharedBlockTime > 2 * singleBlockTime;
-    if (plainlySlower && blocksThisWay >= 2) {
+    if (plainlySlower && blocksThisWay > warmingBlocks()) {
         giveUpSharing();
         return;
     }
-    if (blocksThisWay < blocksToSettle) return;
-    const bool enoughWork = singleBlockWork >= settings.sharingThreshold;
+    if (blocksThisWay < warmingBlocks() + blocksToSettle) return;
+    const bool enoughWork = enoughWorkToShare();
     const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
-    const bool retry =
-        blocksThisWay >= (sharing ? blocksBeforeRetry : blocksBeforeRetry * retryScale / aloneMeasureInterval);
+    // Alone, blocksThisWay counts the measured blocks only.
+    const int aloneRetry = blocksBeforeRetry * retryScale / (timesEveryBlock() ? 1 : aloneMeasureInterval);
+    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry);
     if (!sharing) {
         switchSharing(enoughWork && (sharingPays || retry));
     } else if (enoughWork && sharingPays && !retry) {
@@ -310,17 +553,30 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     }
 }
 
+bool AOperatorContainer::enoughWorkToShare() const {
+    return singleBlockWork >= graphSettings().sharingThreshold;
+}
+
+bool AOperatorContainer::timesEveryBlock() const {
+    return sharedBlockTime > 0 && enoughWorkToShare();
+}
+
 void AOperatorContainer::giveUpSharing() {
     retryScale = std::min(retryScale * 2, maxRetryScale);
     switchSharing(false);
 }
 
 // The first block after a switch warms caches (and a new graph's first touches fault pages
-// in), and a preempted block lasts far longer than its work: neither says what the next
-// blocks cost, so the first is skipped and a sample counts at most twice the estimate.
+// in), the first shared ones run parts not yet balanced, and a preempted block lasts far
+// longer than its work: none says what the next blocks cost, so the warming blocks are
+// skipped and a sample counts at most twice the estimate.
+int AOperatorContainer::warmingBlocks() const {
+    return sharing ? blocksPerBalance + 1 : 1;
+}
+
 void AOperatorContainer::smoothBlockTime(std::int64_t& estimate, std::int64_t nanoseconds) const {
-    if (blocksThisWay == 0) return;
-    if (blocksThisWay == 1) {
+    if (blocksThisWay < warmingBlocks()) return;
+    if (blocksThisWay == warmingBlocks()) {
         estimate = nanoseconds;
         return;
     }

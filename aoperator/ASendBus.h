@@ -17,6 +17,7 @@ public:
     bool createPorts() override;
     AOperator* instantiate() override;
     bool process(int slice) override;
+    bool writesUnconnectedOutputs() const override { return false; }
 
 private:
     int channelCount { defaultChannels };

@@ -26,10 +26,21 @@ AOperator* Merge2to1Op::instantiate() {
 }
 
 bool Merge2to1Op::process(int) {
+    return mix(graphSettings().sliceLength);
+}
+
+// A sum frame by frame is the same however the block is cut.
+bool Merge2to1Op::processWholeBlock() {
+    if (!slicesAdjoin()) return false;
+    selectSlice(0);
+    mix(graphSettings().blockFrames());
+    return true;
+}
+
+bool Merge2to1Op::mix(int length) {
     float** inputs = getCurrentInputs();
     float** outputs = getCurrentOutputs();
     if (inputs == nullptr || outputs == nullptr || inputs[0] == nullptr || inputs[1] == nullptr) return false;
-    const int length = graphSettings().sliceLength;
     for (int f = 0; f < length; ++f) outputs[0][f] = inputs[1][f] + inputs[0][f];
     return true;
 }

@@ -14,4 +14,9 @@ public:
     bool createPorts() override;
     AOperator* instantiate() override;
     bool process(int slice) override;
+    bool processWholeBlock() override;
+    bool leavesInputsAlone() const override { return true; }
+
+private:
+    bool mix(int length);
 };

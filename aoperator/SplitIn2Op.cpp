@@ -28,10 +28,21 @@ AOperator* SplitIn2Op::instantiate() {
 }
 
 bool SplitIn2Op::process(int) {
+    return copy(graphSettings().sliceLength);
+}
+
+// A copy is the same however the block is cut.
+bool SplitIn2Op::processWholeBlock() {
+    if (!slicesAdjoin()) return false;
+    selectSlice(0);
+    copy(graphSettings().blockFrames());
+    return true;
+}
+
+bool SplitIn2Op::copy(int length) {
     float** inputs = getCurrentInputs();
     float** outputs = getCurrentOutputs();
     if (inputs == nullptr || outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr) return false;
-    const int length = graphSettings().sliceLength;
     std::copy_n(inputs[0], length, outputs[0]);
     std::copy_n(inputs[0], length, outputs[1]);
     return true;

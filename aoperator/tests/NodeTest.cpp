@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Slice settings and a buffer pool without an engine; operators made here are released here.
@@ -104,4 +106,31 @@ TEST_F(Nodes, ThePoolDropsBlocksOfAnotherSize) {
     EXPECT_EQ(ASampleBufferPool::freeCount(), 0) << "a new size frees the old blocks";
     other[199] = 1.0f;
     ASampleBufferPool::freeSamples(other);
+}
+
+// A fed input is silenced slice by slice after its block; an input nothing feeds is not
+// silenced in every block, so the last source leaving must leave it silent, whatever that
+// source wrote after the input's owner ran.
+TEST_F(Nodes, AnInputFallsSilentWhenFedAndWhenItsLastSourceLeaves) {
+    ANode* input = mergeA->getInputNode(0);
+    ASSERT_TRUE(split->connect(split, 0, mergeA, 0));
+    ASSERT_TRUE(split->connect(split, 1, mergeA, 0));
+    auto fill = [&] {
+        for (int k = 0; k < 2; ++k) std::fill_n(input->getSlice(k), 256, 1.0f);
+    };
+    auto silent = [&](int k) {
+        const float* samples = input->getSlice(k);
+        return std::all_of(samples, samples + 256, [](float x) { return x == 0.0f; });
+    };
+    fill();
+    mergeA->clearInputSlice(1);
+    EXPECT_FALSE(silent(0));
+    EXPECT_TRUE(silent(1));
+    mergeA->clearInputs();
+    EXPECT_TRUE(silent(0));
+    fill();
+    ASSERT_TRUE(input->disconnect(split->getOutputNode(0)));
+    EXPECT_FALSE(silent(0)) << "one source still feeds it";
+    ASSERT_TRUE(input->disconnect(split->getOutputNode(1)));
+    EXPECT_TRUE(silent(0) && silent(1));
 }

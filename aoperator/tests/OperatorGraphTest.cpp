@@ -48,6 +48,28 @@ T* added(AOperatorContainer* graph, T* op) {
     return op;
 }
 
+// A source of its own: a tone whose phase runs on from call to call, so that its slices
+// have to come in order.
+class ToneOp : public AOperator {
+public:
+    explicit ToneOp(double step) : step(step) { }
+    bool createPorts() override {
+        setInstantiated(true);
+        return createOutputs(1);
+    }
+    bool process(int) override {
+        float** outputs = getCurrentOutputs();
+        if (outputs == nullptr) return false;
+        for (int f = 0; f < graphSettings().sliceLength; ++f)
+            outputs[0][f] = static_cast<float>(std::sin(phase += step));
+        return true;
+    }
+
+private:
+    double step;
+    double phase { 0.0 };
+};
+
 }  // namespace
 
 TEST(OperatorGraph, TheOrderLeavesOutUnfedOperatorsAndCycles) {
@@ -249,6 +271,131 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
             op->release();
         }
     }
+}
+
+// Eight branches of gains and delays, split from one signal or each from a source of its
+// own, and mixed pairwise at the end, run side by side when the block is shared (parts
+// whose branches wait for nobody through the whole block at once), and must give one
+// slice's samples all the same.
+// Every branch ends in a split that leaves its second output unconnected, so that all
+// branches write the shared discard buffer; a connection made between blocks without a new
+// order, from the end of one branch into the start of a later one, has to be heard as one
+// slice would.
+TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
+    struct Machine {
+        int processors;
+        bool forced;
+    } machines[] = { { 1, false }, { 2, true }, { 4, false }, { 4, true }, { 8, true } };
+    constexpr int branches { 8 };
+    constexpr int blocks { 10 };
+    std::vector<float> reference[2];
+    for (const bool ownSources : { false, true })
+        for (const Machine& m : machines) {
+            SCOPED_TRACE(testing::Message()
+                         << m.processors << " processors, forced " << m.forced << ", own sources " << ownSources);
+            GraphSession::Options options;
+            options.processors = m.processors;
+            options.multiprocessing = true;
+            options.input = wave;
+            GraphSession session(options);
+            AOperatorContainer* graph = session.graph;
+            monitorAndSend();
+            graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
+            graph->enableSend(0, true);
+            AOperator* effect = graph->getSendEffect(0);
+            ASSERT_NE(effect, nullptr);
+            AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+            std::vector<AOperator*> made;
+            auto add = [&](AOperator* op) {
+                op->createPorts();
+                graph->addOperator(op, inserts);
+                op->setProcessing(true);
+                made.push_back(op);
+                return op;
+            };
+            // A tree of splits hands the signal to the branches' heads.
+            struct Tap {
+                AOperator* op;
+                int output;
+            };
+            std::vector<Tap> taps { { effect, 0 } };
+            while (!ownSources && taps.size() < branches) {
+                std::vector<Tap> wider;
+                for (const Tap& tap : taps) {
+                    AOperator* split = add(new SplitIn2Op);
+                    ASSERT_TRUE(graph->connect(tap.op, tap.output, split, 0));
+                    wider.push_back({ split, 0 });
+                    wider.push_back({ split, 1 });
+                }
+                taps = wider;
+            }
+            std::vector<AOperator*> ends;
+            std::vector<AOperator*> spareSplits;
+            AOperator* openMix = nullptr;
+            for (int b = 0; b < branches; ++b) {
+                Tap from = ownSources ? Tap { nullptr, 0 } : taps[static_cast<std::size_t>(b)];
+                if (ownSources) {
+                    from.op = add(new ToneOp(0.01 * (b + 1)));
+                    from.op->setSource(true);
+                }
+                // The last branch but one begins with a mix whose second input nothing feeds yet.
+                if (b == branches - 2) {
+                    openMix = add(new Merge2to1Op);
+                    ASSERT_TRUE(graph->connect(from.op, from.output, openMix, 0));
+                    from = { openMix, 0 };
+                }
+                for (int i = 0; i < 6; ++i) {
+                    AOperator* op = nullptr;
+                    if (i == 5) {
+                        op = add(new SplitIn2Op);
+                        spareSplits.push_back(op);
+                    } else if (i % 2 == 0) {
+                        auto* gain = static_cast<AGainOp*>(add(new AGainOp(1)));
+                        gain->setGain(0, 0.5f + 0.1f * static_cast<float>(b + i));
+                        gain->setChannelCount(2);
+                        op = gain;
+                    } else {
+                        auto* delay = static_cast<ADelayOp*>(add(new ADelayOp(1)));
+                        delay->setDelay(13 * b + 40 * i);
+                        op = delay;
+                    }
+                    ASSERT_TRUE(graph->connect(from.op, from.output, op, 0));
+                    from = { op, 0 };
+                }
+                ends.push_back(from.op);
+            }
+            while (ends.size() > 1) {
+                std::vector<AOperator*> mixed;
+                for (std::size_t i = 0; i + 1 < ends.size(); i += 2) {
+                    AOperator* merge = add(new Merge2to1Op);
+                    ASSERT_TRUE(graph->connect(ends[i], 0, merge, 0));
+                    ASSERT_TRUE(graph->connect(ends[i + 1], 0, merge, 1));
+                    mixed.push_back(merge);
+                }
+                ends = mixed;
+            }
+            ASSERT_TRUE(graph->connect(ends.front(), 0, inserts, 0));
+            graph->rebuildOrder();
+            graphSettings().sharingForced = m.forced;
+            std::vector<float> heard = session.render(blocks);
+            // The second branch's spare output, its last operator's, now feeds the open mix, which
+            // another thread may run at the same time.
+            ASSERT_TRUE(graph->connect(spareSplits[1], 1, openMix, 1));
+            const std::vector<float> crossed = session.render(blocks);
+            heard.insert(heard.end(), crossed.begin(), crossed.end());
+            graphSettings().sharingForced = false;
+            EXPECT_EQ(graph->isSharingSlices(), m.forced);
+            EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.1f) << "the branches are heard";
+            std::vector<float>& same = reference[ownSources ? 1 : 0];
+            if (same.empty())
+                same = heard;
+            else
+                EXPECT_EQ(heard, same);
+            for (AOperator* op : made) {
+                graph->removeOperator(op);
+                op->release();
+            }
+        }
 }
 
 TEST(OperatorGraph, ASendEffectRunsInItsSlotWithTheHookInstalled) {
