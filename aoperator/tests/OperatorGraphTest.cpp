@@ -40,6 +40,23 @@ void monitorAndSend() {
     VE_setParam(0, VE_ParamSendEnable, 1, 0, 0);
 }
 
+// A session on so many processors with the multiprocessing switch on, fed the wave.
+GraphSession::Options slicedWave(int processors) {
+    GraphSession::Options options;
+    options.processors = processors;
+    options.multiprocessing = true;
+    options.input = wave;
+    return options;
+}
+
+// Channel 0 sent to send 0, whose effect halves it; the effect's operator.
+AOperator* sendToHalfEffect(AOperatorContainer* graph) {
+    monitorAndSend();
+    graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
+    graph->enableSend(0, true);
+    return graph->getSendEffect(0);
+}
+
 template <class T>
 T* added(AOperatorContainer* graph, T* op) {
     op->createPorts();
@@ -181,16 +198,9 @@ TEST(OperatorGraph, AChainOfGainsAndDelaysSoundsTheSameInEverySlicing) {
     std::vector<float> shortenedReference[5];
     for (const Machine& m : machines) {
         SCOPED_TRACE(testing::Message() << m.processors << " processors, forced " << m.forced);
-        GraphSession::Options options;
-        options.processors = m.processors;
-        options.multiprocessing = true;
-        options.input = wave;
-        GraphSession session(options);
+        GraphSession session(slicedWave(m.processors));
         AOperatorContainer* graph = session.graph;
-        monitorAndSend();
-        graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
-        graph->enableSend(0, true);
-        AOperator* effect = graph->getSendEffect(0);
+        AOperator* effect = sendToHalfEffect(graph);
         ASSERT_NE(effect, nullptr);
         AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
         std::vector<AOperator*> chain;
@@ -293,16 +303,9 @@ TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
         for (const Machine& m : machines) {
             SCOPED_TRACE(testing::Message()
                          << m.processors << " processors, forced " << m.forced << ", own sources " << ownSources);
-            GraphSession::Options options;
-            options.processors = m.processors;
-            options.multiprocessing = true;
-            options.input = wave;
-            GraphSession session(options);
+            GraphSession session(slicedWave(m.processors));
             AOperatorContainer* graph = session.graph;
-            monitorAndSend();
-            graph->setSendEffect(0, graphtest::halfEffect(), graphtest::halfName);
-            graph->enableSend(0, true);
-            AOperator* effect = graph->getSendEffect(0);
+            AOperator* effect = sendToHalfEffect(graph);
             ASSERT_NE(effect, nullptr);
             AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
             std::vector<AOperator*> made;

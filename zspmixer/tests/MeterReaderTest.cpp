@@ -126,19 +126,31 @@ protected:
     std::int64_t tickCount() const override { return reader.now; }
 };
 
-TEST(MixerMeters, TheIdleTickShowsLevelsPeaksAndClipsOfEachChannel) {
-    testsupport::EngineSession session { MeterReader::options() };
-    auto* mixer = new ReadingMixer;
-    ZSPChannel* channel = mixer->createChannel(0, false, false);
-    channel->refreshParameters();
-    VE_monitor(1, 0);
-    mixer->enableChannelMeters(true);
-    const auto tick = [&](float input) {
+// Channel 0 of such a mixer, monitored, its meters shown; a tick plays a few blocks of the
+// input level and lets the idle tick read the meters.
+struct MixerMeters : ::testing::Test {
+    MixerMeters() {
+        channel->refreshParameters();
+        VE_monitor(1, 0);
+        mixer->enableChannelMeters(true);
+    }
+    ~MixerMeters() override {
+        mixer->enableChannelMeters(false);
+        mixer->release();
+    }
+    void tick(float input) {
         amplitude = input;
         session.render(4);
         mixer->reader.now += 25;
         mixer->idleTick();
-    };
+    }
+
+    testsupport::EngineSession session { MeterReader::options() };
+    ReadingMixer* mixer { new ReadingMixer };
+    ZSPChannel* channel { mixer->createChannel(0, false, false) };
+};
+
+TEST_F(MixerMeters, TheIdleTickShowsLevelsPeaksAndClipsOfEachChannel) {
     tick(0.5f);
     tick(0.5f);
     const int shown = channel->getParameterValue(ZSPChannel::meterId);
@@ -152,8 +164,6 @@ TEST(MixerMeters, TheIdleTickShowsLevelsPeaksAndClipsOfEachChannel) {
     tick(2.0f);
     EXPECT_EQ(channel->getParameterValue(ZSPChannel::clipId), 1);
     EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterMaxId), channel->getParameterValue(ZSPChannel::meterId));
-    mixer->enableChannelMeters(false);
-    mixer->release();
 }
 
 TEST(MeterReaderLatency, TheDelayFollowsTheOutputLatencyWithinItsBounds) {
@@ -218,19 +228,7 @@ TEST(MeterReaderLatency, TheRingShowsLevelsOneRingLengthLate) {
 
 // A quiet reader leaves the meters as the last pass showed them: at nought once the level
 // has fallen, and a new sound is shown at the next tick.
-TEST(MixerMeters, AQuietReaderLeavesTheMetersAtNoughtUntilTheNextSound) {
-    testsupport::EngineSession session { MeterReader::options() };
-    auto* mixer = new ReadingMixer;
-    ZSPChannel* channel = mixer->createChannel(0, false, false);
-    channel->refreshParameters();
-    VE_monitor(1, 0);
-    mixer->enableChannelMeters(true);
-    const auto tick = [&](float input) {
-        amplitude = input;
-        session.render(4);
-        mixer->reader.now += 25;
-        mixer->idleTick();
-    };
+TEST_F(MixerMeters, AQuietReaderLeavesTheMetersAtNoughtUntilTheNextSound) {
     tick(0.5f);
     tick(0.5f);
     const int loud = channel->getParameterValue(ZSPChannel::meterId);
@@ -246,25 +244,11 @@ TEST(MixerMeters, AQuietReaderLeavesTheMetersAtNoughtUntilTheNextSound) {
     EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterId), 0);
     tick(0.5f);
     EXPECT_NEAR(channel->getParameterValue(ZSPChannel::meterId), displayOf(0.5f) * 32767, 1.0);
-    mixer->enableChannelMeters(false);
-    mixer->release();
 }
 
 // A held peak stays for the hold time set, then falls to the level.
-TEST(MixerMeters, AHeldPeakFallsAfterTheHoldTime) {
-    testsupport::EngineSession session { MeterReader::options() };
-    auto* mixer = new ReadingMixer;
-    ZSPChannel* channel = mixer->createChannel(0, false, false);
-    channel->refreshParameters();
-    VE_monitor(1, 0);
-    mixer->enableChannelMeters(true);
+TEST_F(MixerMeters, AHeldPeakFallsAfterTheHoldTime) {
     mixer->getParameter(ZSPMixerDevice::meterHoldTag)->userSetValue(1);
-    const auto tick = [&](float input) {
-        amplitude = input;
-        session.render(4);
-        mixer->reader.now += 25;
-        mixer->idleTick();
-    };
     tick(0.0f);
     mixer->setMeterHoldTime(1000);
     EXPECT_EQ(mixer->getMeterHoldTime(), 1000);
@@ -287,8 +271,6 @@ TEST(MixerMeters, AHeldPeakFallsAfterTheHoldTime) {
         mixer->setMeterHoldTime(asked);
         EXPECT_EQ(mixer->getMeterHoldTime(), kept);
     }
-    mixer->enableChannelMeters(false);
-    mixer->release();
 }
 
 }  // namespace
