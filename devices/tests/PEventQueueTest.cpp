@@ -292,9 +292,12 @@ TEST(PEventQueueLockedThreads, AWriterAndAReaderNeverWaitAndLoseNothing) {
         float startValue = 0.0f;
         float endValue = 0.0f;
         std::int32_t tag = -1;
+        // Read before the take: a take the writer's last insert found busy must not count
+        // as nothing being due once the writer is done.
+        const bool writerDone = !writing;
         if (!queue.takeRamp(from, to, startValue, endValue, tag)) {
-            // Busy, or the writer has not got this far: time moves on only once it is done.
-            if (!writing) now += 0.25;
+            // Busy, or nothing due in the window: time moves on only once the writer is done.
+            if (writerDone) now += 0.25;
             continue;
         }
         if (endValue == 1.0f) endsSeen.push_back(tag);
