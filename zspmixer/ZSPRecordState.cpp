@@ -12,6 +12,17 @@ bool activePort(const ZSPInputPorts* ports, int channel) {
     return ports != nullptr && ports->hasActivePort(channel);
 }
 
+// The program's two states consult each other: the monitoring refuses input changes while
+// anything records and checks the arming again when inputs change, and the arming switches
+// off the input meters of channels it disarms. Linked before the program starts.
+const bool programStatesLinked = [] {
+    ZSPRecordState& record = ZSPRecordState::instance();
+    ZSPMonitorState& monitor = ZSPMonitorState::instance();
+    record.setMonitorState(&monitor);
+    monitor.setRecordState(&record);
+    return true;
+}();
+
 }  // namespace
 
 ZSPRecordState& ZSPRecordState::instance() {

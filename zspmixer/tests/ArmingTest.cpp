@@ -194,3 +194,35 @@ TEST(ArmingManyChannels, AboveThirtyTwoChannelsTheEngineGetsWords) {
     EXPECT_FALSE(record.isRecording());
     EXPECT_EQ(log.callsTo("VE_recordTracks").size(), 2u);
 }
+
+// The program's own two states consult each other as the pair above does: an input change
+// waits while the program records, and a channel whose port went away loses its arming.
+TEST_F(Arming, TheProgramsOwnStatesConsultEachOther) {
+    ZSPMonitorState& programMonitor = ZSPMonitorState::instance();
+    ZSPRecordState& programRecord = ZSPRecordState::instance();
+    programMonitor.setPorts(&ports);
+    programRecord.setPorts(&ports);
+    struct Unset {
+        ~Unset() {
+            ZSPMonitorState::instance().setPorts(nullptr);
+            ZSPRecordState::instance().setPorts(nullptr);
+        }
+    } unset;
+    const std::string path = folder.file("program.raw");
+    testsupport::writeFile(path, "");
+    ASSERT_TRUE(programRecord.setRecordFile(3, 0, path.c_str()));
+    ASSERT_TRUE(programRecord.setRecordEnable(3, true));
+    ChannelMask punch(502);
+    punch.set(3);
+    programRecord.startRecording(punch);
+    ASSERT_TRUE(programRecord.isRecording());
+    EXPECT_FALSE(programMonitor.inputChanged(1, 2));
+    programRecord.stopRecording(punch);
+    EXPECT_TRUE(programMonitor.inputChanged(1, 2));
+    ports.active.erase(3);
+    programMonitor.revalidate();
+    EXPECT_FALSE(programRecord.enabledSet().isSet(3)) << "the channel's port went away";
+    // A file the engine cannot open takes the channel's file away, for the tests after this one.
+    EXPECT_FALSE(programRecord.setRecordFile(3, 0, folder.file("missing/take.raw").c_str()));
+    EXPECT_FALSE(programRecord.hasFile(3));
+}

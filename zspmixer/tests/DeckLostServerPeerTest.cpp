@@ -18,6 +18,7 @@
 #include "transport/TRecordListener.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPRecordState.h"
 #include "zspmixer/tests/TablePorts.h"
 
@@ -69,6 +70,7 @@ struct DeckLostServer : ::testing::Test {
                                   new CmString(("JACK/" + server.name()).c_str()));
         ZSPMixerDevice::startUp();
         ZSPRecordState::instance().setPorts(&ports);
+        ZSPMonitorState::instance().setPorts(&ports);
         WaveFileHandler::registerWaveFileHandler();
     }
     ~DeckLostServer() override {
@@ -80,6 +82,7 @@ struct DeckLostServer : ::testing::Test {
         deck->release();
         transport.closeClock();
         ZSPRecordState::instance().setPorts(nullptr);
+        ZSPMonitorState::instance().setPorts(nullptr);
         ZSPMixerDevice::shutDown();
     }
     // The file the engine writes the take into.

@@ -27,6 +27,7 @@
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMonitorState.h"
 #include "zspmixer/ZSPRecordState.h"
 #include "zspmixer/ZSPSyncLink.h"
 #include "zspmixer/tests/TablePorts.h"
@@ -140,6 +141,7 @@ struct DeckStatus : ::testing::Test {
         deck->deactivate();
         deck->release();
         ZSPRecordState::instance().setPorts(nullptr);
+        ZSPMonitorState::instance().setPorts(nullptr);
         ZSPMixerDevice::shutDown();
         zsp::NullDriver::configure(zsp::NullDriver::Settings {});
     }
@@ -170,6 +172,7 @@ struct DeckStatus : ::testing::Test {
     // Channel 0 armed and punched in.
     void record() {
         ZSPRecordState::instance().setPorts(&ports);
+        ZSPMonitorState::instance().setPorts(&ports);
         WaveFileHandler::registerWaveFileHandler();
         deck->setFileSystem(&files);
         deck->setRecordFolder(folder.getPath().c_str());

@@ -553,6 +553,7 @@ struct DeckRecording : Deck {
         null.input = ramp;
         zsp::NullDriver::configure(null);
         ZSPRecordState::instance().setPorts(&ports);
+        ZSPMonitorState::instance().setPorts(&ports);
         WaveFileHandler::registerWaveFileHandler();
         AIFFFileHandler::registerAiffFileHandler();
         deck->setFileSystem(&files);
@@ -562,6 +563,7 @@ struct DeckRecording : Deck {
         // The record files go before the file system they live in.
         deck->deactivate();
         ZSPRecordState::instance().setPorts(nullptr);
+        ZSPMonitorState::instance().setPorts(nullptr);
     }
     void render(int blocks) { zsp::NullDriver::current()->renderBlocks(blocks, false); }
 
@@ -948,7 +950,6 @@ TEST_F(DeckRecording, RecordFormatsFollowBitsAndFileType) {
 TEST_F(DeckRecording, ChannelSwitchesFollowTheArmingAndFilesCanBeReleased) {
     deck->setRecordFolder(folder.getPath().c_str());
     ZSPChannel* channel = addChannel(0, false);
-    ZSPMonitorState::instance().setPorts(&ports);
     ASSERT_TRUE(deck->activate());
     deck->setAutoMonitoring(ZSPDeck::whileEnabled);
     EXPECT_FALSE(deck->hasRecordEnabledChannels());
