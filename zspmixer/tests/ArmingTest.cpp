@@ -45,6 +45,19 @@ protected:
     zsp::VeCallLog log;
 };
 
+// While the record state records the armed channel, the monitoring refuses an input change;
+// once it stopped, the change goes through.
+void expectInputChangesWaitForRecording(ZSPMonitorState& monitor, ZSPRecordState& record, int armed) {
+    ASSERT_TRUE(record.setRecordEnable(armed, true));
+    ChannelMask punch(502);
+    punch.set(armed);
+    record.startRecording(punch);
+    ASSERT_TRUE(record.isRecording());
+    EXPECT_FALSE(monitor.inputChanged(1, 2));
+    record.stopRecording(punch);
+    EXPECT_TRUE(monitor.inputChanged(1, 2));
+}
+
 }  // namespace
 
 TEST_F(Arming, OnePortIsMonitoredByOneChannel) {
@@ -137,14 +150,7 @@ TEST_F(Arming, RevalidateKeepsTheLowestChannelOfAPort) {
 
 TEST_F(Arming, InputChangesAreRefusedWhileRecording) {
     ASSERT_TRUE(giveFile(0));
-    ASSERT_TRUE(record.setRecordEnable(0, true));
-    ChannelMask punch(502);
-    punch.set(0);
-    record.startRecording(punch);
-    ASSERT_TRUE(record.isRecording());
-    EXPECT_FALSE(monitor.inputChanged(1, 2));
-    record.stopRecording(punch);
-    EXPECT_TRUE(monitor.inputChanged(1, 2));
+    expectInputChangesWaitForRecording(monitor, record, 0);
     EXPECT_FALSE(monitor.inputChanged(1, 4)) << "beyond the active inputs";
 }
 
@@ -211,14 +217,7 @@ TEST_F(Arming, TheProgramsOwnStatesConsultEachOther) {
     const std::string path = folder.file("program.raw");
     testsupport::writeFile(path, "");
     ASSERT_TRUE(programRecord.setRecordFile(3, 0, path.c_str()));
-    ASSERT_TRUE(programRecord.setRecordEnable(3, true));
-    ChannelMask punch(502);
-    punch.set(3);
-    programRecord.startRecording(punch);
-    ASSERT_TRUE(programRecord.isRecording());
-    EXPECT_FALSE(programMonitor.inputChanged(1, 2));
-    programRecord.stopRecording(punch);
-    EXPECT_TRUE(programMonitor.inputChanged(1, 2));
+    expectInputChangesWaitForRecording(programMonitor, programRecord, 3);
     ports.active.erase(3);
     programMonitor.revalidate();
     EXPECT_FALSE(programRecord.enabledSet().isSet(3)) << "the channel's port went away";
