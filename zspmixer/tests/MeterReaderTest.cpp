@@ -215,7 +215,9 @@ TEST(MeterReaderLatency, TheRingShowsLevelsOneRingLengthLate) {
         const float level = reader.level(0);
         // A peak not yet taken keeps the reader from quiet: the meters would still show it.
         const float peak = reader.peak(0);
-        if (quiet) EXPECT_EQ(level + peak, 0.0f) << polls;
+        if (quiet) {
+            EXPECT_EQ(level + peak, 0.0f) << polls;
+        }
     }
     EXPECT_TRUE(reader.quiet());
     amplitude = 0.5f;
