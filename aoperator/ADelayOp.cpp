@@ -77,10 +77,7 @@ bool ADelayOp::process(int) {
 // Each frame comes out `delay` frames after it went in, whatever the length of the calls,
 // and the ring's runs wrap as often as a call needs.
 bool ADelayOp::processWholeBlock() {
-    if (!slicesAdjoin()) return false;
-    selectSlice(0);
-    delayFrames(graphSettings().blockFrames());
-    return true;
+    return runWholeBlock([this](int length) { delayFrames(length); });
 }
 
 void ADelayOp::delayFrames(int length) {

@@ -288,6 +288,12 @@ void AOperator::fillTable(std::vector<float*>& table, int count, bool inputs) {
 
 // An operator with more ports than connections (a gain has eight) would otherwise write
 // silence over every idle buffer in every block.
+int AOperator::selectWholeBlock() {
+    if (!slicesAdjoin()) return 0;
+    selectSlice(0);
+    return graphSettings().blockFrames();
+}
+
 void AOperator::clearInputs() {
     const bool skipIdle = leavesInputsAlone();
     for (ANode* input : inputNodes)

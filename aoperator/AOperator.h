@@ -166,8 +166,19 @@ protected:
     // Every port's slices lie one after the other in one buffer, so that slice 0's rows
     // reach over the whole block.
     bool slicesAdjoin() const { return adjoiningSlices; }
+    // For a processWholeBlock that runs the same however the block is cut: where the slices
+    // adjoin, points the rows at slice 0 and runs `run` with the block's length.
+    template <class Run>
+    bool runWholeBlock(Run run) {
+        const int length = selectWholeBlock();
+        if (length == 0) return false;
+        run(length);
+        return true;
+    }
 
 private:
+    // The block's length with the rows at slice 0, or 0 where the slices do not adjoin.
+    int selectWholeBlock();
     void fillTable(std::vector<float*>& table, int count, bool inputs);
     static bool tableAdjoins(const std::vector<float*>& table, int count);
 

@@ -31,10 +31,7 @@ bool Merge2to1Op::process(int) {
 
 // A sum frame by frame is the same however the block is cut.
 bool Merge2to1Op::processWholeBlock() {
-    if (!slicesAdjoin()) return false;
-    selectSlice(0);
-    mix(graphSettings().blockFrames());
-    return true;
+    return runWholeBlock([this](int length) { mix(length); });
 }
 
 bool Merge2to1Op::mix(int length) {

@@ -33,10 +33,7 @@ bool SplitIn2Op::process(int) {
 
 // A copy is the same however the block is cut.
 bool SplitIn2Op::processWholeBlock() {
-    if (!slicesAdjoin()) return false;
-    selectSlice(0);
-    copy(graphSettings().blockFrames());
-    return true;
+    return runWholeBlock([this](int length) { copy(length); });
 }
 
 bool SplitIn2Op::copy(int length) {
