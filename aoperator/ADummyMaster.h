@@ -16,4 +16,5 @@ public:
     bool createPorts() override;
     AOperator* instantiate() override;
     void resume() override;
+    bool restsOnSilence() const override { return true; }
 };

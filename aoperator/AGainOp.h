@@ -29,6 +29,7 @@ public:
     bool processWholeBlock() override;
     bool writesUnconnectedOutputs() const override { return false; }
     bool leavesInputsAlone() const override { return true; }
+    bool restsOnSilence() const override { return true; }
     void setChannelCount(int count);
     int getChannelCount() const { return channelCount; }
     void setGain(int channel, float gain);

@@ -21,6 +21,9 @@ public:
     virtual void processAll() = 0;
     // The graph started or the engine changed its block size.
     virtual void prepareAll() = 0;
+    // Whether a slot holds an instrument that renders, and may sound without the engine
+    // feeding the graph anything.
+    virtual bool anyRendering() const = 0;
 
     // The installed slots, or null.
     static AInstrumentSlots* current();

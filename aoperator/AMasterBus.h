@@ -25,6 +25,8 @@ public:
     AOperator* instantiate() override;
     void resume() override;
     bool process(int slice) override;
+    // A tap takes every block, silent or not.
+    bool restsOnSilence() const override { return !tapEnabled.load(std::memory_order_acquire); }
     void setChannelCount(int count);
     int getChannelCount() const { return channelCount; }
     void setTap(bool enabled, TapCallback callback, void* user);

@@ -45,6 +45,7 @@ public:
     void resume() override;
     bool process(int slice) override;
     bool writesUnconnectedOutputs() const override { return false; }
+    bool restsOnSilence() const override { return true; }
     int getLatency() const override { return totalLatency; }
     // Below 8 counts as 8; an unchanged count still bound to the engine keeps the ports.
     void setChannelCount(int count);

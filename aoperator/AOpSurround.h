@@ -35,6 +35,7 @@ public:
     bool createPorts() override;
     AOperator* instantiate() override;
     bool process(int slice) override;
+    bool restsOnSilence() const override { return true; }
     // The gains for the current x and y, published to the engine in one step.
     virtual void updateGains();
     // The record the engine reads now.

@@ -4,6 +4,7 @@
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/ANode.h"
 #include "collect/FClass.h"
+#include "zspdll/SampleKernels.h"
 
 TARVEX_DEFINE_CLASS(AOpVirtualBus, AOperator, 0)
 
@@ -64,6 +65,15 @@ void AOpVirtualBus::resume() {
 void AOpVirtualBus::setName(const char* name) {
     AOperator::setName(name);
     if (busHandle != noHandle) AGraphEnvironment::current().renameBus(busHandle, name);
+}
+
+bool AOpVirtualBus::restsOnSilence() const {
+    const int frames = graphSettings().blockFrames();
+    for (int k = 0; k < 2; ++k) {
+        const float* side = getInputNode(k) != nullptr ? getInputNode(k)->getSlice(0) : nullptr;
+        if (side != nullptr && zsp::SampleKernels::peak(side, frames) != 0.0f) return false;
+    }
+    return true;
 }
 
 bool AOpVirtualBus::process(int slice) {

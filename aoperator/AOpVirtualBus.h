@@ -24,6 +24,8 @@ public:
     void resume() override;
     bool process(int slice) override;
     bool writesUnconnectedOutputs() const override { return false; }
+    // Its sides are busses anything may write between blocks: it rests while both are silent.
+    bool restsOnSilence() const override;
     // Renames the bus table's entry with the operator.
     void setName(const char* name) override;
 

@@ -60,6 +60,11 @@ public:
     // Whether processing never writes the operator's own input buffers: then an input
     // nothing feeds stays silent without being silenced in every block.
     virtual bool leavesInputsAlone() const { return false; }
+    // Whether, fed nothing but silence, the operator writes nothing but silence and keeps
+    // nothing that sounds later: a graph of such operators need not run while the engine
+    // feeds it silence. A plug-in may ring on or sound by itself, so only operators that
+    // know their own processing say yes.
+    virtual bool restsOnSilence() const { return false; }
     // Points the current rows at a slice of the tables.
     void selectSlice(int slice);
     float** getCurrentInputs() const { return currentInputs; }
@@ -122,6 +127,8 @@ public:
     void clearParameterEvents() { eventQueue.clear(); }
     bool setAutomationPlaying(bool on);
     bool isAutomationPlaying() const { return automationPlaying; }
+    // Playing automation holds points still to be applied.
+    bool hasQueuedAutomation() const { return automationPlaying && !eventQueue.empty(); }
     void playParameterEvents(int slice);
     virtual void applyParameterEvent(double startFrame, double endFrame, float startValue, float endValue,
                                      std::int32_t tag);

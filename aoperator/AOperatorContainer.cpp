@@ -125,6 +125,8 @@ void AOperatorContainer::rebuildOrder() {
     lockAudio();
     order = nullptr;
     orderDivided = false;
+    // A new order runs once before it may rest.
+    quietBlockRan = false;
     for (AOperator* op = operators; op != nullptr; op = op->nextInGraph) {
         op->nextInOrder = nullptr;
         op->AOperator::setOrdered(false);

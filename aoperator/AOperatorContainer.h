@@ -103,6 +103,7 @@ private:
     void appendToOrder(AOperator* op);
     void removeFromOrder(AOperator* op);
     bool orderable(const AOperator* op) const;
+    bool restsThisBlock();
     void preProcess();
     void processAllInOneSlice();
     bool processSlices();
@@ -220,6 +221,8 @@ private:
     int unmeasuredBlocks { 0 };
     int retryScale { 1 };
     bool sharing { false };
+    // The last block ran fed silence by operators that stay silent on it.
+    bool quietBlockRan { false };
     AOperatorList* operatorList { nullptr };
     struct MasterSlot {
         ZspEffect* record { nullptr };

@@ -64,6 +64,7 @@ void advanceSliceProgress(std::atomic<int>& finished, int reached) {
 
 // On the engine's audio thread, once per block, with the processing lock held.
 bool AOperatorContainer::processBlock() {
+    if (restsThisBlock()) return true;
     preProcess();
     bool cleared = false;
     if (extraSlices == 0) {
@@ -73,6 +74,21 @@ bool AOperatorContainer::processBlock() {
     }
     if (!cleared) clearAllInputs();
     return true;
+}
+
+// Standing still with nothing sounding, the engine feeds the graph silence block after
+// block. A graph with no instrument, whose operators all write silence when fed silence,
+// then gives silence too: once one such block has run, leaving every input silenced, the
+// ones after it are skipped until the engine feeds something, an instrument or an operator
+// that may sound by itself comes in, or automation has points to apply.
+bool AOperatorContainer::restsThisBlock() {
+    const AInstrumentSlots* instruments = AInstrumentSlots::current();
+    bool quiet = VE_isBlockQuiet() != 0 && (instruments == nullptr || !instruments->anyRendering());
+    for (const AOperator* op = order; quiet && op != nullptr; op = op->nextInOrder)
+        quiet = !runsInBlock(op) || (op->restsOnSilence() && !op->hasQueuedAutomation());
+    const bool rest = quiet && quietBlockRan;
+    quietBlockRan = quiet;
+    return rest;
 }
 
 // Instruments write into submixer busses, so they render before any submixer runs.

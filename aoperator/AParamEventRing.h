@@ -31,6 +31,9 @@ public:
     bool popDue(double time, Point& point);
     void clear();
     int getCapacity() const { return capacity; }
+    bool empty() const {
+        return readIndex.load(std::memory_order_acquire) == writeIndex.load(std::memory_order_acquire);
+    }
 
 private:
     std::unique_ptr<Point[]> points;

@@ -18,6 +18,7 @@ public:
     AOperator* instantiate() override;
     bool process(int slice) override;
     bool writesUnconnectedOutputs() const override { return false; }
+    bool restsOnSilence() const override { return true; }
 
 private:
     int channelCount { defaultChannels };

@@ -16,6 +16,7 @@ public:
     bool process(int slice) override;
     bool processWholeBlock() override;
     bool leavesInputsAlone() const override { return true; }
+    bool restsOnSilence() const override { return true; }
 
 private:
     bool mix(int length);

@@ -346,6 +346,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     // A channel's settings and stream state leave the caches between blocks: those of a
     // channel a few on are asked for while the channels before it are fetched.
     constexpr int fetchAhead = 4;
+    silentChannels = 0;
     for (int c = 0; c < audioCount; ++c) {
         if (c + fetchAhead < audioCount) prefetchChannel(c + fetchAhead);
         fetch(c, inputs);
@@ -354,6 +355,8 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     scrub.endBlock();
     for (int c = 0; c < audioCount; ++c) runInserts(c);
     mixedChannelCount.store(equaliseAndRunAudioStrips(), std::memory_order_relaxed);
+    quiet = !playing && silentChannels == audioCount && !scrub.playing();
+    for (int k = 0; quiet && k < submixerCount; ++k) quiet = submixerQuiet(k);
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
         runSendEffects();
@@ -454,6 +457,7 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     if (silentWhileStopped(channel)) {
         // Nothing reads the strip's samples: it adds nothing to a bus, and its meter stays.
         processed[channel] = true;
+        ++silentChannels;
         return;
     }
     if (strip.monitored) {
@@ -694,18 +698,22 @@ void Mixer::processSubmixers(int first, int last) {
         if (!processed[audioLimit + k]) runSubmixer(k);
 }
 
+bool Mixer::submixerQuiet(int k) const {
+    const int index = audioLimit + k;
+    const ChannelStrip& strip = strips[index];
+    const bool partnerFed =
+        strip.stereo && ((k & 1) ? strips[index - 1].accessed : (k + 1 < submixerCount && strips[index + 1].accessed));
+    return !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0 &&
+           std::none_of(std::begin(strip.insert), std::end(strip.insert), [](ZspEffect* e) { return e != nullptr; });
+}
+
 void Mixer::runSubmixer(int k) {
     const int index = audioLimit + k;
     ChannelStrip& strip = strips[index];
     processed[index] = true;
     float* busSamples = submixerBusses + static_cast<std::size_t>(k) * frames;
     float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
-    const bool partnerFed =
-        strip.stereo && ((k & 1) ? strips[index - 1].accessed : (k + 1 < submixerCount && strips[index + 1].accessed));
-    const bool quiet =
-        !strip.accessed && !partnerFed && !strip.equalising() && strip.insertLatency() == 0 &&
-        std::none_of(std::begin(strip.insert), std::end(strip.insert), [](ZspEffect* e) { return e != nullptr; });
-    if (quiet) {
+    if (submixerQuiet(k)) {
         for (int e = events.first(index); e >= 0; e = events.next(e)) applyToStrip(strip, events.command(e));
         return;
     }

@@ -86,6 +86,9 @@ public:
     ClockState clock() const;
     std::int64_t locatePosition() const { return published.locate.load(std::memory_order_acquire); }
     bool rendering() const { return insideRender; }
+    // Standing still, no channel or submixer gave anything to the busses this block: what
+    // the external process reads from the engine is silence.
+    bool quietBlock() const { return quiet; }
     double lastBlockLoad() const { return blockLoad.load(std::memory_order_relaxed); }
     // How many record commands the block core has applied so far.
     std::uint64_t recordCommandsTaken() const { return recordTaken.load(std::memory_order_acquire); }
@@ -107,6 +110,9 @@ private:
     void prefetchChannel(int channel);
     // Standing still, the channel would give nothing but silence this block.
     bool silentWhileStopped(int channel) const;
+    // Nothing fed the submixer this block, and it has no equaliser, insert or delay that
+    // could sound on: it adds nothing.
+    bool submixerQuiet(int k) const;
     // 0 or 1: the side of the scrub that plays on the channel this block; -1: none.
     int scrubSide(int channel) const;
     // Record commands: a stamped one waits for its sample; one at once waits behind them.
@@ -202,6 +208,8 @@ private:
     std::int64_t framesSinceFirst { 0 };
     double nanosecondsPerFrame { 1e9 / 48000 };
     bool insideRender { false };
+    bool quiet { false };
+    int silentChannels { 0 };
     double blockNanoseconds { 0 };
     std::int64_t lastTrigger { 0 };
 

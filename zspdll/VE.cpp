@@ -540,6 +540,11 @@ void VE_processSubmixer(int first, int last, int frames) {
     if (e.core().rendering() && e.processingLock().heldByCurrentThread()) e.core().processSubmixers(first, last);
 }
 
+int VE_isBlockQuiet() {
+    Engine& e = engine();
+    return e.core().rendering() && e.core().quietBlock() ? 1 : 0;
+}
+
 float* VE_getMasterBuffer(int index) {
     VE_NOTE_CALL(index);
     return engine().core().masterBuffer(index);

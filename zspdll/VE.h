@@ -267,6 +267,9 @@ void VE_setPreChannelsProc(VE_BlockHook hook);
 int VE_addProcess(VE_ProcessHook hook);
 int VE_removeProcess(VE_ProcessHook hook);
 void VE_processSubmixer(int first, int last, int frames);
+// From inside the external process: 1 when, standing still, no channel or submixer gave
+// the busses anything this block (the master and send buffers hold silence).
+int VE_isBlockQuiet();
 float* VE_getMasterBuffer(int index);
 float* VE_getSendBuffer(int index);
 int VE_setChannelBus(int channel, int bus);

@@ -89,6 +89,94 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Writes nothing and counts its blocks; silent on silence, as the graph's own busses are.
+class QuietCounterOp : public AOperator {
+public:
+    bool createPorts() override {
+        setInstantiated(true);
+        return createOutputs(1);
+    }
+    bool process(int) override {
+        ++calls;
+        return true;
+    }
+    bool restsOnSilence() const override { return true; }
+
+    int calls { 0 };
+};
+
+float loudest(const std::vector<float>& samples, std::size_t from = 0) {
+    float peak = 0.0f;
+    for (std::size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
+}  // namespace
+
+// Standing still with nothing heard, the engine feeds the graph silence: the graph runs one
+// such block and then rests, wakes in the block the engine feeds it something, and never
+// rests while one of its operators may sound by itself or ring on.
+TEST(OperatorGraph, AGraphFedSilenceRestsUntilSomethingMaySound) {
+    constexpr int block { 256 };
+    GraphSession::Options options;
+    options.input = one;
+    GraphSession session(options);
+    AOperatorContainer* graph = session.graph;
+    auto* counter = added(graph, new QuietCounterOp);
+    counter->setSource(true);
+    graph->rebuildOrder();
+    EXPECT_EQ(loudest(session.render(4)), 0.0f);
+    EXPECT_EQ(counter->calls, 1) << "one silent block runs, the next ones rest";
+
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    const std::vector<float> heard = session.render(2);
+    EXPECT_NEAR(heard.front(), 1.0f, 1e-6) << "the input is heard from the first block it comes";
+    EXPECT_EQ(counter->calls, 3);
+    ASSERT_EQ(VE_monitor(0, 0), 1);
+    EXPECT_EQ(loudest(session.render(3)), 0.0f);
+    EXPECT_EQ(counter->calls, 4);
+
+    struct Case {
+        const char* what;
+        AOperator* op;
+        bool fedByInput;
+    } cases[] = { { "a tone of its own", new ToneOp(0.05), false }, { "a delay ringing on", new ADelayOp(1), true } };
+    AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+    AOperator* sends = graph->findOperator(AOperatorContainer::sendsName);
+    ASSERT_NE(sends, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        added(graph, c.op);
+        if (auto* delay = dynamic_cast<ADelayOp*>(c.op)) delay->setDelay(3 * block);
+        c.op->setSource(!c.fedByInput);
+        if (c.fedByInput) {
+            monitorAndSend();
+            ASSERT_TRUE(graph->connect(sends, 0, c.op, 0));
+        }
+        ASSERT_TRUE(graph->connect(c.op, 0, inserts, 0));
+        graph->rebuildOrder();
+        if (c.fedByInput) {
+            session.render(1);
+            ASSERT_EQ(VE_monitor(0, 0), 1);
+        }
+        const int before = counter->calls;
+        const std::vector<float> after = session.render(4);
+        EXPECT_EQ(counter->calls - before, 4) << "the graph runs every block";
+        EXPECT_GT(loudest(after, 2 * block), 0.5f) << "and is heard long after the engine fell silent";
+        graph->removeOperator(c.op);
+        c.op->release();
+        graph->rebuildOrder();
+    }
+    session.render(3);
+    const int before = counter->calls;
+    EXPECT_EQ(loudest(session.render(3)), 0.0f);
+    EXPECT_EQ(counter->calls, before) << "resting again once they have gone";
+    graph->removeOperator(counter);
+    counter->release();
+}
+
 TEST(OperatorGraph, TheOrderLeavesOutUnfedOperatorsAndCycles) {
     GraphSession session(GraphSession::Options {});
     AOperatorContainer* graph = session.graph;

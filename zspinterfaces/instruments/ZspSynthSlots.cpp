@@ -144,6 +144,14 @@ void ZspSynthSlots::processAll() {
     }
 }
 
+bool ZspSynthSlots::anyRendering() const {
+    for (int slot = 0; slot < slotCount; ++slot) {
+        const ZspSynth* running = getOperator(slot);
+        if (running != nullptr && running->isProcessing()) return true;
+    }
+    return false;
+}
+
 void ZspSynthSlots::prepareAll() {
     for (int slot = 0; slot < slotCount; ++slot)
         if (ZspSynth* running = getOperator(slot)) running->prepare();

@@ -43,6 +43,7 @@ public:
     void removeAll() override { clear(); }
     void processAll() override;
     void prepareAll() override;
+    bool anyRendering() const override;
 
     ANEffect* findEffectOfChannel(const ZSPChannel* channel) const;
     void collectChannels(const ANEffect* effect, std::vector<ZSPChannel*>& list) const;
