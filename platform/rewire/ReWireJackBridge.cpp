@@ -69,6 +69,7 @@ bool JackBridge::connect() {
     // the client reads them again only after something came, went or was renamed. The
     // server tells only active clients, and one without a process callback stays out of
     // its cycle.
+    jack_on_shutdown(client, &JackBridge::noteServerGone, this);
     watching = jack_set_client_registration_callback(client, &JackBridge::noteClientChange, this) == 0 &&
                jack_set_port_registration_callback(client, &JackBridge::notePortChange, this) == 0 &&
                jack_set_port_rename_callback(client, &JackBridge::notePortRenamed, this) == 0 &&
@@ -117,6 +118,10 @@ void JackBridge::leaveCycle() {
 }
 
 void JackBridge::noteClientChange(const char*, int, void* self) {
+    static_cast<JackBridge*>(self)->graphChanged = true;
+}
+
+void JackBridge::noteServerGone(void* self) {
     static_cast<JackBridge*>(self)->graphChanged = true;
 }
 

@@ -115,6 +115,8 @@ private:
     static int process(std::uint32_t frames, void* self);
     // From the server's notification thread: its clients or ports changed.
     static void noteClientChange(const char* name, int registered, void* self);
+    // The server went: no notification comes any more, so the devices are read again.
+    static void noteServerGone(void* self);
     static void notePortChange(std::uint32_t port, int registered, void* self);
     static void notePortRenamed(std::uint32_t port, const char* oldName, const char* newName, void* self);
     // Into the server's cycle with the process callback, and out of it again (watching only).
