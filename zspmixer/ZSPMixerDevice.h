@@ -13,6 +13,7 @@
 #include "zspmixer/ChannelMask.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -429,6 +430,8 @@ private:
     // The ramps the engine's feeder plays, and the events that wait for the idle tick.
     PEventQueueLocked rampQueue;
     PEventQueue scheduledQueue;
+    // A ramp was queued (any thread) since hasDisplayEvents last found every channel's played.
+    mutable std::atomic<bool> channelRampsQueued { false };
     FSharedHolder<PDevice> fxDevice;
     std::unique_ptr<ZSPMasterOutputs> masterOutputs;
     FSharedHolder<ZspMixerSets> mixerSets;

@@ -118,7 +118,9 @@ void ZSPMixerDevice::playEvent(PEvent* event) {
 
 bool ZSPMixerDevice::queueRamp(PParamEvent& event, PEventQueueLocked& engine, PEventQueue& display) {
     const FLockHolder hold(deviceLock);
-    return ZSPRampQueues::queue(event, engine, display);
+    const bool queued = ZSPRampQueues::queue(event, engine, display);
+    channelRampsQueued = true;
+    return queued;
 }
 
 // The output volumes go to the output ports, the master gain to the master gain operator
@@ -184,10 +186,17 @@ void ZSPMixerDevice::clearParameterQueues() {
     if (fxDevice) fxDevice->automationStopped();
 }
 
+// Looking through every channel's ramps on each idle tick cost as much as reading the
+// meters; they are looked through only after a ramp was queued, until all were played.
 bool ZSPMixerDevice::hasDisplayEvents() const {
     if (!scheduledQueue.isEmpty()) return true;
-    for (int i = 0; i < getNumChannels(); ++i)
-        if (!channelAt(i)->getDisplayRamps().isEmpty()) return true;
+    if (!channelRampsQueued.exchange(false)) return false;
+    for (int i = 0; i < getNumChannels(); ++i) {
+        if (!channelAt(i)->getDisplayRamps().isEmpty()) {
+            channelRampsQueued = true;
+            return true;
+        }
+    }
     return false;
 }
 

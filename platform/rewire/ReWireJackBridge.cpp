@@ -65,7 +65,15 @@ bool JackBridge::connect() {
     client = jack_client_open(clientName, JackNoStartServer, &status);
     if (client == nullptr) return false;
     rate = jack_get_sample_rate(client);
-    jack_set_process_callback(client, &JackBridge::process, this);
+    // Listing the devices reads every port of the server; watching its clients and ports,
+    // the client reads them again only after something came, went or was renamed. The
+    // server tells only active clients, and one without a process callback stays out of
+    // its cycle.
+    jack_on_shutdown(client, &JackBridge::noteServerGone, this);
+    watching = jack_set_client_registration_callback(client, &JackBridge::noteClientChange, this) == 0 &&
+               jack_set_port_registration_callback(client, &JackBridge::notePortChange, this) == 0 &&
+               jack_set_port_rename_callback(client, &JackBridge::notePortRenamed, this) == 0 &&
+               jack_activate(client) == 0;
     worker = std::thread([this] {
         pthread_setname_np(pthread_self(), threadName);
         run();
@@ -87,9 +95,42 @@ void JackBridge::followOpenDevices() {
         if (any == devicesOpen) return;
         devicesOpen = any;
     }
-    // Leaving the cycle drops the client's connections; the closed devices' are already gone.
-    if (!any) jack_deactivate(client);
+    if (!any) leaveCycle();
     wake.notify_all();
+}
+
+bool JackBridge::joinCycle() {
+    jack_deactivate(client);
+    const bool joined =
+        jack_set_process_callback(client, &JackBridge::process, this) == 0 && jack_activate(client) == 0;
+    // What changed while the client was inactive went untold.
+    graphChanged = true;
+    if (!joined) leaveCycle();
+    return joined;
+}
+
+// Leaving the cycle drops the client's connections; the closed devices' are already gone.
+void JackBridge::leaveCycle() {
+    jack_deactivate(client);
+    jack_set_process_callback(client, nullptr, nullptr);
+    watching = jack_activate(client) == 0;
+    graphChanged = true;
+}
+
+void JackBridge::noteClientChange(const char*, int, void* self) {
+    static_cast<JackBridge*>(self)->graphChanged = true;
+}
+
+void JackBridge::noteServerGone(void* self) {
+    static_cast<JackBridge*>(self)->graphChanged = true;
+}
+
+void JackBridge::notePortChange(std::uint32_t, int, void* self) {
+    static_cast<JackBridge*>(self)->graphChanged = true;
+}
+
+void JackBridge::notePortRenamed(std::uint32_t, const char*, const char*, void* self) {
+    static_cast<JackBridge*>(self)->graphChanged = true;
 }
 
 // ---- Devices -------------------------------------------------------------------------------
@@ -158,6 +199,10 @@ int JackBridge::isCloseOk(int& ok) {
 // the ports it had) and comes back to it.
 int JackBridge::getDeviceCount(int& count) {
     const std::lock_guard<std::mutex> hold(listLock);
+    if (watching && !graphChanged.exchange(false)) {
+        count = static_cast<int>(listed.size());
+        return 1;
+    }
     for (Found& now : scan()) {
         const auto known =
             std::find_if(listed.begin(), listed.end(), [&now](const Found& f) { return f.client == now.client; });
@@ -193,7 +238,7 @@ int JackBridge::openDevice(int index, int& handle) {
         const std::lock_guard<std::mutex> hold(workerLock);
         active = devicesOpen;
     }
-    if (!active && jack_activate(client) != 0) return 0;
+    if (!active && !joinCycle()) return 0;
     for (int slot = 0; slot < maxOpen; ++slot) {
         if (opened[static_cast<std::size_t>(slot)].load() != nullptr) continue;
         auto device = std::make_unique<Open>();
@@ -208,7 +253,7 @@ int JackBridge::openDevice(int index, int& handle) {
         followOpenDevices();
         return 1;
     }
-    if (!active) jack_deactivate(client);
+    if (!active) leaveCycle();
     return 0;
 }
 

@@ -113,6 +113,15 @@ private:
     };
 
     static int process(std::uint32_t frames, void* self);
+    // From the server's notification thread: its clients or ports changed.
+    static void noteClientChange(const char* name, int registered, void* self);
+    // The server went: no notification comes any more, so the devices are read again.
+    static void noteServerGone(void* self);
+    static void notePortChange(std::uint32_t port, int registered, void* self);
+    static void notePortRenamed(std::uint32_t port, const char* oldName, const char* newName, void* self);
+    // Into the server's cycle with the process callback, and out of it again (watching only).
+    bool joinCycle();
+    void leaveCycle();
     void cycle(std::uint32_t frames);
     void run();
     void connectWanted(Open& device);
@@ -132,6 +141,10 @@ private:
     // The devices in the order they were first listed (GUI thread).
     mutable std::mutex listLock;
     std::vector<Found> listed;
+    // The client is active and the server tells it of changes (under listLock); the
+    // server's clients or ports changed since they were last listed.
+    bool watching { false };
+    std::atomic<bool> graphChanged { true };
     // Open devices by handle - 1; a slot is filled and emptied only while the bridge's
     // thread and the engine leave it alone (under listLock, the engine not driving it).
     static constexpr int maxOpen { 64 };

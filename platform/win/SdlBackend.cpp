@@ -40,6 +40,8 @@ constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
 // How long a wait lasts at most while no window gives a connection to wait on.
 constexpr std::int64_t idleLookNanoseconds = 10 * nanosecondsPerMillisecond;
+// How long a pump of the X connection stays fresh for a caller that does not wait.
+constexpr std::int64_t repumpNanoseconds = nanosecondsPerMillisecond;
 // Events older than this are not from this run of the clock: they get the current time.
 constexpr std::uint32_t longestEventAgeMs = 60'000;
 // Custom cursors kept for reuse before the unused ones are freed.
@@ -264,6 +266,7 @@ int SdlBackend::createSurface(const SurfaceParams& params) {
     if (surfaces.empty()) {
         windowManager = SdlX11Window::hasWindowManager(window);
         displayConnection = SdlX11Window::connectionOf(window);
+        display = SdlX11Window::displayOf(window);
     }
     if (params.icon && params.icon->isValid()) {
         setIcon(window, *params.icon);
@@ -635,7 +638,7 @@ bool SdlBackend::presentRects(Surface& surface, const std::vector<Rect>& rects) 
 bool SdlBackend::pollEvent(BackendEvent& event) {
     while (ready.empty()) {
         SDL_Event sdlEvent;
-        if (SDL_PollEvent(&sdlEvent) == 0) {
+        if (!nextSdlEvent(sdlEvent)) {
             return false;
         }
         translate(sdlEvent);
@@ -645,21 +648,47 @@ bool SdlBackend::pollEvent(BackendEvent& event) {
     return true;
 }
 
+// Asking the X connection for more costs a read even when nothing came, and a frame tick
+// asks many times over (every message taken, the mouse position). What SDL holds is
+// handed out first; the connection is asked again once a wait saw it readable or a while
+// has passed, so that a loop polling without waiting still sees new input.
+bool SdlBackend::nextSdlEvent(SDL_Event& event) {
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        return true;
+    }
+    if (!displayReadable && now() - pumpedAt < repumpNanoseconds) {
+        return false;
+    }
+    pumpDisplay();
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
+void SdlBackend::pumpDisplay() {
+    SDL_PumpEvents();
+    pumpedAt = now();
+    displayReadable = false;
+    if (display != nullptr) drainedRequest = SdlX11Window::nextRequest(display);
+}
+
 void SdlBackend::waitEvents(std::int64_t deadline) {
     if (!ready.empty()) {
         return;
     }
-    // Whatever the server sent is taken first: poll() only sees what is still unread.
-    SDL_PumpEvents();
+    // Whatever the server sent is taken first: poll() only sees what is still unread, and
+    // the server must have the requests still buffered before the program sleeps. Neither
+    // needs a pump while nothing came and nothing was asked since the connection was last
+    // read dry: Xlib reads it unasked only to answer a request.
+    if (displayReadable || display == nullptr || SdlX11Window::nextRequest(display) != drainedRequest) {
+        pumpDisplay();
+    }
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || wakePending) {
-        takeWakeUps();
+        if (wakePending) takeWakeUps();
         return;
     }
-    waitForInput(deadline);
-    takeWakeUps();
+    if (waitForInput(deadline) || wakePending) takeWakeUps();
 }
 
-void SdlBackend::waitForInput(std::int64_t deadline) {
+bool SdlBackend::waitForInput(std::int64_t deadline) {
     pollfd inputs[2] { { wakePipe[0], POLLIN, 0 }, { displayConnection, POLLIN, 0 } };
     const nfds_t count = displayConnection >= 0 ? 2 : 1;
     // Before the first window there is no connection to wait on; look again soon.
@@ -671,7 +700,18 @@ void SdlBackend::waitForInput(std::int64_t deadline) {
         milliseconds = static_cast<int>(
             std::min<std::int64_t>((remaining + nanosecondsPerMillisecond - 1) / nanosecondsPerMillisecond, INT_MAX));
     }
-    poll(inputs, count, milliseconds);
+    const int answered = poll(inputs, count, milliseconds);
+    if (answered < 0) {
+        displayReadable = true;
+        return true;
+    }
+    if (count == 2 && inputs[1].revents == 0) {
+        // Nothing unread came up to now, and the pump before the wait left nothing queued.
+        pumpedAt = now();
+    } else {
+        displayReadable = true;
+    }
+    return inputs[0].revents != 0;
 }
 
 void SdlBackend::takeWakeUps() {

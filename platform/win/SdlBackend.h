@@ -28,6 +28,7 @@ struct SDL_Cursor;
 struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
+struct _XDisplay;
 
 namespace win {
 
@@ -105,9 +106,13 @@ private:
 
     SdlBackend() = default;
     bool start(std::string& error);
-    // Waits for the X connection or the wake pipe until the deadline.
-    void waitForInput(std::int64_t deadline);
+    // Waits for the X connection or the wake pipe until the deadline; true when the pipe
+    // has something to read.
+    bool waitForInput(std::int64_t deadline);
     void takeWakeUps();
+    bool nextSdlEvent(SDL_Event& event);
+    // Moves what the X connection brought into SDL's queue.
+    void pumpDisplay();
 
     static void setIcon(SDL_Window* window, const IconImage& icon);
     Surface* surfaceFor(int surface);
@@ -173,6 +178,12 @@ private:
     // second connection, which the server may meet after the window is gone.
     int wakePipe[2] { -1, -1 };
     std::atomic<bool> wakePending { false };
+    _XDisplay* display { nullptr };
+    // When the X connection was last read dry, its next request then, and whether a wait
+    // found it readable since.
+    std::int64_t pumpedAt { 0 };
+    unsigned long drainedRequest { 0 };
+    bool displayReadable { true };
     // The X connection the windows' events arrive on; -1 before the first window.
     int displayConnection { -1 };
 

@@ -221,6 +221,14 @@ int SdlX11Window::connectionOf(SDL_Window* window) {
     return x11.display != nullptr ? ConnectionNumber(x11.display) : -1;
 }
 
+_XDisplay* SdlX11Window::displayOf(SDL_Window* window) {
+    return handlesOf(window).display;
+}
+
+unsigned long SdlX11Window::nextRequest(_XDisplay* display) {
+    return XNextRequest(display);
+}
+
 bool SdlX11Window::isRightAltAltGr(SDL_Window* window) {
     const X11Handles x11 = handlesOf(window);
     if (x11.display == nullptr) {

@@ -13,6 +13,7 @@
 
 struct SDL_SysWMmsg;
 struct SDL_Window;
+struct _XDisplay;
 
 namespace win {
 
@@ -37,6 +38,10 @@ public:
     static bool hasWindowManager(SDL_Window* window);
     // The descriptor of the X connection the window's events come on; -1 for none.
     static int connectionOf(SDL_Window* window);
+    static _XDisplay* displayOf(SDL_Window* window);
+    // The number the connection gives its next request: it moves whenever the program asks
+    // the server anything, the only time Xlib reads the connection unasked.
+    static unsigned long nextRequest(_XDisplay* display);
     // The current layout makes the right Alt key choose the keys' third
     // characters (ISO_Level3_Shift) rather than be a second Alt key.
     static bool isRightAltAltGr(SDL_Window* window);

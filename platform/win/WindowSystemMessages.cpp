@@ -82,15 +82,16 @@ bool WindowSystem::takePaint(Message& out, WindowHandle filter, std::uint32_t fi
     if (!rangeAccepts(WM_PAINT, first, last)) {
         return false;
     }
-    const std::vector<WindowHandle> tops = getTopLevelWindows();
-    for (WindowHandle top : tops) {
-        for (WindowHandle handle : tree.collectTree(top)) {
-            const NativeWindow* window = find(handle);
-            if (window != nullptr && (!window->update.isEmpty() || window->framePending) && tree.isShown(handle) &&
-                (!filter || handle == filter || tree.isDescendant(filter, handle))) {
-                out = makeMessage(handle, WM_PAINT, 0, 0);
-                return true;
-            }
+    const auto due = [&](const NativeWindow& window) {
+        return (!window.update.isEmpty() || window.framePending) && tree.isShown(window.handle) &&
+               (!filter || window.handle == filter || tree.isDescendant(filter, window.handle));
+    };
+    // From the top of the z-order down.
+    const std::vector<WindowHandle>& tops = tree.getTopLevels();
+    for (auto top = tops.rbegin(); top != tops.rend(); ++top) {
+        if (const WindowHandle handle = tree.findInTree(*top, due)) {
+            out = makeMessage(handle, WM_PAINT, 0, 0);
+            return true;
         }
     }
     return false;

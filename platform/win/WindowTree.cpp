@@ -70,16 +70,19 @@ const std::vector<WindowHandle>& WindowTree::getSiblings(const NativeWindow& win
 
 std::vector<WindowHandle> WindowTree::collectTree(WindowHandle root) const {
     std::vector<WindowHandle> result;
+    appendTree(root, result);
+    return result;
+}
+
+void WindowTree::appendTree(WindowHandle root, std::vector<WindowHandle>& result) const {
     const NativeWindow* window = find(root);
     if (window == nullptr) {
-        return result;
+        return;
     }
     result.push_back(root);
     for (auto child = window->children.rbegin(); child != window->children.rend(); ++child) {
-        const std::vector<WindowHandle> below = collectTree(*child);
-        result.insert(result.end(), below.begin(), below.end());
+        appendTree(*child, result);
     }
-    return result;
 }
 
 WindowHandle WindowTree::getRoot(WindowHandle handle) const {

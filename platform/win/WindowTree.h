@@ -32,6 +32,19 @@ public:
     // Every window of the tree under root, root first, each parent before its
     // children, children from the top of the z-order down.
     std::vector<WindowHandle> collectTree(WindowHandle root) const;
+    // The first window of the tree under root, in collectTree's order, that accepts takes;
+    // none when none does. Nothing is copied: a look for work, made many times a second,
+    // costs no allocation.
+    template <typename Accepts>
+    WindowHandle findInTree(WindowHandle root, const Accepts& accepts) const {
+        const NativeWindow* window = find(root);
+        if (window == nullptr) return WindowHandle {};
+        if (accepts(*window)) return root;
+        for (auto child = window->children.rbegin(); child != window->children.rend(); ++child) {
+            if (const WindowHandle found = findInTree(*child, accepts)) return found;
+        }
+        return WindowHandle {};
+    }
 
     WindowHandle getRoot(WindowHandle handle) const;
     bool isDescendant(WindowHandle ancestor, WindowHandle handle) const;
@@ -62,6 +75,7 @@ public:
     WindowHandle findAt(Point screenPoint, const std::function<int(WindowHandle)>& hitTest, int& hit) const;
 
 private:
+    void appendTree(WindowHandle root, std::vector<WindowHandle>& result) const;
     std::vector<WindowHandle>& siblingsOf(const NativeWindow& window);
     void clipToTree(const NativeWindow& window, Region& visible) const;
     // The window exists and no window from it up to its top-level window has

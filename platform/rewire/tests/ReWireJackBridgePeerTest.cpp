@@ -2,8 +2,9 @@
 // form a pair, its sine arrives in the channels the mixer wants, and jack_transport's
 // play, stop and locate come back as requests; fluidsynth is a device whose MIDI input is
 // an event bus, and a note sent to it through the bridge sounds in its channels; a client
-// that starts later is listed without moving the others; the program's own clients (the
-// engine's outputs) are no device.
+// that starts later is listed without moving the others, and so are a client and a port
+// that come while no device is open; the program's own clients (the engine's outputs) are
+// no device.
 
 #include "platform/rewire/ReWire.h"
 #include "platform/rewire/ReWireJackBridge.h"
@@ -294,6 +295,32 @@ TEST(ReWireJackBridgePeer, MidiToAnEventBusReachesTheDevicesMidiInput) {
     EXPECT_GT(later, index);
     EXPECT_EQ(findDevice("fluidsynth", *info), index);
     EXPECT_EQ(RWM2CloseDevice(handle), 1);
+    EXPECT_EQ(RWM2Close(), 1);
+}
+
+// With no device open the bridge stays out of the server's cycle and reads the server's
+// ports again only when told of a change: what comes then is listed all the same.
+TEST(ReWireJackBridgePeer, AClientAndAPortThatComeWhileNoDeviceIsOpenAreListed) {
+    testsupport::JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    Library::install(nullptr);
+    OpenInfo open;
+    ASSERT_EQ(RWM2Open(&open), 1);
+    auto info = std::make_unique<DeviceInfo>();
+    EXPECT_LT(findDevice("late", *info), 0) << "listed once before the client comes";
+    jack_status_t status {};
+    jack_client_t* late = jack_client_open("late", JackNoStartServer, &status);
+    ASSERT_NE(late, nullptr);
+    ASSERT_NE(jack_port_register(late, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0), nullptr);
+    ASSERT_EQ(jack_activate(late), 0);
+    int index = -1;
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (index = findDevice("late", *info)) >= 0; }, 5s, 50ms));
+    EXPECT_EQ(info->channelCount, 1);
+    ASSERT_NE(jack_port_register(late, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0), nullptr);
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return findDevice("late", *info) == index && info->channelCount == 2; }, 5s, 50ms))
+        << "a port the client adds later is a channel of the device";
+    jack_client_close(late);
     EXPECT_EQ(RWM2Close(), 1);
 }
 
