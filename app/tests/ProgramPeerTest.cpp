@@ -387,18 +387,19 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
     constexpr int boxSize = 9;
     constexpr int okX = 417;
     constexpr int okY = 331;
-    // Opens the editor and answers the dark pixels of the switch's cross.
-    const auto openPreferences = [&](int& left, int& top) {
+    // Opens the editor and answers the dark pixels of the switch's cross. The editor opens
+    // on the page chosen last, and the first time on the first page its tree holds, which
+    // depends on the order the program's parts added their pages: the switch's page is
+    // chosen then.
+    const auto openPreferences = [&](int& left, int& top, bool choosePage) {
         if (!clickMenuEntry("File", "Preferences...")) return -1;
         if (!peer::waitUntil([] { return !windowId("^Preferences$").empty(); })) return -1;
         int width = 0;
         int height = 0;
         if (!geometryOf(windowId("^Preferences$"), left, top, width, height)) return -1;
-        // The editor opens on the first page its tree holds, which depends on the
-        // order the program's parts added their pages: the switch's page is chosen.
         int x = 0;
         int y = 0;
-        if (waitForText(TextProbe::inColors("User Interface", 0x000000, 0xFFFFFF), x, y, left, top, left + width,
+        if (choosePage && waitForText(TextProbe::inColors("User Interface", 0x000000, 0xFFFFFF), x, y, left, top, left + width,
                         top + height))
             peer::click(x, y);
         int dark = -1;
@@ -416,7 +417,7 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
     {
         Program program;
         ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
-        ASSERT_GT(openPreferences(left, top), 5) << "tips are shown at first; " << contentsOf(errors);
+        ASSERT_GT(openPreferences(left, top, true), 5) << "tips are shown at first; " << contentsOf(errors);
         peer::click(left + boxLeft + boxSize / 2, top + boxTop + boxSize / 2);
         Screenshot shot;
         EXPECT_TRUE(peer::waitUntil([&] {
@@ -430,7 +431,7 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
     }
     Program program;
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
-    EXPECT_EQ(openPreferences(left, top), 0) << "the stored setting is read back";
+    EXPECT_EQ(openPreferences(left, top, false), 0) << "the stored setting is read back";
     peer::click(left + okX, top + okY);
     EXPECT_TRUE(peer::waitUntil([] { return windowId("^Preferences$").empty(); }));
     runCommand("xdotool key ctrl+q");

@@ -165,8 +165,14 @@ TEST_F(TempoTrackPeerTest, CtrlTOpensTheTempoTrackWhereAltClickInsertsAndUndoRem
     EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && changedAround(opened, pointX, pointY, 6) == 0; }))
         << "undone";
     keep("tempo-track-undone.png");
-    program.signal(SIGTERM);
-    program.wait();
+    // SIGTERM quits as the menu does: the changed project is asked about, and the second
+    // button is "Don't Save".
+    ASSERT_TRUE(program.signal(SIGTERM));
+    EXPECT_TRUE(peer::waitUntil([] {
+        return runCommand("xdotool search --name '^Tarvex$' 2>/dev/null | wc -l") == "2\n";
+    })) << "the save question";
+    runCommand("xdotool key Tab Return");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;

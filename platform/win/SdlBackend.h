@@ -179,9 +179,8 @@ private:
     int wakePipe[2] { -1, -1 };
     std::atomic<bool> wakePending { false };
     _XDisplay* display { nullptr };
-    // When the X connection was last read dry, its next request then, and whether a wait
-    // found it readable since.
-    std::int64_t pumpedAt { 0 };
+    // The X connection's next request when it was last read dry, and whether a wait found
+    // it readable since.
     unsigned long drainedRequest { 0 };
     bool displayReadable { true };
     // The X connection the windows' events arrive on; -1 before the first window.
