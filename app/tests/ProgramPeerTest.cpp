@@ -399,8 +399,8 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
         if (!geometryOf(windowId("^Preferences$"), left, top, width, height)) return -1;
         int x = 0;
         int y = 0;
-        if (choosePage && waitForText(TextProbe::inColors("User Interface", 0x000000, 0xFFFFFF), x, y, left, top, left + width,
-                        top + height))
+        if (choosePage && waitForText(TextProbe::inColors("User Interface", 0x000000, 0xFFFFFF), x, y, left, top,
+                                      left + width, top + height))
             peer::click(x, y);
         int dark = -1;
         Screenshot shot;
