@@ -40,6 +40,8 @@ constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
 // How long a wait lasts at most while no window gives a connection to wait on.
 constexpr std::int64_t idleLookNanoseconds = 10 * nanosecondsPerMillisecond;
+// How long a pump of the X connection stays fresh for a caller that does not wait.
+constexpr std::int64_t repumpNanoseconds = nanosecondsPerMillisecond;
 // Events older than this are not from this run of the clock: they get the current time.
 constexpr std::uint32_t longestEventAgeMs = 60'000;
 // Custom cursors kept for reuse before the unused ones are freed.
@@ -646,13 +648,16 @@ bool SdlBackend::pollEvent(BackendEvent& event) {
     return true;
 }
 
-// What SDL holds is handed out first. Once it holds nothing the X connection is read on
-// every poll: SDL keeps its view of the windows (shown, focused) only as fresh as its last
-// read, and the window system's decisions made on an older view fed back into the server
-// (a window shown and hidden over and over while keys were lost).
+// Asking the X connection for more costs a read even when nothing came, and a frame tick
+// asks many times over (every message taken, the mouse position). What SDL holds is
+// handed out first; the connection is asked again once a wait saw it readable or a while
+// has passed, so that a loop polling without waiting still sees new input.
 bool SdlBackend::nextSdlEvent(SDL_Event& event) {
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         return true;
+    }
+    if (!displayReadable && now() - pumpedAt < repumpNanoseconds) {
+        return false;
     }
     pumpDisplay();
     return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
@@ -660,6 +665,7 @@ bool SdlBackend::nextSdlEvent(SDL_Event& event) {
 
 void SdlBackend::pumpDisplay() {
     SDL_PumpEvents();
+    pumpedAt = now();
     displayReadable = false;
     if (display != nullptr) drainedRequest = SdlX11Window::nextRequest(display);
 }
@@ -699,7 +705,12 @@ bool SdlBackend::waitForInput(std::int64_t deadline) {
         displayReadable = true;
         return true;
     }
-    if (count < 2 || inputs[1].revents != 0) displayReadable = true;
+    if (count == 2 && inputs[1].revents == 0) {
+        // Nothing unread came up to now, and the pump before the wait left nothing queued.
+        pumpedAt = now();
+    } else {
+        displayReadable = true;
+    }
     return inputs[0].revents != 0;
 }
 
@@ -847,7 +858,12 @@ void SdlBackend::translateWindowEvent(const SDL_Event& event) {
             applyCapture();
         }
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: send(BackendEvent::Kind::focusOut); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The keyboard going to another window of the program is no loss for the program. Said
+        // as one, it would deactivate the program, hide its panels and, without a window
+        // manager, hand the keyboard on again: a panel shown and hidden over and over.
+        if (SDL_GetKeyboardFocus() == nullptr) send(BackendEvent::Kind::focusOut);
+        break;
     case SDL_WINDOWEVENT_TAKE_FOCUS:
         if (!isPopupKind(s->kind)) {
             SDL_SetWindowInputFocus(s->window);

@@ -179,8 +179,9 @@ private:
     int wakePipe[2] { -1, -1 };
     std::atomic<bool> wakePending { false };
     _XDisplay* display { nullptr };
-    // The X connection's next request when it was last read dry, and whether a wait found
-    // it readable since.
+    // When the X connection was last read dry, its next request then, and whether a wait
+    // found it readable since.
+    std::int64_t pumpedAt { 0 };
     unsigned long drainedRequest { 0 };
     bool displayReadable { true };
     // The X connection the windows' events arrive on; -1 before the first window.

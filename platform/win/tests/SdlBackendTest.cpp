@@ -564,6 +564,41 @@ TEST_F(SdlPeerTest, TheHostsMovesSizesStatesAndRequestsReachTheWindowSystem) {
     EXPECT_TRUE(pumpUntil([&] { return !received({ WM_CLOSE }).empty(); }));
 }
 
+// Without a window manager a window the program did not focus gets the keyboard only to hand
+// it back; the keyboard never left the program, which stays active. A window of another
+// program taking the keyboard deactivates it.
+TEST_F(SdlPeerTest, TheKeyboardHandedBackFromAnotherOfItsWindowsLeavesTheProgramActive) {
+    const WindowHandle first = system->createWindow(0, plainClass, "Peer first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                                                    100, 300, 200, WindowHandle {});
+    system->createWindow(0, plainClass, "Peer second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 100, 300, 200,
+                         WindowHandle {});
+    const std::string firstId = findWindow("Peer first");
+    const std::string secondId = findWindow("Peer second");
+    ASSERT_FALSE(firstId.empty());
+    ASSERT_FALSE(secondId.empty());
+    system->setForegroundWindow(first);
+    waitForKeyboard(firstId);
+    dispatchAll();
+    clearReceived();
+    runCommand("xdotool windowfocus " + secondId);
+    // Past the time SDL holds a window's loss of the keyboard back.
+    pumpUntil([] { return false; }, 500);
+    EXPECT_EQ(firstLine(runCommand("xdotool getwindowfocus")), firstId);
+    EXPECT_EQ(system->getActiveWindow(), first);
+    for (const Received& activation : received({ WM_ACTIVATEAPP }))
+        EXPECT_NE(activation.wParam, 0u) << "the program was told it lost the keyboard";
+
+    // The keyboard leaving for a window of another program deactivates it while the program
+    // only waits.
+    clearReceived();
+    runCommand("xdotool windowfocus " + decimalId(runCommand("xwininfo -root"), "Window id: "));
+    EXPECT_TRUE(pumpUntil([&] {
+        const std::vector<Received> activations = received({ WM_ACTIVATEAPP });
+        return std::any_of(activations.begin(), activations.end(),
+                           [](const Received& activation) { return activation.wParam == 0; });
+    })) << "the program was not told it lost the keyboard";
+}
+
 TEST_F(SdlPeerTest, CaptureKeepsTheMouseComingFromOutsideTheWindow) {
     const WindowHandle window = createTop(Rect { 100, 100, 300, 250 }, WS_POPUP | WS_VISIBLE);
     waitForKeyboard(findWindow("top"));
