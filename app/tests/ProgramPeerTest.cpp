@@ -387,11 +387,13 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
     constexpr int boxSize = 9;
     constexpr int okX = 417;
     constexpr int okY = 331;
-    // Opens the editor and answers the dark pixels of the switch's cross. The editor opens
-    // on the page chosen last, and the first time on the first page its tree holds, which
-    // depends on the order the program's parts added their pages: the switch's page is
-    // chosen then.
-    const auto openPreferences = [&](int& left, int& top, bool choosePage) {
+    // Opens the editor, chooses the switch's page and answers the dark pixels of its cross.
+    // The first time the editor opens on the first page its tree holds, which depends on the
+    // order the program's parts added their pages, and the page's entry is found by its
+    // text; the next time the entry, already chosen, is drawn selected where it was.
+    int pageX = -1;
+    int pageY = -1;
+    const auto openPreferences = [&](int& left, int& top) {
         if (!clickMenuEntry("File", "Preferences...")) return -1;
         if (!peer::waitUntil([] { return !windowId("^Preferences$").empty(); })) return -1;
         int width = 0;
@@ -399,9 +401,12 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
         if (!geometryOf(windowId("^Preferences$"), left, top, width, height)) return -1;
         int x = 0;
         int y = 0;
-        if (choosePage && waitForText(TextProbe::inColors("User Interface", 0x000000, 0xFFFFFF), x, y, left, top,
-                                      left + width, top + height))
-            peer::click(x, y);
+        if (pageX < 0 && waitForText(TextProbe::inColors("User Interface", 0x000000, 0xFFFFFF), x, y, left, top,
+                                     left + width, top + height)) {
+            pageX = x - left;
+            pageY = y - top;
+        }
+        if (pageX >= 0) peer::click(left + pageX, top + pageY);
         int dark = -1;
         Screenshot shot;
         // Painted once the page is in: the cross or its empty box.
@@ -417,7 +422,7 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
     {
         Program program;
         ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
-        ASSERT_GT(openPreferences(left, top, true), 5) << "tips are shown at first; " << contentsOf(errors);
+        ASSERT_GT(openPreferences(left, top), 5) << "tips are shown at first; " << contentsOf(errors);
         peer::click(left + boxLeft + boxSize / 2, top + boxTop + boxSize / 2);
         Screenshot shot;
         EXPECT_TRUE(peer::waitUntil([&] {
@@ -431,7 +436,7 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
     }
     Program program;
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
-    EXPECT_EQ(openPreferences(left, top, false), 0) << "the stored setting is read back";
+    EXPECT_EQ(openPreferences(left, top), 0) << "the stored setting is read back";
     peer::click(left + okX, top + okY);
     EXPECT_TRUE(peer::waitUntil([] { return windowId("^Preferences$").empty(); }));
     runCommand("xdotool key ctrl+q");
