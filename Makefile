@@ -36,11 +36,11 @@ run: build-run
 	build/run/app/tarvex $(ARGS)
 
 test: build-test
-	ctest --test-dir build/test --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	ctest --test-dir build/test --output-on-failure --no-label-summary -j $(JOBS) $(CTEST_ARGS)
 
 # The thread tests under ThreadSanitizer; an extra check beside `make test`.
 tsan: build-tsan
-	ctest --test-dir build/tsan -L threads --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	ctest --test-dir build/tsan -L threads --output-on-failure --no-label-summary -j $(JOBS) $(CTEST_ARGS)
 
 clean:
 	rm -rf build
