@@ -581,7 +581,7 @@ TEST_F(SdlPeerTest, TheKeyboardHandedBackFromAnotherOfItsWindowsLeavesTheProgram
     dispatchAll();
     clearReceived();
     runCommand("xdotool windowfocus " + secondId);
-    // Past the time SDL holds a window's loss of the keyboard back.
+    // Long enough for the keyboard to come back and for any loss to be told.
     pumpUntil([] { return false; }, 500);
     EXPECT_EQ(firstLine(runCommand("xdotool getwindowfocus")), firstId);
     EXPECT_EQ(system->getActiveWindow(), first);
