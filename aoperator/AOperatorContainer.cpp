@@ -5,7 +5,6 @@
 #include "aoperator/AGraphWorker.h"
 #include "aoperator/ANode.h"
 #include "collect/FClass.h"
-#include "collect/FLightSemaphore.h"
 #include "collect/FWorkerPool.h"
 #include "zspdll/VE.h"
 
@@ -37,19 +36,18 @@ AOperatorContainer::~AOperatorContainer() {
     stopWorkerThreads();
 }
 
-// Semaphore k wakes worker k; semaphore 0 is left unused.
 void AOperatorContainer::startWorkers() {
-    chainSemaphores = std::make_unique<FLightSemaphore[]>(workerCount + 1);
     workerPool = new FWorkerPool(workerPoolName, workerCount, timeCriticalPriority);
     for (int i = 1; i <= workerCount; ++i) {
-        workerPool->addJob(new AGraphWorker(this, i, &chainSemaphores[i], &stopWorkers), nullptr);
+        workerPool->addJob(new AGraphWorker(this, i, &blockStarts, &stopWorkers), nullptr);
     }
 }
 
 void AOperatorContainer::stopWorkerThreads() {
     if (workerPool == nullptr) return;
     stopWorkers.store(true, std::memory_order_release);
-    for (int i = 1; i <= workerCount; ++i) chainSemaphores[i].signal();
+    blockStarts.fetch_add(1, std::memory_order_release);
+    blockStarts.notify_all();
     workerPool->shutdown();
     workerPool = nullptr;
 }

@@ -17,7 +17,6 @@
 class AGraphWorker;
 class AMasterBus;
 class AOperatorList;
-class FLightSemaphore;
 class FWorkerPool;
 
 class AOperatorContainer : public AOperator, public TTransportListener {
@@ -139,7 +138,8 @@ private:
     int channelPannerCount { 0 };
     std::atomic<bool> orderChanged { false };
     int suspendCount { 0 };
-    std::unique_ptr<FLightSemaphore[]> chainSemaphores;
+    // Counts the shared blocks begun: the workers sleep on it, and one wake reaches them all.
+    alignas(64) std::atomic<unsigned> blockStarts { 0 };
     FWorkerPool* workerPool { nullptr };
     int workerCount { 0 };
     int extraSlices { 0 };
@@ -194,6 +194,9 @@ private:
     std::vector<std::int64_t> readiness;
     // The places of runOrder that some gate waits for: only these publish their progress.
     std::vector<bool> awaited;
+    // The places of orderArray whose operators lead a part that runs its lead whole: their
+    // inputs are silenced as soon as the lead is done.
+    std::vector<bool> clearedWithLead;
     // Each part's lead: the first operators of its run, which wait for no other part; and
     // whether the part runs its lead operator by operator through the whole block first.
     int leadLength[AGraphSettings::maxSlices] {};
@@ -206,8 +209,12 @@ private:
     static constexpr int blocksPerBalance { 16 };
     std::int64_t partWork[AGraphSettings::maxSlices] {};
     int balancedBlocks { 0 };
+    // How long a wait in the present block spins before it sleeps.
+    std::int64_t spinNanoseconds { 0 };
     alignas(64) std::atomic<int> openSlices { 0 };
     alignas(64) std::atomic<int> slicesDone { 0 };
+    // Threads asleep on a part's progress or on slicesDone; none, and a part goes on without a wake.
+    alignas(64) std::atomic<int> progressSleepers { 0 };
     // Block times on one thread and shared (0: not measured yet), one thread's processor
     // time for a block, and whether the workers join the next block.
     static constexpr int blocksToSettle { 6 };

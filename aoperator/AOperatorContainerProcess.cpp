@@ -5,7 +5,6 @@
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorGraph.h"
 #include "aoperator/ASampleBufferPool.h"
-#include "collect/FLightSemaphore.h"
 #include "zspdll/VE.h"
 
 #include <algorithm>
@@ -30,34 +29,42 @@ std::int64_t threadCpuNanoseconds() {
 }
 
 // A part waits for another about as long as a few operators or one part's slice take, far
-// shorter than a sleep and a wake, so it spins first. On a loaded machine the thread it
-// waits for may have been preempted: spinning on would keep that thread from a processor, so
-// it then sleeps until the part it waits for ends its slice (a futex; the finishing thread
-// wakes it).
-constexpr int sliceSpinsBeforeSleep { 2000 };
+// shorter than a sleep and a wake, so it spins first, for as long as one thread takes for
+// the whole block: no wait in a shared block lasts longer unless the thread waited for was
+// preempted, and spinning on would keep that thread from a processor, so the waiter then
+// sleeps until the part it waits for ends its slice (a futex; the finishing thread wakes it).
+constexpr std::int64_t leastSpinNanoseconds { 40000 };
+constexpr std::int64_t mostSpinNanoseconds { 1000000 };
+constexpr int spinsPerClockRead { 64 };
 
 // Operators the engine feeds have their samples before the block; switched-off ones do nothing.
 bool runsInBlock(const AOperator* op) {
     return !op->isEngineFed() && op->isProcessing();
 }
 
-void waitForSliceProgress(const std::atomic<int>& finished, int wanted) {
+void waitForSliceProgress(const std::atomic<int>& finished, int wanted, std::atomic<int>& sleepers,
+                          std::int64_t spinNanoseconds) {
     int seen = finished.load(std::memory_order_acquire);
-    for (int spins = 0; seen < wanted && spins < sliceSpinsBeforeSleep; ++spins) {
+    if (seen >= wanted) return;
+    const std::int64_t spinEnd = nowNanoseconds() + spinNanoseconds;
+    for (int spins = 1; seen < wanted; ++spins) {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
         seen = finished.load(std::memory_order_acquire);
+        if (spins % spinsPerClockRead == 0 && nowNanoseconds() >= spinEnd) break;
     }
-    while (seen < wanted) {
-        finished.wait(seen, std::memory_order_acquire);
-        seen = finished.load(std::memory_order_acquire);
-    }
+    if (seen >= wanted) return;
+    // Counted before the last look: a part that advances after it finds a sleeper to wake.
+    sleepers.fetch_add(1, std::memory_order_seq_cst);
+    while ((seen = finished.load(std::memory_order_seq_cst)) < wanted) finished.wait(seen, std::memory_order_acquire);
+    sleepers.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void advanceSliceProgress(std::atomic<int>& finished, int reached) {
-    finished.store(reached, std::memory_order_release);
-    finished.notify_all();
+// A wake is a system call even when nobody sleeps: it is made only when somebody does.
+void advanceSliceProgress(std::atomic<int>& finished, int reached, const std::atomic<int>& sleepers) {
+    finished.store(reached, std::memory_order_seq_cst);
+    if (sleepers.load(std::memory_order_seq_cst) > 0) finished.notify_all();
 }
 
 }  // namespace
@@ -160,21 +167,22 @@ bool AOperatorContainer::measureThisBlock() {
 // and gives the samples one thread would. A part waits for an earlier part only before an
 // operator that shares a buffer with one of its operators, and only until that one is done
 // in the slice, so branches that meet late run side by side and a chain runs like an
-// assembly line. The engine thread wakes the first worker and runs part 0, then takes the
+// assembly line. The engine thread wakes the workers and runs part 0, then takes the
 // parts whose workers have not started yet, and waits only for parts being run.
 void AOperatorContainer::shareSlices(int slices) {
     if (!orderDivided) divideOrder(slices);
     if (gatedTables != AOperator::tableChanges()) placeGates(slices);
+    spinNanoseconds = std::clamp(singleBlockWork, leastSpinNanoseconds, mostSpinNanoseconds);
     openSlices.store(slices, std::memory_order_relaxed);
     for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
-    // A wake costs the waker a system call, as long as a small part's slice: the engine
-    // thread wakes the first worker only, which wakes the others while it waits for the
-    // first slice of part 0 anyway. Workers beyond the block's parts stay asleep.
-    chainSemaphores[1].signal();
+    // One wake reaches every worker: woken one by one, each by the one before, the last
+    // would start several wake-ups into the block.
+    blockStarts.fetch_add(1, std::memory_order_release);
+    blockStarts.notify_all();
     runPart(0, slices);
     for (int k = 1; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
-    waitForSliceProgress(slicesDone, slices);
+    waitForSliceProgress(slicesDone, slices, progressSleepers, spinNanoseconds);
     balanceParts(slices);
 }
 
@@ -235,6 +243,7 @@ void AOperatorContainer::indexOrder() {
     gates.clear();
     gates.reserve(follows.size() + AGraphSettings::maxSlices);
     awaited.assign(orderArray.size(), false);
+    clearedWithLead.assign(orderArray.size(), false);
     runOrder.assign(orderArray.size(), 0);
     runPosition.assign(orderArray.size(), 0);
     readiness.assign(orderArray.size(), 0);
@@ -435,6 +444,10 @@ void AOperatorContainer::placeGates(int parts) {
             if (gate.level <= leadLength[gate.part] && !busyMeanwhile) wholeLead[gate.part] = false;
         }
     }
+    std::fill(clearedWithLead.begin(), clearedWithLead.end(), false);
+    for (int q = 0; q < parts; ++q)
+        for (int k = partBegin[q]; wholeLead[q] && k < partBegin[q] + leadLength[q]; ++k)
+            clearedWithLead[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(k)])] = true;
     for (Gate& gate : gates) {
         gate.wholeLead = wholeLead[gate.part] && gate.level <= leadLength[gate.part];
         if (!gate.wholeLead && gate.level < stride(gate.part))
@@ -458,8 +471,6 @@ void AOperatorContainer::runSlicesAlone(int slices) {
 void AOperatorContainer::joinBlock(int ownPart) {
     const int slices = openSlices.load(std::memory_order_acquire);
     // The last part holds the end of the order, where the branches meet: its worker first.
-    if (ownPart == 1)
-        for (int k = slices - 1; k >= 2; --k) chainSemaphores[k].signal();
     for (int k = ownPart; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
 }
@@ -490,7 +501,14 @@ void AOperatorContainer::runPart(int part, int slices) {
             }
         }
         work += nowNanoseconds() - began;
-        advanceSliceProgress(progress[part].leadDone, 1);
+        // Nothing touches the lead's inputs again in this block but a part that waits for this
+        // part's slices to end: silenced now, they are off the end of the part, where a part
+        // fed by the others has its last operators to run once they are done.
+        for (int k = begin; k < begin + leadLength[part]; ++k) {
+            AOperator* op = orderArray[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(k)])];
+            for (int slice = 0; slice < slices; ++slice) op->clearInputSlice(slice);
+        }
+        advanceSliceProgress(progress[part].leadDone, 1, progressSleepers);
     }
     for (int slice = 0; slice < slices; ++slice) {
         const std::int64_t began = nowNanoseconds();
@@ -504,7 +522,7 @@ void AOperatorContainer::runPart(int part, int slices) {
                 const std::atomic<int>& other = gate->wholeLead ? progress[q].leadDone : progress[q].finished;
                 if (other.load(std::memory_order_acquire) >= target) continue;
                 const std::int64_t waitBegan = nowNanoseconds();
-                waitForSliceProgress(other, target);
+                waitForSliceProgress(other, target, progressSleepers, spinNanoseconds);
                 waited += nowNanoseconds() - waitBegan;
             }
             if (i == end) break;
@@ -523,12 +541,14 @@ void AOperatorContainer::runPart(int part, int slices) {
         // part's slice to end: they are read and nothing writes them again in this block.
         // Silencing them here, while they are in this processor's cache, spares the engine
         // thread pulling every buffer of the block over to its own.
-        for (int i = begin; i < end; ++i) orderArray[static_cast<std::size_t>(i)]->clearInputSlice(slice);
-        advanceSliceProgress(finished, (slice + 1) * stride);
+        for (int i = begin; i < end; ++i)
+            if (!clearedWithLead[static_cast<std::size_t>(i)])
+                orderArray[static_cast<std::size_t>(i)]->clearInputSlice(slice);
+        advanceSliceProgress(finished, (slice + 1) * stride, progressSleepers);
     }
     progress[part].work.store(work, std::memory_order_relaxed);
-    slicesDone.fetch_add(1, std::memory_order_acq_rel);
-    slicesDone.notify_all();
+    slicesDone.fetch_add(1, std::memory_order_seq_cst);
+    if (progressSleepers.load(std::memory_order_seq_cst) > 0) slicesDone.notify_all();
 }
 
 // Each way of running keeps its own block time, smoothed over 8 blocks. While one thread's
