@@ -43,11 +43,17 @@ void AOperatorContainer::startWorkers() {
     }
 }
 
+// One wake reaches every worker: woken one by one, each by the one before, the last would
+// start several wake-ups into the block.
+void AOperatorContainer::wakeWorkers() {
+    blockStarts.fetch_add(1, std::memory_order_release);
+    blockStarts.notify_all();
+}
+
 void AOperatorContainer::stopWorkerThreads() {
     if (workerPool == nullptr) return;
     stopWorkers.store(true, std::memory_order_release);
-    blockStarts.fetch_add(1, std::memory_order_release);
-    blockStarts.notify_all();
+    wakeWorkers();
     workerPool->shutdown();
     workerPool = nullptr;
 }

@@ -130,6 +130,8 @@ private:
     void reallocateShared();
     void startWorkers();
     void stopWorkerThreads();
+    // Raises the count of shared blocks begun and wakes every worker sleeping on it.
+    void wakeWorkers();
     void connectSendEffect(AOperator* effectOp, AOperator* destination, int firstInput);
 
     AOperator* operators { nullptr };

@@ -62,9 +62,14 @@ void waitForSliceProgress(const std::atomic<int>& finished, int wanted, std::ato
 }
 
 // A wake is a system call even when nobody sleeps: it is made only when somebody does.
+// Called after the counter's sequentially consistent change.
+void wakeSleepers(std::atomic<int>& counter, const std::atomic<int>& sleepers) {
+    if (sleepers.load(std::memory_order_seq_cst) > 0) counter.notify_all();
+}
+
 void advanceSliceProgress(std::atomic<int>& finished, int reached, const std::atomic<int>& sleepers) {
     finished.store(reached, std::memory_order_seq_cst);
-    if (sleepers.load(std::memory_order_seq_cst) > 0) finished.notify_all();
+    wakeSleepers(finished, sleepers);
 }
 
 }  // namespace
@@ -175,10 +180,7 @@ void AOperatorContainer::shareSlices(int slices) {
     spinNanoseconds = std::clamp(singleBlockWork, leastSpinNanoseconds, mostSpinNanoseconds);
     openSlices.store(slices, std::memory_order_relaxed);
     for (int k = 1; k < slices; ++k) progress[k].claimed.store(false, std::memory_order_release);
-    // One wake reaches every worker: woken one by one, each by the one before, the last
-    // would start several wake-ups into the block.
-    blockStarts.fetch_add(1, std::memory_order_release);
-    blockStarts.notify_all();
+    wakeWorkers();
     runPart(0, slices);
     for (int k = 1; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
@@ -470,7 +472,6 @@ void AOperatorContainer::runSlicesAlone(int slices) {
 
 void AOperatorContainer::joinBlock(int ownPart) {
     const int slices = openSlices.load(std::memory_order_acquire);
-    // The last part holds the end of the order, where the branches meet: its worker first.
     for (int k = ownPart; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
 }
@@ -548,7 +549,7 @@ void AOperatorContainer::runPart(int part, int slices) {
     }
     progress[part].work.store(work, std::memory_order_relaxed);
     slicesDone.fetch_add(1, std::memory_order_seq_cst);
-    if (progressSleepers.load(std::memory_order_seq_cst) > 0) slicesDone.notify_all();
+    wakeSleepers(slicesDone, progressSleepers);
 }
 
 // Each way of running keeps its own block time, smoothed over 8 blocks. While one thread's
