@@ -55,10 +55,11 @@ void ADelayOp::setChannelCount(int count) {
     resume();
 }
 
-// A frame written at the write position is read back `frames` frames later.
+// A frame written at the write position is read back `frames` frames later. The ring holds
+// a whole block at least, so that a block run whole wraps it at most once or twice.
 void ADelayOp::setDelay(int frames) {
     delay = std::max(frames, 0);
-    const int length = std::max(delay, graphSettings().sliceLength);
+    const int length = std::max(delay, graphSettings().blockFrames());
     if (length != ringLength) {
         ringLength = length;
         writePosition = 0;

@@ -15,7 +15,7 @@ struct AGraphSettings {
     // the order starts only when the parts before it have passed it the first slice; below
     // this much work per block (nanoseconds on one thread) one thread is faster. Measured
     // with bench/AoperatorBench.
-    static constexpr std::int64_t defaultSharingThreshold { 150000 };
+    static constexpr std::int64_t defaultSharingThreshold { 60000 };
 
     int sliceCount { 1 };
     int sliceLength { startSliceLength };

@@ -25,6 +25,8 @@ public:
     AOperator* instantiate() override;
     void resume() override;
     bool process(int slice) override;
+    // Without a tap there is nothing to do; a tap takes the block slice by slice.
+    bool processWholeBlock() override { return !tapEnabled.load(std::memory_order_acquire); }
     // A tap takes every block, silent or not.
     bool restsOnSilence() const override { return !tapEnabled.load(std::memory_order_acquire); }
     void setChannelCount(int count);

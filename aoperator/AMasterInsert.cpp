@@ -150,8 +150,18 @@ void AMasterInsert::setChannelCount(int count) {
 // The master mix moves into the chain and leaves the master buffers empty; the chain ends
 // in "Master", whose inputs are those buffers again.
 bool AMasterInsert::process(int slice) {
-    if (inputBound == nullptr) return true;
-    const int length = graphSettings().sliceLength;
+    moveMasters(slice, graphSettings().sliceLength);
+    return true;
+}
+
+bool AMasterInsert::processWholeBlock() {
+    if (!slicesAdjoin()) return false;
+    moveMasters(0, graphSettings().blockFrames());
+    return true;
+}
+
+void AMasterInsert::moveMasters(int slice, int length) {
+    if (inputBound == nullptr) return;
     for (int i = 0; i < getNumOutputs() && i < boundCount; ++i) {
         if (!inputBound[i]) continue;
         const ANode* output = getOutputNode(i);
@@ -162,7 +172,6 @@ bool AMasterInsert::process(int slice) {
         for (int f = 0; f < length; ++f) into[f] += master[f];
         std::fill_n(master, length, 0.0f);
     }
-    return true;
 }
 
 bool AMasterInsert::getPatch(int slot, AOPatch& patch) const {

@@ -44,6 +44,7 @@ public:
     AOperator* instantiate() override;
     void resume() override;
     bool process(int slice) override;
+    bool processWholeBlock() override;
     bool writesUnconnectedOutputs() const override { return false; }
     bool restsOnSilence() const override { return true; }
     int getLatency() const override { return totalLatency; }
@@ -80,6 +81,9 @@ private:
     };
     using Pending = std::vector<Source>;
 
+    // Adds each bound master buffer into its output over `length` frames from the slice's
+    // start and clears it.
+    void moveMasters(int slice, int length);
     void addVirtualBusses();
     void connectVirtualBusses();
     void removeBuiltOperators(AOperatorContainer& graph);

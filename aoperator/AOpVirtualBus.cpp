@@ -77,24 +77,33 @@ bool AOpVirtualBus::restsOnSilence() const {
 }
 
 bool AOpVirtualBus::process(int slice) {
+    foldSides(slice, graphSettings().sliceLength);
+    return true;
+}
+
+bool AOpVirtualBus::processWholeBlock() {
+    if (!slicesAdjoin()) return false;
+    foldSides(0, graphSettings().blockFrames());
+    return true;
+}
+
+void AOpVirtualBus::foldSides(int slice, int length) {
     const ANode* output = getOutputNode(0);
     const ANode* target = output != nullptr ? output->getDestination() : nullptr;
     float* sum = target != nullptr ? target->getSlice(slice) : nullptr;
     float* left = getInputNode(0) != nullptr ? getInputNode(0)->getSlice(slice) : nullptr;
     float* right = getInputNode(1) != nullptr ? getInputNode(1)->getSlice(slice) : nullptr;
-    if (sum == nullptr || left == nullptr || right == nullptr) return true;
-    const int length = graphSettings().sliceLength;
+    if (sum == nullptr || left == nullptr || right == nullptr) return;
     if (left == right) {
         for (int f = 0; f < length; ++f) {
             sum[f] += left[f];
             left[f] = 0.0f;
         }
-        return true;
+        return;
     }
     for (int f = 0; f < length; ++f) {
         sum[f] += right[f] + left[f];
         left[f] = 0.0f;
         right[f] = 0.0f;
     }
-    return true;
 }

@@ -23,6 +23,7 @@ public:
     AOperator* instantiate() override;
     void resume() override;
     bool process(int slice) override;
+    bool processWholeBlock() override;
     bool writesUnconnectedOutputs() const override { return false; }
     // Its sides are busses anything may write between blocks: it rests while both are silent.
     bool restsOnSilence() const override;
@@ -34,6 +35,9 @@ public:
 
 private:
     float* inputBuffer(int index) const;
+    // Adds both sides into the master channel over `length` frames from the slice's start
+    // and clears them.
+    void foldSides(int slice, int length);
 
     int busHandle { noHandle };
     int busNumber { 0 };

@@ -127,11 +127,6 @@ void AOperatorContainer::clearAllInputs() {
 // workers take part in the next one. True when the inputs were silenced on the way.
 bool AOperatorContainer::processSlices() {
     const int slices = extraSlices + 1;
-    slicesDone.store(0, std::memory_order_relaxed);
-    for (int k = 0; k < slices; ++k) {
-        progress[k].finished.store(0, std::memory_order_relaxed);
-        progress[k].leadDone.store(0, std::memory_order_relaxed);
-    }
     if (graphSettings().sharingForced) switchSharing(true);
     const bool shared = sharing;
     if (!shared && !measureThisBlock()) {
@@ -142,12 +137,16 @@ bool AOperatorContainer::processSlices() {
     if (shared) {
         shareSlices(slices);
     } else {
-        const std::int64_t cpuBegan = threadCpuNanoseconds();
+        // A block's time on the clock is never less than the thread's processor time in it:
+        // while it stays far below the threshold, it says all that is needed, and the
+        // processor time, a system call, is read only for a graph near the threshold.
+        const bool nearThreshold = singleBlockWork == 0 || 2 * singleBlockWork >= graphSettings().sharingThreshold;
+        const std::int64_t cpuBegan = nearThreshold ? threadCpuNanoseconds() : 0;
         runSlicesAlone(slices);
         // The parts of a shared block silence their inputs as they go: one thread's time
         // has to include its silencing too, or the two ways are not compared alike.
         clearAllInputs();
-        smoothBlockTime(singleBlockWork, threadCpuNanoseconds() - cpuBegan);
+        smoothBlockTime(singleBlockWork, nearThreshold ? threadCpuNanoseconds() - cpuBegan : nowNanoseconds() - began);
     }
     chooseSharing(nowNanoseconds() - began);
     return true;
@@ -175,6 +174,11 @@ bool AOperatorContainer::measureThisBlock() {
 // assembly line. The engine thread wakes the workers and runs part 0, then takes the
 // parts whose workers have not started yet, and waits only for parts being run.
 void AOperatorContainer::shareSlices(int slices) {
+    slicesDone.store(0, std::memory_order_relaxed);
+    for (int k = 0; k < slices; ++k) {
+        progress[k].finished.store(0, std::memory_order_relaxed);
+        progress[k].leadDone.store(0, std::memory_order_relaxed);
+    }
     if (!orderDivided) divideOrder(slices);
     if (gatedTables != AOperator::tableChanges()) placeGates(slices);
     spinNanoseconds = std::clamp(singleBlockWork, leastSpinNanoseconds, mostSpinNanoseconds);

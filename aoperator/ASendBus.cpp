@@ -27,18 +27,27 @@ AOperator* ASendBus::instantiate() {
 }
 
 bool ASendBus::process(int slice) {
-    const int length = graphSettings().sliceLength;
+    moveSends(slice, graphSettings().sliceLength);
+    return true;
+}
+
+bool ASendBus::processWholeBlock() {
+    if (!slicesAdjoin()) return false;
+    moveSends(0, graphSettings().blockFrames());
+    return true;
+}
+
+void ASendBus::moveSends(int slice, int length) {
     for (int i = 0; i < channelCount; ++i) {
         const ANode* output = getOutputNode(i);
         const ANode* input = output != nullptr ? output->getDestination() : nullptr;
         float* d = input != nullptr ? input->getSlice(slice) : nullptr;
         float* send = VE_getSendBuffer(i);
         if (d == nullptr || send == nullptr) continue;
-        float* s = send + slice * length;
+        float* s = send + slice * graphSettings().sliceLength;
         for (int f = 0; f < length; ++f) {
             d[f] = s[f] + d[f];
             s[f] = 0.0f;
         }
     }
-    return true;
 }

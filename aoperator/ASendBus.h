@@ -17,10 +17,15 @@ public:
     bool createPorts() override;
     AOperator* instantiate() override;
     bool process(int slice) override;
+    bool processWholeBlock() override;
     bool writesUnconnectedOutputs() const override { return false; }
     bool restsOnSilence() const override { return true; }
 
 private:
+    // Adds each send buffer into its effect's input over `length` frames from the slice's
+    // start and clears it.
+    void moveSends(int slice, int length);
+
     int channelCount { defaultChannels };
     bool instanceMade { false };
 };

@@ -6,9 +6,10 @@
 // The Wide rows spread the same number of gains and delays over 8 parallel branches, each
 // from its own source, mixed pairwise into the master inserts, as a mix of many tracks is.
 //
-// GraphBlockAlwaysShared wakes the workers in every block whatever the work, which shows
-// where sharing starts to pay: the graph's sharing threshold sits above the block cost at
-// which the shared rows stop losing to one slice.
+// The AlwaysShared rows wake the workers in every block whatever the work; set beside the
+// one-processor rows of the same size they show where sharing starts to pay: the graph's
+// sharing threshold sits above the block cost at which the shared rows stop losing to one
+// slice.
 //
 // Each run times processBlock alone, as the engine's audio thread calls it. The figure to
 // track is realtime_fraction, the share of one block's duration that the block takes.
@@ -165,7 +166,7 @@ void GraphBlockWideAlwaysShared(benchmark::State& state) {
 
 BENCHMARK(GraphBlock)
     ->ArgNames({ "processors", "operators" })
-    ->ArgsProduct({ { 1, 2, 4, 8 }, { 32, 256 } })
+    ->ArgsProduct({ { 1, 2, 4, 8 }, { 32, 64, 128, 256 } })
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(GraphBlockAlwaysShared)
@@ -176,12 +177,12 @@ BENCHMARK(GraphBlockAlwaysShared)
 
 BENCHMARK(GraphBlockWide)
     ->ArgNames({ "processors", "operators" })
-    ->ArgsProduct({ { 1, 2, 4, 8 }, { 32, 256 } })
+    ->ArgsProduct({ { 1, 2, 4, 8 }, { 32, 64, 128, 256 } })
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(GraphBlockWideAlwaysShared)
     ->ArgNames({ "processors", "operators" })
-    ->ArgsProduct({ { 2, 4, 8 }, { 32, 256 } })
+    ->ArgsProduct({ { 2, 4, 8 }, { 32, 64, 128, 256 } })
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -58,6 +58,7 @@ struct VirtualBusses : ::testing::Test {
     void start(int processors = 1) {
         graphtest::GraphSession::Options options;
         options.processors = processors;
+        options.multiprocessing = processors > 1;
         options.environment = &table;
         session = std::make_unique<graphtest::GraphSession>(options);
         inserts = dynamic_cast<AMasterInsert*>(session->graph->findOperator(AOperatorContainer::masterInsertsName));
@@ -106,27 +107,37 @@ TEST_F(VirtualBusses, EightBussesAreRegisteredNamedAndPlacedBeforeTheMasterInser
     EXPECT_EQ(position, 9) << "eight busses and the sends run before the master inserts";
 }
 
+// One slice, and four run by one thread, where the bus folds the whole block in one go.
 TEST_F(VirtualBusses, ABusFoldsBothSidesIntoItsMasterChannelAndIsLeftCleared) {
-    start();
     struct Case {
         int bus;
         float left;
         float right;
     };
     const Case cases[] = { { 0, 0.25f, 0.5f }, { 2, -0.125f, 0.0f }, { 3, 0.0f, 1.0f } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bus);
-        AOpVirtualBus* op = bus(c.bus);
-        ASSERT_NE(op, nullptr);
-        std::fill_n(side(op, 0), blockSize(), c.left);
-        std::fill_n(side(op, 1), blockSize(), c.right);
-        const std::vector<float> heard = session->render(1, c.bus);
-        ASSERT_FALSE(heard.empty());
-        EXPECT_NEAR(heard.front(), c.left + c.right, 1e-6);
-        EXPECT_NEAR(heard.back(), c.left + c.right, 1e-6);
-        EXPECT_EQ(*std::max_element(side(op, 0), side(op, 0) + blockSize()), 0.0f);
-        EXPECT_EQ(*std::min_element(side(op, 1), side(op, 1) + blockSize()), 0.0f);
-        EXPECT_EQ(session->render(1, c.bus).back(), 0.0f) << "nothing is heard twice";
+    for (const int processors : { 1, 4 }) {
+        SCOPED_TRACE(testing::Message() << processors << " processors");
+        start(processors);
+        ASSERT_EQ(graphSettings().sliceCount, processors);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.bus);
+            AOpVirtualBus* op = bus(c.bus);
+            ASSERT_NE(op, nullptr);
+            // A step every frame: a slice folded at another slice's place shows.
+            for (int f = 0; f < blockSize(); ++f) {
+                side(op, 0)[f] = c.left * static_cast<float>(f + 1);
+                side(op, 1)[f] = c.right * static_cast<float>(f + 1);
+            }
+            const std::vector<float> heard = session->render(1, c.bus);
+            ASSERT_EQ(heard.size(), static_cast<std::size_t>(blockSize()));
+            for (int f = 0; f < blockSize(); ++f)
+                ASSERT_NEAR(heard[static_cast<std::size_t>(f)], (c.left + c.right) * static_cast<float>(f + 1), 1e-4)
+                    << "frame " << f;
+            EXPECT_EQ(*std::max_element(side(op, 0), side(op, 0) + blockSize()), 0.0f);
+            EXPECT_EQ(*std::min_element(side(op, 1), side(op, 1) + blockSize()), 0.0f);
+            EXPECT_EQ(session->render(1, c.bus).back(), 0.0f) << "nothing is heard twice";
+        }
+        session.reset();
     }
 }
 
