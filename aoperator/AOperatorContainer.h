@@ -228,6 +228,7 @@ private:
     std::int64_t singleBlockWork { 0 };
     int blocksThisWay { 0 };
     int unmeasuredBlocks { 0 };
+    int unreadWorkBlocks { 0 };
     int retryScale { 1 };
     bool sharing { false };
     // The last block ran fed silence by operators that stay silent on it.

@@ -138,15 +138,21 @@ bool AOperatorContainer::processSlices() {
         shareSlices(slices);
     } else {
         // A block's time on the clock is never less than the thread's processor time in it:
-        // while it stays far below the threshold, it says all that is needed, and the
-        // processor time, a system call, is read only for a graph near the threshold.
+        // while it stays far below the threshold, it says all that is needed. The processor
+        // time, a system call, is read only for a graph near the threshold, and there in one
+        // timed block of so many: the clock times the others.
         const bool nearThreshold = singleBlockWork == 0 || 2 * singleBlockWork >= graphSettings().sharingThreshold;
-        const std::int64_t cpuBegan = nearThreshold ? threadCpuNanoseconds() : 0;
+        const bool readWork = nearThreshold && (singleBlockWork == 0 || ++unreadWorkBlocks >= aloneMeasureInterval);
+        if (readWork) unreadWorkBlocks = 0;
+        const std::int64_t cpuBegan = readWork ? threadCpuNanoseconds() : 0;
         runSlicesAlone(slices);
         // The parts of a shared block silence their inputs as they go: one thread's time
         // has to include its silencing too, or the two ways are not compared alike.
         clearAllInputs();
-        smoothBlockTime(singleBlockWork, nearThreshold ? threadCpuNanoseconds() - cpuBegan : nowNanoseconds() - began);
+        if (readWork)
+            smoothBlockTime(singleBlockWork, threadCpuNanoseconds() - cpuBegan);
+        else if (!nearThreshold)
+            smoothBlockTime(singleBlockWork, nowNanoseconds() - began);
     }
     chooseSharing(nowNanoseconds() - began);
     return true;
