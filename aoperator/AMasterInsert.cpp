@@ -155,9 +155,7 @@ bool AMasterInsert::process(int slice) {
 }
 
 bool AMasterInsert::processWholeBlock() {
-    if (!slicesAdjoin()) return false;
-    moveMasters(0, graphSettings().blockFrames());
-    return true;
+    return runWholeBlock([this](int length) { moveMasters(0, length); });
 }
 
 void AMasterInsert::moveMasters(int slice, int length) {

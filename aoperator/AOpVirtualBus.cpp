@@ -82,9 +82,7 @@ bool AOpVirtualBus::process(int slice) {
 }
 
 bool AOpVirtualBus::processWholeBlock() {
-    if (!slicesAdjoin()) return false;
-    foldSides(0, graphSettings().blockFrames());
-    return true;
+    return runWholeBlock([this](int length) { foldSides(0, length); });
 }
 
 void AOpVirtualBus::foldSides(int slice, int length) {

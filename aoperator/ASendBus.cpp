@@ -32,9 +32,7 @@ bool ASendBus::process(int slice) {
 }
 
 bool ASendBus::processWholeBlock() {
-    if (!slicesAdjoin()) return false;
-    moveSends(0, graphSettings().blockFrames());
-    return true;
+    return runWholeBlock([this](int length) { moveSends(0, length); });
 }
 
 void ASendBus::moveSends(int slice, int length) {
