@@ -104,7 +104,6 @@ private:
     bool orderable(const AOperator* op) const;
     bool restsThisBlock();
     void preProcess();
-    void processAllInOneSlice();
     bool processSlices();
     bool measureThisBlock();
     void runSlicesAlone(int slices);

@@ -80,7 +80,7 @@ bool AOperatorContainer::processBlock() {
     preProcess();
     bool cleared = false;
     if (extraSlices == 0) {
-        processAllInOneSlice();
+        runSlicesAlone(1);
     } else if (order != nullptr) {
         cleared = processSlices();
     }
@@ -108,14 +108,6 @@ void AOperatorContainer::preProcess() {
     if (AInstrumentSlots* instruments = AInstrumentSlots::current()) instruments->processAll();
     const int submixers = graphSettings().submixerCount();
     if (submixers > 0) VE_processSubmixer(0, submixers - 1, graphSettings().blockFrames());
-}
-
-void AOperatorContainer::processAllInOneSlice() {
-    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
-        if (!runsInBlock(op)) continue;
-        op->selectSlice(0);
-        op->process(0);
-    }
 }
 
 // Inputs add up what their outputs write, so every block starts from silence.
