@@ -507,10 +507,8 @@ void AOperatorContainer::runPart(int part, int slices) {
         // Nothing touches the lead's inputs again in this block but a part that waits for this
         // part's slices to end: silenced now, they are off the end of the part, where a part
         // fed by the others has its last operators to run once they are done.
-        for (int k = begin; k < begin + leadLength[part]; ++k) {
-            AOperator* op = orderArray[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(k)])];
-            for (int slice = 0; slice < slices; ++slice) op->clearInputSlice(slice);
-        }
+        for (int k = begin; k < begin + leadLength[part]; ++k)
+            orderArray[static_cast<std::size_t>(runOrder[static_cast<std::size_t>(k)])]->clearInputs();
         advanceSliceProgress(progress[part].leadDone, 1, progressSleepers);
     }
     for (int slice = 0; slice < slices; ++slice) {
