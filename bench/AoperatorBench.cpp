@@ -13,6 +13,12 @@
 //
 // Each run times processBlock alone, as the engine's audio thread calls it. The figure to
 // track is realtime_fraction, the share of one block's duration that the block takes.
+//
+// The ForkJoin rows are the yardstick for the shared rows: the least a block shared by so
+// many threads can cost on this machine. A fixed amount of vector work (work_us on one
+// thread) is cut into even, independent parts; the workers sleep between blocks and are
+// woken as the graph wakes its own (one futex for all), and the calling thread spins for
+// them at the end. No graph can share a block better than this.
 
 #include "aoperator/ADelayOp.h"
 #include "aoperator/AGainOp.h"
@@ -26,7 +32,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -162,6 +171,76 @@ void GraphBlockWideAlwaysShared(benchmark::State& state) {
     runGraphBlock(state, true, true);
 }
 
+// Vector work in units of one pass over a block of samples, cut into even parts.
+class ForkJoin {
+public:
+    explicit ForkJoin(int parts) : buffers(static_cast<std::size_t>(parts), std::vector<float>(blockFrames, 1.0f)) {
+        for (int k = 1; k < parts; ++k) workers.emplace_back([this, k] { serve(k); });
+    }
+    ~ForkJoin() {
+        stopping.store(true, std::memory_order_release);
+        blockStarts.fetch_add(1, std::memory_order_release);
+        blockStarts.notify_all();
+        for (std::thread& worker : workers) worker.join();
+    }
+    ForkJoin(const ForkJoin&) = delete;
+    ForkJoin& operator=(const ForkJoin&) = delete;
+
+    void runBlock(int units) {
+        unitsPerPart = units / parts();
+        finished.store(0, std::memory_order_relaxed);
+        blockStarts.fetch_add(1, std::memory_order_release);
+        if (!workers.empty()) blockStarts.notify_all();
+        work(0);
+        while (finished.load(std::memory_order_acquire) < parts() - 1) { }
+    }
+
+    // Units of one thread's work that take about the time given.
+    int unitsFor(std::chrono::microseconds wanted) {
+        constexpr int probe = 20000;
+        unitsPerPart = probe;
+        const auto began = std::chrono::steady_clock::now();
+        work(0);
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - began;
+        return std::max(1, static_cast<int>(probe * static_cast<double>(wanted.count()) / spent.count()));
+    }
+
+private:
+    int parts() const { return static_cast<int>(buffers.size()); }
+
+    void work(int part) {
+        float* samples = buffers[static_cast<std::size_t>(part)].data();
+        for (int u = 0; u < unitsPerPart; ++u)
+            for (int i = 0; i < blockFrames; ++i) samples[i] = samples[i] * 0.999f + 0.001f;
+        benchmark::DoNotOptimize(samples);
+    }
+
+    void serve(int part) {
+        int seen = blockStarts.load(std::memory_order_acquire);
+        for (;;) {
+            blockStarts.wait(seen, std::memory_order_acquire);
+            seen = blockStarts.load(std::memory_order_acquire);
+            if (stopping.load(std::memory_order_acquire)) return;
+            work(part);
+            finished.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    std::vector<std::vector<float>> buffers;
+    std::vector<std::thread> workers;
+    std::atomic<int> blockStarts { 0 };
+    std::atomic<int> finished { 0 };
+    std::atomic<bool> stopping { false };
+    int unitsPerPart { 0 };
+};
+
+void ForkJoinYardstick(benchmark::State& state) {
+    const int parts = std::min(static_cast<int>(state.range(0)), 4);
+    ForkJoin forkJoin(parts);
+    const int units = forkJoin.unitsFor(std::chrono::microseconds(state.range(1)));
+    for (auto _ : state) forkJoin.runBlock(units);
+}
+
 }  // namespace
 
 BENCHMARK(GraphBlock)
@@ -183,6 +262,12 @@ BENCHMARK(GraphBlockWide)
 BENCHMARK(GraphBlockWideAlwaysShared)
     ->ArgNames({ "processors", "operators" })
     ->ArgsProduct({ { 2, 4, 8 }, { 32, 64, 128, 256 } })
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(ForkJoinYardstick)
+    ->ArgNames({ "processors", "work_us" })
+    ->ArgsProduct({ { 1, 2, 4, 8 }, { 64, 128 } })
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
