@@ -215,8 +215,9 @@ private:
         benchmark::DoNotOptimize(samples);
     }
 
+    // Counting from the count's start, a worker that starts late still takes the first block.
     void serve(int part) {
-        int seen = blockStarts.load(std::memory_order_acquire);
+        int seen = 0;
         for (;;) {
             blockStarts.wait(seen, std::memory_order_acquire);
             seen = blockStarts.load(std::memory_order_acquire);
