@@ -179,8 +179,7 @@ public:
     }
     ~ForkJoin() {
         stopping.store(true, std::memory_order_release);
-        blockStarts.fetch_add(1, std::memory_order_release);
-        blockStarts.notify_all();
+        wakeWorkers();
         for (std::thread& worker : workers) worker.join();
     }
     ForkJoin(const ForkJoin&) = delete;
@@ -189,8 +188,7 @@ public:
     void runBlock(int units) {
         unitsPerPart = units / parts();
         finished.store(0, std::memory_order_relaxed);
-        blockStarts.fetch_add(1, std::memory_order_release);
-        if (!workers.empty()) blockStarts.notify_all();
+        wakeWorkers();
         work(0);
         while (finished.load(std::memory_order_acquire) < parts() - 1) { }
     }
@@ -207,6 +205,12 @@ public:
 
 private:
     int parts() const { return static_cast<int>(buffers.size()); }
+
+    // A block begun, or the stop: one count for all, one wake for all.
+    void wakeWorkers() {
+        blockStarts.fetch_add(1, std::memory_order_release);
+        if (!workers.empty()) blockStarts.notify_all();
+    }
 
     void work(int part) {
         float* samples = buffers[static_cast<std::size_t>(part)].data();
