@@ -16,14 +16,17 @@ endif()
 # configuration keeps frame pointers: the crash log walks the stack by them.
 # The sanitizer configurations keep line tables only (-g1): their reports and the
 # crash log still name file and line, at a fraction of the full debug information.
+# The thread sanitizer's build is unoptimised: its few short thread tests run in
+# seconds either way, it compiles in half the time, and every memory access the
+# source makes stays an access the sanitizer sees.
 set(TARVEX_SANITIZE "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_TEST "-O1 -g1 ${TARVEX_SANITIZE}")
 set(CMAKE_C_FLAGS_TEST "-O1 -g1 ${TARVEX_SANITIZE}")
 set(CMAKE_EXE_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
 set(CMAKE_SHARED_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
 set(TARVEX_TSAN "-fsanitize=thread -fno-omit-frame-pointer")
-set(CMAKE_CXX_FLAGS_TSAN "-O1 -g1 ${TARVEX_TSAN}")
-set(CMAKE_C_FLAGS_TSAN "-O1 -g1 ${TARVEX_TSAN}")
+set(CMAKE_CXX_FLAGS_TSAN "-O0 -g1 ${TARVEX_TSAN}")
+set(CMAKE_C_FLAGS_TSAN "-O0 -g1 ${TARVEX_TSAN}")
 set(CMAKE_EXE_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
 set(CMAKE_SHARED_LINKER_FLAGS_TSAN "${TARVEX_TSAN}")
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g -fno-omit-frame-pointer")
@@ -84,12 +87,22 @@ target_link_libraries(tarvex_precompiled_tests PRIVATE GTest::gtest)
 target_precompile_headers(tarvex_precompiled_tests PRIVATE
   "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/precompiled/TestHeaders.h>")
 
+# The test programs' own sources compile unoptimised in the sanitizer configurations:
+# GoogleTest's assertions expand into long functions that take the optimiser more than
+# half of a test source's compile time, while the code under test keeps -O1 in its
+# libraries. Their precompiled header is compiled the same way, or the compiler would
+# refuse it (__OPTIMIZE__ differs).
+set(TARVEX_TEST_PROGRAM_OPTIONS "$<$<CONFIG:Test,Tsan>:-O0>")
+target_compile_options(tarvex_precompiled_tests PRIVATE ${TARVEX_TEST_PROGRAM_OPTIONS})
+
 # tarvex_precompiled_headers(<target> [TESTS]): the target's C++ sources start
-# from the standard library's precompiled header, or with TESTS from the tests'.
+# from the standard library's precompiled header, or with TESTS from the tests'
+# (and compile as test programs do).
 function(tarvex_precompiled_headers target)
   cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
   if(ARG_TESTS)
     target_precompile_headers(${target} REUSE_FROM tarvex_precompiled_tests)
+    target_compile_options(${target} PRIVATE ${TARVEX_TEST_PROGRAM_OPTIONS})
   else()
     target_precompile_headers(${target} REUSE_FROM tarvex_precompiled_std)
   endif()
@@ -141,16 +154,21 @@ set(TARVEX_TEST_ENVIRONMENT
   "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/resources/fonts/fonts.conf"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 
-# tarvex_tests(<folder> SOURCES <files...> [PEER] [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
+# tarvex_tests(<folder> SOURCES <files...> [PEER] [PEER_SHARDS <n>] [LABELS <extra labels...>]
+#              [DEPENDS <folders...>] [LIBS ...])
 # One GoogleTest executable per folder, registered with CTest and labelled by
 # folder, linked with the shared test helpers (testsupport/). DEPENDS names
 # further test helper libraries built on the folder (testsupport_engine): they
 # come first on the link line, as a whole archive may appear only once there.
 # Tests whose suite or name contains "Peer" check the program against tools
 # nobody here wrote; with PEER they run as a second CTest entry, <folder>_peer,
-# labelled peer as well.
+# labelled peer as well. PEER_SHARDS splits that entry into n entries,
+# <folder>_peer_<i>, each running every n-th peer test (GoogleTest's sharding):
+# peers that mostly wait on a program, a display and a server then wait side by side.
+# PEER_ALONE names the peers (a GoogleTest filter) that time the program against the
+# clock as a user's hand would: they run as <folder>_peer_alone, alone and first.
 function(tarvex_tests folder)
-  cmake_parse_arguments(ARG "PEER" "" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PEER" "PEER_SHARDS;PEER_ALONE" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
   set(target ${folder}_tests)
   add_executable(${target} ${ARG_SOURCES})
   tarvex_precompiled_headers(${target} TESTS)
@@ -158,11 +176,42 @@ function(tarvex_tests folder)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   add_test(NAME ${folder} COMMAND ${target} --gtest_filter=-*Peer*)
   set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}" ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
-  if(ARG_PEER)
-    add_test(NAME ${folder}_peer COMMAND ${target} --gtest_filter=*Peer*)
+  set(peers "*Peer*")
+  if(ARG_PEER AND ARG_PEER_ALONE)
+    string(APPEND peers "-${ARG_PEER_ALONE}")
+    add_test(NAME ${folder}_peer_alone COMMAND ${target} --gtest_filter=${ARG_PEER_ALONE})
+    set_tests_properties(${folder}_peer_alone PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
+                         ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
+    tarvex_realtime_tests(${folder}_peer_alone)
+  endif()
+  if(ARG_PEER AND ARG_PEER_SHARDS)
+    math(EXPR last "${ARG_PEER_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${folder}_peer_${shard} COMMAND ${target} --gtest_filter=${peers})
+      set_tests_properties(${folder}_peer_${shard} PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
+        ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_PEER_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  elseif(ARG_PEER)
+    add_test(NAME ${folder}_peer COMMAND ${target} --gtest_filter=${peers})
     set_tests_properties(${folder}_peer PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
                          ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
   endif()
+endfunction()
+
+# tarvex_realtime_tests(<ctest entries...>): entries that time the engine's real-time
+# threads (or a JACK server) against the clock run alone, so that no other test starves
+# those threads; and they run first, before anything else starts, rather than waiting
+# at the end for the longest entries to finish (a fresh build has no measured costs,
+# so ctest orders by COST).
+function(tarvex_realtime_tests)
+  set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE COST 10000)
+endfunction()
+
+# tarvex_early_tests(<ctest entries...>): long entries that mostly wait (on a program, a
+# display, a server) start right after the real-time ones, so that the short ones fill
+# the processors around them instead of leaving them as the tail.
+function(tarvex_early_tests)
+  set_tests_properties(${ARGN} PROPERTIES COST 1000)
 endfunction()
 
 # tarvex_embed_blob(<target> <symbol> <file>): compiles a file's bytes into a

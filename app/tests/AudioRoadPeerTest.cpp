@@ -237,7 +237,7 @@ protected:
     void quit(peer::Program& running) {
         ASSERT_TRUE(choose({ "File" }));
         runCommand("sleep 0.5; xdotool key Up Return");
-        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !running.signal(0); }))
+        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !running.running(); }))
             runCommand("xdotool key Tab Return");
         EXPECT_EQ(running.wait(), 0) << contentsOf(errors);
         const std::string output = contentsOf(errors);

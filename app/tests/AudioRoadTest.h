@@ -143,7 +143,7 @@ protected:
     void quit(Program& program) {
         ASSERT_TRUE(choose({ "File" }));
         testsupport::runCommand("sleep 0.5; xdotool key Up Return");
-        if (waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.signal(0); }))
+        if (waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
             testsupport::runCommand("xdotool key Tab Return");
         expectCleanEnd(program);
     }

@@ -92,7 +92,8 @@ protected:
     void quitProgram() {
         ASSERT_TRUE(choose({ "File" }));
         runCommand("sleep 0.5; xdotool key Up Return");
-        if (peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) runCommand("xdotool key Tab Return");
+        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
+            runCommand("xdotool key Tab Return");
         EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
         const std::string output = contentsOf(errors);
         EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
@@ -155,7 +156,8 @@ TEST_F(AutomationLanePeerTest, AStrokeInTheAutomationLaneIsOneEditAutomationStep
 
     ASSERT_TRUE(choose({ "File" }));
     runCommand("sleep 0.5; xdotool key Up Return");
-    if (peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) runCommand("xdotool key Tab Return");
+    if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
+        runCommand("xdotool key Tab Return");
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;

@@ -100,7 +100,7 @@ TEST_F(MissingTakeRoadPeerTest, TheGoneTakeIsAskedForOnceAndItsTrackPlaysSilence
     ASSERT_TRUE(captureOutput(static_cast<int>(toneSeconds) + 2, played, [] { runCommand("xdotool key space"); }))
         << "jack_capture did not connect";
     runCommand("xdotool key space");
-    EXPECT_TRUE(again.signal(0)) << "the program still runs; " << contentsOf(errors);
+    EXPECT_TRUE(again.running()) << "the program still runs; " << contentsOf(errors);
     const std::vector<double> got = testsupport::soxSamples(played);
     ASSERT_FALSE(got.empty()) << "jack_capture recorded nothing";
     const double loudest = std::accumulate(got.begin(), got.end(), 0.0,

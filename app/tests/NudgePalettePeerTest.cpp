@@ -135,6 +135,7 @@ TEST_F(NudgePalettePeerTest, CtrlRightTrimsThePartAndAPaletteButtonMovesItOneGri
     int top = 0;
     ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top) && top > 2 * menuBarHeight(); }))
         << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
     runCommand("xdotool sleep 2");
     keep("nudge-opened.png");
     // Ctrl+A selects the part; Ctrl+Right trims its start by one step of the snap value.

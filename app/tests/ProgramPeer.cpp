@@ -8,14 +8,17 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,11 +40,29 @@ namespace {
 
 // Room around the text on the surface it is drawn on for the probe.
 constexpr int probeMargin = 4;
+// The splash's title, shown while the program starts.
+constexpr std::string_view splashTitlePrefix = "Initializing";
 
 }  // namespace
 
 bool waitUntil(const std::function<bool()>& condition) {
     return testsupport::waitUntil(condition, std::chrono::seconds(waitSeconds), std::chrono::milliseconds(100));
+}
+
+bool focusOnProgram() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    bool named = false;
+    char* name = nullptr;
+    if (focus != None && focus != PointerRoot && XFetchName(display, focus, &name) != 0 && name) {
+        named = *name != '\0' && std::string_view(name).rfind(splashTitlePrefix, 0) != 0;
+        XFree(name);
+    }
+    XCloseDisplay(display);
+    return named;
 }
 
 void click(int x, int y, int count) {
@@ -98,17 +119,36 @@ void TextProbe::draw(std::uint32_t textRgb, std::uint32_t paper) {
     height = drawn.empty() ? 0 : height - top;
 }
 
-bool Screenshot::take(const std::string& path) {
-    if (std::system(("import -window root -depth 8 ppm:" + path + " 2>/dev/null").c_str()) != 0) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    if (magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return false;
-    bytes.resize(static_cast<std::size_t>(width) * height * 3);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return in.good();
+bool Screenshot::take() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes {};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(display, root, &attributes) != 0)
+        image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    const bool taken = image && image->bits_per_pixel == 32;
+    if (taken) {
+        width = image->width;
+        height = image->height;
+        bytes.resize(static_cast<std::size_t>(width) * height * 3);
+        const int redShift = std::countr_zero(image->red_mask);
+        const int greenShift = std::countr_zero(image->green_mask);
+        const int blueShift = std::countr_zero(image->blue_mask);
+        unsigned char* out = bytes.data();
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t value = row[x];
+                *out++ = static_cast<unsigned char>((value & image->red_mask) >> redShift);
+                *out++ = static_cast<unsigned char>((value & image->green_mask) >> greenShift);
+                *out++ = static_cast<unsigned char>((value & image->blue_mask) >> blueShift);
+            }
+        }
+    }
+    if (image) XDestroyImage(image);
+    XCloseDisplay(display);
+    return taken;
 }
 
 std::uint32_t Screenshot::pixel(int x, int y) const {
@@ -162,13 +202,15 @@ bool Screenshot::showsAt(const TextProbe& probe, int x, int y) const {
 }
 
 Program::~Program() {
-    if (pid > 0) {
+    if (pid > 0 && !ended) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
 }
 
 bool Program::start(const std::vector<std::string>& arguments, const std::string& errors, const std::string& folder) {
+    ended = false;
+    status = 0;
     pid = fork();
     if (pid == 0) {
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
@@ -186,10 +228,13 @@ bool Program::start(const std::vector<std::string>& arguments, const std::string
     return pid > 0;
 }
 
+bool Program::running() {
+    if (!ended && pid > 0 && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+    return pid > 0 && !ended;
+}
+
 int Program::wait() {
-    int status = 0;
-    const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-    if (!ended) {
+    if (!waitUntil([&] { return !running(); })) {
         // Where a program that does not end is held shows in its threads' stacks.
         const std::string command = "timeout 120 gdb -nx -batch -p " + std::to_string(pid) +
                                     " -ex 'thread apply all bt 25' 2>&1 | grep -E '^(Thread|#)' >&2";
@@ -202,7 +247,7 @@ int Program::wait() {
 }
 
 bool Program::signal(int number) const {
-    return pid > 0 && kill(pid, number) == 0;
+    return pid > 0 && !ended && kill(pid, number) == 0;
 }
 
 }  // namespace peer

@@ -35,6 +35,10 @@ private:
 constexpr int waitSeconds = 60;
 
 bool waitUntil(const std::function<bool()>& condition);
+// Whether the X server's input focus is on a named window other than the splash: keys
+// typed now reach the program's windows, not the root window. A loaded machine may take
+// a while from a window showing to the program taking the focus.
+bool focusOnProgram();
 void click(int x, int y, int count = 1);
 // A system colour (COLOR_*) as a screenshot shows it, 0xRRGGBB.
 std::uint32_t rgbOf(int colorIndex);
@@ -70,10 +74,12 @@ private:
     int height { 0 };
 };
 
-// The screen's pixels as 0xRRGGBB, read from ImageMagick's PPM.
+// The screen's pixels as 0xRRGGBB, read from the X server of DISPLAY. Tests poll the
+// screen many times a second while they wait, so the pixels are fetched in this process
+// rather than by a screenshot program started for each look.
 class Screenshot {
 public:
-    bool take(const std::string& path);
+    bool take();
     std::uint32_t pixel(int x, int y) const;
     // Pixels in the rectangle darker than mid grey: text.
     int darkPixels(int left, int top, int right, int bottom) const;
@@ -109,9 +115,14 @@ public:
     // The exit status once the program ended by itself within the wait; -1 otherwise.
     int wait();
     bool signal(int number) const;
+    // Whether the program has not ended yet. An ended program is reaped here (a process
+    // that ended but was not waited for still takes signals), and wait() then answers its status.
+    bool running();
 
 private:
     pid_t pid { -1 };
+    bool ended { false };
+    int status { 0 };
 };
 
 }  // namespace peer

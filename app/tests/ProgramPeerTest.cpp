@@ -85,8 +85,8 @@ protected:
     bool waitForText(const TextProbe& probe, int& x, int& y, int left = 0, int top = 0, int right = -1,
                      int bottom = -1) {
         Screenshot shot;
-        const bool shown = peer::waitUntil(
-            [&] { return shot.take(folder + "/screen.ppm") && shot.find(probe, x, y, left, top, right, bottom); });
+        const bool shown =
+            peer::waitUntil([&] { return shot.take() && shot.find(probe, x, y, left, top, right, bottom); });
         x += probe.getWidth() / 2;
         y += probe.getHeight() / 2;
         return shown;
@@ -249,7 +249,7 @@ TEST_F(ProgramPeerTest, AGenericRemoteAddedInDeviceSetupIsSelectedWithAClickAndS
     Screenshot shot;
     const int classTop = top + firstClassY - rowHeight / 2;
     ASSERT_TRUE(peer::waitUntil([&] {
-        return shot.take(folder + "/screen.ppm") &&
+        return shot.take() &&
                shot.darkPixels(left + classX - 20, classTop, left + classX + 60, classTop + rowHeight) > 0;
     })) << "the device classes show";
     // The classes come in the order their start-up hooks registered them: the row is found by its text.
@@ -264,7 +264,7 @@ TEST_F(ProgramPeerTest, AGenericRemoteAddedInDeviceSetupIsSelectedWithAClickAndS
     peer::click(left + setupTabLeft, top + tabTop);
     const int addedTop = top + firstDeviceY + rowHeight * addedRow - rowHeight / 2;
     ASSERT_TRUE(peer::waitUntil([&] {
-        return shot.take(folder + "/screen.ppm") &&
+        return shot.take() &&
                shot.darkPixels(left + deviceX - 20, addedTop, left + deviceX + 60, addedTop + rowHeight) > 0;
     })) << "the added device is listed";
     peer::click(left + deviceX, top + firstDeviceY + rowHeight * addedRow);
@@ -411,7 +411,7 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
         Screenshot shot;
         // Painted once the page is in: the cross or its empty box.
         peer::waitUntil([&] {
-            if (!shot.take(folder + "/screen.ppm")) return false;
+            if (!shot.take()) return false;
             dark = shot.darkPixels(left + boxLeft, top + boxTop, left + boxLeft + boxSize, top + boxTop + boxSize);
             return shot.darkPixels(left, top, left + width, top + height) > 0;
         });
@@ -426,7 +426,7 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
         peer::click(left + boxLeft + boxSize / 2, top + boxTop + boxSize / 2);
         Screenshot shot;
         EXPECT_TRUE(peer::waitUntil([&] {
-            return shot.take(folder + "/screen.ppm") &&
+            return shot.take() &&
                    shot.darkPixels(left + boxLeft, top + boxTop, left + boxLeft + boxSize, top + boxTop + boxSize) == 0;
         })) << "the switch is off";
         peer::click(left + okX, top + okY);

@@ -29,7 +29,7 @@ protected:
 
     // Asked when used: at static initialisation the metrics may not be ready yet.
     static int menuBarHeight() { return win::SystemMetrics::get(win::SM_CYMENU, {}); }
-    bool screenshot() { return shot.take(temporary.file("screen.ppm")); }
+    bool screenshot() { return shot.take(); }
     // The top-left pixel of the active caption below the menu bar; false when none shows.
     bool findActiveCaption(int& left, int& top) {
         return screenshot() && shot.findColor(rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
@@ -54,6 +54,7 @@ protected:
         ASSERT_TRUE(waitUntil([] { return shows("^Tarvex"); })) << testsupport::contentsOf(errors);
         ASSERT_TRUE(waitUntil([&] { return findActiveCaption(left, top) && top > 2 * menuBarHeight(); }))
             << testsupport::contentsOf(errors);
+        ASSERT_TRUE(waitUntil(focusOnProgram)) << "the program takes the keys; " << testsupport::contentsOf(errors);
         testsupport::runCommand("sleep 1");
     }
     // Kept beside the test for a person to look at.

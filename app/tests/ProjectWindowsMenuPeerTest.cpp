@@ -63,6 +63,7 @@ TEST_F(ProjectWindowsMenuPeerTest, TheTrackSheetAndTheBrowserOpenFromTheProjectM
     runCommand("sleep 0.5");
     keep("browser-window.png");
 
+    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
     runCommand("xdotool key ctrl+q");
     EXPECT_EQ(program.wait(), 0);
     const std::string output = contentsOf(errors);

@@ -60,7 +60,7 @@ protected:
 
     void TearDown() override { xvfb.stop(); }
 
-    bool screenshot(Screenshot& shot) { return shot.take(folder + "/screen.ppm"); }
+    bool screenshot(Screenshot& shot) { return shot.take(); }
 
     // The first pixel row and column of the MDI client's client area.
     int clientLeft() const { return clientEdge; }
