@@ -154,50 +154,6 @@ set(TARVEX_TEST_ENVIRONMENT
   "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/resources/fonts/fonts.conf"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 
-# tarvex_tests(<folder> SOURCES <files...> [PEER] [PEER_SHARDS <n>] [LABELS <extra labels...>]
-#              [DEPENDS <folders...>] [LIBS ...])
-# One GoogleTest executable per folder, registered with CTest and labelled by
-# folder, linked with the shared test helpers (testsupport/). DEPENDS names
-# further test helper libraries built on the folder (testsupport_engine): they
-# come first on the link line, as a whole archive may appear only once there.
-# Tests whose suite or name contains "Peer" check the program against tools
-# nobody here wrote; with PEER they run as a second CTest entry, <folder>_peer,
-# labelled peer as well. PEER_SHARDS splits that entry into n entries,
-# <folder>_peer_<i>, each running every n-th peer test (GoogleTest's sharding):
-# peers that mostly wait on a program, a display and a server then wait side by side.
-# PEER_ALONE names the peers (a GoogleTest filter) that time the program against the
-# clock as a user's hand would: they run as <folder>_peer_alone, alone and first.
-function(tarvex_tests folder)
-  cmake_parse_arguments(ARG "PEER" "PEER_SHARDS;PEER_ALONE" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
-  set(target ${folder}_tests)
-  add_executable(${target} ${ARG_SOURCES})
-  tarvex_precompiled_headers(${target} TESTS)
-  tarvex_link(${target} ${ARG_DEPENDS} ${folder} testsupport)
-  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
-  add_test(NAME ${folder} COMMAND ${target} --gtest_filter=-*Peer*)
-  set_tests_properties(${folder} PROPERTIES LABELS "${folder};${ARG_LABELS}" ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
-  set(peers "*Peer*")
-  if(ARG_PEER AND ARG_PEER_ALONE)
-    string(APPEND peers "-${ARG_PEER_ALONE}")
-    add_test(NAME ${folder}_peer_alone COMMAND ${target} --gtest_filter=${ARG_PEER_ALONE})
-    set_tests_properties(${folder}_peer_alone PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
-                         ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
-    tarvex_realtime_tests(${folder}_peer_alone)
-  endif()
-  if(ARG_PEER AND ARG_PEER_SHARDS)
-    math(EXPR last "${ARG_PEER_SHARDS} - 1")
-    foreach(shard RANGE ${last})
-      add_test(NAME ${folder}_peer_${shard} COMMAND ${target} --gtest_filter=${peers})
-      set_tests_properties(${folder}_peer_${shard} PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
-        ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_PEER_SHARDS};GTEST_SHARD_INDEX=${shard}")
-    endforeach()
-  elseif(ARG_PEER)
-    add_test(NAME ${folder}_peer COMMAND ${target} --gtest_filter=${peers})
-    set_tests_properties(${folder}_peer PROPERTIES LABELS "${folder};peer;${ARG_LABELS}"
-                         ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
-  endif()
-endfunction()
-
 # tarvex_realtime_tests(<ctest entries...>): entries that time the engine's real-time
 # threads (or a JACK server) against the clock run alone, so that no other test starves
 # those threads; and they run first, before anything else starts, rather than waiting
@@ -207,11 +163,57 @@ function(tarvex_realtime_tests)
   set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE COST 10000)
 endfunction()
 
-# tarvex_early_tests(<ctest entries...>): long entries that mostly wait (on a program, a
-# display, a server) start right after the real-time ones, so that the short ones fill
-# the processors around them instead of leaving them as the tail.
-function(tarvex_early_tests)
-  set_tests_properties(${ARGN} PROPERTIES COST 1000)
+# tarvex_peer_entry(<name> <test program> <filter> <labels> [environment...]): one CTest
+# entry of a folder's peer tests, labelled peer as well.
+function(tarvex_peer_entry name target filter labels)
+  set(environment ${TARVEX_TEST_ENVIRONMENT} ${ARGN})
+  add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels};peer" ENVIRONMENT "${environment}")
+endfunction()
+
+# tarvex_tests(<folder> SOURCES <files...> [PEER] [PEER_SHARDS <n>] [PEER_ALONE <filter>]
+#              [LABELS <extra labels...>] [DEPENDS <folders...>] [LIBS ...])
+# One GoogleTest executable per folder, registered with CTest and labelled by
+# folder, linked with the shared test helpers (testsupport/). DEPENDS names
+# further test helper libraries built on the folder (testsupport_engine): they
+# come first on the link line, as a whole archive may appear only once there.
+# Tests whose suite or name contains "Peer" check the program against tools
+# nobody here wrote; with PEER they run as a second CTest entry, <folder>_peer,
+# labelled peer as well. PEER_SHARDS splits that entry into n entries,
+# <folder>_peer_<i>, each running every n-th peer test (GoogleTest's sharding), that
+# start right after the real-time entries: the long run of peers that each start a
+# program on a display and a server of its own goes side by side, not as the tail.
+# PEER_ALONE names the peers (a GoogleTest filter) that time the program against the
+# clock as a user's hand would: they run as <folder>_peer_alone, alone and first.
+function(tarvex_tests folder)
+  cmake_parse_arguments(ARG "PEER" "PEER_SHARDS;PEER_ALONE" "SOURCES;LABELS;DEPENDS;LIBS" ${ARGN})
+  set(target ${folder}_tests)
+  add_executable(${target} ${ARG_SOURCES})
+  tarvex_precompiled_headers(${target} TESTS)
+  tarvex_link(${target} ${ARG_DEPENDS} ${folder} testsupport)
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  set(labels ${folder} ${ARG_LABELS})
+  add_test(NAME ${folder} COMMAND ${target} --gtest_filter=-*Peer*)
+  set_tests_properties(${folder} PROPERTIES LABELS "${labels}" ENVIRONMENT "${TARVEX_TEST_ENVIRONMENT}")
+  if(NOT ARG_PEER)
+    return()
+  endif()
+  set(peers "*Peer*")
+  if(ARG_PEER_ALONE)
+    string(APPEND peers "-${ARG_PEER_ALONE}")
+    tarvex_peer_entry(${folder}_peer_alone ${target} ${ARG_PEER_ALONE} "${labels}")
+    tarvex_realtime_tests(${folder}_peer_alone)
+  endif()
+  if(ARG_PEER_SHARDS)
+    math(EXPR last "${ARG_PEER_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      tarvex_peer_entry(${folder}_peer_${shard} ${target} ${peers} "${labels}"
+                        GTEST_TOTAL_SHARDS=${ARG_PEER_SHARDS} GTEST_SHARD_INDEX=${shard})
+      set_tests_properties(${folder}_peer_${shard} PROPERTIES COST 1000 TIMEOUT 600)
+    endforeach()
+  else()
+    tarvex_peer_entry(${folder}_peer ${target} ${peers} "${labels}")
+  endif()
 endfunction()
 
 # tarvex_embed_blob(<target> <symbol> <file>): compiles a file's bytes into a
