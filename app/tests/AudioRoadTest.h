@@ -1,9 +1,9 @@
 #pragma once
 
 // The real program on an X server and a jackd of the test's own (ProgramScreenTest with
-// JackServer): a sox sine in the test's folder, menus chosen by their texts, the first
-// lane of the project window read from screenshots, jack_capture of the program's first
-// output, a new project with a file imported on a track, and File > Quit.
+// JackServer): a sox sine in the test's folder, the first lane of the project window read
+// from screenshots, jack_capture of the program's first output, a new project with a file
+// imported on a track, and File > Quit.
 
 #include "app/tests/ProgramScreenTest.h"
 #include "testsupport/FileContents.h"
@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -64,27 +63,6 @@ protected:
     }
     static int windowsNamed(const std::string& title) {
         return std::stoi("0" + testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null | wc -l"));
-    }
-    // Clicks the text where it shows in the rectangle, once it shows.
-    bool clickText(const char* text, int left, int top, int right, int bottom) {
-        const TextProbe probe(text);
-        int x = 0;
-        int y = 0;
-        if (!waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top, right, bottom); })) return false;
-        testsupport::runCommand("xdotool mousemove " + std::to_string(x + probe.getWidth() / 2) + " " +
-                                std::to_string(y + probe.getHeight() / 2) + " sleep 0.3 click 1");
-        return true;
-    }
-    // A menu of the bar, then the items along its submenus.
-    bool choose(std::initializer_list<const char*> path) {
-        bool first = true;
-        for (const char* item : path) {
-            const bool found =
-                first ? clickText(item, 0, 0, -1, menuBarHeight()) : clickText(item, 0, menuBarHeight(), -1, -1);
-            if (!found) return false;
-            first = false;
-        }
-        return true;
     }
     // Columns of the first lane, from its left edge on, that hold other pixels than the empty lane's.
     int drawnColumns(int left, int top) {

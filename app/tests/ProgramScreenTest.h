@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -38,13 +39,25 @@ protected:
     static bool shows(const std::string& title) {
         return !testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
     }
-    // Clicks the text where it shows in the rows top..bottom, once it shows.
-    bool clickText(const char* text, int top, int bottom) {
+    // Clicks the text where it shows in the rectangle (right and bottom -1: to the screen's
+    // edge), once it shows; the pointer rests on it first so that a menu sees it arrive.
+    bool clickText(const char* text, int left, int top, int right, int bottom) {
         const TextProbe probe(text);
         int x = 0;
         int y = 0;
-        if (!waitUntil([&] { return screenshot() && shot.find(probe, x, y, 0, top, -1, bottom); })) return false;
-        click(x + probe.getWidth() / 2, y + probe.getHeight() / 2);
+        if (!waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top, right, bottom); })) return false;
+        testsupport::runCommand("xdotool mousemove " + std::to_string(x + probe.getWidth() / 2) + " " +
+                                std::to_string(y + probe.getHeight() / 2) + " sleep 0.3 click 1");
+        return true;
+    }
+    bool clickText(const char* text, int top, int bottom) { return clickText(text, 0, top, -1, bottom); }
+    // A menu of the bar, then the items along its submenus.
+    bool choose(std::initializer_list<const char*> path) {
+        bool first = true;
+        for (const char* item : path) {
+            if (!(first ? clickText(item, 0, menuBarHeight()) : clickText(item, menuBarHeight(), -1))) return false;
+            first = false;
+        }
         return true;
     }
     // Starts the program on the project file and waits for its project window, whose

@@ -55,15 +55,8 @@ TEST_F(ProjectWindowPeerTest, NewOpensTheProjectWindowWhoseHeaderColumnAddsATrac
     ASSERT_TRUE(peer::waitUntil([] { return !runCommand("xdotool search --name '^Tarvex$' 2>/dev/null").empty(); }))
         << contentsOf(errors);
     // File, New; the template ("Empty") and the offered project folder are taken with Return.
-    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && shot.darkPixels(0, 0, 30, menuBarHeight()) > 10; }))
-        << "the menu bar";
-    // A click while the program still starts up is lost: it is repeated until the menu opens.
-    int clicks = 0;
-    EXPECT_TRUE(peer::waitUntil([&] {
-        if (clicks++ % 30 == 0) peer::click(12, menuBarHeight() / 2);
-        return screenshot() && shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + popupMenuBorder) > 10;
-    })) << "the File menu";
-    peer::click(30, menuBarHeight() + popupMenuBorder + menuBarHeight() / 2);
+    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
+    ASSERT_TRUE(choose({ "File", "New Project" })) << "the File menu";
     for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
         EXPECT_TRUE(peer::waitUntil([&] {
             return !runCommand(std::string("xdotool search --name '") + dialog + "' 2>/dev/null").empty();

@@ -31,7 +31,6 @@ using testsupport::runCommand;
 
 namespace {
 
-constexpr int tempoPopupBorder = 3;
 // The saved file's time before the program saves it again.
 constexpr const char* tempoOldTime = "1577836800\n";
 
@@ -125,14 +124,8 @@ TEST_F(TempoTrackPeerTest, CtrlTOpensTheTempoTrackWhereAltClickInsertsAndUndoRem
     peer::Program program;
     ASSERT_TRUE(program.start({}, errors));
     ASSERT_TRUE(peer::waitUntil([] { return shows("^Tarvex$"); })) << contentsOf(errors);
-    EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && shot.darkPixels(0, 0, 30, menuBarHeight()) > 10; }));
-    int clicks = 0;
-    ASSERT_TRUE(peer::waitUntil([&] {
-        if (clicks++ % 30 == 0) peer::click(12, menuBarHeight() / 2);
-        return screenshot() &&
-               shot.darkPixels(10, menuBarHeight() + 4, 60, 2 * menuBarHeight() + tempoPopupBorder) > 10;
-    })) << "the File menu";
-    peer::click(30, menuBarHeight() + tempoPopupBorder + menuBarHeight() / 2);
+    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
+    ASSERT_TRUE(choose({ "File", "New Project" })) << "the File menu";
     for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
         ASSERT_TRUE(peer::waitUntil([&] { return shows(dialog); })) << dialog;
         runCommand("xdotool key Return");
