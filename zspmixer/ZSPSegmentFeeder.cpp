@@ -91,7 +91,9 @@ void ZSPSegmentFeeder::feed(PPort* source, int channel, std::int64_t first, std:
         appendSilence(channel, first, end);
         first = end;
     }
-    state->fed.store(std::max(first, fed));
+    // After a request the engine made again, what it was fed before no longer plays: the
+    // channel is fed up to where this answer reached, even when that is less than before.
+    state->fed.store(first);
 }
 
 PAudioSegment* ZSPSegmentFeeder::nextSegment(Channel& state, PPort* source, std::int64_t end) {

@@ -172,6 +172,23 @@ TEST_F(SegmentFeederTest, ARepeatedRangePreparesTheSourceThere) {
     EXPECT_DOUBLE_EQ(source.prepared[0], 0.5);
 }
 
+TEST_F(SegmentFeederTest, MaterialShortenedWhilePlayingLeavesNoGapBeforeWhatWasPlacedAfterIt) {
+    // An event long enough to run past the first request, then an edit: the engine asks
+    // again from the start of the new material, which now ends sooner and has a clip after it.
+    add(0, 6000);
+    feeder.feed(&source, 0, 0, 1000);
+    pieces();
+    add(0, 3000);
+    add(3500, 500);
+    feeder.feed(&source, 0, 0, 1000);
+    EXPECT_EQ(feeder.fedPosition(0), 3000) << "fed as far as the new material reaches";
+    feeder.feed(&source, 0, 1000, 2000);
+    feeder.feed(&source, 0, 2000, 3000);
+    feeder.feed(&source, 0, 3000, 4000);
+    EXPECT_EQ(pieces(),
+              (std::vector<Piece> { { 0, 3000, 0, false }, { 3000, 500, 0, true }, { 3500, 500, 0, false } }));
+}
+
 TEST_F(SegmentFeederTest, FileSegmentsNameTheirFileLayoutAndGain) {
     add(0, 1000);
     source.queue.back()->setGain(0.5f);
