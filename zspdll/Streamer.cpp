@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -393,7 +394,8 @@ void Streamer::releaseSegment(StreamChannel::Segment& segment) {
             if (other.record.memory == block) return;
     for (const auto& other : scrubSegments)
         if (other.record.memory == block) return;
-    block[0] = 1;
+    // The feeder frees marked blocks on another thread: the mark publishes that no read follows.
+    std::atomic_ref<unsigned char>(block[0]).store(1, std::memory_order_release);
 }
 
 void Streamer::feedParams() {

@@ -161,7 +161,11 @@ std::int64_t ZSPSegmentFeeder::appendSegment(PAudioSegment* segment, int channel
             memoryBlocks.push_back(block);
         }
     }
-    if (append(&record) == 0) return first;
+    if (append(&record) == 0) {
+        // The engine keeps no record it refused, so it will never mark the block.
+        if (record.memory) forgetMemoryBlock(record.memory);
+        return first;
+    }
     return record.position + record.length;
 }
 
@@ -221,10 +225,18 @@ void ZSPSegmentFeeder::releaseMemoryBlocks(bool all) {
     const std::lock_guard<std::mutex> hold(blockLock);
     for (auto block = memoryBlocks.end(); block != memoryBlocks.begin();) {
         --block;
-        if (!all && std::atomic_ref<unsigned char>((*block)[0]).load() == 0) continue;
+        if (!all && std::atomic_ref<unsigned char>((*block)[0]).load(std::memory_order_acquire) == 0) continue;
         delete[] * block;
         block = memoryBlocks.erase(block);
     }
+}
+
+void ZSPSegmentFeeder::forgetMemoryBlock(unsigned char* block) {
+    {
+        const std::lock_guard<std::mutex> hold(blockLock);
+        memoryBlocks.erase(std::remove(memoryBlocks.begin(), memoryBlocks.end(), block), memoryBlocks.end());
+    }
+    delete[] block;
 }
 
 std::size_t ZSPSegmentFeeder::pendingMemoryBlocks() const {

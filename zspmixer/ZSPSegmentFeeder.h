@@ -71,6 +71,7 @@ private:
     // The source's layout, gains and file; false for a stream of another kind.
     bool describe(PAudioSegment* segment, VE_Segment& record, bool& inMemory);
     void appendSilence(int channel, std::int64_t first, std::int64_t end);
+    void forgetMemoryBlock(unsigned char* block);
     std::int64_t toSamples(double seconds) const;
 
     Append append { nullptr };

@@ -3,6 +3,7 @@
 // feed limit, held-back segments, restarts, and the engine's format codes.
 
 #include "audiofile/AudioFile.h"
+#include "audiofile/AudioMemoryStream.h"
 #include "audiofile/WaveFileHandler.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioSegment.h"
@@ -26,6 +27,10 @@ namespace {
 constexpr double feederRate { 1000.0 };
 
 std::vector<VE_Segment> appended;
+
+int refuse(const VE_Segment*) {
+    return 0;
+}
 
 int keep(const VE_Segment* segment) {
     appended.push_back(*segment);
@@ -187,6 +192,27 @@ TEST_F(SegmentFeederTest, MaterialShortenedWhilePlayingLeavesNoGapBeforeWhatWasP
     feeder.feed(&source, 0, 3000, 4000);
     EXPECT_EQ(pieces(),
               (std::vector<Piece> { { 0, 3000, 0, false }, { 3000, 500, 0, true }, { 3500, 500, 0, false } }));
+}
+
+TEST_F(SegmentFeederTest, AMemoryBlockIsFreedOnceTheEngineMarksItOrRefusesItsSegment) {
+    FSharedHolder<AudioMemoryStream> memory(AudioMemoryStream::forFloatFrames(1, static_cast<float>(feederRate)));
+    ASSERT_TRUE(memory->setLength(2000));
+    add(0, 1000, memory.get());
+    feeder.feed(&source, 0, 0, 1000);
+    ASSERT_EQ(appended.size(), 1u);
+    unsigned char* block = appended[0].memory;
+    ASSERT_NE(block, nullptr);
+    feeder.releaseMemoryBlocks(false);
+    EXPECT_EQ(feeder.pendingMemoryBlocks(), 1u) << "still read by the engine";
+    block[0] = 1;
+    feeder.releaseMemoryBlocks(false);
+    EXPECT_EQ(feeder.pendingMemoryBlocks(), 0u);
+
+    ZSPSegmentFeeder refusing(&refuse);
+    refusing.setSampleRate(feederRate);
+    add(0, 1000, memory.get());
+    refusing.feed(&source, 0, 0, 1000);
+    EXPECT_EQ(refusing.pendingMemoryBlocks(), 0u) << "no engine will ever mark a refused block";
 }
 
 TEST_F(SegmentFeederTest, FileSegmentsNameTheirFileLayoutAndGain) {
