@@ -63,7 +63,7 @@ CmText PAudioChannel::nextTakeName() {
 }
 
 // Created exclusively: a take number whose file exists is passed over, never reused.
-bool PAudioChannel::createRecordFile(const char* folder) {
+bool PAudioChannel::createRecordFile(const char* folder, bool alert) {
     if (recordFile != nullptr) return true;
     FFileSystem* files = audioDevice()->getFileSystem();
     if (files == nullptr || folder == nullptr) return false;
@@ -82,7 +82,7 @@ bool PAudioChannel::createRecordFile(const char* folder) {
         }
         if (!taken) break;
     }
-    UAlert::show(createFailedText);
+    if (alert) UAlert::show(createFailedText);
     return false;
 }
 

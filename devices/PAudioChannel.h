@@ -26,8 +26,9 @@ public:
     PAudioChannel(PAudioDevice* device, int index);
     ~PAudioChannel() override;
 
-    // A file named after the record name and the next free take number, in the folder.
-    bool createRecordFile(const char* folder);
+    // A file named after the record name and the next free take number, in the folder. A
+    // failure is alerted when asked: only the program's own thread may show an alert.
+    bool createRecordFile(const char* folder, bool alert = true);
     // Refused while the device records, so an empty file is never deleted under the engine.
     bool discardRecordFile();
     void keepRecordFile();

@@ -50,9 +50,9 @@ CmText PAudioDevice::getRecordName(int channel) const {
     return c != nullptr ? c->getRecordName() : CmText(undefinedName);
 }
 
-bool PAudioDevice::createRecordFile(int channel) {
+bool PAudioDevice::createRecordFile(int channel, bool alert) {
     PAudioChannel* c = audioChannel(channel);
-    return c != nullptr && recordFolder.getLength() > 0 && c->createRecordFile(recordFolder.getChars());
+    return c != nullptr && recordFolder.getLength() > 0 && c->createRecordFile(recordFolder.getChars(), alert);
 }
 
 bool PAudioDevice::discardRecordFile(int channel) {

@@ -35,7 +35,8 @@ public:
     const CmText& getRecordFolder() const { return recordFolder; }
     virtual void setRecordName(int channel, const char* text);
     virtual CmText getRecordName(int channel) const;
-    virtual bool createRecordFile(int channel);
+    // Without the alert for a caller off the program's own thread, which reports it later.
+    virtual bool createRecordFile(int channel, bool alert = true);
     virtual bool discardRecordFile(int channel);
     virtual void keepRecordFile(int channel);
     virtual void finishRecordFile(int channel);

@@ -374,6 +374,8 @@ private:
     // A record error is shown once until the transport starts again: a stalled engine reports
     // it with every block.
     std::atomic<bool> recordErrorShown { false };
+    // A punch out could not make the channel's next take file.
+    std::atomic<bool> nextTakeFailed { false };
     // The take each channel's engine side writes, and the frames written since its header
     // was last brought up to date; the writer thread reads it while punches change it.
     struct GrowingTake {

@@ -220,7 +220,8 @@ void ZSPDeck::keepTake(int number) {
     if (!audio || !audio->hasRecordFile()) return;
     const std::string take = audio->getRecordPath().getChars();
     keepRecordFile(number);
-    createRecordFile(number);
+    // On the transport's thread, holding the record lock: the idle tick shows the alert.
+    if (!createRecordFile(number, false)) nextTakeFailed.store(true);
     registerRecordFile(number);
     ZSPRecordFile::finish(take.c_str());
 }

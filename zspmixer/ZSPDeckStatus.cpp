@@ -3,6 +3,7 @@
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "collect/UTranslationRecord.h"
+#include "devices/PAudioChannel.h"
 #include "gui/application/UApplication.h"
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
@@ -64,6 +65,7 @@ void ZSPDeck::idleTick() {
     segments.releaseMemoryBlocks(false);
     countIdleTick();
     pollEngineErrors();
+    if (nextTakeFailed.exchange(false)) showAlert(PAudioChannel::createFailedText);
 }
 
 // The transport stands still while the channels are numbered again and runs on after.

@@ -643,6 +643,39 @@ TEST_F(DeckRecording, ChannelsThatNeverRecordLeaveNothingInTheRecordFolder) {
     EXPECT_GT(std::filesystem::file_size(take), 64u) << "the take holds samples";
 }
 
+// The record folder goes away during a take and cannot be made again: the punch out on the transport's thread keeps
+// the take, cannot make the next file, and leaves the alert to the next idle tick.
+TEST_F(DeckRecording, ANextTakeThatCannotBeMadeAtPunchOutIsAlertedOnTheIdleTick) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false)->setName("Vox");
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    render(8);
+    // A plain file where the folder was: the folder cannot be made again either.
+    const std::string moved = folder.getPath() + "-moved";
+    std::filesystem::rename(folder.getPath(), moved);
+    std::FILE* blocker = std::fopen(folder.getPath().c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    testsupport::renderBeside([&] { deck->punchOut(0.1); });
+    render(2);
+    EXPECT_TRUE(deck->alerts.empty()) << "no alert off the program's own thread";
+    EXPECT_FALSE(deck->isRecording());
+    deck->idleTick();
+    EXPECT_EQ(deck->alerts, std::vector<std::string> { PAudioChannel::createFailedText });
+    deck->idleTick();
+    EXPECT_EQ(deck->alerts.size(), 1u) << "once";
+    const std::string kept = moved + take.substr(take.rfind('/'));
+    EXPECT_GT(std::filesystem::file_size(kept), 64u) << "the take so far is kept";
+    std::filesystem::remove(folder.getPath());
+    std::filesystem::rename(moved, folder.getPath());
+}
+
 // The transport's clock runs ahead of the engine's blocks, as on a loaded machine: the punches
 // reach the engine before their samples do, and the take holds the input from the punch in to
 // the punch out to the sample. The punch out waits for the blocks that reach it.
