@@ -1,7 +1,8 @@
 #include "zspinterfaces/AFxProbe.h"
 
+#include "zspinterfaces/AFxPluginFolders.h"
+
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <mutex>
 #include <signal.h>
@@ -22,12 +23,8 @@ std::string programPath;
 int timeoutMs = AFxProbe::defaultTimeoutMs;
 
 std::string besideExecutable() {
-    char path[PATH_MAX + 1] {};
-    const ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
-    if (length <= 0) return AFxProbe::programName;
-    std::string folder(path, static_cast<std::size_t>(length));
-    folder.erase(folder.rfind('/') + 1);
-    return folder + AFxProbe::programName;
+    const std::string path = AFxPluginFolders::programFile(AFxProbe::programName);
+    return path.empty() ? AFxProbe::programName : path;
 }
 
 // The child's exit status, or -1 when it had to be killed after the timeout.

@@ -219,10 +219,10 @@ bool Program::start(const std::vector<std::string>& arguments, const std::string
         dup2(file, STDOUT_FILENO);
         // The splash does not hold the program's start back under test.
         setenv("TARVEX_SPLASH_WAIT_MS", "0", 1);
-        std::vector<char*> argv { const_cast<char*>(TARVEX_PROGRAM) };
+        std::vector<char*> argv { executable.data() };
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(TARVEX_PROGRAM, argv.data());
+        execv(executable.c_str(), argv.data());
         _exit(127);
     }
     return pid > 0;

@@ -112,6 +112,8 @@ public:
     // In the folder given, else in the test's own.
     bool start(const std::vector<std::string>& arguments, const std::string& errors,
                const std::string& folder = std::string());
+    // Another copy of the program in place of the build's (an installed one).
+    void setExecutable(const std::string& path) { executable = path; }
     // The exit status once the program ended by itself within the wait; -1 otherwise.
     int wait();
     bool signal(int number) const;
@@ -120,6 +122,7 @@ public:
     bool running();
 
 private:
+    std::string executable { TARVEX_PROGRAM };
     pid_t pid { -1 };
     bool ended { false };
     int status { 0 };

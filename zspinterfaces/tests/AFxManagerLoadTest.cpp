@@ -2,6 +2,7 @@
 
 #include "storage/FDefaultPool.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxPluginFolders.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/AFxProbe.h"
 #include "zspinterfaces/AFxWarnings.h"
@@ -105,6 +106,21 @@ TEST(AFxManagerScan, SharedFolderFromTheRegistryWithOrWithoutItsFinalSlash) {
 
 // The refusals of the creation handshake and of the slots' checks. Handshake refusals
 // answer 0 (nothing loaded), slot refusals -1; the opcodes are those the fixture got.
+// A build keeps the probe and the plug-in folder beside the program; an installed program
+// lies in <prefix>/bin and finds them in <prefix>/lib/tarvex.
+TEST(AFxPluginFolders, WhatCameWithTheProgramIsBesideItElseInTheInstalledLibraryFolder) {
+    testsupport::TemporaryFolder prefix;
+    const std::string bin = prefix.getPath() + "/bin";
+    const std::string library = prefix.getPath() + "/lib/tarvex";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(library + "/ZspPlugIns");
+    EXPECT_EQ(AFxPluginFolders::programFile(bin, "ZspPlugIns"), bin + "/../lib/tarvex/ZspPlugIns");
+    EXPECT_EQ(AFxPluginFolders::programFile(bin, AFxProbe::programName), bin + "/" + AFxProbe::programName)
+        << "found nowhere: where a build has it";
+    std::filesystem::create_directories(bin + "/ZspPlugIns");
+    EXPECT_EQ(AFxPluginFolders::programFile(bin + "/", "ZspPlugIns"), bin + "/ZspPlugIns") << "a build's own first";
+}
+
 TEST(AFxManagerCreation, RefusalsOfTheHandshakeAndOfTheSlots) {
     struct Case {
         const char* fixture;
