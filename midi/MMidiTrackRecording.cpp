@@ -401,6 +401,12 @@ void MMidiTrack::recordStop(double time) {
     std::lock_guard<std::recursive_mutex> hold(state.lock);
     if (!state.part) return;
     recordStep(time);
+    // The notes end here; the instrument that heard them through thru hears them end too.
+    for (const FSharedHolder<MMidiNote>& held : state.held) {
+        FSharedHolder<PMidiEvent> release(new PMidiEvent(PMidiEvent::noteOffType, held->getData1(), 0));
+        release->setChannel(static_cast<std::uint8_t>(held->getChannel()));
+        thru(release.get());
+    }
     state.held.clear();
     MContext* context = playContext.get();
     MMidiPartEvent* part = state.part.get();

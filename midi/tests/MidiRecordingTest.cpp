@@ -114,6 +114,27 @@ TEST_F(MidiRecordingTest, APunchMakesOnePartOfNotesAndControllersInOneRecordStep
     EXPECT_EQ(partsOf(trackEvent).size(), 1u);
 }
 
+// A key still down at punch out: the note ends there, and the instrument the track echoed it
+// to hears its note-off rather than sounding on.
+TEST_F(MidiRecordingTest, ANoteHeldAtPunchOutEndsThereAndIsReleased) {
+    arm(track.get());
+    startAndRun();
+    transport->punchIn(1.0);
+    play(2.0, { 0x91, 60, 100 });
+    sent();
+    transport->punchOut(3.0);
+    bool released = false;
+    for (const Wire& wire : sent()) {
+        const int type = wire.bytes.empty() ? 0 : wire.bytes[0] & 0xF0;
+        released = released || (wire.bytes.size() == 3 && wire.bytes[1] == 60 &&
+                                (type == 0x80 || (type == 0x90 && wire.bytes[2] == 0)));
+    }
+    EXPECT_TRUE(released) << "a note-off for the held key";
+    const std::vector<MMidiPartEvent*> parts = partsOf(trackEvent);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(contentsOf(trackEvent, parts[0]), (std::vector<Recorded> { { "note", 60, 2.0, 1.0 } }));
+}
+
 TEST_F(MidiRecordingTest, NoInputLeavesNothingAndTwoTracksShareOneStep) {
     arm(track.get());
     startAndRun();
