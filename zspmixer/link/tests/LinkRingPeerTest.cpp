@@ -5,11 +5,13 @@
 #include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -108,6 +110,19 @@ public:
         std::vector<long> values;
         for (long value = 0; words >> value;) values.push_back(value);
         return values;
+    }
+    // Processor time the machine's process has used so far (user and system).
+    double cpuSeconds() const {
+        std::ifstream stat("/proc/" + pid() + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the command name's closing parenthesis; utime and stime are the
+        // 12th and 13th of them.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12) ticks += std::stod(field);
+        return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
     // The process id the machine printed when it was ready.
     std::string pid() const {
@@ -245,8 +260,13 @@ TEST(LinkRingPeer, TwoMachinesOnTheDefaultPortsFallQuietAndIgnoreAStranger) {
     ASSERT_TRUE(ringPeerWait([&] { return a.counts()[2] == 4 && b.counts()[2] == 4; }))
         << "every signed datagram of the stranger is counted";
     const std::vector<long> afterStranger = a.counts();
+    const double busyBefore = a.cpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double busy = a.cpuSeconds() - busyBefore;
     const std::vector<long> rested = a.counts();
+    std::printf("processor time of a machine at rest after the stranger: %.2f s in 2 s\n", busy);
+    // A machine that passed packets round for ever kept a processor busy all the time.
+    EXPECT_LT(busy, 1.0);
     EXPECT_EQ(rested[0], afterStranger[0]) << "nothing was sent for the stranger";
     EXPECT_EQ(rested[1], joined[1]) << "no packet reached the device";
     EXPECT_EQ(b.ask("state", "state"), before) << "tempo, locators and peers stand";

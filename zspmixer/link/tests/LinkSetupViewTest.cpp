@@ -361,6 +361,10 @@ TEST(LinkSetupTexts, TheBuiltInTableTranslatesThem) {
               "Versatz", "Desplazamiento" },
             { "Outs", "Sorties", "Aus", "Salidas" },
             { "Device", "Appareil", "Ger\xC3\xA4t", "Dispositivo" },
+            { "Network",
+              "R\xC3\xA9"
+              "seau",
+              "Netzwerk", "Red" },
         },
         { "Active QORN Ports for Data only", "QORN Output", "Ins    MIDI", ZspLinkSetupView::wideWarningText });
 }
