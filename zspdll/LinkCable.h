@@ -1,37 +1,55 @@
 #pragma once
 
-// The engine link's cable: UDP datagrams between machines of one ring. Output port n sends
-// to UDP port base + n of the destination (the limited broadcast unless told otherwise),
-// input port n listens on base + n. A receive thread hands every packet and event to the
-// callbacks, and forwards the engine's own traffic (events and transport timecode) until it
-// comes back to the machine that made it.
+// The engine link's cable: UDP datagrams between machines of one ring, on the one network
+// interface the user chose and nowhere else. Output port n sends to UDP port base + n of the
+// interface's broadcast address, input port n listens there on base + n. Without a chosen
+// interface, or without the key the linked machines share, the cable stays closed.
 //
-// Every datagram is one record: the header below, then the payload. The callbacks get the
-// record itself, so the header layout is what readers of the record rely on.
+// Every datagram is one record, the header below and then the payload, followed by the time
+// it was made and an HMAC-SHA-256 over all of that under the shared key. A datagram whose
+// MAC fails, that is too old, or that this machine took already (by its maker and sequence
+// number) is counted and dropped, so nobody without the key can steer the ring, nor replay
+// what it heard. A receive thread hands every packet and event to the callbacks once, and
+// forwards the engine's own traffic (events and transport timecode) until it comes back to
+// the machine that made it. A packet the device passes on while it handles it keeps its
+// maker, number and hops: every machine acts on it once, and it dies after maxHops.
+//
+// The callbacks get the record itself, so the header layout is what readers rely on.
 //
 //   0  uint32 magic "ZLnk"     4  uint16 version   6  uint8 kind   7  uint8 hops
 //   8  int32 payload size     12  int32 channel (the writer's fifth argument)
-//  16  uint32 origin cable    20  int32 sender id  24  int32 type  28  int32 reserved
+//  16  uint32 origin cable    20  int32 sender id  24  int32 type  28  uint32 sequence
 //  32  payload (at most maxPayload bytes)
+//  then int64 milliseconds since 1970 when made, 32 bytes of MAC
 
+#include "zspdll/LinkReplayGuard.h"
+
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zsp {
 
 class LinkCable {
 public:
     static constexpr std::uint32_t magic { 0x5A4C6E6Bu };  // "ZLnk"
-    static constexpr std::uint16_t version { 1 };
+    static constexpr std::uint16_t version { 2 };
     static constexpr int headerSize { 32 };
     static constexpr int maxPayload { 320 };
     static constexpr int maxHops { 64 };
     static constexpr int defaultBase { 47800 };
-    static constexpr const char* defaultDestination { "255.255.255.255" };
+    static constexpr int keySize { 32 };
+    static constexpr int macSize { 32 };
+    static constexpr int trailerSize { 8 + macSize };
+    // Datagrams made further from this machine's clock are refused; makers unheard for
+    // twice as long are forgotten.
+    static constexpr double freshSeconds { 60.0 };
+    using Key = std::array<unsigned char, keySize>;
 
     enum Kind : std::uint8_t { kindPacket = 0, kindEvent = 1, kindTimecode = 2 };
     enum Timecode : std::int32_t { timecodeStart = 1, timecodeStop = 2, timecodeLocate = 3 };
@@ -46,7 +64,7 @@ public:
         std::uint32_t origin;
         std::int32_t sender;
         std::int32_t type;
-        std::int32_t reserved;
+        std::uint32_t sequence;
         unsigned char payload[maxPayload];
     };
     static_assert(offsetof(Record, size) == 8 && offsetof(Record, sender) == 20 && offsetof(Record, type) == 24 &&
@@ -77,9 +95,14 @@ public:
     LinkCable(const LinkCable&) = delete;
     LinkCable& operator=(const LinkCable&) = delete;
 
-    // Where the cable goes: the first UDP port and the destination address. Takes effect
-    // when the sockets are next opened.
-    void setEndpoint(int base, const std::string& destination);
+    // Where the cable goes: the first UDP port, the network interface by name (empty: none)
+    // and the key of the ring. Each takes effect at once on an active cable.
+    void setBase(int base);
+    void setInterface(const std::string& name);
+    void setKey(const Key& key);
+    std::string getInterface() const;
+    // The IPv4 interfaces that are up, by name, the loopback one included.
+    static std::vector<std::string> listInterfaces();
     void setPacketCallback(PacketCallback callback, void* context);
     void setEventCallback(EventCallback callback, void* context);
     void setTimecodeCallback(TimecodeCallback callback);
@@ -98,8 +121,13 @@ public:
     int getBitWidth() const { return bitWidth.load(); }
     int getTimeOffset() const { return timeOffset.load(); }
     std::uint32_t getOrigin() const { return origin; }
-    // Datagrams refused: wrong magic or version, too many hops, foreign subnet, bad size.
+    // Datagrams refused: wrong magic or version, too many hops, foreign subnet, bad size,
+    // failed MAC, too old, or taken already.
     int getDropped() const { return dropped.load(); }
+    // Of those, the ones whose MAC failed: made without the ring's key, or changed.
+    int getUnauthenticated() const { return unauthenticated.load(); }
+    // Whether the sockets are open: active, with an interface and a key.
+    bool isListening() const;
     // The time to live of the sending socket, -1 while there is none.
     int getSendTimeToLive() const;
 
@@ -118,15 +146,25 @@ public:
     static double offsetEventTime(double time, int offset);
 
 private:
+    void reopen();
     void openSockets();
     void closeSockets();
     void receiveLoop();
-    void handleDatagram(Record& record, int length, std::uint32_t sourceAddress);
-    bool send(const Record& record);
+    // Checks the datagram; when it is to be taken, copies its record and the time it was made.
+    bool acceptDatagram(const unsigned char* wire, int length, std::uint32_t sourceAddress, Record& record,
+                        std::int64_t& made);
+    void handleRecord(Record& record, std::int64_t made);
+    // A new record gets this cable's next sequence number and the time; a record passed on
+    // keeps its own.
+    bool send(Record& record, bool passedOn);
+    bool passingOn(const Record& record);
 
-    mutable std::mutex lock;  // sockets, endpoint, ports and callbacks
+    mutable std::mutex lock;  // sockets, endpoint, ports, key and callbacks
     int base { defaultBase };
-    std::string destination { defaultDestination };
+    std::string interfaceName;
+    Key key {};
+    bool keyed { false };
+    std::uint32_t destination { 0 };  // network order
     int inputPort { 0 };
     int outputPort { 0 };
     int sendSocket { -1 };
@@ -146,6 +184,9 @@ private:
     std::atomic<int> bitWidth { 1 };
     std::atomic<int> timeOffset { 0 };
     std::atomic<int> dropped { 0 };
+    std::atomic<int> unauthenticated { 0 };
+    std::atomic<std::uint32_t> nextSequence { 1 };
+    LinkReplayGuard taken;  // receive thread only
     const std::uint32_t origin;
 };
 

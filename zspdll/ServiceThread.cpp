@@ -2,39 +2,36 @@
 
 #include "zspdll/EngineClock.h"
 
+#include <semaphore.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 
 namespace zsp {
 
-ServiceThread::ServiceThread() {
-    sem_init(&signal, 0, 0);
-}
+struct ServiceThread::State {
+    State() { sem_init(&signal, 0, 0); }
+    ~State() { sem_destroy(&signal); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 
-ServiceThread::~ServiceThread() {
-    stop();
-    sem_destroy(&signal);
-}
+    void sleep(std::chrono::milliseconds period);
 
-void ServiceThread::start(std::function<bool()> pass, std::chrono::milliseconds period,
-                          std::chrono::milliseconds restPeriod) {
-    if (worker.joinable()) return;
-    stopping = false;
-    worker = std::thread([this, pass = std::move(pass), period, restPeriod] {
-        const double periodNanoseconds = std::chrono::duration<double, std::nano>(period).count();
-        while (!stopping.load()) {
-            const double begin = EngineClock::nowNanoseconds();
-            const bool more = pass();
-            const double busy = EngineClock::nowNanoseconds() - begin;
-            busyFraction.store(busy / (busy + periodNanoseconds), std::memory_order_relaxed);
-            sleep(more ? period : restPeriod);
-        }
-        pass();
-    });
-}
+    sem_t signal {};
+    // Set between a wake and the pass that answers it, so that a burst of wakes posts once.
+    std::atomic<bool> woken { false };
+    std::atomic<bool> stopping { false };
+    std::atomic<double> busyFraction { 0.0 };
+    std::mutex endLock;
+    std::condition_variable endSignal;
+    bool ended { false };
+};
 
-void ServiceThread::sleep(std::chrono::milliseconds period) {
+void ServiceThread::State::sleep(std::chrono::milliseconds period) {
     timespec deadline {};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(period).count();
@@ -49,16 +46,68 @@ void ServiceThread::sleep(std::chrono::milliseconds period) {
     woken.store(false, std::memory_order_release);
 }
 
-void ServiceThread::stop() {
-    stopping = true;
-    sem_post(&signal);
-    if (worker.joinable()) worker.join();
-    while (sem_trywait(&signal) == 0) { }
-    woken.store(false, std::memory_order_relaxed);
+ServiceThread::ServiceThread() : state(std::make_shared<State>()) {
+}
+
+ServiceThread::~ServiceThread() {
+    stop();
+}
+
+void ServiceThread::start(std::function<bool()> pass, std::chrono::milliseconds period,
+                          std::chrono::milliseconds restPeriod) {
+    if (worker.joinable()) return;
+    state->stopping = false;
+    {
+        const std::lock_guard hold(state->endLock);
+        state->ended = false;
+    }
+    worker = std::thread([shared = state, pass = std::move(pass), period, restPeriod] {
+        const double periodNanoseconds = std::chrono::duration<double, std::nano>(period).count();
+        while (!shared->stopping.load()) {
+            const double begin = EngineClock::nowNanoseconds();
+            const bool more = pass();
+            const double busy = EngineClock::nowNanoseconds() - begin;
+            shared->busyFraction.store(busy / (busy + periodNanoseconds), std::memory_order_relaxed);
+            shared->sleep(more ? period : restPeriod);
+        }
+        pass();
+        const std::lock_guard hold(shared->endLock);
+        shared->ended = true;
+        shared->endSignal.notify_all();
+    });
+}
+
+bool ServiceThread::stop(std::chrono::milliseconds bound) {
+    state->stopping = true;
+    sem_post(&state->signal);
+    bool ended = true;
+    if (worker.joinable()) {
+        {
+            std::unique_lock hold(state->endLock);
+            ended = state->endSignal.wait_for(hold, bound, [this] { return state->ended; });
+        }
+        if (ended) {
+            worker.join();
+        } else {
+            std::fprintf(stderr, "engine worker did not stop within %lld ms and was left running\n",
+                         static_cast<long long>(bound.count()));
+            worker.detach();
+            // The thread keeps the old state; a later start gets a fresh one.
+            state = std::make_shared<State>();
+            return false;
+        }
+    }
+    while (sem_trywait(&state->signal) == 0) { }
+    state->woken.store(false, std::memory_order_relaxed);
+    return ended;
 }
 
 void ServiceThread::wake() {
-    if (!woken.exchange(true, std::memory_order_acq_rel)) sem_post(&signal);
+    if (!state->woken.exchange(true, std::memory_order_acq_rel)) sem_post(&state->signal);
+}
+
+double ServiceThread::load() const {
+    return state->busyFraction.load(std::memory_order_relaxed);
 }
 
 }  // namespace zsp

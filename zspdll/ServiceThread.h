@@ -6,17 +6,18 @@
 // standing still does not wake it hundreds of times a second; whoever gives it work wakes it. Waking it
 // never waits and takes no lock (a semaphore post), so the audio thread may wake it.
 
-#include <semaphore.h>
-
-#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace zsp {
 
 class ServiceThread {
 public:
+    // How long stop waits for a pass to end before it gives the thread up.
+    static constexpr std::chrono::milliseconds defaultStopBound { 10000 };
+
     ServiceThread();
     ~ServiceThread();
     ServiceThread(const ServiceThread&) = delete;
@@ -26,22 +27,21 @@ public:
     // answers whether it needs to come again after period; otherwise the thread sleeps until
     // woken, or restPeriod at the most.
     void start(std::function<bool()> pass, std::chrono::milliseconds period, std::chrono::milliseconds restPeriod);
-    void stop();
+    // Answers whether the thread ended within the bound. A thread stuck in a pass is left to
+    // itself rather than holding its caller (the program's quit) for ever.
+    bool stop(std::chrono::milliseconds bound = defaultStopBound);
     // Any thread, real-time ones included: the next pass starts now, or right after the
     // running one.
     void wake();
     bool running() const { return worker.joinable(); }
-    double load() const { return busyFraction.load(std::memory_order_relaxed); }
+    double load() const;
 
 private:
-    void sleep(std::chrono::milliseconds period);
+    struct State;
 
     std::thread worker;
-    sem_t signal {};
-    // Set between a wake and the pass that answers it, so that a burst of wakes posts once.
-    std::atomic<bool> woken { false };
-    std::atomic<bool> stopping { false };
-    std::atomic<double> busyFraction { 0.0 };
+    // Shared with the thread, so that a thread given up never reads freed memory of ours.
+    std::shared_ptr<State> state;
 };
 
 }  // namespace zsp

@@ -97,7 +97,9 @@ void Streamer::invalidate(int index) {
 }
 
 void Streamer::locateParamFeeder(std::int64_t position) {
-    paramLocatePosition.store(position);
+    // The feeder walks forward from here block by block: a position before the song's start
+    // would have it walk for as long as that position is far from zero.
+    paramLocatePosition.store(std::max<std::int64_t>(0, position));
     paramLocateGeneration.fetch_add(1);
     wake();
 }
@@ -402,13 +404,17 @@ void Streamer::feedParams() {
     const std::uint32_t locate = paramLocateGeneration.load();
     if (locate != seenParamLocate) {
         seenParamLocate = locate;
-        paramFedPosition = paramLocatePosition.load();
+        paramFedPosition = std::max<std::int64_t>(0, paramLocatePosition.load());
     }
     const VE_ParamFeeder feeder = engine.paramFeeder();
     const int frames = engine.blockSize();
     if (feeder == nullptr || frames <= 0) return;
-    const std::int64_t horizon =
-        engine.nextBlockPosition() + static_cast<std::int64_t>(frames) * (engine.threadless() ? 1 : 8);
+    const std::int64_t ahead = static_cast<std::int64_t>(frames) * (engine.threadless() ? 1 : 8);
+    const std::int64_t next = std::max<std::int64_t>(0, engine.nextBlockPosition());
+    // Blocks long played need no parameters: one pass feeds at most the look-ahead on either
+    // side of the next block, however far the fed position fell behind.
+    paramFedPosition = std::max(paramFedPosition, next - ahead);
+    const std::int64_t horizon = next + ahead;
     while (paramFedPosition < horizon) {
         feeder(paramFedPosition, paramFedPosition + frames);
         paramFedPosition += frames;

@@ -11,6 +11,7 @@
 #include "zspmixer/ZSPPreviewer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -59,7 +60,11 @@ bool ZSPDeck::locate(const TTime& position) {
         if (speed < slowestFollowedSpeed || speed > fastestFollowedSpeed) clock->setSpeed(1.0);
     }
     const double rate = getSampleRate();
-    const auto samples = static_cast<std::int64_t>(position.getValueIn(TTimeDomain::secondsDomain) * rate);
+    // The engine and its feeders start at the song's start: a position before it (or none
+    // at all) locates there.
+    const double seconds = position.getValueIn(TTimeDomain::secondsDomain);
+    const auto samples =
+        seconds > 0.0 && std::isfinite(seconds) ? static_cast<std::int64_t>(std::min(seconds * rate, 0x1p53)) : 0;
     locatedPosition.store(samples);
     const double stopTime = transport ? transport->getAutoStopTime() : -1.0;
     segments.setFeedLimit(stopTime < 0.0 ? ZSPSegmentFeeder::noLimit : static_cast<std::int64_t>(stopTime * rate));

@@ -1,6 +1,7 @@
 #include "zspdll/LinkCable.h"
 
 #include "testsupport/WaitUntil.h"
+#include "zspdll/HmacSha256.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -53,9 +56,15 @@ struct PacketSink {
     }
 };
 
-// A cable listening on base + input and sending to base + output on 127.0.0.1.
+constexpr LinkCable::Key cableTestKey { 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32 };
+constexpr const char* cableTestNetwork { "127.255.255.255" };
+
+// A cable on the loopback interface listening on base + input and sending to base + output.
 void openCable(LinkCable& cable, int input, int output) {
-    cable.setEndpoint(cableTestBase, "127.0.0.1");
+    cable.setBase(cableTestBase);
+    cable.setInterface("lo");
+    cable.setKey(cableTestKey);
     cable.setInputPort(input);
     cable.setOutputPort(output);
     cable.setActive(true);
@@ -64,12 +73,35 @@ void openCable(LinkCable& cable, int input, int output) {
 // Sends raw bytes to the cable's input, as a foreign program on the network might.
 void sendRaw(int port, const void* bytes, std::size_t length) {
     const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ::inet_pton(AF_INET, cableTestNetwork, &address.sin_addr);
     ::sendto(socket, bytes, length, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
     ::close(socket);
+}
+
+std::int64_t nowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The datagram of a record as a machine holding the key makes it: the record's header and
+// payload (sentPayload bytes), the time made and the MAC.
+std::vector<unsigned char> signedDatagram(const LinkCable::Record& record, int sentPayload, const LinkCable::Key& key,
+                                          std::int64_t made) {
+    std::vector<unsigned char> wire(reinterpret_cast<const unsigned char*>(&record),
+                                    reinterpret_cast<const unsigned char*>(&record) + LinkCable::headerSize +
+                                        sentPayload);
+    const auto* time = reinterpret_cast<const unsigned char*>(&made);
+    wire.insert(wire.end(), time, time + sizeof made);
+    zsp::HmacSha256 mac(key.data(), key.size());
+    mac.add(wire.data(), wire.size());
+    const auto digest = mac.finish();
+    wire.insert(wire.end(), digest.begin(), digest.end());
+    return wire;
 }
 
 TEST(LinkCable, PacketArrivesAsRecordWithSizeSenderTypeAndPayload) {
@@ -103,20 +135,32 @@ struct ForeignCase {
     std::uint8_t hops;
     int declaredSize;
     int sentPayload;
+    bool rightKey;
+    std::int64_t age;  // milliseconds before now
+    std::uint32_t sequence;
 };
 
-TEST(LinkCable, ForeignOrWornDatagramsAreDropped) {
+// Nothing reaches the ring that is not whole, signed with the ring's key, recent and new.
+TEST(LinkCable, ForeignWornOldOrRepeatedDatagramsAreDropped) {
+    const std::uint32_t magic = LinkCable::magic;
+    const std::uint16_t version = LinkCable::version;
     const ForeignCase cases[] {
-        { "other magic", 0x12345678u, LinkCable::version, 0, 0, 0 },
-        { "other version", LinkCable::magic, 2, 0, 0, 0 },
-        { "past 64 hops", LinkCable::magic, LinkCable::version, 64, 0, 0 },
-        { "size not what came", LinkCable::magic, LinkCable::version, 0, 8, 4 },
-        { "size past the largest payload", LinkCable::magic, LinkCable::version, 0, 400, 0 },
+        { "other magic", 0x12345678u, version, 0, 0, 0, true, 0, 1 },
+        { "other version", magic, 1, 0, 0, 0, true, 0, 2 },
+        { "past 64 hops", magic, version, 64, 0, 0, true, 0, 3 },
+        { "size not what came", magic, version, 0, 8, 4, true, 0, 4 },
+        { "size past the largest payload", magic, version, 0, 400, 0, true, 0, 5 },
+        { "signed with another key", magic, version, 0, 0, 0, false, 0, 6 },
+        { "made two minutes ago", magic, version, 0, 0, 0, true, 120000, 7 },
+        { "made two minutes ahead", magic, version, 0, 0, 0, true, -120000, 8 },
+        { "no sequence number", magic, version, 0, 0, 0, true, 0, 0 },
     };
     LinkCable b;
     PacketSink sink;
     b.setPacketCallback(&PacketSink::receive, &sink);
     openCable(b, 5, 6);
+    LinkCable::Key otherKey = cableTestKey;
+    otherKey[0] ^= 1;
     int expectedDropped = 0;
     for (const ForeignCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,20 +169,101 @@ TEST(LinkCable, ForeignOrWornDatagramsAreDropped) {
         record.version = c.version;
         record.hops = c.hops;
         record.size = c.declaredSize;
+        record.origin = 0xABCD;
         record.type = 256;
-        sendRaw(cableTestBase + 5, &record, static_cast<std::size_t>(LinkCable::headerSize + c.sentPayload));
+        record.sequence = c.sequence;
+        const auto wire =
+            signedDatagram(record, c.sentPayload, c.rightKey ? cableTestKey : otherKey, nowMilliseconds() - c.age);
+        sendRaw(cableTestBase + 5, wire.data(), wire.size());
         ++expectedDropped;
         ASSERT_TRUE(cableWait([&] { return b.getDropped() == expectedDropped; }));
     }
-    // A sound datagram after them still arrives: nothing else was let through.
+    EXPECT_EQ(b.getUnauthenticated(), 1);
+    // Bytes without any MAC at all, the junk of a stranger.
+    const unsigned char junk[80] { 0x6B, 0x6E, 0x4C, 0x5A, 2, 0, 0, 0, 8, 0, 0, 0 };
+    sendRaw(cableTestBase + 5, junk, sizeof junk);
+    ++expectedDropped;
+    ASSERT_TRUE(cableWait([&] { return b.getDropped() == expectedDropped; }));
+    EXPECT_EQ(b.getUnauthenticated(), 2);
+
+    // A sound datagram after them arrives once: sent again, as a recording would replay
+    // it, it is refused.
     LinkCable::Record good {};
-    good.magic = LinkCable::magic;
-    good.version = LinkCable::version;
+    good.magic = magic;
+    good.version = version;
     good.hops = 63;
+    good.origin = 0xABCD;
     good.type = 256;
-    sendRaw(cableTestBase + 5, &good, LinkCable::headerSize);
+    good.sequence = 9;
+    const auto wire = signedDatagram(good, 0, cableTestKey, nowMilliseconds());
+    sendRaw(cableTestBase + 5, wire.data(), wire.size());
     ASSERT_TRUE(cableWait([&] { return sink.count() == 1; }));
     EXPECT_EQ(b.getDropped(), expectedDropped);
+    sendRaw(cableTestBase + 5, wire.data(), wire.size());
+    ++expectedDropped;
+    ASSERT_TRUE(cableWait([&] { return b.getDropped() == expectedDropped; }));
+    EXPECT_EQ(sink.count(), 1U);
+}
+
+TEST(LinkCable, StaysClosedUntilANetworkIsChosen) {
+    LinkCable cable;
+    cable.setBase(cableTestBase);
+    cable.setKey(cableTestKey);
+    cable.setInputPort(7);
+    cable.setActive(true);
+    EXPECT_FALSE(cable.isListening());
+    EXPECT_EQ(cable.writePacket(nullptr, 0, 256, 1, -1), 0);
+    cable.setInterface("no such interface");
+    EXPECT_FALSE(cable.isListening());
+    cable.setInterface("lo");
+    EXPECT_TRUE(cable.isListening());
+    cable.setInterface("");
+    EXPECT_FALSE(cable.isListening());
+}
+
+// A device that acts on every packet and passes on those of other machines, as the link
+// device does; it counts what it was handed.
+struct PassingDevice {
+    LinkCable* cable { nullptr };
+    std::int32_t id { 0 };
+    std::atomic<int> handed { 0 };
+    static void receive(const void* record, void* context) {
+        auto* self = static_cast<PassingDevice*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(record);
+        std::int32_t size = 0, sender = 0, type = 0;
+        std::memcpy(&size, bytes + 8, 4);
+        std::memcpy(&sender, bytes + 20, 4);
+        std::memcpy(&type, bytes + 24, 4);
+        self->handed.fetch_add(1);
+        if (sender != self->id) self->cable->writePacket(bytes + 32, size, type, sender, -1);
+    }
+};
+
+// Machines that all listen and send on one port (the default ports: input 0, output 0) hear
+// every datagram of every machine. Each acts on a packet once and passes it on once; it
+// ends when it comes back to its maker, instead of going round for ever.
+TEST(LinkCable, MachinesOnOnePortActOnAPacketOnceAndItDiesAtItsMaker) {
+    LinkCable cables[3];
+    PassingDevice devices[3];
+    for (int i = 0; i < 3; ++i) {
+        devices[i].cable = &cables[i];
+        devices[i].id = 100 + i;
+        cables[i].setPacketCallback(&PassingDevice::receive, &devices[i]);
+        openCable(cables[i], 20, 20);
+    }
+    ASSERT_EQ(cables[0].writePacket(nullptr, 0, 256, 100, -1), 1);
+    ASSERT_TRUE(cableWait([&] { return devices[0].handed == 1 && devices[1].handed == 1 && devices[2].handed == 1; }));
+    // Whatever was still under way has settled by now; nothing more came.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(devices[i].handed.load(), 1) << i;
+    // Every copy the others passed on was refused as taken already: two each from the
+    // other two machines, none anywhere for a key.
+    int dropped = 0;
+    for (const LinkCable& cable : cables) {
+        dropped += cable.getDropped();
+        EXPECT_EQ(cable.getUnauthenticated(), 0);
+    }
+    EXPECT_EQ(dropped, 6);
 }
 
 TEST(LinkCable, SourcesOutsideTheMachinesNetworksAreForeign) {
@@ -226,9 +351,10 @@ TEST(LinkCable, TimeOffsetMovesPositionsButNeverBeforeTheStartNorTurnsNowIntoATi
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LinkCable::offsetEventTime(c.time, c.offset), c.expected) << c.time << " " << c.offset;
-        if (c.time >= 0.0)
+        if (c.time >= 0.0) {
             EXPECT_EQ(LinkCable::offsetPosition(static_cast<std::int64_t>(c.time), c.offset),
                       static_cast<std::int64_t>(c.expected));
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -35,6 +37,32 @@ TEST(ServiceThread, ASettledPassRestsUntilWokenAndABusyOneComesBackByItself) {
             << c.what;
         thread.stop();
     }
+}
+
+// A pass that never ends must not hold the caller of stop (the program's quit) for ever:
+// stop gives the thread up after its bound and says so.
+TEST(ServiceThread, StopEndsWithinItsBoundWhenAPassNeverReturns) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto inside = std::make_shared<std::atomic<bool>>(false);
+    ServiceThread thread;
+    thread.start(
+        [release, inside] {
+            inside->store(true);
+            while (!release->load()) std::this_thread::sleep_for(1ms);
+            return false;
+        },
+        1ms, 1h);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return inside->load(); }, 10s, 1ms));
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(thread.stop(200ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    EXPECT_FALSE(thread.running());
+    release->store(true);
+    // A thread whose passes end is joined as before.
+    std::atomic<int> passes { 0 };
+    thread.start([&] { return ++passes, false; }, 1ms, 1h);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return passes.load() >= 1; }, 10s, 1ms));
+    EXPECT_TRUE(thread.stop(10s));
 }
 
 }  // namespace zsp::test

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -506,6 +508,47 @@ TEST(StreamingPeer, AFileRewrittenInPlacePlaysItsNewSamplesAfterAnInvalidate) {
     VE_posit(10000);
     out = session.render(4);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(out[i], interleavedValue(10000 + i, 0, -1)) << i;
+}
+
+}  // namespace zsp::test
+
+namespace zsp::test {
+
+namespace {
+
+std::int64_t earliestFed { 0 };
+int feederCalls { 0 };
+
+int noteFedRange(std::int64_t first, std::int64_t) {
+    earliestFed = std::min(earliestFed, first);
+    ++feederCalls;
+    return 1;
+}
+
+}  // namespace
+
+// A locate before the song's start (a transport that showed 23:59:05) once had the feeder
+// walk block by block from there towards zero, for hours, while quit waited on the thread.
+TEST(Streaming, APositionBeforeZeroNeverReachesTheParameterFeeder) {
+    const std::int64_t positions[] = { -1, -64, -55 * 48000, std::numeric_limits<std::int64_t>::min() / 2 };
+    for (const std::int64_t position : positions) {
+        for (const bool playing : { false, true }) {
+            EngineSession session;
+            earliestFed = std::numeric_limits<std::int64_t>::max();
+            feederCalls = 0;
+            VE_setParamFeeder(noteFedRange);
+            VE_posit(position);
+            VE_locateParamFeeder(position);
+            if (playing) VE_startNow();
+            session.render(4);
+            VE_stop();
+            VE_setParamFeeder(nullptr);
+            EXPECT_GE(earliestFed, 0) << position << (playing ? " playing" : " standing");
+            // A few blocks rendered need a few blocks fed, not one call per block back to zero.
+            EXPECT_GT(feederCalls, 0) << position;
+            EXPECT_LE(feederCalls, 16) << position;
+        }
+    }
 }
 
 }  // namespace zsp::test

@@ -18,10 +18,12 @@
 #include "zspmixer/link/ZspLinkSetupView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <thread>
 
 TARVEX_DEFINE_CLASS(ZspLink, PDevice, 0)
@@ -93,16 +95,95 @@ bool ZspLink::startUp() {
     return true;
 }
 
+namespace {
+
+constexpr int cableKeyTextSize { 2 * zsp::LinkCable::keySize };
+
+bool cableKeyFromText(const std::string& text, zsp::LinkCable::Key& key) {
+    if (text.size() != static_cast<std::size_t>(cableKeyTextSize)) return false;
+    for (int i = 0; i < zsp::LinkCable::keySize; ++i) {
+        unsigned value = 0;
+        for (int j = 0; j < 2; ++j) {
+            const char digit = static_cast<char>(std::tolower(static_cast<unsigned char>(text[2 * i + j])));
+            if (digit >= '0' && digit <= '9')
+                value = value * 16 + static_cast<unsigned>(digit - '0');
+            else if (digit >= 'a' && digit <= 'f')
+                value = value * 16 + static_cast<unsigned>(digit - 'a' + 10);
+            else
+                return false;
+        }
+        key[static_cast<std::size_t>(i)] = static_cast<unsigned char>(value);
+    }
+    return true;
+}
+
+std::string cableKeyText(const zsp::LinkCable::Key& key) {
+    std::string text;
+    char pair[3];
+    for (const unsigned char byte : key) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// A key nobody else has: from the system's random source.
+zsp::LinkCable::Key makeCableKey() {
+    std::random_device device;
+    zsp::LinkCable::Key key {};
+    for (std::size_t i = 0; i < key.size(); i += 4) {
+        const std::uint32_t value = device();
+        for (std::size_t j = 0; j < 4; ++j) key[i + j] = static_cast<unsigned char>(value >> (8 * j));
+    }
+    return key;
+}
+
+}  // namespace
+
 void ZspLink::applyCableDefaults() {
     FDefaultPool* pool = FDefaultPool::getGlobal();
-    FDefaults* section = pool != nullptr ? pool->getSection(cableSection, 0) : nullptr;
-    if (section == nullptr) return;  // the cable keeps its own defaults
-    int base = zsp::LinkCable::defaultBase;
-    std::string destination = zsp::LinkCable::defaultDestination;
-    if (const std::int32_t stored = section->getInt(cableBaseKey); stored > 0 && stored < 65536 - 64) base = stored;
-    if (const char* stored = section->getString(cableDestinationKey); stored != nullptr && *stored != '\0')
-        destination = stored;
-    zsp::LinkCable::engineCable().setEndpoint(base, destination);
+    if (pool == nullptr) return;  // the cable stays closed
+    zsp::LinkCable& cable = zsp::LinkCable::engineCable();
+    std::int32_t base = 0;
+    pool->readInt(cableSection, cableBaseKey, base);
+    cable.setBase(base > 0 && base < 65536 - 64 ? base : zsp::LinkCable::defaultBase);
+    const char* stored = pool->getString(cableSection, cableKeyKey);
+    zsp::LinkCable::Key key {};
+    if (stored == nullptr || !cableKeyFromText(stored, key)) {
+        key = makeCableKey();
+        pool->setString(cableSection, cableKeyKey, cableKeyText(key).c_str());
+    }
+    cable.setKey(key);
+    const char* name = pool->getString(cableSection, cableInterfaceKey);
+    cable.setInterface(name != nullptr ? name : "");
+}
+
+std::string ZspLink::getCableKeyText() {
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    const char* stored = pool != nullptr ? pool->getString(cableSection, cableKeyKey) : nullptr;
+    return stored != nullptr ? stored : "";
+}
+
+bool ZspLink::setCableKeyText(const std::string& text) {
+    zsp::LinkCable::Key key {};
+    FDefaultPool* pool = FDefaultPool::getGlobal();
+    if (pool == nullptr || !cableKeyFromText(text, key)) return false;
+    pool->setString(cableSection, cableKeyKey, cableKeyText(key).c_str());
+    zsp::LinkCable::engineCable().setKey(key);
+    return true;
+}
+
+std::string ZspLink::getCableInterface() {
+    return zsp::LinkCable::engineCable().getInterface();
+}
+
+void ZspLink::setCableInterface(const std::string& name) {
+    if (FDefaultPool* pool = FDefaultPool::getGlobal()) pool->setString(cableSection, cableInterfaceKey, name.c_str());
+    zsp::LinkCable::engineCable().setInterface(name);
+}
+
+int ZspLink::getUnauthenticatedDatagrams() {
+    return zsp::LinkCable::engineCable().getUnauthenticated();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -218,6 +299,9 @@ std::string ZspLink::getMachineName() const {
 }
 
 void ZspLink::setName(const char* newName) {
+    // The studio names every device it adds after the device's own name: that names the
+    // device, not this machine, which keeps its automatic name until the user gives one.
+    if (newName != nullptr && getNameText() == newName) return;
     setMachineName(newName);
     userNamed.store(true);
     changed.store(true);

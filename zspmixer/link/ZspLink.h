@@ -34,10 +34,12 @@ class ZspLink : public PDevice, public ZSPSyncLink {
     static constexpr int maxPeers { 64 };
     static constexpr int nameSize { 32 };
     static constexpr std::uint32_t settingsMagic { 0x5A736C58u };  // "ZslX"
-    // The cable's defaults: section, first UDP port and destination address.
+    // The cable's defaults: section, first UDP port, the network interface the link uses
+    // (none until the user chooses one) and the key the linked machines share, as hex.
     static constexpr const char* cableSection { "ZspLink" };
     static constexpr const char* cableBaseKey { "cableBase" };
-    static constexpr const char* cableDestinationKey { "cableDestination" };
+    static constexpr const char* cableInterfaceKey { "cableInterface" };
+    static constexpr const char* cableKeyKey { "cableKey" };
 
     enum PacketType : std::int32_t {
         helloPacket = 256,
@@ -139,8 +141,19 @@ class ZspLink : public PDevice, public ZSPSyncLink {
     static void setEventReceiver(EventReceiver receiver) { eventReceiver.store(receiver); }
 
     ZspLinkEngine& getEngine() const { return engine; }
-    // Hands the cable its first UDP port and destination from the defaults.
+    // Hands the cable its first UDP port, interface and key from the defaults; makes the
+    // key at first use.
     static void applyCableDefaults();
+    // The ring's key as 64 hex digits, to be copied to the other machines.
+    static std::string getCableKeyText();
+    // Takes a key copied from another machine; false (and nothing changed) unless it is 64
+    // hex digits.
+    static bool setCableKeyText(const std::string& text);
+    // The interface the link listens and sends on; empty: none.
+    static std::string getCableInterface();
+    static void setCableInterface(const std::string& name);
+    // Datagrams the cable refused for a failed key check.
+    static int getUnauthenticatedDatagrams();
 
 private:
     class Listener : public TTransportListener {

@@ -19,6 +19,7 @@
 #include "gui/windows/UAlert.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TransportDevice.h"
+#include "zspdll/LinkCable.h"
 #include "zspmixer/link/ZSPLinkMidiDevice.h"
 #include "zspmixer/link/ZspLink.h"
 
@@ -40,6 +41,7 @@ constexpr int linkLampSize { 18 };
 constexpr std::uint16_t linkMenuFlags { 1025 };
 constexpr std::uint16_t linkValueBoxFlags { 1537 };
 constexpr int linkTitleIndent { 120 };
+constexpr int linkKeyTitleIndent { 40 };
 constexpr int linkReceiveColour { 13 };
 constexpr int linkSendColour { 15 };
 constexpr int linkOffColour { 4 };
@@ -53,6 +55,9 @@ UTranslationRecord offsetText { "Offset" };
 UTranslationRecord midiInsText { "Ins    MIDI" };
 UTranslationRecord midiOutsText { "Outs" };
 UTranslationRecord deviceColumnText { "Device" };
+UTranslationRecord networkText { "Network" };
+UTranslationRecord keyText { "Key" };
+UTranslationRecord noNetworkRecord { ZspLinkSetupView::noNetworkText };
 UTranslationRecord wideWarningRecord { ZspLinkSetupView::wideWarningText };
 
 const char* translated(UTranslationRecord& record) {
@@ -109,15 +114,18 @@ ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkView
     buildTimingGroup(timing, *link);
     UFrame* midiPorts = addGroup(timing->getFrame().bottom + linkMargin, 2);
     buildMidiGroup(midiPorts);
+    UFrame* network = addGroup(midiPorts->getFrame().bottom + linkMargin, 2);
+    buildNetworkGroup(network);
 
     auto* columns = new UColumnList();
     columns->addColumn(30, "N", 20, 0);
     columns->addColumn(180, translated(deviceColumnText), 30, 0);
     columns->addColumn(40, translated(onlineText), 30, 0);
     columns->addColumn(30, "", 30, 0);
-    const int gridTop = midiPorts->getFrame().bottom + linkMargin;
-    peerGrid = new UMatrixView(URect(linkMargin, gridTop, linkViewWidth - linkMargin, linkViewHeight - linkMargin), 0,
-                               new ZspLinkPeerList(), columns);
+    const int gridTop = network->getFrame().bottom + linkMargin;
+    // The titles show above the rows, so that "N", "Device" and "Online" say what each column is.
+    peerGrid = new UMatrixView(URect(linkMargin, gridTop, linkViewWidth - linkMargin, linkViewHeight - linkMargin),
+                               UScrollView::headerFlag, new ZspLinkPeerList(), columns);
     columns->release();
     peerGrid->setRowCount(link->getPeerCount());
     addSubview(peerGrid);
@@ -193,6 +201,44 @@ void ZspLinkSetupView::buildMidiGroup(UFrame* group) {
     group->addSubview(midiOutsBox);
 }
 
+// The link neither listens nor sends until the user chooses the network here; the key is
+// shown to be copied to the other machines, and one copied from them is taken.
+void ZspLinkSetupView::buildNetworkGroup(UFrame* group) {
+    const int width = group->getFrame().getWidth() - 2 * (linkMargin + UFrame::inset);
+    networkMenu = new UOptionMenu(linkRow(0, linkMargin, width), linkMenuFlags, new UMenu(), translated(networkText),
+                                  linkTitleIndent, false);
+    group->addSubview(networkMenu);
+    fillNetworkMenu();
+    networkMenu->setClient(this, networkTag);
+    keyEdit = new UTextEdit(linkRow(1, linkMargin, width), 0, ZspLink::getCableKeyText().c_str(), translated(keyText),
+                            linkKeyTitleIndent);
+    keyEdit->setClient(this, keyTag);
+    group->addSubview(keyEdit);
+}
+
+void ZspLinkSetupView::fillNetworkMenu() {
+    networkNames = zsp::LinkCable::listInterfaces();
+    const std::string current = ZspLink::getCableInterface();
+    auto* items = new UMenu();
+    items->appendItem(translated(noNetworkRecord), 1, nullptr);
+    int selected = 0;
+    for (std::size_t i = 0; i < networkNames.size(); ++i) {
+        items->appendItem(networkNames[i].c_str(), static_cast<int>(i) + 2, nullptr);
+        if (networkNames[i] == current) selected = static_cast<int>(i) + 1;
+    }
+    networkMenu->setMenu(items);
+    UValue* value = networkMenu->getValueObject();
+    value->setMax(static_cast<int>(networkNames.size()));
+    value->setValue(selected);
+}
+
+// Anything but 64 hex digits leaves the key as it was and shows it again.
+void ZspLinkSetupView::takeKey(UValue* value) {
+    auto* text = dynamic_cast<UStringValue*>(value);
+    if (text != nullptr && ZspLink::setCableKeyText(text->getText().getChars())) return;
+    keyEdit->setText(ZspLink::getCableKeyText().c_str());
+}
+
 // A quarter of the view for the number, after the title.
 int ZspLinkSetupView::valueBoxWidth() {
     return linkViewWidth / 4 + linkTitleIndent;
@@ -208,6 +254,8 @@ UValue* ZspLinkSetupView::valueOf(std::int32_t tag) const {
     case offsetTag: return offsetBox->getValueObject();
     case midiInsTag: return midiInsBox->getValueObject();
     case midiOutsTag: return midiOutsBox->getValueObject();
+    case networkTag: return networkMenu->getValueObject();
+    case keyTag: return keyEdit->getValueObject();
     default: return nullptr;
     }
 }
@@ -336,6 +384,14 @@ void ZspLinkSetupView::update(CmObject* sender, FChangeMessage message) {
         link->setOnline(v != 0);
         break;
     case offsetTag: link->setTimeOffset(v); break;
+    case networkTag:
+        ZspLink::setCableInterface(v > 0 && v <= static_cast<int>(networkNames.size())
+                                       ? networkNames[static_cast<std::size_t>(v - 1)]
+                                       : std::string());
+        break;
+    case keyTag:
+        if (message != 2) takeKey(value);
+        break;
     case midiInsTag:
         if (ZSPLinkMidiDevice* midi = ZSPLinkMidiDevice::get()) {
             midi->setVisibleOutputs(v);

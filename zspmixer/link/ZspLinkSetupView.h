@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class UCheckBox;
 class UFrame;
 class UMatrixView;
 class UOptionMenu;
+class UTextEdit;
 class UValueBox;
 class ZspLink;
 
@@ -58,6 +60,10 @@ class ZspLinkSetupView : public UView {
     static constexpr std::int32_t offsetTag { 1006 };
     static constexpr std::int32_t midiInsTag { 1008 };
     static constexpr std::int32_t midiOutsTag { 1009 };
+    // The network the link uses, and the key the linked machines share.
+    static constexpr std::int32_t networkTag { 1010 };
+    static constexpr std::int32_t keyTag { 1011 };
+    static constexpr const char* noNetworkText { "None" };
     static constexpr int lampHoldTicks { 3 };
     static constexpr int wideBitWidth { 16 };
     static constexpr const char* wideWarningText {
@@ -75,6 +81,9 @@ class ZspLinkSetupView : public UView {
 
     void fillInputMenu();
     void fillOutputMenu();
+    // "None", then the machine's network interfaces; the link's own selected.
+    void fillNetworkMenu();
+    const std::vector<std::string>& getNetworkNames() const { return networkNames; }
 
     // How the wide-bandwidth warning is shown; tests count it instead.
     using AlertShower = void (*)(const char* text);
@@ -92,6 +101,8 @@ private:
     void buildPortGroup(UFrame* group, ZspLink& link);
     void buildTimingGroup(UFrame* group, ZspLink& link);
     void buildMidiGroup(UFrame* group);
+    void buildNetworkGroup(UFrame* group);
+    void takeKey(UValue* value);
     static int valueBoxWidth();
     void fillMenu(UOptionMenu* menu, bool output);
     // The driver port at the menu position among the usable ports; -1 when none.
@@ -113,6 +124,9 @@ private:
     UValueBox* offsetBox { nullptr };
     UValueBox* midiInsBox { nullptr };
     UValueBox* midiOutsBox { nullptr };
+    UOptionMenu* networkMenu { nullptr };
+    UTextEdit* keyEdit { nullptr };
+    std::vector<std::string> networkNames;
     UMatrixView* peerGrid { nullptr };
     std::int32_t lastSent { 0 };
     std::int32_t lastReceived { 0 };

@@ -5,8 +5,10 @@
 //
 //   link_machine <command file> <first UDP port> <input port> <output port>
 //
-// Commands: join, online, id, peers, note <port> <key>, start, stop, locate <position>,
+// Commands: join, online, id, peers, counts (packets sent, received, refused for the key),
+// state (tempo, locators, peers), name, note <port> <key>, start, stop, locate <position>,
 // locators <left s> <right s>, tempo <bpm>, bits <width>, leave, quit.
+// The ring's key comes from LINK_MACHINE_KEY; the link uses the loopback interface.
 
 #include "collect/FDependencies.h"
 #include "devices/PMultiInput.h"
@@ -19,6 +21,8 @@
 #include "zspdll/VE.h"
 #include "zspmixer/link/ZSPLinkMidiDevice.h"
 #include "zspmixer/link/ZspLink.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
 
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     defaults->setInt(ZspLink::cableSection, ZspLink::cableBaseKey, base);
-    defaults->setString(ZspLink::cableSection, ZspLink::cableDestinationKey, "127.0.0.1");
+    defaults->setString(ZspLink::cableSection, ZspLink::cableInterfaceKey, "lo");
+    if (const char* key = std::getenv("LINK_MACHINE_KEY")) ZspLink::setCableKeyText(key);
 
     TGTransport transport;
     auto* link = new ZspLink();
@@ -91,7 +96,7 @@ int main(int argc, char** argv) {
     link->setInputPort(inputPort);
     link->setOutputPort(outputPort);
     link->applySettings();
-    machinePrint("ready");
+    machinePrint("ready " + std::to_string(::getpid()));
 
     std::size_t done = 0;
     bool quit = false;
@@ -120,6 +125,19 @@ int main(int argc, char** argv) {
                 for (const ZspLinkPeer& peer : link->copyPeers())
                     line += " " + std::to_string(peer.linkId) + "@" + std::to_string(peer.position);
                 machinePrint(line);
+            } else if (command == "counts") {
+                machinePrint("counts " + std::to_string(link->getPacketsSent()) + " " +
+                             std::to_string(link->getPacketsReceived()) + " " +
+                             std::to_string(ZspLink::getUnauthenticatedDatagrams()));
+            } else if (command == "state") {
+                char line[160];
+                std::snprintf(line, sizeof line, "state tempo=%g left=%g right=%g peers=%d",
+                              static_cast<double>(transport.getTempoTrack()->getFixedTempo()),
+                              transport.getLeftLocator().getValueIn(TTimeDomain::secondsDomain),
+                              transport.getRightLocator().getValueIn(TTimeDomain::secondsDomain), link->getPeerCount());
+                machinePrint(line);
+            } else if (command == "name") {
+                machinePrint("name " + link->getMachineName());
             } else if (command == "note") {
                 int port = 0;
                 int key = 0;

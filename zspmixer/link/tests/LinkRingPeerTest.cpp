@@ -1,20 +1,28 @@
 #include "testsupport/BackgroundProcess.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// The key every machine of the tests' rings shares.
+constexpr const char* ringPeerKey { "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff" };
 
 std::vector<std::string> ringPeerLines(const std::string& path) {
     std::ifstream in(path);
@@ -37,7 +45,9 @@ bool ringPeerHasLine(const std::string& path, const std::string& text) {
 class RingMachine {
 public:
     RingMachine(const testsupport::TemporaryFolder& folder, const std::string& name, int base, int input, int output)
-        : commands(folder.file(name + ".commands")), output(folder.file(name + ".out")) {
+        : keyScope("LINK_MACHINE_KEY", ringPeerKey),
+          commands(folder.file(name + ".commands")),
+          output(folder.file(name + ".out")) {
         std::ofstream(commands).flush();
         process = std::make_unique<testsupport::BackgroundProcess>(
             std::vector<std::string> { LINK_MACHINE, commands, std::to_string(base), std::to_string(input),
@@ -79,7 +89,50 @@ public:
         return bits;
     }
 
+    // The first line starting with the text that comes after the command is sent.
+    std::string ask(const std::string& command, const std::string& answer) {
+        const std::size_t before = ringPeerLines(output).size();
+        send(command);
+        std::string found;
+        ringPeerWait([&] {
+            const std::vector<std::string> lines = ringPeerLines(output);
+            for (std::size_t i = before; i < lines.size() && found.empty(); ++i)
+                if (lines[i].rfind(answer, 0) == 0) found = lines[i];
+            return !found.empty();
+        });
+        return found;
+    }
+    // Packets sent, received and refused for the key.
+    std::vector<long> counts() {
+        std::istringstream words(ask("counts", "counts "));
+        std::string word;
+        words >> word;
+        std::vector<long> values;
+        for (long value = 0; words >> value;) values.push_back(value);
+        return values;
+    }
+    // Processor time the machine's process has used so far (user and system).
+    double cpuSeconds() const {
+        std::ifstream stat("/proc/" + pid() + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the command name's closing parenthesis; utime and stime are the
+        // 12th and 13th of them.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12) ticks += std::stod(field);
+        return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    // The process id the machine printed when it was ready.
+    std::string pid() const {
+        for (const std::string& line : ringPeerLines(output))
+            if (line.rfind("ready ", 0) == 0) return line.substr(6);
+        return {};
+    }
+
 private:
+    testsupport::EnvironmentScope keyScope;
     std::string commands;
     std::string output;
     std::unique_ptr<testsupport::BackgroundProcess> process;
@@ -126,7 +179,7 @@ TEST(LinkRingPeer, AForeignRingMemberDecodesAndForwardsEveryKind) {
     testsupport::TemporaryFolder folder;
     const int base = 47460;
     const std::string memberOutput = folder.file("member.out");
-    testsupport::BackgroundProcess member({ "python3", LINK_RING_MEMBER, std::to_string(base), "1", "2" },
+    testsupport::BackgroundProcess member({ "python3", LINK_RING_MEMBER, std::to_string(base), "1", "2", ringPeerKey },
                                           memberOutput);
     ASSERT_TRUE(ringPeerWait([&] { return ringPeerHasLine(memberOutput, "ready"); }));
     RingMachine a(folder, "a", base, 0, 1);
@@ -166,6 +219,79 @@ TEST(LinkRingPeer, AForeignRingMemberDecodesAndForwardsEveryKind) {
         EXPECT_TRUE(ringPeerWait([&] { return ringPeerHasLine(memberOutput, kind); })) << kind;
     EXPECT_FALSE(ringPeerHasLine(memberOutput, "refused"));
     member.stop();
+}
+
+// Two programs on one machine, both on the link's default ports (input 0, output 0), hear
+// every datagram of both. Once they have joined they fall quiet, and a stranger's datagrams
+// (without the ring's key) change nothing and start nothing. The link listens on the
+// loopback network the machines were given and nowhere else.
+TEST(LinkRingPeer, TwoMachinesOnTheDefaultPortsFallQuietAndIgnoreAStranger) {
+    testsupport::TemporaryFolder folder;
+    const int base = 47500;
+    RingMachine a(folder, "a", base, 0, 0);
+    RingMachine b(folder, "b", base, 0, 0);
+    ASSERT_TRUE(a.waitFor("ready"));
+    ASSERT_TRUE(b.waitFor("ready"));
+    a.send("join");
+    b.send("join");
+    a.send("tempo 90");
+    ASSERT_TRUE(ringPeerWait([&] { return a.ask("state", "state").find("peers=2") != std::string::npos; }));
+    ASSERT_TRUE(ringPeerWait([&] { return b.ask("state", "state").find("peers=2") != std::string::npos; }));
+    ASSERT_TRUE(ringPeerWait([&] { return b.ask("state", "state").find("tempo=90") != std::string::npos; }));
+
+    // Quiet: the counters stand still over a second once the join is done.
+    std::vector<long> joined;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            joined = a.counts();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            return a.counts() == joined;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(0)));
+    ASSERT_EQ(joined.size(), 3U);
+    std::printf("packets received while two machines joined: %ld; at rest: 0 per second\n", joined[1]);
+    EXPECT_LT(joined[1], 200) << "the join itself is a few dozen packets";
+    const std::string before = b.ask("state", "state");
+
+    const std::string sent =
+        testsupport::runCommand("timeout 20 python3 " LINK_STRANGER " " + std::to_string(base) + " 2>&1");
+    EXPECT_EQ(sent, "sent 5\n");
+    // The four that look like the ring's fail their MAC; the junk is refused before that.
+    ASSERT_TRUE(ringPeerWait([&] { return a.counts()[2] == 4 && b.counts()[2] == 4; }))
+        << "every signed datagram of the stranger is counted";
+    const std::vector<long> afterStranger = a.counts();
+    const double busyBefore = a.cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double busy = a.cpuSeconds() - busyBefore;
+    const std::vector<long> rested = a.counts();
+    std::printf("processor time of a machine at rest after the stranger: %.2f s in 2 s\n", busy);
+    // A machine that passed packets round for ever kept a processor busy all the time.
+    EXPECT_LT(busy, 1.0);
+    EXPECT_EQ(rested[0], afterStranger[0]) << "nothing was sent for the stranger";
+    EXPECT_EQ(rested[1], joined[1]) << "no packet reached the device";
+    EXPECT_EQ(b.ask("state", "state"), before) << "tempo, locators and peers stand";
+
+    // The link's sockets are bound to the loopback network only, never to every address:
+    // each machine listens on the network's broadcast address and sends from its own.
+    const std::string sockets = testsupport::runCommand("timeout 10 ss -lunpH");
+    for (RingMachine* machine : { &a, &b }) {
+        int listening = 0;
+        int bound = 0;
+        std::istringstream lines(sockets);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("pid=" + machine->pid() + ",") == std::string::npos) continue;
+            ++bound;
+            // State, the two queues, then the local address the socket is bound to.
+            std::istringstream fields(line);
+            std::string local;
+            for (int field = 0; field < 4; ++field) fields >> local;
+            EXPECT_EQ(local.rfind("127.", 0), 0U) << line;
+            EXPECT_NE(local.find("%lo:"), std::string::npos) << line;
+            if (local == "127.255.255.255%lo:" + std::to_string(base)) ++listening;
+        }
+        EXPECT_EQ(listening, 1) << sockets;
+        EXPECT_EQ(bound, 2) << sockets;
+    }
 }
 
 }  // namespace

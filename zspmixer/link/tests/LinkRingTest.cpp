@@ -251,6 +251,18 @@ TEST(LinkRing, RingProtocolEdges) {
                          (peer.linkId == ring.id(0) && std::string(peer.name) == "A name much longer than thirty-");
               EXPECT_TRUE(seen);
           } },
+        { "the studio naming the device leaves each machine its own automatic name", 2,
+          [](FakeRing& ring) {
+              // What PStudio::addDevice does with every device it adds.
+              for (int m = 0; m < 2; ++m) ring.link(m).setName(ZspLink::deviceName);
+              joinAll(ring);
+              EXPECT_EQ(ring.link(0).getMachineName(), "Tarvex Win (16)");
+              EXPECT_EQ(ring.link(1).getMachineName(), "Tarvex Win (17)");
+              std::vector<std::string> names;
+              for (const ZspLinkPeer& peer : ring.link(1).copyPeers()) names.emplace_back(peer.name);
+              std::sort(names.begin(), names.end());
+              EXPECT_EQ(names, (std::vector<std::string> { "Tarvex Win (16)", "Tarvex Win (17)" }));
+          } },
         { "a packet whose size is not its type's is refused and not passed on", 2,
           [](FakeRing& ring) {
               joinAll(ring);

@@ -5,6 +5,9 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/geometry/UPoint.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UColumnView.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -263,7 +267,7 @@ TEST_F(LinkSetupViewTest, OnlyThisMachinesRowIsDrawnBoldAndTheFontComesBack) {
     EXPECT_EQ(port.current.getStyle() & UFont::styleBold, 0);
 }
 
-TEST_F(LinkSetupViewTest, ThreeGroupFramesHoldTheControlsAboveThePeerList) {
+TEST_F(LinkSetupViewTest, FourGroupFramesHoldTheControlsAboveThePeerList) {
     ZspLinkSetupView& page = open();
     std::vector<std::vector<std::int32_t>> groups;
     int lastBottom = 0;
@@ -288,9 +292,56 @@ TEST_F(LinkSetupViewTest, ThreeGroupFramesHoldTheControlsAboveThePeerList) {
           ZspLinkSetupView::outputTag },
         { ZspLinkSetupView::onlineTag, ZspLinkSetupView::offsetTag },
         { ZspLinkSetupView::midiInsTag, ZspLinkSetupView::midiOutsTag },
+        { ZspLinkSetupView::networkTag, ZspLinkSetupView::keyTag },
     };
     EXPECT_EQ(groups, expected);
     EXPECT_GE(page.getPeerGrid()->getFrame().top, lastBottom);
+    // The peer list shows its column titles above the rows.
+    auto* header = dynamic_cast<UColumnView*>(page.getPeerGrid()->getHeaderView());
+    ASSERT_NE(header, nullptr);
+    std::vector<std::string> titles;
+    const UColumnList* columns = page.getPeerGrid()->getColumnList();
+    for (int i = 0; i < columns->getColumnCount(); ++i)
+        titles.emplace_back(columns->getColumnAt(i)->getTitle().getChars());
+    EXPECT_EQ(titles, (std::vector<std::string> { "N", "Device", "Online", "" }));
+}
+
+// The link listens nowhere until the user chooses a network; the key made at first use is
+// shown to be copied, and one pasted from another machine is taken only when it is a key.
+TEST_F(LinkSetupViewTest, TheNetworkIsChosenHereAndTheKeyIsShownAndTaken) {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    defaults->setString(ZspLink::cableSection, ZspLink::cableKeyKey, "");
+    defaults->setString(ZspLink::cableSection, ZspLink::cableInterfaceKey, "");
+    ZspLink::applyCableDefaults();
+    const std::string key = ZspLink::getCableKeyText();
+    ASSERT_EQ(key.size(), 64U);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+
+    ZspLinkSetupView& page = open();
+    EXPECT_EQ(page.valueOf(ZspLinkSetupView::networkTag)->getValue(), 0) << "None";
+    EXPECT_EQ(ZspLink::getCableInterface(), "");
+    const std::vector<std::string>& names = page.getNetworkNames();
+    const auto loopback = std::find(names.begin(), names.end(), "lo");
+    ASSERT_NE(loopback, names.end());
+    user(ZspLinkSetupView::networkTag, static_cast<int>(loopback - names.begin()) + 1);
+    EXPECT_EQ(ZspLink::getCableInterface(), "lo");
+    EXPECT_STREQ(defaults->getString(ZspLink::cableSection, ZspLink::cableInterfaceKey), "lo");
+
+    auto* shown = dynamic_cast<UStringValue*>(page.valueOf(ZspLinkSetupView::keyTag));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(shown->getText().getChars()), key);
+    const std::string pasted(64, 'a');
+    for (const std::string& text : { std::string("not a key"), std::string(63, 'a'), std::string(64, 'g') }) {
+        shown->setTextByUser(text.c_str());
+        EXPECT_EQ(ZspLink::getCableKeyText(), key) << text;
+        EXPECT_EQ(std::string(shown->getText().getChars()), key) << "shown again";
+    }
+    shown->setTextByUser(pasted.c_str());
+    EXPECT_EQ(ZspLink::getCableKeyText(), pasted);
+    EXPECT_STREQ(defaults->getString(ZspLink::cableSection, ZspLink::cableKeyKey), pasted.c_str());
+
+    user(ZspLinkSetupView::networkTag, 0);
+    EXPECT_EQ(ZspLink::getCableInterface(), "");
 }
 
 TEST(LinkSetupTexts, TheBuiltInTableTranslatesThem) {
@@ -310,6 +361,10 @@ TEST(LinkSetupTexts, TheBuiltInTableTranslatesThem) {
               "Versatz", "Desplazamiento" },
             { "Outs", "Sorties", "Aus", "Salidas" },
             { "Device", "Appareil", "Ger\xC3\xA4t", "Dispositivo" },
+            { "Network",
+              "R\xC3\xA9"
+              "seau",
+              "Netzwerk", "Red" },
         },
         { "Active QORN Ports for Data only", "QORN Output", "Ins    MIDI", ZspLinkSetupView::wideWarningText });
 }

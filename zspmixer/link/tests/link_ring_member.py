@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""A ring member written apart from the program: it decodes every datagram of the link
-cable, checks its header and payload, prints what it is and passes it on to the next
-machine with one hop more.
+"""A ring member written apart from the program: it checks every datagram's HMAC-SHA-256
+with Python's own hmac module and the ring's key, decodes it, checks its header and payload,
+prints what it is and passes it on to the next machine with one hop more, signed again.
 
-    link_ring_member.py <first UDP port> <input port> <output port>
+    link_ring_member.py <first UDP port> <input port> <output port> <key as hex>
 """
+import hashlib
+import hmac
 import socket
 import struct
 import sys
 
-HEADER = struct.Struct("<IHBBiiIiii")  # magic version kind hops size channel origin sender type reserved
+HEADER = struct.Struct("<IHBBiiIiiI")  # magic version kind hops size channel origin sender type sequence
+MAC_SIZE = 32
+TIME_SIZE = 8
 MAGIC = 0x5A4C6E6B
 PACKET_SIZES = {256: 0, 257: 80, 258: 260, 259: 24, 280: 8, 281: 0, 282: 16}
 
@@ -45,20 +49,27 @@ def describe(kind, kind_type, payload):
 
 def main():
     base, input_port, output_port = (int(a) for a in sys.argv[1:4])
+    key = bytes.fromhex(sys.argv[4])
     receiver = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     receiver.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    receiver.bind(("0.0.0.0", base + input_port))
+    receiver.bind(("127.255.255.255", base + input_port))
     sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sender.setsockopt(socket.IPPROTO_IP, socket.IP_TTL, 1)
+    sender.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
     print("ready", flush=True)
     while True:
         data, _ = receiver.recvfrom(2048)
-        if len(data) < HEADER.size:
+        if len(data) < HEADER.size + TIME_SIZE + MAC_SIZE:
             print("refused short", flush=True)
             continue
-        magic, version, kind, hops, size, channel, origin, sender_id, kind_type, reserved = HEADER.unpack_from(data)
-        payload = data[HEADER.size:]
-        if magic != MAGIC or version != 1 or size != len(payload):
+        signed, mac = data[:-MAC_SIZE], data[-MAC_SIZE:]
+        if not hmac.compare_digest(hmac.new(key, signed, hashlib.sha256).digest(), mac):
+            print("refused mac", flush=True)
+            continue
+        magic, version, kind, hops, size, channel, origin, sender_id, kind_type, sequence = HEADER.unpack_from(data)
+        payload = signed[HEADER.size:-TIME_SIZE]
+        made = signed[-TIME_SIZE:]
+        if magic != MAGIC or version != 2 or size != len(payload):
             print("refused header", flush=True)
             continue
         if kind == 0 and PACKET_SIZES.get(kind_type) != size:
@@ -69,8 +80,10 @@ def main():
             print("refused kind %d" % kind, flush=True)
             continue
         print(text, flush=True)
-        forwarded = HEADER.pack(magic, version, kind, hops + 1, size, channel, origin, sender_id, kind_type, reserved)
-        sender.sendto(forwarded + payload, ("127.0.0.1", base + output_port))
+        forwarded = HEADER.pack(magic, version, kind, hops + 1, size, channel, origin, sender_id, kind_type, sequence)
+        forwarded += payload + made
+        forwarded += hmac.new(key, forwarded, hashlib.sha256).digest()
+        sender.sendto(forwarded, ("127.255.255.255", base + output_port))
 
 
 if __name__ == "__main__":
