@@ -234,9 +234,10 @@ TEST(LinkRingPeer, TwoMachinesOnTheDefaultPortsFallQuietAndIgnoreAStranger) {
     ASSERT_TRUE(b.waitFor("ready"));
     a.send("join");
     b.send("join");
-    a.send("tempo 90");
     ASSERT_TRUE(ringPeerWait([&] { return a.ask("state", "state").find("peers=2") != std::string::npos; }));
     ASSERT_TRUE(ringPeerWait([&] { return b.ask("state", "state").find("peers=2") != std::string::npos; }));
+    // Once both know each other: a tempo sent while the other was still joining is not its to take.
+    a.send("tempo 90");
     ASSERT_TRUE(ringPeerWait([&] { return b.ask("state", "state").find("tempo=90") != std::string::npos; }));
 
     // Quiet: the counters stand still over a second once the join is done.
