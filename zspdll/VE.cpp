@@ -8,12 +8,19 @@
 #include "zspdll/VeCallLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
 namespace zsp {
 
 namespace {
+
+// The position of the last timecode the ring brought.
+std::atomic<std::int64_t>& linkTimecode() {
+    static std::atomic<std::int64_t> position { 0 };
+    return position;
+}
 
 thread_local std::int64_t timeStamp = -1;
 
@@ -188,8 +195,11 @@ int VE_canQORNTimeCodeRead() {
     return driver != nullptr && driver->canReadTimecode() ? 1 : 0;
 }
 
+// While the machine follows the ring, the ring's timecode is the one the program syncs to.
 std::int64_t VE_getQORNTimeCode() {
     VE_NOTE_CALL();
+    const zsp::LinkCable& cable = zsp::LinkCable::engineCable();
+    if (cable.isActive() && cable.isOnline()) return zsp::linkTimecode().load();
     AudioDriver* driver = engine().currentDriver();
     return driver != nullptr ? driver->timecode() : 0;
 }
@@ -796,12 +806,14 @@ void VE_setClickVolume(int volume) {
 namespace {
 
 // Transport timecode from the ring reaches the program as status flags, as a timecode
-// reader's would.
+// reader's would; the position is read back with VE_getQORNTimeCode, whole, rather than in
+// the flags' detail word, which a system error shares and which would cut it to 32 bits.
 void raiseLinkTimecode(int kind, std::int64_t position) {
+    zsp::linkTimecode().store(position);
     switch (kind) {
     case zsp::LinkCable::timecodeStart: engine().raise(VE_ErrorTimecodeStart, 0); break;
     case zsp::LinkCable::timecodeStop: engine().raise(VE_ErrorTimecodeStop, 0); break;
-    case zsp::LinkCable::timecodeLocate: engine().raise(VE_ErrorTimecodePosition, static_cast<int>(position)); break;
+    case zsp::LinkCable::timecodeLocate: engine().raise(VE_ErrorTimecodePosition, 0); break;
     default: break;
     }
 }

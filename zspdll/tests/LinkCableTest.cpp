@@ -1,7 +1,9 @@
 #include "zspdll/LinkCable.h"
 
 #include "testsupport/WaitUntil.h"
+#include "testsupport/engine/EngineSession.h"
 #include "zspdll/HmacSha256.h"
+#include "zspdll/VE.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -337,6 +339,27 @@ TEST(LinkCable, EventsAndTimecodeGoRoundUntilTheyReachTheirMaker) {
     std::lock_guard guard(cableTimecodeLock);
     ASSERT_EQ(cableTimecodes.size(), 1U);
     EXPECT_EQ(cableTimecodes[0], std::make_pair(int(LinkCable::timecodeLocate), std::int64_t(95000)));
+}
+
+// A locate from the ring reaches the program as the timecode it reads, whole; the flags'
+// detail word, which carries system error numbers, stays clear.
+TEST(LinkCable, ARingLocateIsTheEnginesTimecodeWholeAndNoErrorDetail) {
+    testsupport::EngineSession session;
+    LinkCable& engineSide = LinkCable::engineCable();
+    openCable(engineSide, 20, 21);
+    VE_ZspLinkSetOnline(1);
+    LinkCable other;
+    openCable(other, 21, 20);
+    VE_error(nullptr);
+    // Beyond 32 bits: more than a day at 48 kHz.
+    const std::int64_t far = 5'000'000'000;
+    other.writeTimecode(LinkCable::timecodeLocate, far);
+    std::int32_t detail = -1;
+    EXPECT_TRUE(cableWait([&] { return (VE_error(&detail) & VE_ErrorTimecodePosition) != 0; }));
+    EXPECT_EQ(detail, 0);
+    EXPECT_EQ(VE_getQORNTimeCode(), far);
+    VE_ZspLinkSetOnline(0);
+    engineSide.setActive(false);
 }
 
 TEST(LinkCable, TimeOffsetMovesPositionsButNeverBeforeTheStartNorTurnsNowIntoATime) {
