@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -165,9 +164,8 @@ protected:
     }
     // In the info line's own format, hours to milliseconds.
     static std::string timeOf(long samples) {
-        char text[16];
-        std::snprintf(text, sizeof text, "00:00:00.%03ld", samples * 1000 / rate);
-        return text;
+        return "00:00:00." + std::string(3 - std::to_string(samples * 1000 / rate).size(), '0') +
+               std::to_string(samples * 1000 / rate);
     }
     // Selects the event under the lane's point at that time; false when the info line does
     // not come to show its fades (their values' light text on the line's black).
