@@ -24,18 +24,20 @@ constexpr FadeLengths fadeOutLengths { &MAudioEvent::getFadeOutLength, &MAudioEv
                                        &MAudioEvent::getFadeInLength, &MAudioEvent::setFadeInLength };
 
 // Gives the event `length` and keeps its former one there instead; a do notes the other
-// fade's length, an undo gives it back. False when nothing was changed.
-bool swapFadeLength(MCommand& command, MAudioEvent* event, MDataNode* node, const FadeLengths& fade, double& length,
-                    double& otherLength, bool undo) {
-    if (!event) return false;
+// fade's length, an undo gives it back. Answers the open edit accessor, none when nothing
+// was changed: the caller widens the node's range before letting it go, since closing it
+// is what announces the change (and so has the fades rendered and the lane redrawn).
+FSharedHolder<MAccessor> swapFadeLength(MCommand& command, MAudioEvent* event, MDataNode* node, const FadeLengths& fade,
+                                        double& length, double& otherLength, bool undo) {
+    if (!event) return {};
     FSharedHolder<MAccessor> accessor = MEventEdit::open(command, node);
-    if (!accessor) return false;
+    if (!accessor) return {};
     const double previous = (event->*fade.get)();
     if (!undo) otherLength = (event->*fade.getOther)();
     (event->*fade.set)(length);
     if (undo) (event->*fade.setOther)(otherLength);
     length = previous;
-    return true;
+    return accessor;
 }
 }  // namespace
 
@@ -51,11 +53,13 @@ void MFadeInLengthCommand::widen() const {
 }
 
 void MFadeInLengthCommand::doIt() {
-    if (swapFadeLength(*this, event, node, fadeInLengths, length, fadeOutLength, false)) widen();
+    if (FSharedHolder<MAccessor> open = swapFadeLength(*this, event, node, fadeInLengths, length, fadeOutLength, false))
+        widen();
 }
 
 void MFadeInLengthCommand::undoIt() {
-    if (swapFadeLength(*this, event, node, fadeInLengths, length, fadeOutLength, true)) widen();
+    if (FSharedHolder<MAccessor> open = swapFadeLength(*this, event, node, fadeInLengths, length, fadeOutLength, true))
+        widen();
 }
 
 void MFadeOutLengthCommand::getAffectedObjects(NodeList* nodes, EventList* events) const {
@@ -70,9 +74,11 @@ void MFadeOutLengthCommand::widen() const {
 }
 
 void MFadeOutLengthCommand::doIt() {
-    if (swapFadeLength(*this, event, node, fadeOutLengths, length, fadeInLength, false)) widen();
+    if (FSharedHolder<MAccessor> open = swapFadeLength(*this, event, node, fadeOutLengths, length, fadeInLength, false))
+        widen();
 }
 
 void MFadeOutLengthCommand::undoIt() {
-    if (swapFadeLength(*this, event, node, fadeOutLengths, length, fadeInLength, true)) widen();
+    if (FSharedHolder<MAccessor> open = swapFadeLength(*this, event, node, fadeOutLengths, length, fadeInLength, true))
+        widen();
 }

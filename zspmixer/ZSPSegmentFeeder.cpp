@@ -67,15 +67,19 @@ void ZSPSegmentFeeder::feed(PPort* source, int channel, std::int64_t first, std:
         state->fed.store(end);
         return;
     }
-    const std::int64_t fed = state->fed.load();
+    std::int64_t fed = state->fed.load();
     if (first < fed && continues) {
         // A segment that ran past the previous request already covers this much.
         first = fed;
     } else if (first < fed) {
-        // The engine dropped what it had and asks again: the source starts over there.
+        // The engine dropped what it had and asks again: the source starts over there, and
+        // what was fed beyond it is gone too (an offline render starts so, after the rings
+        // were filled ahead while the transport stood): a later request continues from what
+        // this one feeds, not from the old end.
         dropHeld(*state);
         const TTime from(TTimeDomain::secondsDomain, static_cast<double>(first) / sampleRate.load());
         source->prepare(timeArgument(from));
+        fed = first;
     }
     while (first < end) {
         PAudioSegment* segment = nextSegment(*state, source, end);
@@ -91,9 +95,7 @@ void ZSPSegmentFeeder::feed(PPort* source, int channel, std::int64_t first, std:
         appendSilence(channel, first, end);
         first = end;
     }
-    // After a request the engine made again, what it was fed before no longer plays: the
-    // channel is fed up to where this answer reached, even when that is less than before.
-    state->fed.store(first);
+    state->fed.store(std::max(first, fed));
 }
 
 PAudioSegment* ZSPSegmentFeeder::nextSegment(Channel& state, PPort* source, std::int64_t end) {

@@ -215,6 +215,24 @@ TEST_F(SegmentFeederTest, AMemoryBlockIsFreedOnceTheEngineMarksItOrRefusesItsSeg
     EXPECT_EQ(refusing.pendingMemoryBlocks(), 0u) << "no engine will ever mark a refused block";
 }
 
+// Fed ahead, then asked again from the start (an offline render after the rings were filled
+// while the transport stood): the pieces after the first one are fed where they play, not
+// skipped up to where the earlier feed had reached.
+TEST_F(SegmentFeederTest, ARestartFeedsEveryPieceAgainRatherThanSkippingToTheOldEnd) {
+    add(0, 500);
+    add(500, 1000);
+    add(1500, 500);
+    for (std::int64_t at = 0; at < 3000; at += 500) feeder.feed(&source, 0, at, at + 500);
+    pieces();
+    add(0, 500);
+    add(500, 1000);
+    add(1500, 500);
+    for (std::int64_t at = 0; at < 2000; at += 500) feeder.feed(&source, 0, at, at + 500);
+    EXPECT_EQ(pieces(),
+              (std::vector<Piece> { { 0, 500, 0, false }, { 500, 1000, 0, false }, { 1500, 500, 0, false } }));
+    EXPECT_EQ(feeder.fedPosition(0), 2000);
+}
+
 TEST_F(SegmentFeederTest, FileSegmentsNameTheirFileLayoutAndGain) {
     add(0, 1000);
     source.queue.back()->setGain(0.5f);

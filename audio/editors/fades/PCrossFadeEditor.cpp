@@ -19,6 +19,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MInterpolator.h"
 #include "graphed/GAction.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UHelpButton.h"
 #include "gui/controls/UTextButton.h"
@@ -161,11 +162,12 @@ void PCrossFadeEditor::layOut() {
                                 std::pair { &xfOkRecord, okTag } }) {
         auto* button = new UTextButton(URect(x - w, top, x, top + h), 0, nullptr, getTranslatedString(record));
         button->setClient(this, tag);
+        if (tag == okTag) button->setDefault(true);
         addSubview(button);
         x -= w + b;
     }
-    const URect frame = getFrame();
-    setFrame(URect(frame.left, frame.top, frame.left + right + b, frame.top + top + h + b), true);
+    // The size of the client area: the caption and the borders come on top of it.
+    setSize(UPoint(right + b, top + h + b));
 }
 
 void PCrossFadeEditor::syncViews(bool redraw) {
@@ -251,6 +253,18 @@ void PCrossFadeEditor::nodeChanged() {
     if (!node->getRange(from, to)) return;
     auto overlaps = [&](const MEvent* e) { return e->getStart() <= to && e->getStart() + e->getLength() >= from; };
     if (overlaps(event) || overlaps(partner)) syncViews(true);
+}
+
+bool PCrossFadeEditor::keyDown(const UKeyCode& key) {
+    if (key.getModifiers() == 0 && key.getCode() == UKeyCode::codeReturn) {
+        valueChanged(okTag);
+        return true;
+    }
+    if (key.getModifiers() == 0 && key.getCode() == UKeyCode::codeEscape) {
+        valueChanged(cancelTag);
+        return true;
+    }
+    return UDialog::keyDown(key);
 }
 
 void PCrossFadeEditor::valueChanged(std::int32_t tag) {

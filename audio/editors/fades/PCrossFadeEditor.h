@@ -39,6 +39,8 @@ class PCrossFadeEditor : public UDialog, public PFadeEditorLink {
 
     CmObject* clone() const override { return nullptr; }
     void update(CmObject* sender, FChangeMessage message) override;
+    // Return is OK, Escape is Cancel, as in any dialog.
+    bool keyDown(const UKeyCode& key) override;
 
     void setEvent(MAudioEvent* leftEvent, MContext* context);
     void apply();

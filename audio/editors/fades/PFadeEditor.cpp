@@ -20,6 +20,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MInterpolator.h"
 #include "graphed/GAction.h"
+#include "gui/application/UKeyCode.h"
 #include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UHelpButton.h"
 #include "gui/controls/UTextButton.h"
@@ -183,10 +184,16 @@ void PFadeEditor::layOut() {
         auto* button = new UTextButton(URect(x - w, top, x, top + h), 0, nullptr, getTranslatedString(record));
         button->setClient(this, tag);
         addSubview(button);
+        // The dialog opens with the focus on OK, so that Return applies rather than pressing the
+        // first button of the view (Restore).
+        if (tag == okTag) {
+            button->setDefault(true);
+            setFocusView(button);
+        }
         x -= w + b;
     }
-    URect frame = getFrame();
-    setFrame(URect(frame.left, frame.top, frame.left + right + b, frame.top + top + h + b), true);
+    // The size of the client area: the caption and the borders come on top of it.
+    setSize(UPoint(right + b, top + h + b));
 }
 
 void PFadeEditor::setEvent(MAudioEvent* shown, MContext* given) {
@@ -238,6 +245,18 @@ void PFadeEditor::nodeChanged() {
         syncRange();
     else
         UPostedClose::post(this);
+}
+
+bool PFadeEditor::keyDown(const UKeyCode& key) {
+    if (key.getModifiers() == 0 && key.getCode() == UKeyCode::codeReturn) {
+        valueChanged(okTag);
+        return true;
+    }
+    if (key.getModifiers() == 0 && key.getCode() == UKeyCode::codeEscape) {
+        valueChanged(cancelTag);
+        return true;
+    }
+    return UDialog::keyDown(key);
 }
 
 void PFadeEditor::valueChanged(std::int32_t tag) {

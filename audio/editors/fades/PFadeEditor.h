@@ -47,6 +47,8 @@ class PFadeEditor : public UDialog, public PFadeEditorLink {
     CmObject* clone() const override { return nullptr; }
     void update(CmObject* sender, FChangeMessage message) override;
     // "Close" closes the dialog; it is posted, never sent from inside a change notification.
+    // Return is OK, Escape is Cancel, as in any dialog.
+    bool keyDown(const UKeyCode& key) override;
 
     // Shows another event's fade of the dialog's kind.
     void setEvent(MAudioEvent* event, MContext* context);

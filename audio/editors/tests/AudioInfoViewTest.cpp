@@ -2,14 +2,24 @@
 // clamped to what the event and its clip allow before it becomes its command.
 
 #include "audio/MAudioTrackEvent.h"
+#include "audio/MFade.h"
+#include "audio/MFadeIn.h"
+#include "audio/MFadeModifier.h"
+#include "audio/MFadeOut.h"
 #include "audio/PDbValue.h"
 #include "audio/editors/PAudioInfoView.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
+#include "audiofile/AudioFile.h"
+#include "audiofile/tests/AudioTestSupport.h"
+#include "collect/FJobThread.h"
+#include "collect/FMessage.h"
 #include "engine/MEditContext.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "gui/application/UController.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
+#include "testsupport/WaitUntil.h"
 #include "timeedit/MLockValue.h"
 #include "timeedit/MRelativeTimeValue.h"
 #include "timeedit/PArrangeInfoView.h"
@@ -18,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -153,6 +165,50 @@ TEST_F(AudioInfoViewTest, FadesAreLimitedToTheEvent) {
     settle();
     EXPECT_DOUBLE_EQ(event->getFadeOutLength(), 4410.0);
     EXPECT_EQ(lastUndoTitle(), PAudioInfoView::fadeOutTitle);
+}
+
+// Each typed fade length is rendered when its edit is announced, not at the next edit:
+// the fade's file then holds exactly the new length (a fade-out two frames more).
+TEST_F(AudioInfoViewTest, EachFadeEditRendersThatFadeAtItsNewLength) {
+    root->setProjectFolder(nativePath(file("project") + "/").get());
+    if (FJobThread::getGlobal() == nullptr) new FJobThread();
+    struct RenderQueue {
+        ~RenderQueue() {
+            MFadeModifier::get().clear();
+            if (FJobThread* thread = FJobThread::getGlobal()) thread->stop();
+        }
+    } queue;
+    // An open project delivers its changes; one that is not yet activated holds them back.
+    root->activate();
+    makeInfo();
+    const auto fileFrames = [](const MFade* fade) {
+        AudioFile* made = fade ? fade->getFadeFile() : nullptr;
+        return made ? made->getLength() : std::int64_t { -1 };
+    };
+    struct Edit {
+        bool fadeIn;
+        double frames;
+    };
+    // A fade-out on an event without a fade-in first, then three edits of the same fade in a row.
+    for (const Edit edit : { Edit { false, 11025.0 }, Edit { false, 15435.0 }, Edit { false, 11025.0 },
+                             Edit { true, 22050.0 }, Edit { false, 4410.0 } }) {
+        SCOPED_TRACE(testing::Message() << (edit.fadeIn ? "fade in " : "fade out ") << edit.frames);
+        MRelativeTimeValue* value = edit.fadeIn ? info->getFadeInValue() : info->getFadeOutValue();
+        value->userSetOffset(edit.frames);
+        settle();
+        const MFade* fade = edit.fadeIn ? static_cast<MFade*>(event->getFadeIn()) : event->getFadeOut();
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FALSE(fade->isMarkedForRender()) << "the edit's announcement renders the fade";
+        const std::int64_t wanted = static_cast<std::int64_t>(edit.frames) + (edit.fadeIn ? 0 : MFadeOut::extraFrames);
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                FMessage idle(UController::idleTickMessage);
+                MFadeModifier::get().handleMessage(&idle);
+                return !fade->isRenderPending() && fileFrames(fade) == wanted;
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(1)))
+            << "the file holds " << fileFrames(fade) << " frames";
+    }
 }
 
 TEST_F(AudioInfoViewTest, TheSnapPositionMovesTheWholeEvent) {

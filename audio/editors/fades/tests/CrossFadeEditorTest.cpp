@@ -92,6 +92,22 @@ protected:
     FSharedHolder<MCrossFade> crossFade;
 };
 
+TEST_F(CrossFadeEditorTest, OkClickedOrReturnAppliesTheChangedCurvesAndCloses) {
+    for (const bool byKey : { false, true }) {
+        SCOPED_TRACE(byKey ? "Return" : "OK clicked");
+        PCrossFadeEditor* editor = open();
+        ASSERT_NE(editor, nullptr);
+        pump();
+        const MInterpolator* before = crossFade->getLeftCurve();
+        PFadeShapes::applyTableShape(editor->getView()->getLink()->getLeftCurve(), PFadeShapes::falling, byKey ? 2 : 0);
+        const int points = editor->getView()->getLink()->getLeftCurve()->getPointCount();
+        chooseOk(editor, byKey);
+        ASSERT_NE(crossFade->getLeftCurve(), before) << "the changed curve applied";
+        EXPECT_EQ(crossFade->getLeftCurve()->getPointCount(), points);
+        EXPECT_TRUE(openCrossFadeEditors().empty()) << "OK closes the dialog";
+    }
+}
+
 TEST_F(CrossFadeEditorTest, OpensOnBothCurvesAndClipsOverTheOverlap) {
     PCrossFadeEditor* editor = open();
     ASSERT_NE(editor, nullptr);

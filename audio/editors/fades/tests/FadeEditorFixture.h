@@ -10,14 +10,19 @@
 #include "audio/PAudioImage.h"
 #include "audio/tests/ClipFixtures.h"
 #include "audiofile/AudioImage.h"
+#include "collect/CmIterator.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/tests/WindowFixture.h"
+#include "platform/win/Keys.h"
 #include "testsupport/TemporaryFolder.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class FadeEditorFixture : public WindowTest {
 protected:
@@ -58,6 +63,39 @@ protected:
         event->setDescription(name);
         trackNode()->insertEvent(event);
         return event;
+    }
+    // The push buttons of a dialog's client area.
+    static std::vector<UTextButton*> buttonsOf(const UWindow* dialog) {
+        std::vector<UTextButton*> buttons;
+        const std::unique_ptr<CmIterator> walk = dialog->createSubviewIterator();
+        while (walk && !walk->isDone())
+            if (auto* button = dynamic_cast<UTextButton*>(walk->next())) buttons.push_back(button);
+        return buttons;
+    }
+    // OK of a dialog's button row, chosen by the user: a click on the screen where it shows,
+    // or Return in the dialog. Every button lies wholly inside the dialog's client area.
+    void chooseOk(UWindow* dialog, bool byKey) {
+        const std::vector<UTextButton*> buttons = buttonsOf(dialog);
+        ASSERT_GE(buttons.size(), 3U) << "OK, Cancel and Apply";
+        UTextButton* ok = nullptr;
+        for (UTextButton* button : buttons) {
+            const URect frame = button->getFrame();
+            EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= dialog->getWidth() &&
+                        frame.bottom <= dialog->getHeight())
+                << "a button cut off: " << frame.left << "," << frame.top << " " << frame.right << "," << frame.bottom
+                << " in " << dialog->getWidth() << " x " << dialog->getHeight();
+            if (button->isDefault()) ok = button;
+        }
+        ASSERT_NE(ok, nullptr) << "OK is the default button";
+        if (byKey) {
+            backend->pressKey(win::VK_RETURN, '\r', false, 20 * ms);
+            runFor(100 * ms);
+        } else {
+            UPoint centre(ok->getWidth() / 2, ok->getHeight() / 2);
+            ok->localToScreen(centre);
+            clickAt(centre);
+        }
+        pump();
     }
     MListNode* trackNode() const { return static_cast<MListNode*>(trackFolder->getAudioTrackEvent()->getNode()); }
 

@@ -162,6 +162,25 @@ TEST_F(FadeEditorTest, ApplyGoesToTheOwnerOrPerformsTheCommandOnlyForAChange) {
     owner->close();
 }
 
+TEST_F(FadeEditorTest, OkClickedOrReturnAppliesTheChangedCurveAndCloses) {
+    for (const bool byKey : { true, false }) {
+        SCOPED_TRACE(byKey ? "Return" : "OK clicked");
+        PFadeEditor* editor = open(a, PFadeEditor::fadeInKind);
+        ASSERT_NE(editor, nullptr);
+        pump();
+        const MInterpolator* before = a->getFadeIn()->getCurve();
+        const double frameWidth = before->getMaxX();
+        PFadeShapes::applyTableShape(editor->getCurve(), PFadeShapes::rising, byKey ? 2 : 0);
+        const int points = editor->getCurve()->getPointCount();
+        chooseOk(editor, byKey);
+        const MInterpolator* after = a->getFadeIn()->getCurve();
+        EXPECT_NE(after, before) << "the changed curve applied";
+        EXPECT_EQ(after->getPointCount(), points);
+        EXPECT_EQ(after->getMaxX(), frameWidth) << "over the fade's own frames";
+        EXPECT_TRUE(openEditors().empty()) << "OK closes the dialog";
+    }
+}
+
 TEST_F(FadeEditorTest, AsDefaultStoresTheCurveOfItsKind) {
     PFadeEditor* editor = open(a, PFadeEditor::fadeInKind);
     ASSERT_NE(editor, nullptr);
