@@ -88,7 +88,7 @@ void PAudioCommand::updateClip() {
         projectFolder.reset(folder);
     }
     const bool undoing = getState() == doneState;
-    const std::int64_t end = (overwrite != undoing) ? start + length + lengthChange : start + length;
+    const std::int64_t end = changedEnd(undoing);
     clip->extendRange(static_cast<double>(start), static_cast<double>(end), true);
     if (rewritingHistory) {
         clip->setChangeFlag(PAudioClip::samplesChanged, true);
@@ -101,6 +101,10 @@ void PAudioCommand::updateClip() {
     clip->deleteUnusedEditFiles();
     if (lengthChange != 0) clip->setChangeFlag(PAudioClip::lengthChanged, true);
     clip->changed(1);
+}
+
+std::int64_t PAudioCommand::changedEnd(bool undoing) const {
+    return (overwrite != undoing) ? start + length + lengthChange : start + length;
 }
 
 void PAudioCommand::recordInHistory(bool undoing) {

@@ -60,6 +60,9 @@ class PAudioCommand : public MCommand {
 protected:
     // The clip's bookkeeping at the end of every do, undo and redo.
     void updateClip();
+    // The end of the range the step changed, for the clip's changed range. Here length
+    // is what the step put in place and a step's length change what it added.
+    virtual std::int64_t changedEnd(bool undoing) const;
     // Puts back count frames at start from the clip's source file.
     void restoreFromSourceFile(std::int64_t count);
     // The cluster's frames start..start+count as audio the command keeps.

@@ -216,6 +216,14 @@ void PAudioProcessCommand::redoIt() {
     updateClip();
 }
 
+std::int64_t PAudioProcessCommand::changedEnd(bool undoing) const {
+    const std::int64_t rangeEnd = start + length;
+    const std::int64_t resultEnd = rangeEnd + lengthChange;
+    // Audio written over the clip from start changes the longer of both spans either way.
+    if (overwrite) return std::max(rangeEnd, resultEnd);
+    return undoing ? rangeEnd : resultEnd;
+}
+
 // ---- Storage --------------------------------------------------------------------------------
 
 bool PAudioProcessCommand::writeTo(FArchive* archive) const {

@@ -41,6 +41,11 @@ class PAudioProcessCommand : public PAudioCommand {
     AudioCluster* getRedoAudio() const { return redoAudio.get(); }
     bool holdsStoredProcess() const;
 
+protected:
+    // Length is the range and the length change the result's beyond it, both ways:
+    // the changed range is the result after a do or redo and the range after an undo.
+    std::int64_t changedEnd(bool undoing) const override;
+
 private:
     void saveUndoAudio();
     bool runProcess(PClipProcess* process);

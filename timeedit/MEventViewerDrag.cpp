@@ -173,6 +173,9 @@ bool MEventViewer::takeFromMatrix(MTransferMatrix* matrix, bool query, std::vect
     std::vector<MTransferTrack*> tracks;
     if (context->getEvent()) {
         MTransferTrack* track = matrix->findTrack(context->getEvent()->getClassName());
+        // A part takes what was copied from tracks of the kind it lies on.
+        MEvent* onTrack = context->getTrackEvent();
+        if (!track && onTrack && onTrack != context->getEvent()) track = matrix->findTrack(onTrack->getClassName());
         if (!track || !MContext::sameDomain(track->getTimeDomain(), context->getTimeDomain())) {
             refused = true;
             return false;

@@ -38,6 +38,7 @@ void PTrackListSelection::update(CmObject* sender, FChangeMessage message) {
 }
 
 int PTrackListSelection::getCount() const {
+    forgetRemovedEvents();
     if (!stale) return count;
     count = 0;
     for (int index = 0; list && index < list->countLanes(); ++index)
@@ -104,6 +105,18 @@ void PTrackListSelection::removeAll() {
 bool PTrackListSelection::includes(const CmObject* object) const {
     const auto* event = dynamic_cast<const MEvent*>(object);
     return event && event->isSelected();
+}
+
+// A command may take cached events off their tracks, and put selected ones on, without a
+// word to this selection: the count and the events are then taken from the lanes again.
+void PTrackListSelection::forgetRemovedEvents() const {
+    auto walk = cache.createIterator();
+    while (!walk->isDone())
+        if (!static_cast<MEvent*>(walk->next())->getParent()) {
+            stale = true;
+            cache.removeAll();
+            return;
+        }
 }
 
 void PTrackListSelection::rebuildCache() const {

@@ -41,10 +41,15 @@ class PTrackListSelection : public GSelection {
 
     MRoot* getRootOwner() const { return owner; }
     bool isCountStale() const { return stale; }
-    void markStale() { stale = true; }
+    // The lanes changed: the count and the events are taken from them again.
+    void markStale() {
+        stale = true;
+        cache.removeAll();
+    }
 
 private:
     void selectGroupOf(MEvent* event, bool on);
+    void forgetRemovedEvents() const;
     void rebuildCache() const;
     void announce();
 

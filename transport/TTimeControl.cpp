@@ -296,6 +296,7 @@ void TTimeControl::typeDigit(char digit) {
     if (typedDigits >= width) {
         if (field < count - 1) {
             selectField(field + 1);
+            fieldFilled = true;
         } else {
             typedDigits = 0;
         }
@@ -337,8 +338,16 @@ bool TTimeControl::keyDown(const UKeyCode& key) {
         }
         if (letter == 'a' || letter == 'x' || character == controlA || character == controlX) return true;
     }
-    if (character == ',' || character == '.' || character == ':' || character == ';' || code == UKeyCode::codeRight ||
+    if (character == ',' || character == '.' || character == ':' || character == ';' ||
         code == UKeyCode::codePadDecimal) {
+        // A field typed full has moved on already: the separator typed after it keeps that
+        // field, so a text typed as the control shows it lands field by field.
+        if (!fieldFilled) selectField(selectedField + 1);
+        fieldFilled = false;
+        return true;
+    }
+    fieldFilled = false;
+    if (code == UKeyCode::codeRight) {
         selectField(selectedField + 1);
         return true;
     }
@@ -416,6 +425,7 @@ void TTimeControl::focusGained() {
     UTextDisplay::getText(shown);
     editing = true;
     typedDigits = 0;
+    fieldFilled = false;
     editText = shown;
     if (isInWindow()) {
         UPoint mouse;

@@ -113,6 +113,8 @@ private:
     CmText editText;
     UTextEditCell* inlineEdit { nullptr };
     std::int8_t typedDigits { 0 };
+    // The last key filled a field and moved to the next.
+    bool fieldFilled { false };
     bool editing { false };
 
     static inline int selectedField { 0 };

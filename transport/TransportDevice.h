@@ -228,6 +228,9 @@ private:
     void syncOn();
     void syncOff();
     void followTransport();
+    // The values that follow the display format hear of a format the transport was given
+    // directly (a project's setup), and the format value shows it.
+    void followDisplayFormat();
     void refreshButtons();
     void locateTarget(const TTime& time);
     void startTarget();
@@ -266,6 +269,8 @@ private:
     PDevice* timecodeSource { nullptr };  // not owned
     PDevice* machineControl { nullptr };  // not owned
     double lastShownTime { -1.0 };
+    // The transport's display format as the following values last heard of it.
+    TTimeDomain followedDisplayDomain {};
     double holdDeadline { 0.0 };
     double windStartTime { 0.0 };
     double windStartClock { 0.0 };

@@ -472,7 +472,18 @@ void TransportDevice::followTransport() {
     wasPlaying = playing;
     if (global.getRunState() == TGTransport::running) countIn = false;
     setQuietly(tagMastertrack, !global.getTempoTrack()->isFixedMode());
+    followDisplayFormat();
     refreshButtons();
+}
+
+void TransportDevice::followDisplayFormat() {
+    const TTimeDomain& inUse = transport().getDisplayDomain();
+    if (!followedDisplayDomain.differs(inUse)) return;
+    followedDisplayDomain = inUse;
+    if (formatValue->getDomain().differs(inUse))
+        formatValue->setDomain(inUse);
+    else
+        formatValue->changed(UValue::valueChanged);
 }
 
 void TransportDevice::refreshButtons() {

@@ -4,6 +4,7 @@
 // and parts, bounce and freeze.
 
 #include "audio/MAudioEvent.h"
+#include "audio/MAudioPartEvent.h"
 #include "audio/PAudioClip.h"
 #include "audio/editors/PAudioEditRequest.h"
 #include "audio/editors/PAudioFunctions.h"
@@ -11,7 +12,9 @@
 #include "audio/editors/PBounceFunctions.h"
 #include "audio/editors/PEditHistoryPanel.h"
 #include "audio/editors/PRegionFunctions.h"
+#include "collect/CmIterator.h"
 #include "collect/FInitializer.h"
+#include "graphed/GSelection.h"
 #include "timeedit/MTimeView.h"
 
 #include <functional>
@@ -62,6 +65,24 @@ PAudioEditRequest requestFrom(PAudioFunctions& functions, GAction* action, bool 
     return request;
 }
 
+// "Dissolve Part" takes the selected parts themselves, not the events inside them.
+PAudioEditRequest partRequestFrom(PAudioFunctions& functions, GAction* action, bool perform, bool query) {
+    PAudioEditRequest request = requestFrom(functions, action, perform, query);
+    request.targets.clear();
+    MTimeView* view = functions.getView();
+    GSelection* selection = view ? view->getSelection() : nullptr;
+    if (!selection) return request;
+    for (auto walk = selection->createIterator(); !walk->isDone();)
+        if (auto* part = dynamic_cast<MAudioPartEvent*>(walk->next()))
+            request.addTarget(part, functions.contextFor(part));
+    return request;
+}
+
+int dissolveParts(PAudioFunctions& functions, GAction* action, bool perform, bool query) {
+    const PAudioEditRequest request = partRequestFrom(functions, action, perform, query);
+    return PRegionFunctions(request).dissolveParts() ? PAudioProcessFunctions::done : PAudioProcessFunctions::refused;
+}
+
 template <typename Functions>
 PAudioFunctions::ExtraHandler handlerOf(bool (Functions::*function)()) {
     return [function](PAudioFunctions& functions, GAction* action, bool perform, bool query) {
@@ -81,7 +102,7 @@ bool registerHandlers() {
          { "Strip Silence", "Regions from Detect Silence", "Events+Regions from Detect Silence" })
         PAudioFunctions::setExtraHandler(detected, handlerOf<PRegionFunctions>(&PRegionFunctions::addDetectedRegions));
     PAudioFunctions::setExtraHandler("Events to Part", handlerOf(&PRegionFunctions::eventsToPart));
-    PAudioFunctions::setExtraHandler("Dissolve Part", handlerOf(&PRegionFunctions::dissolveParts));
+    PAudioFunctions::setExtraHandler("Dissolve Part", &dissolveParts);
     PAudioFunctions::setExtraHandler(PAudioFunctions::offlineProcessEntry, &offlineProcess);
     PAudioFunctions::setExtraHandler(PAudioFunctions::openProcessHistoryName, &openProcessHistory);
     return true;

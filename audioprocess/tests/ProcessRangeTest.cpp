@@ -8,6 +8,7 @@
 #include "audioprocess/PAudioRunState.h"
 #include "audioprocess/tests/ProcessFixture.h"
 #include "audioprocess/tests/TestProcesses.h"
+#include "collect/FDependencies.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "collect/UProgressTarget.h"
@@ -15,6 +16,7 @@
 #include "storage/FNFileSystem.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -164,6 +166,44 @@ TEST_F(ProcessRangeTest, ALongerResultShiftsWhatFollowsAndOlderEdits) {
     history->undo();
     EXPECT_EQ(clip->getFrameCount(), 6000);
     EXPECT_EQ(clip->getEditEntry(0)->getPosition(), 4000);
+}
+
+// The range the clip names as changed with the last change it announced: the sample
+// editor selects it.
+class ChangedRangeRecorder : public CmObject {
+public:
+    void update(CmObject* sender, FChangeMessage) override {
+        if (auto* changedClip = dynamic_cast<PAudioClip*>(sender))
+            if (!changedClip->getChangedRange(start, length)) start = length = -1;
+    }
+    std::int64_t start { -1 };
+    std::int64_t length { -1 };
+};
+
+TEST_F(ProcessRangeTest, ALongerResultIsTheChangedRangeAndAnUndoNamesTheRangeAgain) {
+    rampClip(6000);
+    FSharedHolder<ChangedRangeRecorder> recorder(new ChangedRangeRecorder());
+    clip->addDependent(recorder.get());
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::int64_t length;
+    };
+    FSharedHolder<TestStretchProcess> stretch(new TestStretchProcess());
+    FSharedHolder<PAudioProcessCommand> command;
+    const Step steps[] = {
+        { "the result", [&] { command.reset(applyProcess(stretch.get(), 1000, 1000)); }, 2000 },
+        { "the range as it was", [&] { history->undo(); }, 1000 },
+        { "the result again", [&] { history->redo(); }, 2000 },
+    };
+    for (const Step& step : steps) {
+        recorder->start = recorder->length = -1;
+        step.run();
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        EXPECT_EQ(recorder->start, 1000) << step.what;
+        EXPECT_EQ(recorder->length, step.length) << step.what;
+    }
+    clip->removeDependent(recorder.get());
 }
 
 // Counts the progress displays the runs show.

@@ -78,8 +78,6 @@ std::int32_t mpexScale(const MpexBlock& block, std::int64_t* position, std::int3
         const std::int64_t left = workEnd - *position;
         *blockFrames = static_cast<std::int32_t>(std::clamp<std::int64_t>(
             std::min<std::int64_t>(engine.getSamplesRequired(), left), 1, StretchEngine::maxBlock));
-        if (engine.getSamplesRequired() == 0)
-            *blockFrames = static_cast<std::int32_t>(std::min<std::int64_t>(left, 1024));
     }
     return written;
 }

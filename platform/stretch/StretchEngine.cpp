@@ -17,6 +17,9 @@ struct StretchEngine::Stretcher {
     // Scratch planes for the lead-in and for dropping the start delay.
     std::vector<std::vector<float>> scratch;
     std::vector<float*> scratchPlanes;
+    // Input gathered into the next block the stretcher is given.
+    std::vector<std::vector<float>> pending;
+    std::vector<float*> pendingPlanes;
 };
 
 std::uint32_t StretchEngine::optionsFor(int quality, int accuracy, bool keepFormants) {
@@ -26,12 +29,14 @@ std::uint32_t StretchEngine::optionsFor(int quality, int accuracy, bool keepForm
     else
         options |= RubberBandStretcher::OptionEngineFaster;
     if (quality == 1) options |= RubberBandStretcher::OptionPitchHighQuality;
-    if (accuracy <= -2)
-        options |= RubberBandStretcher::OptionTransientsSmooth;
-    else if (accuracy <= 1)
+    if (accuracy <= -3)
+        options |= RubberBandStretcher::OptionTransientsSmooth | RubberBandStretcher::OptionWindowLong;
+    else if (accuracy <= -1)
         options |= RubberBandStretcher::OptionTransientsMixed;
-    else
+    else if (accuracy <= 2)
         options |= RubberBandStretcher::OptionTransientsCrisp;
+    else
+        options |= RubberBandStretcher::OptionTransientsCrisp | RubberBandStretcher::OptionWindowShort;
     if (keepFormants) options |= RubberBandStretcher::OptionFormantPreserved;
     return options;
 }
@@ -47,6 +52,8 @@ StretchEngine::StretchEngine(const Settings& settings)
     stretcher->rubberBand.setMaxProcessSize(maxBlock);
     stretcher->scratch.assign(static_cast<std::size_t>(channels), std::vector<float>(maxBlock, 0.0f));
     for (auto& plane : stretcher->scratch) stretcher->scratchPlanes.push_back(plane.data());
+    stretcher->pending.assign(static_cast<std::size_t>(channels), std::vector<float>(feedBlock, 0.0f));
+    for (auto& plane : stretcher->pending) stretcher->pendingPlanes.push_back(plane.data());
 }
 
 StretchEngine::~StretchEngine() = default;
@@ -64,30 +71,46 @@ void StretchEngine::setPitchScale(double scale) {
 }
 
 std::int32_t StretchEngine::getSamplesRequired() const {
-    return static_cast<std::int32_t>(
-        std::min<std::size_t>(stretcher->rubberBand.getSamplesRequired(), static_cast<std::size_t>(maxBlock)));
+    return feedBlock - pendingFrames;
 }
 
 void StretchEngine::process(const float* const* planes, std::int32_t frames, bool last) {
     assert(frames >= 0 && frames <= maxBlock);
     if (ended) return;
-    RubberBandStretcher& rb = stretcher->rubberBand;
-    if (!started) {
-        // The lead-in of silence the stretcher asks for; its start delay is then dropped from the output.
-        started = true;
-        for (auto& plane : stretcher->scratch) std::fill(plane.begin(), plane.end(), 0.0f);
-        std::int64_t pad = static_cast<std::int64_t>(rb.getPreferredStartPad());
-        while (pad > 0) {
-            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pad, maxBlock));
-            rb.process(stretcher->scratchPlanes.data(), n, false);
-            pad -= static_cast<std::int64_t>(n);
-        }
-        delayLeft = static_cast<std::int64_t>(rb.getStartDelay());
+    if (!started) feedLeadIn();
+    std::int32_t done = 0;
+    while (done < frames) {
+        const std::int32_t n = std::min(frames - done, feedBlock - pendingFrames);
+        for (int c = 0; c < channels; ++c)
+            std::copy_n(planes[c] + done, n, stretcher->pending[static_cast<std::size_t>(c)].data() + pendingFrames);
+        pendingFrames += n;
+        done += n;
+        // A full block that ends the input waits for the end below, which gives it with the last flag.
+        if (pendingFrames == feedBlock && !(last && done == frames)) feedPending(false);
     }
-    // An end without input still hands the stretcher one plane pointer per channel.
-    rb.process(planes ? planes : stretcher->scratchPlanes.data(), static_cast<std::size_t>(frames), last);
     expectedOutput += frames * timeRatio;
+    if (last) feedPending(true);
     ended = ended || last;
+    dropStartDelay();
+}
+
+// The lead-in of silence the stretcher asks for; its start delay is then dropped from the output.
+void StretchEngine::feedLeadIn() {
+    RubberBandStretcher& rb = stretcher->rubberBand;
+    started = true;
+    for (auto& plane : stretcher->scratch) std::fill(plane.begin(), plane.end(), 0.0f);
+    std::int64_t pad = static_cast<std::int64_t>(rb.getPreferredStartPad());
+    while (pad > 0) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pad, maxBlock));
+        rb.process(stretcher->scratchPlanes.data(), n, false);
+        pad -= static_cast<std::int64_t>(n);
+    }
+    delayLeft = static_cast<std::int64_t>(rb.getStartDelay());
+}
+
+void StretchEngine::feedPending(bool last) {
+    stretcher->rubberBand.process(stretcher->pendingPlanes.data(), static_cast<std::size_t>(pendingFrames), last);
+    pendingFrames = 0;
     dropStartDelay();
 }
 

@@ -5,7 +5,10 @@
 // first output frames are aligned with the first input frame: the engine feeds
 // its preferred lead-in of silence itself and drops the frames of its start delay.
 // The output is the input's length times the time ratio (as it was at each block),
-// whatever the stretcher flushes beyond that at the end.
+// whatever the stretcher flushes beyond that at the end. The stretcher is fed in
+// blocks of feedBlock frames however the caller cuts its input, so that the output
+// does not depend on the caller's blocks and no short block ends the input (a short
+// last block leaves a spike behind where the input stops).
 // Not for the engine thread: it allocates when made and when ratios change.
 
 #include <cstdint>
@@ -15,13 +18,18 @@ class StretchEngine {
 public:
     // The largest block that may be handed to process() at once.
     static constexpr std::int32_t maxBlock { 8192 };
+    // The blocks the stretcher itself is given (the rubberband tool's in real time).
+    static constexpr std::int32_t feedBlock { 1024 };
     static constexpr int maxQuality { 2 };
     static constexpr int minAccuracy { -5 };
     static constexpr int maxAccuracy { 5 };
 
     // Quality 0 is the faster engine, 1 the faster one with its better pitch
-    // shifter, 2 the finer engine; accuracy -5..-2 smooths transients, -1..1 mixes,
-    // 2..5 keeps them crisp.
+    // shifter, 2 the finer engine. Accuracy runs from sound to rhythm: -5..-3 smooths
+    // transients over a long window, -2..-1 resets phases at transients above about
+    // 1 kHz only, 0..2 resets them all (the stretcher's own default: a partial reset
+    // shifts the harmonics of a tone against each other and raises its peaks), 3..5
+    // does so over a short window.
     struct Settings {
         double sampleRate { 44100.0 };
         int channels { 1 };
@@ -45,7 +53,7 @@ public:
     void setPitchScale(double scale);
     double getTimeRatio() const { return timeRatio; }
     double getPitchScale() const { return pitchScale; }
-    // Input frames that make more output available, at most maxBlock; 0 when output waits.
+    // Input frames that complete the block the stretcher is given next.
     std::int32_t getSamplesRequired() const;
     // Frames at most maxBlock; last ends the input, after which everything comes out.
     void process(const float* const* planes, std::int32_t frames, bool last);
@@ -56,6 +64,8 @@ public:
     std::int32_t retrieve(float* const* planes, std::int32_t frames);
 
 private:
+    void feedLeadIn();
+    void feedPending(bool last);
     void dropStartDelay();
 
     struct Stretcher;
@@ -64,6 +74,7 @@ private:
     double timeRatio { 1.0 };
     double pitchScale { 1.0 };
     bool started { false };
+    std::int32_t pendingFrames { 0 };
     std::int64_t delayLeft { 0 };
     double expectedOutput { 0.0 };
     std::int64_t delivered { 0 };

@@ -196,6 +196,44 @@ TEST_F(TimeControlTest, DigitsShiftInAndOnlyReturnCommitsThem) {
     value->setClient(nullptr, 0);
 }
 
+TEST_F(TimeControlTest, ATextTypedAsTheControlShowsItSetsThatTime) {
+    TGTransport transport;
+    const TTimeDomain bars(transport.getTempoTrack(), transport.getSignatureTrack());
+    struct Case {
+        TTimeDomain domain;
+        const char* typed;
+        double seconds;
+        const char* shown;
+    };
+    // Each key as typed, separators too; 120 beats a minute in 4/4, no display origin.
+    const Case cases[] {
+        { TTimeDomain::secondsDomain, "00:00:04.000", 4.0, "00:00:04.000" },
+        { TTimeDomain::secondsDomain, "01:02:03.500", 3723.5, "01:02:03.500" },
+        { TTimeDomain::secondsDomain, "00:00:04", 4.0, "00:00:04.000" },
+        { TTimeDomain(TTimeDomain::frames24, 1.0), "00:00:01:12", 1.5, "00:00:01:12" },
+        { TTimeDomain(TTimeDomain::frames25, 1.0), "00:00:04:00", 4.0, "00:00:04:00" },
+        { TTimeDomain(TTimeDomain::frames25, 1.0), "00:01:00:12", 60.48, "00:01:00:12" },
+        { TTimeDomain(TTimeDomain::frames30, 1.0), "00:00:02:15", 2.5, "00:00:02:15" },
+        { bars, "0003.01.01.000", 4.0, "0003.01.01.000" },
+        { bars, "0001.03.01.000", 1.0, "0001.03.01.000" },
+    };
+    for (const Case& c : cases) {
+        FSharedHolder<TTimeValue> value(new TTimeValue(c.domain, false));
+        TTimeControl* control = controlFor(value.get());
+        focus(control);
+        ASSERT_TRUE(control->isEditing()) << c.typed;
+        control->selectField(0);
+        for (const char* key = c.typed; *key; ++key) control->keyDown(characterKey(*key));
+        control->keyDown(codeKey(UKeyCode::codeReturn));
+        EXPECT_NEAR(value->getTime().getValueIn(TTimeDomain::secondsDomain), c.seconds, 1e-9)
+            << c.typed << " in " << TTimeDomain::getKindName(c.domain.getKind());
+        EXPECT_EQ(value->getText(), c.shown) << c.typed;
+        value->setClient(nullptr, 0);
+        window->removeSubview(control);
+        control->release();
+    }
+}
+
 TEST_F(TimeControlTest, TheSelectedFieldFollowsTheFocusToAnotherControl) {
     FSharedHolder<TTimeValue> first(new TTimeValue(TTimeDomain::secondsDomain, false));
     FSharedHolder<TTimeValue> second(new TTimeValue(TTimeDomain::secondsDomain, false));

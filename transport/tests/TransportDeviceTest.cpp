@@ -29,6 +29,7 @@
 #include "transport/TRecordListener.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTempoValue.h"
+#include "transport/TTimeDomainValue.h"
 #include "transport/TTimeValue.h"
 #include "transport/TTimer.h"
 #include "transport/tests/FakeTimeSource.h"
@@ -208,6 +209,55 @@ TEST_F(TransportDeviceTest, AnEditedDisplayTimeIsLocatedTwoSecondsLater) {
     timeValue(TransportDevice::tagDisplayTime)->setTimeAndNotify(seconds(30.0));
     ticks(110);
     EXPECT_LT(transport->getPositionSeconds(), 30.0) << "not while playing";
+}
+
+// Counts the changes a value announces.
+class AnnouncedChanges : public CmObject {
+public:
+    void update(CmObject*, FChangeMessage message) override {
+        if (message == UValue::valueChanged) ++count;
+    }
+    int count { 0 };
+};
+
+TEST_F(TransportDeviceTest, TheLocatorsShowAndReadTheFormatAProjectGivesTheTransport) {
+    activate();
+    TTimeValue* left = timeValue(TransportDevice::tagLeftLocator);
+    TTimeValue* right = timeValue(TransportDevice::tagRightLocator);
+    auto* format = static_cast<TTimeDomainValue*>(device->getParameter(TransportDevice::tagDisplayFormat));
+    right->setTimeAndNotify(seconds(10.0));
+    ticks(1);
+    AnnouncedChanges heard;
+    left->addDependent(&heard);
+    struct Case {
+        int kind;
+        const char* typed;
+        double seconds;
+        const char* rightShows;
+    };
+    // The texts in each display format, typed into the left locator as it shows them.
+    const Case cases[] {
+        { TTimeDomain::frames25, "00:00:04:00", 4.0, "00:00:10:00" },
+        { TTimeDomain::seconds, "00:00:04.000", 4.0, "00:00:10.000" },
+        { TTimeDomain::frames30, "00:00:02:15", 2.5, "00:00:10:00" },
+        { TTimeDomain::musical, "0002.03.01.000", 3.0, "0006.01.01.000" },
+        { TTimeDomain::film35mm, "000001'00:0", 0.666667, "000015'00:0" },
+        { TTimeDomain::samples, "00088200", 2.0, "00441000" },
+    };
+    for (const Case& c : cases) {
+        // As a project's setup does: straight to the transport.
+        heard.count = 0;
+        transport->setDisplayFormat(c.kind);
+        ticks(1);
+        EXPECT_EQ(format->getDomain().getKind(), c.kind) << c.typed << ": the format value shows the format in use";
+        EXPECT_GT(heard.count, 0) << c.typed << ": a locator's control hears that its text changed";
+        EXPECT_EQ(right->getText(), c.rightShows);
+        left->parse(c.typed);
+        ticks(1);
+        EXPECT_NEAR(left->getTime().getValueIn(TTimeDomain::secondsDomain), c.seconds, 1e-6) << c.typed;
+        EXPECT_EQ(left->getText(), c.typed);
+    }
+    left->removeDependent(&heard);
 }
 
 TEST_F(TransportDeviceTest, AnOfflineTransportTakesNoRequests) {

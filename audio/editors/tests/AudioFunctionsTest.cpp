@@ -4,6 +4,7 @@
 // and the lane's routing of the Audio commands.
 
 #include "audio/MAudioClipAccessor.h"
+#include "audio/MAudioPartEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MCrossFade.h"
 #include "audio/MCrossFadeUpdateChecker.h"
@@ -14,6 +15,7 @@
 #include "audio/editors/PCrossfadeAnalysis.h"
 #include "audio/editors/PEventSubmenu.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
+#include "collect/CmIterator.h"
 #include "collect/FMessage.h"
 #include "engine/MCommand.h"
 #include "engine/MDataNode.h"
@@ -582,3 +584,17 @@ TEST_F(AudioFunctionsTest, TheContextMenuBringsCoveredEventsToTheFrontAndSetsEve
 }
 
 }  // namespace
+
+TEST_F(AudioFunctionsTest, EventsToPartLeavesItsPartSelectedAndNotTheEventsItTookOffTheTrack) {
+    MAudioEvent* first = place(1.0, 1.0);
+    MAudioEvent* second = place(3.0, 1.0);
+    select({ first, second });
+    ASSERT_EQ(sendAudio("Events to Part", true), 1) << "offered for two selected events";
+    ASSERT_EQ(sendAudio("Events to Part", false), 1);
+    std::vector<CmObject*> selected;
+    for (auto walk = list->getSelection()->createIterator(); !walk->isDone();) selected.push_back(walk->next());
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_NE(dynamic_cast<MAudioPartEvent*>(selected.front()), nullptr) << "the new part";
+    EXPECT_EQ(sendAudio("Events to Part", true), -1) << "no event of the track is selected any more";
+    EXPECT_EQ(sendAudio("Dissolve Part", true), 1) << "offered for the selected part";
+}

@@ -61,16 +61,18 @@ TEST(StretchEngineTest, SettingsChooseTheEngineTheTransientsAndTheFormants) {
         std::uint32_t expected;
     };
     const Case cases[] = {
-        { 0, 0, false, RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionTransientsMixed },
+        { 0, 0, false, RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionTransientsCrisp },
         { 1, -5, false,
-          RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionPitchHighQuality |
-              RB::OptionTransientsSmooth },
+          RB::OptionProcessRealTime | RB::OptionEngineFaster | RB::OptionPitchHighQuality | RB::OptionTransientsSmooth |
+              RB::OptionWindowLong },
         { 2, 5, true,
-          RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionTransientsCrisp | RB::OptionFormantPreserved },
-        { 0, -2, false, RB::OptionProcessRealTime | RB::OptionTransientsSmooth },
+          RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionTransientsCrisp | RB::OptionWindowShort |
+              RB::OptionFormantPreserved },
+        { 0, -3, false, RB::OptionProcessRealTime | RB::OptionTransientsSmooth | RB::OptionWindowLong },
+        { 0, -2, false, RB::OptionProcessRealTime | RB::OptionTransientsMixed },
         { 0, -1, false, RB::OptionProcessRealTime | RB::OptionTransientsMixed },
-        { 0, 1, false, RB::OptionProcessRealTime | RB::OptionTransientsMixed },
         { 0, 2, false, RB::OptionProcessRealTime | RB::OptionTransientsCrisp },
+        { 0, 3, false, RB::OptionProcessRealTime | RB::OptionTransientsCrisp | RB::OptionWindowShort },
     };
     for (const Case& c : cases)
         EXPECT_EQ(StretchEngine::optionsFor(c.quality, c.accuracy, c.formants), c.expected)

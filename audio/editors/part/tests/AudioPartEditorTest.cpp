@@ -701,3 +701,26 @@ TEST_F(AudioPartEditorTest, ADoubleClickOnAFadeOpensItsFadeEditor) {
     settle();
     close(window);
 }
+
+TEST_F(AudioPartEditorTest, EventsCopiedFromTheTrackPasteIntoAPart) {
+    auto* copied = new MAudioEvent(clip.get());
+    copied->setStart(2.0);
+    copied->setLength(44100.0);
+    static_cast<MListNode*>(track->getNode())->insertEvent(copied);
+    tracksChanged();
+    settle();
+    list->getSelection()->add(copied);
+    ASSERT_EQ(send(editor, "Edit", "Copy"), 1);
+    PAudioPartEditor* window = open(verse);
+    ASSERT_NE(window, nullptr);
+    EXPECT_GT(askAction(window, "Edit", "Paste"), 0) << "the track's copied event is offered to the part";
+    send(window, "Edit", "Paste");
+    settle();
+    const MDataNode* contents = verse->getNode();
+    ASSERT_EQ(contents->getEventCount(), 1);
+    auto* pasted = dynamic_cast<MAudioEvent*>(contents->getEventAt(0));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->getClip(), clip.get());
+    EXPECT_DOUBLE_EQ(pasted->getLength(), 44100.0);
+    close(window);
+}
