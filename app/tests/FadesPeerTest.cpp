@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ protected:
         if (!screenshot()) return fail("no screenshot");
         const std::uint32_t mono = shot.pixel(left + stereoSwitchX, top + stereoSwitchY);
         peer::click(left + stereoSwitchX, top + stereoSwitchY);
+        // Read with the pointer away from the switch: a pressed or hovered button looks other
+        // than the mono one too, and a click the lane did not take would pass for the switch.
+        runCommand("xdotool mousemove " + std::to_string(left + 2) + " " + std::to_string(top + 2));
         if (!peer::waitUntil(
                 [&] { return screenshot() && shot.pixel(left + stereoSwitchX, top + stereoSwitchY) != mono; }))
             return fail("the stereo switch");
@@ -163,10 +167,15 @@ protected:
         runCommand("xdotool sleep 0.3 key Return sleep 1");
     }
     // In the info line's own format, hours to milliseconds.
+    // In the info line's own format, a new project's timecode at 30 frames a second (the
+    // lengths typed here are whole frames of it).
     static std::string timeOf(long samples) {
-        return "00:00:00." + std::string(3 - std::to_string(samples * 1000 / rate).size(), '0') +
-               std::to_string(samples * 1000 / rate);
+        const long frames = samples * projectFrameRate / rate;
+        char text[16];
+        std::snprintf(text, sizeof text, "00:00:%02ld:%02ld", frames / projectFrameRate, frames % projectFrameRate);
+        return text;
     }
+    static constexpr long projectFrameRate { 30 };
     // Selects the event under the lane's point at that time; false when the info line does
     // not come to show its fades (their values' light text on the line's black).
     bool selectAt(double seconds) {
