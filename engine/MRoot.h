@@ -204,6 +204,8 @@ private:
     PMixerDevice* trackMixer { nullptr };  // retained
     FNPath* projectFolder { nullptr };  // retained
     CmObject* document { nullptr };  // not retained: the document owns the root
+    // The base name of the document's file, as getName last answered it.
+    mutable CmText pathName;
     FSharedHolder<GActionProcessor> history;
     float sampleRate { defaultSampleRate };
     float recordFormat { defaultRecordFormat };

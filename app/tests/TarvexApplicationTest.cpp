@@ -48,6 +48,7 @@
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
 #include "media/PPool.h"
+#include "media/PPoolWindow.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
@@ -317,6 +318,41 @@ TEST_F(TarvexApplicationTest, SaveAsNamesTheFileInTheTitleTheWindowMenuAndTheRec
     EXPECT_EQ(std::string(GRecentDocumentPaths::get()->getPathAt(0)->fullPath().getChars()),
               project->getPath()->fullPath().getChars());
     GRecentDocumentPaths::get()->removeAll();
+}
+
+// The project saved under a name with Save As and opened again is called by that name in the
+// windows that name it, not "Untitled".
+TEST_F(TarvexApplicationTest, AProjectSavedAsAndReopenedIsNamedAfterItsFileInTheMarkerAndPoolWindows) {
+    start(0);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    EXPECT_STREQ(project->getRoot()->getName()->getChars(), "Untitled");
+    NamingSaveDialog dialog(runtime.getPath() + "/Projects");
+    UFileSelector::setDialog(&dialog);
+    FSharedHolder<GAction>(new GAction("File", "Save As"))->submit();
+    UFileSelector::setDialog(nullptr);
+    ASSERT_NE(project->getPath(), nullptr);
+    EXPECT_STREQ(project->getRoot()->getName()->getChars(), "Named") << "at once after Save As";
+    FSharedHolder<FNPath> path(new FNPath(project->getPath()->fullPath().getChars(), FNPath::fileKind));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+
+    ASSERT_TRUE(application->openDocument(path.get()));
+    auto* reopened = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(reopened, nullptr);
+    MRoot* root = reopened->getRoot();
+    EXPECT_STREQ(root->getName()->getChars(), "Named");
+    auto* markers = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+    ASSERT_NE(markers, nullptr);
+    UWindow* markerWindow = markers->openWindow(nullptr);
+    ASSERT_NE(markerWindow, nullptr);
+    EXPECT_EQ(std::string(markerWindow->getTitle().getChars()), "Marker - Named");
+    auto* pool = dynamic_cast<PPool*>(root->getPool());
+    ASSERT_NE(pool, nullptr);
+    CmText poolTitle;
+    PPoolWindow::titleFor(pool, poolTitle);
+    EXPECT_EQ(std::string(poolTitle.getChars()), "Pool - Named");
 }
 
 TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWasSaved) {
