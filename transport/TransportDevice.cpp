@@ -224,6 +224,7 @@ bool TransportDevice::activate() {
     if (UController* controller = UController::get()) controller->addIdleTask(this);
     if (GCommandManager* table = GCommandManager::getGlobal()) table->addCommandTarget(this);
     target = transport;
+    showDisplayFormat();
     setQuietly(tagSyncOnline, false);
     loadSyncDevices();
     readPreferences();

@@ -224,6 +224,7 @@ private:
     void onSetting(UValue* value);
     void onSyncOnline(UValue* value);
     void tellRecordWaitsForSync();
+    void showDisplayFormat();
     void onMetronome(UValue* value);
     void onUsePrePost(UValue* value);
     bool endCountIn();

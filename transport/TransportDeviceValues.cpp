@@ -484,7 +484,14 @@ void TransportDevice::followTransport() {
     wasPlaying = playing;
     if (global.getRunState() == TGTransport::running) countIn = false;
     setQuietly(tagMastertrack, !global.getTempoTrack()->isFixedMode());
+    showDisplayFormat();
     refreshButtons();
+}
+
+// The format menu names the format the position is shown in, whoever chose it.
+void TransportDevice::showDisplayFormat() {
+    const int kind = transport().getDisplayDomain().getKind();
+    if (formatValue->getValue() != kind) formatValue->setValue(kind);
 }
 
 void TransportDevice::refreshButtons() {

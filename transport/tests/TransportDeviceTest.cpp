@@ -375,6 +375,22 @@ TEST_F(TransportDeviceTest, RecordWithSyncOnWaitsAndThePanelSaysWhy) {
     device->setTimecodeSource(nullptr);
 }
 
+// The format menu names the format the position is shown in, from the start and after the
+// transport's format changes elsewhere (a project's setup).
+TEST_F(TransportDeviceTest, TheFormatMenuNamesTheFormatThePositionIsShownIn) {
+    transport->setDisplayFormat(TTimeDomain::seconds);
+    activate();
+    UValue* format = device->getParameter(TransportDevice::tagDisplayFormat);
+    EXPECT_EQ(format->getValue(), TTimeDomain::seconds);
+    transport->setDisplayFormat(TTimeDomain::frames30);
+    ticks(1);
+    EXPECT_EQ(format->getValue(), TTimeDomain::frames30);
+    EXPECT_EQ(transport->getDisplayDomain().getKind(), TTimeDomain::frames30);
+    format->userSetValue(TTimeDomain::frames25);
+    ticks(1);
+    EXPECT_EQ(transport->getDisplayDomain().getKind(), TTimeDomain::frames25) << "the menu still sets it";
+}
+
 TEST_F(TransportDeviceTest, TheMetronomeCountsInBeforeAnAutomaticPunch) {
     activate();
     std::vector<std::string> messages;
