@@ -7,11 +7,11 @@
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FClass.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PChannel.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MRoot.h"
 #include "engine/MTrack.h"
 #include "engine/MTrackList.h"
-#include "devices/PChannel.h"
 #include "gui/values/UValue.h"
 
 #include <cstring>

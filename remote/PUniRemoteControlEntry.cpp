@@ -6,9 +6,9 @@
 #include "collect/UTranslationRecord.h"
 #include "remote/PUniDescriptionScanner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <algorithm>
 
 TARVEX_DEFINE_CLASS(PUniRemoteControlEntry, CmObject, 0)
 

@@ -402,9 +402,9 @@ TEST_F(PStudioTest, ADeviceThatFailsToStartIsDroppedWithAMessageAndLeavesTheStor
     late->release();
     EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "A", "B" }));
     PStudio::setReport(previous);
-    EXPECT_EQ(reported,
-              (std::vector<std::string> { "The device \"Broken\" failed to start; it has been removed from the studio.",
-                                          "The device \"Late\" failed to start; it has been removed from the studio." }));
+    EXPECT_EQ(reported, (std::vector<std::string> {
+                            "The device \"Broken\" failed to start; it has been removed from the studio.",
+                            "The device \"Late\" failed to start; it has been removed from the studio." }));
 }
 
 TEST_F(PStudioTest, ShiftAloneAtStartSkipsTheStoredList) {

@@ -111,12 +111,11 @@ TEST_F(DescriptionFileTest, InvalidFilesLeaveTheRemoteUnchanged) {
 // file; an address or a maximum beyond its kind's range is clamped; a name keeps 256 characters.
 TEST_F(DescriptionFileTest, OutOfRangeControlValuesAreRefusedOrClamped) {
     const auto withControl = [](const std::string& fields) {
-        return description("<ctrltable name=\"T\"><ctrl><name>Knob</name>" + fields + "</ctrl></ctrltable>\r\n" +
-                           bank);
+        return description("<ctrltable name=\"T\"><ctrl><name>Knob</name>" + fields + "</ctrl></ctrltable>\r\n" + bank);
     };
     const std::string before = exported();
-    for (const char* refused : { "<stat>-5</stat>", "<chan>99999</chan>", "<chan>16</chan>", "<chan>-1</chan>",
-                                 "<addr>-3</addr>" }) {
+    for (const char* refused :
+         { "<stat>-5</stat>", "<chan>99999</chan>", "<chan>16</chan>", "<chan>-1</chan>", "<addr>-3</addr>" }) {
         EXPECT_FALSE(importText(withControl(refused))) << refused;
         EXPECT_EQ(exported(), before) << refused;
     }
@@ -138,7 +137,8 @@ TEST_F(DescriptionFileTest, OutOfRangeControlValuesAreRefusedOrClamped) {
         EXPECT_EQ(entry->getMax(), c.max) << c.fields;
     }
     const std::string longName(600, 'n');
-    ASSERT_TRUE(importText(description("<ctrltable name=\"T\"><ctrl><name>" + longName + "</name></ctrl>"
+    ASSERT_TRUE(importText(description("<ctrltable name=\"T\"><ctrl><name>" + longName +
+                                       "</name></ctrl>"
                                        "</ctrltable>\r\n<bank name=\"B\"></bank>\r\n")));
     EXPECT_EQ(std::string(remote->getControlMap()->entryAt(0)->getName().getChars()), std::string(256, 'n'));
 }

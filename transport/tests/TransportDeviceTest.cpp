@@ -363,7 +363,7 @@ TEST_F(TransportDeviceTest, RecordWithSyncOnWaitsAndThePanelSaysWhy) {
     EXPECT_NE(transport->getRunState(), TGTransport::running);
     EXPECT_FALSE(transport->isRecording());
     EXPECT_STREQ(status->getItemAt(0)->getChars(), "Sync is on, but no sync source is chosen: Record waits. Choose a "
-                                                     "source in Sync Setup or turn Sync off.");
+                                                   "source in Sync Setup or turn Sync off.");
     command("Record");
     std::vector<std::string> messages;
     FSharedHolder<MessageLog> reader(new MessageLog("TC Reader", messages));
