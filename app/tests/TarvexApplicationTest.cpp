@@ -52,6 +52,7 @@
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PSysexEvent.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
@@ -606,7 +607,8 @@ TEST_F(TarvexApplicationTest, StoredSurfacesComeBackAndLiveThroughProjectsOpened
 
         EXPECT_TRUE(yamaha->isActive());
         const std::uint8_t mirroringOn[] { 0xF0, 0x43, 0x30, 0x3E, 0x04, 0x25, 0x01, 0xF7 };
-        yamaha->handleSysex(mirroringOn, sizeof mirroringOn);
+        FSharedHolder<PSysexEvent> console(new PSysexEvent(mirroringOn, sizeof mirroringOn));
+        yamaha->handleMidiInput(console.get());
         EXPECT_TRUE(yamaha->isConsoleActive()) << "the 01v answers its console";
         EXPECT_TRUE(tovrane->isActive());
         tovrane->getBrightness().setValue(3);
