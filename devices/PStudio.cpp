@@ -219,14 +219,15 @@ void PStudio::dropFailedDevices(const std::vector<PDevice*>& failed) {
         std::snprintf(line.data(), line.size(), format, name.getChars());
         line.pop_back();
         text += (text.empty() ? "" : "\n") + line;
-        const auto entry = findEntry(device);
-        if (entry == devices.end()) continue;
+        if (findEntry(device) == devices.end()) continue;
         device->changed(PController::goingAwayMessage);
         try {
             device->deactivate();
         } catch (const std::exception&) {
             // Half started is still let go of: the entry goes below either way.
         }
+        const auto entry = findEntry(device);
+        if (entry == devices.end()) continue;
         std::unique_ptr<PDeviceDescription> removed = std::move(devices[entry - devices.begin()]);
         devices.erase(entry);
     }
