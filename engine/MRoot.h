@@ -7,6 +7,7 @@
 // events, nodes, contexts and commands of the tree reach the project through
 // it.
 
+#include "collect/CmText.h"
 #include "collect/FRwLock.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MGroupEvent.h"
