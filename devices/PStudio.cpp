@@ -187,21 +187,31 @@ CmText PStudio::uniqueName(const CmText& name) const {
 }
 
 // One device that fails to start costs the user that device, not the program: it leaves the
-// studio, and the list the next start reads, before anything else talks to it.
+// studio, and the list the next start reads, before anything else talks to it. Every device is
+// active before any fills in its parameters, which may ask another.
 void PStudio::activateDevices() {
     if (activated) return;
     std::vector<PDevice*> failed;
     for (int i = 0; i < getDeviceCount(); ++i)
-        if (!startDevice(getDevice(i))) failed.push_back(getDevice(i));
+        if (!guarded(getDevice(i), [](PDevice* device) { device->activate(); })) failed.push_back(getDevice(i));
+    for (int i = 0; i < getDeviceCount(); ++i) {
+        PDevice* device = getDevice(i);
+        if (std::find(failed.begin(), failed.end(), device) != failed.end()) continue;
+        if (!guarded(device, [](PDevice* started) { started->refreshParameters(); })) failed.push_back(device);
+    }
     if (GCommandManager* commands = GCommandManager::getGlobal()) commands->addCommandTarget(this);
     activated = true;
     dropFailedDevices(failed);
 }
 
 bool PStudio::startDevice(PDevice* device) {
+    return guarded(device, [](PDevice* started) { started->activate(); }) &&
+           guarded(device, [](PDevice* started) { started->refreshParameters(); });
+}
+
+bool PStudio::guarded(PDevice* device, void (*step)(PDevice*)) {
     try {
-        device->activate();
-        device->refreshParameters();
+        step(device);
         return true;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", device->getNameText().getChars(), error.what());

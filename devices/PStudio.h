@@ -247,6 +247,8 @@ private:
     void reportUnknownDevices(const std::vector<std::string>& names);
     // Activates a device and fills in its parameters; false when either throws.
     static bool startDevice(PDevice* device);
+    // One step of a device's start; false when it throws.
+    static bool guarded(PDevice* device, void (*step)(PDevice*));
     // Removes devices that failed to start, tells the user and rewrites the device list,
     // so that the next start does not meet them again.
     void dropFailedDevices(const std::vector<PDevice*>& failed);

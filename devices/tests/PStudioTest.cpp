@@ -393,7 +393,7 @@ TEST_F(PStudioTest, ADeviceThatFailsToStartIsDroppedWithAMessageAndLeavesTheStor
     studio->activateDevices();
     EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "A", "B" }));
     EXPECT_EQ(storedDeviceList(), (std::vector<std::string> { "A", "B" }));
-    EXPECT_EQ(journal, (Journal { "A:activate", "A:refresh", "Broken:activate", "B:activate", "B:refresh",
+    EXPECT_EQ(journal, (Journal { "A:activate", "Broken:activate", "B:activate", "A:refresh", "B:refresh",
                                   "Broken:deactivate" }));
     EXPECT_TRUE(studio->isActivated());
 
