@@ -199,9 +199,7 @@ void ZSPChannel::openSettingsFromClick(bool alt) {
     if (mixer != nullptr) mixer->selectChannel(this);
 }
 
-// A name typed into the strip is the channel's name for everyone that reads it (surfaces, the track).
 void ZSPChannel::applyName() {
-    if (getNameText() != name->getText()) PMixerChannel::setName(name->getText().getChars());
     if (settingsWindow != nullptr && getSettingsWindows() != nullptr) getSettingsWindows()->retitle(settingsWindow);
     nameSubmixerBusses();
     if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->changed(UValue::valueChanged);
