@@ -650,6 +650,7 @@ std::string textOfValue(UValue* value) {
 TEST_F(TarvexApplicationTest, TrackAndMixerStripKeepOneNameAndShowTheSameMuteAndSolo) {
     start(0);
     ASSERT_TRUE(ZSPMixerDevice::startUp());
+    ASSERT_TRUE(ZSPDeck::startUp()) << "the audio device the tracks play through";
     ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
     auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
     ASSERT_NE(project, nullptr);
