@@ -219,6 +219,8 @@ protected:
     }
 
     std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
+    // Inside a run: new audio tracks, their strips' names and switches seen from each side.
+    void namesAndSwitchesStayInStep();
 
     const RuntimeFolder runtime;
     // Files the program keeps in its folder stay in the test's.
@@ -648,11 +650,24 @@ std::string textOfValue(UValue* value) {
 // the other's; mute and solo from the mixer or a surface (both set the channel's values) show
 // in the track list's header, and the header's switches in the mixer.
 TEST_F(TarvexApplicationTest, TrackAndMixerStripKeepOneNameAndShowTheSameMuteAndSolo) {
-    start(0);
-    ASSERT_TRUE(ZSPMixerDevice::startUp());
-    ASSERT_TRUE(ZSPDeck::startUp()) << "the audio device the tracks play through";
-    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
-    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    // A run on settings that name the program's own devices: the engine deck the tracks play
+    // through and the mixer their strips are in.
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    runOnce([this] { namesAndSwitchesStayInStep(); });
+}
+
+void TarvexApplicationTest::namesAndSwitchesStayInStep() {
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
     ASSERT_NE(project, nullptr);
     auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
     ASSERT_NE(window, nullptr);
