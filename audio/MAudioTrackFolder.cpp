@@ -7,10 +7,12 @@
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FClass.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PChannel.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MRoot.h"
 #include "engine/MTrack.h"
 #include "engine/MTrackList.h"
+#include "gui/values/UValue.h"
 
 #include <cstring>
 
@@ -33,6 +35,10 @@ MAudioTrackFolder::MAudioTrackFolder(MRoot* root, const PDeviceLink& link, const
     setNode(list.get());
     list->insertEvent(new MAudioTrackEvent(MAudioTrackEvent::audioName(), new MAudioTrack(root, link)));
     list->insertEvent(new MAutomationTrackEvent(root, PDeviceLink()));
+}
+
+MAudioTrackFolder::~MAudioTrackFolder() {
+    watchChannelName(nullptr);
 }
 
 template <class Kind>
@@ -62,6 +68,11 @@ MAutomationTrackEvent* MAudioTrackFolder::getAutomationTrackEvent() const {
 MAutomationTrack* MAudioTrackFolder::getAutomationTrack() const {
     const MAutomationTrackEvent* child = getAutomationTrackEvent();
     return child ? child->getAutomationTrack() : nullptr;
+}
+
+PChannel* MAudioTrackFolder::getChannel() const {
+    const MAudioTrack* track = getAudioTrack();
+    return track ? track->getChannel() : nullptr;
 }
 
 PPort* MAudioTrackFolder::getOutputPort() const {
@@ -95,13 +106,31 @@ void MAudioTrackFolder::setName(const char* name) {
     MTrackEvent::setName(name);
     PPort* port = getOutputPort();
     if (port && !sameText(getName(), port->getDisplayName())) port->setDisplayName(name);
+    PChannel* channel = getChannel();
+    if (listening && channel && !sameText(getName(), channel->getNameText())) channel->setName(name);
 }
 
 void MAudioTrackFolder::update(CmObject* sender, FChangeMessage message) {
+    if (sender && sender == channelName) {
+        if (message == UValue::valueDestroyed) {
+            channelName = nullptr;
+        } else if (message == UValue::valueChanged) {
+            CmText text;
+            channelName->toString(text);
+            if (!sameText(getName(), text)) setName(text.getChars());
+        }
+        return;
+    }
     PPort* port = getOutputPort();
     if (!listening || sender != port || message != 1) return MTrackEvent::update(sender, message);
     const CmText portName = port->getDisplayName();
     if (!sameText(getName(), portName)) setName(portName.getChars());
+}
+
+void MAudioTrackFolder::watchChannelName(UValue* value) {
+    if (channelName) channelName->removeDependent(this);
+    channelName = value;
+    if (channelName) channelName->addDependent(this);
 }
 
 void MAudioTrackFolder::setTimeDomain(const TTimeDomain& domain) {
@@ -121,7 +150,13 @@ bool MAudioTrackFolder::activate() {
     if (!port) return true;
     if (MAutomationTrack* automation = getAutomationTrack())
         if (PChannel* channel = getAudioTrack()->getChannel()) automation->setChannel(channel);
-    if (const CmText* name = getName(); name && name->getChars()) port->setDisplayName(name->getChars());
+    const CmText* name = getName();
+    if (name && name->getChars()) port->setDisplayName(name->getChars());
+    // The mixer's strip shows the track's name, and a name typed there renames the track.
+    PChannel* channel = getChannel();
+    if (channel && name && name->getChars() && !sameText(name, channel->getNameText()))
+        channel->setName(name->getChars());
+    watchChannelName(channel ? channel->getParameter(channelNameParameter) : nullptr);
     if (!listening) port->addDependent(this);
     listening = true;
     return true;
@@ -129,6 +164,7 @@ bool MAudioTrackFolder::activate() {
 
 bool MAudioTrackFolder::deactivate() {
     if (PPort* port = getOutputPort(); port && listening) port->removeDependent(this);
+    watchChannelName(nullptr);
     listening = false;
     if (MAutomationTrack* automation = getAutomationTrack()) automation->clearChannel();
     return MTrackEvent::deactivate();

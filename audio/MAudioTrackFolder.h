@@ -13,10 +13,15 @@ class MAudioTrack;
 class MAudioTrackEvent;
 class MAutomationTrack;
 class MAutomationTrackEvent;
+class PChannel;
 class PPort;
+class UValue;
 
 class MAudioTrackFolder : public MTrackEvent {
     TARVEX_CLASS(MAudioTrackFolder)
+
+    // The mixer channel's parameter that holds its name.
+    static constexpr std::int32_t channelNameParameter { 1024 };
 
     // The class registry's factory: no track, no list.
     MAudioTrackFolder() = default;
@@ -25,6 +30,7 @@ class MAudioTrackFolder : public MTrackEvent {
     MAudioTrackFolder(MRoot* root, const PDeviceLink& link, const char* name);
     // A copy is not yet listening to any port.
     MAudioTrackFolder(const MAudioTrackFolder& other) : MTrackEvent(other) { }
+    ~MAudioTrackFolder() override;
 
     CmObject* clone() const override { return new MAudioTrackFolder(*this); }
     // Mode 1: a new folder "Audio" on the audio track's link; mode 2: none.
@@ -35,11 +41,11 @@ class MAudioTrackFolder : public MTrackEvent {
     bool deactivate() override;
     // The audio and automation tracks live in the folder's list: players look inside.
     bool holdsTracks() const override { return true; }
-    // The port's display name changed: the folder takes it.
+    // The port's display name or the channel's "Name" changed: the folder takes it.
     void update(CmObject* sender, FChangeMessage message) override;
     void setSelected(bool on) override;
     void setMuted(bool on) override;
-    // The list's name; the port follows.
+    // The list's name; the port and the mixer channel follow.
     void setName(const char* name) override;
     void setTimeDomain(const TTimeDomain& domain) override;
     // A data-less copy of the whole folder: first its audio track event, then the folder.
@@ -58,6 +64,10 @@ private:
     template <class Kind>
     Kind* childOfKind(const char* className) const;
     PPort* getOutputPort() const;
+    PChannel* getChannel() const;
+    // The channel's "Name" value, watched while the folder is active.
+    void watchChannelName(UValue* value);
 
     bool listening { false };
+    UValue* channelName { nullptr };  // not retained: it tells when it goes
 };

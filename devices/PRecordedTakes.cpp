@@ -7,6 +7,7 @@
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 std::mutex takesLock;
 std::vector<std::string> openPlaceholders;
 std::vector<std::string> unsavedTakes;
+
+std::atomic<PRecordedTakes::NoSamplesTest> noSamplesTest { nullptr };
 
 constexpr const char* takeExtensions[] { "wav", "aif", "aiff" };
 
@@ -71,6 +74,10 @@ void PRecordedTakes::forget(const std::string& path) {
     removeFrom(unsavedTakes, path);
 }
 
+void PRecordedTakes::setNoSamplesTest(NoSamplesTest test) {
+    noSamplesTest.store(test);
+}
+
 int PRecordedTakes::removeEmptyLeftovers(FFileSystem* files, const std::string& folder) {
     if (files == nullptr || folder.empty()) return 0;
     FNPath where(folder.c_str(), FNPath::folderKind);
@@ -78,10 +85,12 @@ int PRecordedTakes::removeEmptyLeftovers(FFileSystem* files, const std::string& 
     if (!entries) return 0;
     std::vector<FSharedHolder<FNPath>> empty;
     while (FNPath* entry = entries->next()) {
-        if (!entry->isFile() || !hasTakeExtension(*entry) || files->getFileSize(entry) != 0) continue;
+        if (!entry->isFile() || !hasTakeExtension(*entry)) continue;
         // This run's own files are not a killed run's leftovers.
         const std::string path = entry->fullPath().getChars();
         if (isPlaceholder(path) || isUnsaved(path)) continue;
+        const NoSamplesTest test = noSamplesTest.load();
+        if (files->getFileSize(entry) != 0 && !(test && test(path.c_str()))) continue;
         empty.emplace_back(new FNPath(*entry));
     }
     int removed = 0;

@@ -24,7 +24,11 @@ public:
     static void forget(const std::string& path);
 
     // Deletes every empty file with a take's extension in the folder that is
-    // not this run's (open as a placeholder or recorded); files with any byte
-    // in them stay. The number deleted.
+    // not this run's (open as a placeholder or recorded): one of no bytes, or
+    // one the installed test finds without a sample (a next take's header that
+    // a killed run left). Files with a sample in them stay. The number deleted.
     static int removeEmptyLeftovers(FFileSystem* files, const std::string& folder);
+    // The layer that writes the takes' headers tells whether a file holds a sample.
+    using NoSamplesTest = bool (*)(const char* path);
+    static void setNoSamplesTest(NoSamplesTest test);
 };

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 TARVEX_DEFINE_CLASS(PStudio, GModel, 0)
@@ -29,6 +30,9 @@ TARVEX_DEFINE_CLASS(PStudio, GModel, 0)
 UTranslationRecord PStudio::cannotRemoveText { "This device \"%s\" can not be removed." };
 UTranslationRecord PStudio::unavailableDeviceText {
     "The device \"%s\" can not be made here; it stays in the device list."
+};
+UTranslationRecord PStudio::failedDeviceText {
+    "The device \"%s\" failed to start; it has been removed from the studio."
 };
 
 namespace {
@@ -101,9 +105,9 @@ bool PStudio::addDevice(PDevice* device, std::uint32_t flags) {
     if (!device) return false;
     device->setName(uniqueName(device->getNameText()).getChars());
     devices.push_back(std::make_unique<PDeviceDescription>(device, flags));
-    if (activated) {
-        device->activate();
-        device->refreshParameters();
+    if (activated && !startDevice(device)) {
+        dropFailedDevices({ device });
+        return false;
     }
     changed(1);
     return true;
@@ -182,12 +186,64 @@ CmText PStudio::uniqueName(const CmText& name) const {
     return candidate;
 }
 
+// One device that fails to start costs the user that device, not the program: it leaves the
+// studio, and the list the next start reads, before anything else talks to it. Every device is
+// active before any fills in its parameters, which may ask another.
 void PStudio::activateDevices() {
     if (activated) return;
-    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->activate();
-    for (int i = 0; i < getDeviceCount(); ++i) getDevice(i)->refreshParameters();
+    std::vector<PDevice*> failed;
+    for (int i = 0; i < getDeviceCount(); ++i)
+        if (!guarded(getDevice(i), [](PDevice* device) { device->activate(); })) failed.push_back(getDevice(i));
+    for (int i = 0; i < getDeviceCount(); ++i) {
+        PDevice* device = getDevice(i);
+        if (std::find(failed.begin(), failed.end(), device) != failed.end()) continue;
+        if (!guarded(device, [](PDevice* started) { started->refreshParameters(); })) failed.push_back(device);
+    }
     if (GCommandManager* commands = GCommandManager::getGlobal()) commands->addCommandTarget(this);
     activated = true;
+    dropFailedDevices(failed);
+}
+
+bool PStudio::startDevice(PDevice* device) {
+    return guarded(device, [](PDevice* started) { started->activate(); }) &&
+           guarded(device, [](PDevice* started) { started->refreshParameters(); });
+}
+
+bool PStudio::guarded(PDevice* device, void (*step)(PDevice*)) {
+    try {
+        step(device);
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", device->getNameText().getChars(), error.what());
+        return false;
+    }
+}
+
+void PStudio::dropFailedDevices(const std::vector<PDevice*>& failed) {
+    if (failed.empty()) return;
+    const char* format = getTranslatedString(&failedDeviceText);
+    std::string text;
+    for (PDevice* device : failed) {
+        const CmText name = device->getNameText();
+        std::string line(std::snprintf(nullptr, 0, format, name.getChars()) + 1, '\0');
+        std::snprintf(line.data(), line.size(), format, name.getChars());
+        line.pop_back();
+        text += (text.empty() ? "" : "\n") + line;
+        if (findEntry(device) == devices.end()) continue;
+        device->changed(PController::goingAwayMessage);
+        try {
+            device->deactivate();
+        } catch (const std::exception&) {
+            // Half started is still let go of: the entry goes below either way.
+        }
+        const auto entry = findEntry(device);
+        if (entry == devices.end()) continue;
+        std::unique_ptr<PDeviceDescription> removed = std::move(devices[entry - devices.begin()]);
+        devices.erase(entry);
+    }
+    storeDeviceList();
+    changed(1);
+    report(text.c_str());
 }
 
 // Deferred notifications are delivered after each device, so that views drop

@@ -55,6 +55,8 @@ class PStudio : public GModel {
     static UTranslationRecord cannotRemoveText;
     // "The device \"%s\" can not be made here; it stays in the device list."
     static UTranslationRecord unavailableDeviceText;
+    // "The device \"%s\" failed to start; it has been removed from the studio."
+    static UTranslationRecord failedDeviceText;
     // Tells the user of listed devices nothing knows how to make (one line each).
     using Report = void (*)(const char* text);
     // Null restores the standard one (an alert, or standard error without a program
@@ -243,6 +245,15 @@ private:
     // A registered kind of that name, or a class of that name.
     static bool isKnownKind(const char* typeName);
     void reportUnknownDevices(const std::vector<std::string>& names);
+    // Activates a device and fills in its parameters; false when either throws.
+    static bool startDevice(PDevice* device);
+    // One step of a device's start; false when it throws.
+    static bool guarded(PDevice* device, void (*step)(PDevice*));
+    // Removes devices that failed to start, tells the user and rewrites the device list,
+    // so that the next start does not meet them again.
+    void dropFailedDevices(const std::vector<PDevice*>& failed);
+    // Through the installed report, else the standard one.
+    static void report(const char* text);
     void resolve(PConnection* connection);
     bool readProjectDevice(FArchive* archive);
     bool exclusiveSoloRequested() const;

@@ -160,7 +160,11 @@ void PStudio::reportUnknownDevices(const std::vector<std::string>& names) {
         for (const std::string& name : names) remembered->addTypeName(name.c_str());
         if (!writeObjectSetting(setupSection, reportedDevicesKey, remembered)) remembered->release();
     }
-    if (!text.empty()) (installedDeviceReport ? installedDeviceReport : &standardDeviceReport)(text.c_str());
+    if (!text.empty()) report(text.c_str());
+}
+
+void PStudio::report(const char* text) {
+    (installedDeviceReport ? installedDeviceReport : &standardDeviceReport)(text);
 }
 
 bool PStudio::writeProjectDevices(FArchive* archive) const {

@@ -81,8 +81,7 @@ PStudioSetupDialog::PStudioSetupDialog(PStudio* studio)
               resetAllTag)
         ->setAutosizeFlags(stayBottomLeft);
     addOkCancelButtons(okTag, cancelTag, nullptr);
-    if (const PComponentRegistry* registry = PComponentRegistry::get())
-        selectedClass = registry->getCount(PComponentRegistry::studioDevices) > 0 ? 0 : -1;
+    selectedClass = classIndices.empty() ? -1 : classIndices.front();
     selectLastDevice();
 }
 
@@ -169,11 +168,24 @@ UTextButton* PStudioSetupDialog::addButton(UView* parent, const URect& frame, co
     return button;
 }
 
+// A kind of one instance whose device the studio holds out of the device list (the clock
+// generators, the metronome) could never be added, nor its device removed: it is not offered.
 void PStudioSetupDialog::fillClassList() {
     const PComponentRegistry* registry = PComponentRegistry::get();
     if (!registry) return;
-    for (int i = 0; i < registry->getCount(PComponentRegistry::studioDevices); ++i)
-        classList->addString(registry->getName(PComponentRegistry::studioDevices, i).getChars());
+    constexpr int category = PComponentRegistry::studioDevices;
+    for (int i = 0; i < registry->getCount(category); ++i) {
+        const CmText& name = registry->getName(category, i);
+        if (registry->getMaxInstances(category, i) == 1 && holdsUnlistedDevice(name)) continue;
+        classIndices.push_back(i);
+        classList->addString(name.getChars());
+    }
+}
+
+bool PStudioSetupDialog::holdsUnlistedDevice(const CmText& name) const {
+    for (int i = 0; studio && i < studio->getDeviceCount(); ++i)
+        if ((studio->getDeviceFlags(i) & unlistedFlag) && studio->getDevice(i)->getNameText() == name) return true;
+    return false;
 }
 
 void PStudioSetupDialog::refillDeviceList() {
@@ -343,5 +355,5 @@ void PStudioSetupDialog::deviceChosen(int row) {
 }
 
 void PStudioSetupDialog::classChosen(int row) {
-    if (row >= 0) selectedClass = row;
+    if (row >= 0 && row < static_cast<int>(classIndices.size())) selectedClass = classIndices[row];
 }

@@ -8,6 +8,7 @@
 #include "gui/windows/UModalDialog.h"
 
 #include <cstdint>
+#include <vector>
 
 class PDevice;
 class PStudio;
@@ -93,6 +94,7 @@ private:
     UView* buildAddRemovePane(const URect& bounds);
     UTextButton* addButton(UView* parent, const URect& frame, const char* title, std::int32_t tag);
     void fillClassList();
+    bool holdsUnlistedDevice(const CmText& name) const;
     void selectLastDevice();
     void forgetSetupView();
     void valueChanged(std::int32_t tag, int value);
@@ -111,7 +113,9 @@ private:
 
     PStudio* studio { nullptr };
     PDevice* selectedDevice { nullptr };
+    // The registry's index of the kind selected, and of the kind on each row of the class list.
     int selectedClass { -1 };
+    std::vector<int> classIndices;
     // Subviews of the dialog from here on.
     UView* setupView { nullptr };
     UMultiPane* paneView { nullptr };

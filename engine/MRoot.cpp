@@ -21,6 +21,7 @@
 #include "engine/MTrackList.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GDocument.h"
 #include "gui/application/UController.h"
 #include "storage/FNPath.h"
 #include "transport/TGTransport.h"
@@ -225,7 +226,17 @@ void MRoot::setLength(double length) {
         device->setEndTime(TTime(TTimeDomain::secondsDomain, length));
 }
 
+// A saved project is called after its file wherever it is named (the marker window, the track
+// sheet, the browser, the pool), not after the name it was made with.
 const CmText* MRoot::getName() const {
+    if (const auto* owner = dynamic_cast<const GDocument*>(document); owner && owner->getPath()) {
+        CmText fileName;
+        owner->getPath()->getBaseName(fileName);
+        if (!fileName.isEmpty()) {
+            if (pathName != fileName) pathName = fileName;
+            return &pathName;
+        }
+    }
     const CmText* name = MGroupEvent::getName();
     if (name && !name->isEmpty()) return name;
     static CmText untitled;

@@ -7,6 +7,7 @@
 // events, nodes, contexts and commands of the tree reach the project through
 // it.
 
+#include "collect/CmText.h"
 #include "collect/FRwLock.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MGroupEvent.h"
@@ -204,6 +205,8 @@ private:
     PMixerDevice* trackMixer { nullptr };  // retained
     FNPath* projectFolder { nullptr };  // retained
     CmObject* document { nullptr };  // not retained: the document owns the root
+    // The base name of the document's file, as getName last answered it.
+    mutable CmText pathName;
     FSharedHolder<GActionProcessor> history;
     float sampleRate { defaultSampleRate };
     float recordFormat { defaultRecordFormat };

@@ -48,6 +48,12 @@ void PMarkerDevice::createContents(const char* name) {
     createTrack(name, getAttachedRoot());
 }
 
+void PMarkerDevice::attachRoot(MRoot* newRoot) {
+    MRootMember::attachRoot(newRoot);
+    MListNode* list = node();
+    if (newRoot && list && !list->getRoot()) list->setRoot(newRoot);
+}
+
 void PMarkerDevice::attachTo(MMarkerTrackEvent* newTrack) {
     track = newTrack;
     initialize();

@@ -70,6 +70,9 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     void createTrack(const char* name, MRoot* root);
     // A new project's device: a new marker track in the root it is attached to.
     void createContents(const char* name) override;
+    // A marker track read with its project outside the track list knows the project only
+    // through the device: its list is given the root.
+    void attachRoot(MRoot* newRoot) override;
     // Becomes a dependent of the track's node.
     bool initialize() override;
 

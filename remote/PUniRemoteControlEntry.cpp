@@ -6,7 +6,9 @@
 #include "collect/UTranslationRecord.h"
 #include "remote/PUniDescriptionScanner.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 TARVEX_DEFINE_CLASS(PUniRemoteControlEntry, CmObject, 0)
 
@@ -40,6 +42,16 @@ constexpr KindName mmcNames[] {
     { 1, "Stop" },          { 2, "Play" },        { 3, "Def. Play" },    { 4, "Fast Forward" }, { 5, "Rewind" },
     { 6, "Record Strobe" }, { 7, "Record Exit" }, { 8, "Record Pause" }, { 9, "Pause" },        { 68, "Locate" },
 };
+
+// At most limit characters of UTF-8 text, never cutting one in two.
+std::string cutToCharacters(const std::string& text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == limit) return text.substr(0, i);
+    }
+    return text;
+}
 
 void assignNumber(CmText& out, long long number) {
     char buffer[24];
@@ -131,30 +143,56 @@ void PUniRemoteControlEntry::getFlagsText(CmText& out) const {
     out.assign(letters);
 }
 
-// Fields may come in any order; one that is missing keeps its default.
+// Fields may come in any order; one that is missing keeps its default. What no MIDI message can
+// carry is not taken: a negative kind or a channel outside the sixteen refuses the entry (and so
+// the import), an address or a maximum beyond its kind's range is clamped, a name is cut. A kind
+// above 8 bits keeps its low 8 bits, which name no kind the surface sends.
 bool PUniRemoteControlEntry::readXml(PUniDescriptionScanner& scanner) {
     reset();
+    std::int64_t readAddr = addr;
+    std::int64_t readMax = max;
     PUniDescriptionScanner::Token token;
     while (scanner.next(token)) {
         if (!token.end) continue;
         const std::string content = scanner.contentBefore(token);
+        const std::int64_t number = PUniDescriptionScanner::readNumber(content);
         if (PUniDescriptionScanner::tagIs(token.text, "name")) {
-            name.assign(PUniDescriptionScanner::decodeText(content).c_str());
+            name.assign(cutToCharacters(PUniDescriptionScanner::decodeText(content), nameLimit).c_str());
         } else if (PUniDescriptionScanner::tagIs(token.text, "stat")) {
-            stat = static_cast<std::uint8_t>(PUniDescriptionScanner::readNumber(content));
+            if (number < 0) return false;
+            stat = static_cast<std::uint8_t>(number);
         } else if (PUniDescriptionScanner::tagIs(token.text, "chan")) {
-            chan = static_cast<std::uint8_t>(PUniDescriptionScanner::readNumber(content));
+            if (number < 0 || number >= channelCount) return false;
+            chan = static_cast<std::uint8_t>(number);
         } else if (PUniDescriptionScanner::tagIs(token.text, "addr")) {
-            addr = static_cast<std::uint16_t>(PUniDescriptionScanner::readNumber(content));
+            if (number < 0) return false;
+            readAddr = number;
         } else if (PUniDescriptionScanner::tagIs(token.text, "max")) {
-            if (!setMax(static_cast<std::int32_t>(PUniDescriptionScanner::readNumber(content)))) return false;
+            if (number < 0) return false;
+            readMax = number;
         } else if (PUniDescriptionScanner::tagIs(token.text, "flags")) {
-            flags = static_cast<std::uint32_t>(PUniDescriptionScanner::readNumber(content));
+            flags = static_cast<std::uint32_t>(number);
         } else if (PUniDescriptionScanner::tagIs(token.text, "ctrl")) {
+            addr = static_cast<std::uint16_t>(std::min<std::int64_t>(readAddr, addressLimit(stat)));
+            max = static_cast<std::int32_t>(std::min<std::int64_t>(readMax, maximumLimit(stat)));
             return true;
         }
     }
     return false;
+}
+
+// Channel messages carry 7-bit addresses; parameter numbers are 14 bits; the other kinds (text
+// cells, MMC commands, the surfaces' own schemes) number their fields in 16 bits.
+std::int64_t PUniRemoteControlEntry::addressLimit(int stat) {
+    if (stat >= kindNoteOff) return plainAddressLimit;
+    if (stat == kindRpn || stat == kindNrpn) return parameterAddressLimit;
+    return 0xFFFF;
+}
+
+// No MIDI value is wider than 14 bits; a text cell's or a scheme's maximum is its own.
+std::int64_t PUniRemoteControlEntry::maximumLimit(int stat) {
+    if (stat >= kindNoteOff || stat == kindRpn || stat == kindNrpn) return fourteenBitMax;
+    return std::numeric_limits<std::int32_t>::max();
 }
 
 void PUniRemoteControlEntry::writeXml(std::string& out) const {

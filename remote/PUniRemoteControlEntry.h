@@ -39,6 +39,13 @@ class PUniRemoteControlEntry : public CmObject {
     static constexpr std::uint32_t relativeFlag { 0x4 };
     static constexpr std::uint32_t fourteenBitFlag { 0x10 };
     static constexpr std::int32_t sevenBitMax { 127 };
+    static constexpr std::int32_t fourteenBitMax { 16383 };
+    // What a description file may hold: the setup window's channels and address ranges, and
+    // the reader's longest text.
+    static constexpr int channelCount { 16 };
+    static constexpr std::int64_t plainAddressLimit { 127 };
+    static constexpr std::int64_t parameterAddressLimit { 32767 };
+    static constexpr std::size_t nameLimit { 256 };
     static constexpr const char* unknownKindText { "Unknown" };
 
     static UTranslationRecord receiveText;
@@ -64,6 +71,9 @@ class PUniRemoteControlEntry : public CmObject {
 
     // The windows' texts.
     static const char* textOfKind(int stat);
+    // The largest address and maximum a control of the kind can have.
+    static std::int64_t addressLimit(int stat);
+    static std::int64_t maximumLimit(int stat);
     static const char* mmcCommandText(int command);
     void getKindText(CmText& out) const { out.assign(textOfKind(stat)); }
     void getChannelText(CmText& out) const;

@@ -7,6 +7,7 @@
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "collect/FStream.h"
+#include "collect/UTranslationRecord.h"
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GPreferenceManager.h"
@@ -26,6 +27,11 @@
 #include <iterator>
 
 TARVEX_DEFINE_CLASS(TransportDevice, PDevice, 0)
+
+UTranslationRecord TransportDevice::waitingForSyncText { "Record waits for the sync source to start." };
+UTranslationRecord TransportDevice::noSyncSourceText {
+    "Sync is on, but no sync source is chosen: Record waits. Choose a source in Sync Setup or turn Sync off."
+};
 
 namespace {
 
@@ -218,6 +224,7 @@ bool TransportDevice::activate() {
     if (UController* controller = UController::get()) controller->addIdleTask(this);
     if (GCommandManager* table = GCommandManager::getGlobal()) table->addCommandTarget(this);
     target = transport;
+    showDisplayFormat();
     setQuietly(tagSyncOnline, false);
     loadSyncDevices();
     readPreferences();

@@ -25,6 +25,7 @@ class TSignatureValue;
 class TTempoValue;
 class TTimeDomainValue;
 class TTimeValue;
+class UTranslationRecord;
 class TTransportListener;
 class UStringListValue;
 class UWindow;
@@ -53,6 +54,10 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static constexpr const char* syncDialogClassName { "TSyncDialog" };
     static constexpr const char* displayMessageName { "DisplayMessage" };
     static constexpr const char* textAttribute { "Text" };
+    // Record pressed while Sync is on: the panel's status says why nothing starts.
+    static UTranslationRecord waitingForSyncText;
+    // The same without any sync source, also as an alert: nothing would ever start it.
+    static UTranslationRecord noSyncSourceText;
     static constexpr std::int32_t settingsMagic { 0x54320000 };
     static constexpr double displayHoldSeconds { 2.0 };
     static constexpr double windSpeed { 4.0 };
@@ -218,6 +223,8 @@ private:
     void onMarker(UValue* value);
     void onSetting(UValue* value);
     void onSyncOnline(UValue* value);
+    void tellRecordWaitsForSync();
+    void showDisplayFormat();
     void onMetronome(UValue* value);
     void onUsePrePost(UValue* value);
     bool endCountIn();

@@ -5,7 +5,10 @@
 
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
 #include "graphed/GAction.h"
+#include "gui/application/UController.h"
+#include "gui/windows/UAlert.h"
 #include "transport/TBarPosition.h"
 #include "transport/TGTransport.h"
 #include "transport/TMarkerTarget.h"
@@ -184,10 +187,19 @@ void TransportDevice::onWind(UValue* value) {
 void TransportDevice::onRecord(UValue* value) {
     if (value->getValue() && !playRequested()) {
         stopWinding();
-        if (isOn(tagSyncOnline)) return;
+        if (isOn(tagSyncOnline)) return tellRecordWaitsForSync();
         if (isOn(tagAutoPunchIn)) return onAutoPunchRecord();
     }
     toggleRecord(value->getValue() != 0);
+}
+
+// With Sync on the sync source starts the transport: Record only waits for it, and a user who
+// sees nothing happen is told so, and told of the missing source that would never come.
+void TransportDevice::tellRecordWaitsForSync() {
+    if (timecodeSource || machineControl) return showStatus(getTranslatedString(&waitingForSyncText));
+    const char* text = getTranslatedString(&noSyncSourceText);
+    showStatus(text);
+    if (UController::get()) UAlert::show(text);
 }
 
 void TransportDevice::onAutoPunchRecord() {
@@ -473,6 +485,7 @@ void TransportDevice::followTransport() {
     if (global.getRunState() == TGTransport::running) countIn = false;
     setQuietly(tagMastertrack, !global.getTempoTrack()->isFixedMode());
     followDisplayFormat();
+    showDisplayFormat();
     refreshButtons();
 }
 
@@ -484,6 +497,12 @@ void TransportDevice::followDisplayFormat() {
         formatValue->setDomain(inUse);
     else
         formatValue->changed(UValue::valueChanged);
+}
+
+// The format menu names the format the position is shown in, whoever chose it.
+void TransportDevice::showDisplayFormat() {
+    const int kind = transport().getDisplayDomain().getKind();
+    if (formatValue->getValue() != kind) formatValue->setValue(kind);
 }
 
 void TransportDevice::refreshButtons() {

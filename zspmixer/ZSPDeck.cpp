@@ -11,6 +11,7 @@
 #include "collect/FMessage.h"
 #include "collect/FTerminator.h"
 #include "devices/PDeviceDescription.h"
+#include "devices/PRecordedTakes.h"
 #include "devices/PStudio.h"
 #include "graphed/GPreferenceManager.h"
 #include "gui/application/UApplication.h"
@@ -26,6 +27,7 @@
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPRecordFile.h"
 #include "zspmixer/ZSPSyncLink.h"
 
 #include <algorithm>
@@ -85,6 +87,8 @@ ZSPDeck* ZSPDeck::global() {
 
 bool ZSPDeck::startUp() {
     PStudio::registerDeviceKind(deviceName, 1, &createForStudio);
+    // A killed run leaves its next takes' headers: the projects' clean-up knows them by this.
+    PRecordedTakes::setNoSamplesTest(&ZSPRecordFile::holdsNoFrames);
     if (theDeck != nullptr) return true;
     deckHeldByGlobal = true;
     new ZSPDeck;

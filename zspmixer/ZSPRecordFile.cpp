@@ -59,3 +59,15 @@ bool ZSPRecordFile::finish(const char* path) {
     if (!error && frameSize > 0 && size > offset) file->setLength((size - offset) / frameSize);
     return file->close();
 }
+
+bool ZSPRecordFile::holdsNoFrames(const char* path) {
+    if (!path) return false;
+    FSharedHolder<AudioFile> file = fileAt(path, nullptr);
+    if (!file->isValid() || !file->open(AudioStream::openRead)) return false;
+    std::error_code error;
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
+    const std::int64_t offset = file->getDataOffset();
+    const int frameSize = file->getFrameSize();
+    file->close();
+    return !error && frameSize > 0 && offset > 0 && size - offset < frameSize;
+}

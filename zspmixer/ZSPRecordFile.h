@@ -17,4 +17,7 @@ public:
     // The header's length becomes the whole frames written behind it; also while the engine
     // still writes them.
     static bool finish(const char* path);
+    // A readable audio file without one whole frame behind its header (a next take's file
+    // that a killed run left); false for anything else.
+    static bool holdsNoFrames(const char* path);
 };

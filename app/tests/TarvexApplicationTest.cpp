@@ -7,11 +7,15 @@
 #include "app/QuitSignals.h"
 #include "app/tests/HeadlessProgram.h"
 
+#include "audio/MAudioTrack.h"
+#include "audio/MAudioTrackFolder.h"
+#include "audio/editors/PAudioTrackControls.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FDependencies.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PChannel.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceLink.h"
 #include "devices/PStudio.h"
@@ -26,6 +30,7 @@
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/application/UController.h"
+#include "gui/controls/USwitch.h"
 #include "gui/drawing/UColor.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
@@ -35,6 +40,7 @@
 #include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UIntValue.h"
+#include "gui/values/UStringValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UFileSelector.h"
@@ -42,9 +48,11 @@
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
 #include "media/PPool.h"
+#include "media/PPoolWindow.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PSysexEvent.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
@@ -61,6 +69,8 @@
 #include "program/project/PProjectInteraction.h"
 #include "program/project/browser/PArrExplorer.h"
 #include "program/project/browser/PArrInformer.h"
+#include "remote/tovrane/PTovraneRemote.h"
+#include "remote/yamaha01v/P01vRemote.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/ColourContrast.h"
@@ -73,6 +83,7 @@
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 #include "transport/TransportDevice.h"
+#include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
@@ -208,6 +219,8 @@ protected:
     }
 
     std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
+    // Inside a run: new audio tracks, their strips' names and switches seen from each side.
+    void namesAndSwitchesStayInStep();
 
     const RuntimeFolder runtime;
     // Files the program keeps in its folder stay in the test's.
@@ -308,6 +321,41 @@ TEST_F(TarvexApplicationTest, SaveAsNamesTheFileInTheTitleTheWindowMenuAndTheRec
     EXPECT_EQ(std::string(GRecentDocumentPaths::get()->getPathAt(0)->fullPath().getChars()),
               project->getPath()->fullPath().getChars());
     GRecentDocumentPaths::get()->removeAll();
+}
+
+// The project saved under a name with Save As and opened again is called by that name in the
+// windows that name it, not "Untitled".
+TEST_F(TarvexApplicationTest, AProjectSavedAsAndReopenedIsNamedAfterItsFileInTheMarkerAndPoolWindows) {
+    start(0);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    EXPECT_STREQ(project->getRoot()->getName()->getChars(), "Untitled");
+    NamingSaveDialog dialog(runtime.getPath() + "/Projects");
+    UFileSelector::setDialog(&dialog);
+    FSharedHolder<GAction>(new GAction("File", "Save As"))->submit();
+    UFileSelector::setDialog(nullptr);
+    ASSERT_NE(project->getPath(), nullptr);
+    EXPECT_STREQ(project->getRoot()->getName()->getChars(), "Named") << "at once after Save As";
+    FSharedHolder<FNPath> path(new FNPath(project->getPath()->fullPath().getChars(), FNPath::fileKind));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+
+    ASSERT_TRUE(application->openDocument(path.get()));
+    auto* reopened = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(reopened, nullptr);
+    MRoot* root = reopened->getRoot();
+    EXPECT_STREQ(root->getName()->getChars(), "Named");
+    auto* markers = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
+    ASSERT_NE(markers, nullptr);
+    UWindow* markerWindow = markers->openWindow(nullptr);
+    ASSERT_NE(markerWindow, nullptr);
+    EXPECT_EQ(std::string(markerWindow->getTitle().getChars()), "Marker - Named");
+    auto* pool = dynamic_cast<PPool*>(root->getPool());
+    ASSERT_NE(pool, nullptr);
+    CmText poolTitle;
+    PPoolWindow::titleFor(pool, poolTitle);
+    EXPECT_EQ(std::string(poolTitle.getChars()), "Pool - Named");
 }
 
 TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWasSaved) {
@@ -522,6 +570,168 @@ TEST_F(TarvexApplicationTest, ARunOnTheSettingsOfTheLastHasItsDevicesAndTellsOnc
     EXPECT_EQ(user.alerts, told);
     runOnce([] {});
     EXPECT_EQ(user.alerts, told) << "once";
+}
+
+// Surfaces stored in the device list come back at the next start and stay through a project
+// opened, saved, closed and opened again (every change the studio hears reaches them, the
+// project's among them), and the 01v goes on Remove, without a word to the user.
+TEST_F(TarvexApplicationTest, StoredSurfacesComeBackAndLiveThroughProjectsOpenedAndRemoved) {
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName,
+                                  P01vRemote::remoteName, PTovraneRemote::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    ASSERT_TRUE(user.alerts.empty()) << user.alerts.front();
+    const std::string saved = runtime.getPath() + "/Projects/Surfaces.tpr";
+    runOnce([&] {
+        PStudio* studio = PStudio::get();
+        auto* yamaha = dynamic_cast<P01vRemote*>(studio->findDeviceByName(P01vRemote::remoteName));
+        auto* tovrane = dynamic_cast<PTovraneRemote*>(studio->findDeviceByName(PTovraneRemote::deviceName));
+        ASSERT_NE(yamaha, nullptr) << "the 01v from the stored list";
+        ASSERT_NE(tovrane, nullptr) << "the Tovrane from the stored list";
+        auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+        ASSERT_NE(run, nullptr);
+        const auto menu = [run](std::int32_t tag) {
+            FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+            chosen->addIntAttribute(UController::tagAttribute, tag);
+            return run->handleMessage(chosen.get());
+        };
+        FSharedHolder<FNPath> path(new FNPath(saved.c_str(), FNPath::fileKind));
+        ASSERT_EQ(menu(UApplication::newTag), 1);
+        auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+        ASSERT_NE(project, nullptr);
+        project->setPath(path.get());
+        ASSERT_TRUE(run->saveDocument(project, nullptr));
+        menu(UApplication::closeTag);
+        ASSERT_TRUE(run->openDocument(path.get())) << "a project opened with both surfaces in the studio";
+
+        EXPECT_TRUE(yamaha->isActive());
+        const std::uint8_t mirroringOn[] { 0xF0, 0x43, 0x30, 0x3E, 0x04, 0x25, 0x01, 0xF7 };
+        FSharedHolder<PSysexEvent> console(new PSysexEvent(mirroringOn, sizeof mirroringOn));
+        yamaha->handleMidiInput(console.get());
+        EXPECT_TRUE(yamaha->isConsoleActive()) << "the 01v answers its console";
+        EXPECT_TRUE(tovrane->isActive());
+        tovrane->getBrightness().setValue(3);
+        EXPECT_EQ(tovrane->getParameter(PTovraneRemote::brightnessTag)->getValue(), 3);
+
+        ASSERT_TRUE(studio->removeDevice(yamaha));
+        EXPECT_EQ(studio->findDeviceByName(P01vRemote::remoteName), nullptr);
+        EXPECT_NE(studio->findDeviceByName(PTovraneRemote::deviceName), nullptr);
+    });
+    EXPECT_TRUE(user.alerts.empty()) << user.alerts.front();
+}
+
+namespace {
+
+// The track list's header of an audio track.
+PAudioTrackControls* controlsOf(PArrangeWindow* window, const MAudioTrackFolder* folder) {
+    PTrackList* list = window->getTrackList();
+    for (int index = 0; list && list->entryAt(index); ++index) {
+        PTrackListEntry* entry = list->entryAt(index);
+        for (int view = 0; view < entry->countViews(); ++view)
+            if (auto* controls = dynamic_cast<PAudioTrackControls*>(entry->viewAt(view));
+                controls && controls->getFolder() == folder)
+                return controls;
+    }
+    return nullptr;
+}
+
+std::string textOfValue(UValue* value) {
+    CmText text;
+    if (value) value->toString(text);
+    return text.getChars() ? text.getChars() : "";
+}
+
+}  // namespace
+
+// New audio tracks, each its mixer strip under the same name; a name typed in either place is
+// the other's; mute and solo from the mixer or a surface (both set the channel's values) show
+// in the track list's header, and the header's switches in the mixer.
+TEST_F(TarvexApplicationTest, TrackAndMixerStripKeepOneNameAndShowTheSameMuteAndSolo) {
+    // A run on settings that name the program's own devices: the engine deck the tracks play
+    // through and the mixer their strips are in.
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    runOnce([this] { namesAndSwitchesStayInStep(); });
+}
+
+void TarvexApplicationTest::namesAndSwitchesStayInStep() {
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+        ASSERT_EQ(window->handleMessage(&message), 1);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
+    ASSERT_EQ(tracks->getEventCount(), 3);
+    std::vector<MAudioTrackFolder*> folders;
+    std::vector<PChannel*> strips;
+    for (int i = 0; i < 3; ++i) {
+        auto* folder = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(i));
+        ASSERT_NE(folder, nullptr);
+        PChannel* strip = folder->getAudioTrack()->getChannel();
+        ASSERT_NE(strip, nullptr) << "the track's mixer channel";
+        const std::string expected = "Audio 0" + std::to_string(i + 1);
+        EXPECT_EQ(std::string(folder->getName()->getChars()), expected);
+        EXPECT_EQ(std::string(strip->getNameText().getChars()), expected) << "what a surface reads";
+        EXPECT_EQ(textOfValue(strip->getParameter(ZSPChannel::nameId)), expected) << "what the strip shows";
+        folders.push_back(folder);
+        strips.push_back(strip);
+    }
+
+    // Typed into the strip's name field.
+    static_cast<UStringValue*>(strips[0]->getParameter(ZSPChannel::nameId))->setTextByUser("Bass");
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    EXPECT_EQ(std::string(folders[0]->getName()->getChars()), "Bass");
+    EXPECT_EQ(std::string(strips[0]->getNameText().getChars()), "Bass");
+    PAudioTrackControls* header = controlsOf(window, folders[0]);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(textOfValue(header->getNameValue()), "Bass") << "the track list";
+
+    // Typed into the track list's name field.
+    PAudioTrackControls* second = controlsOf(window, folders[1]);
+    ASSERT_NE(second, nullptr);
+    static_cast<UStringValue*>(second->getNameValue())->setTextByUser("Drums");
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    EXPECT_EQ(std::string(folders[1]->getName()->getChars()), "Drums");
+    EXPECT_EQ(std::string(strips[1]->getNameText().getChars()), "Drums");
+    EXPECT_EQ(textOfValue(strips[1]->getParameter(ZSPChannel::nameId)), "Drums");
+
+    // Mute and solo clicked in the mixer or pressed on a surface: the channel's own values.
+    const auto shows = [&](PAudioTrackControls* controls, PChannel* strip, bool muted, bool soloed) {
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        EXPECT_EQ(controls->getMuteSwitch()->getValueObject()->getValue() != 0, muted) << "the track list's M";
+        EXPECT_EQ(controls->getSoloSwitch()->getValueObject()->getValue() != 0, soloed) << "the track list's S";
+        EXPECT_EQ(strip->getParameter(ZSPChannel::muteId)->getValue() != 0, muted) << "the mixer's Mute";
+        EXPECT_EQ(strip->getParameter(ZSPChannel::soloId)->getValue() != 0, soloed) << "the mixer's Solo";
+    };
+    strips[0]->getParameter(ZSPChannel::muteId)->userSetValue(1);
+    shows(header, strips[0], true, false);
+    strips[0]->getParameter(ZSPChannel::muteId)->userSetValue(0);
+    shows(header, strips[0], false, false);
+    strips[1]->getParameter(ZSPChannel::soloId)->userSetValue(1);
+    shows(second, strips[1], false, true);
+    strips[1]->getParameter(ZSPChannel::soloId)->userSetValue(0);
+    shows(second, strips[1], false, false);
+    // And the header's own switch reaches the mixer.
+    header->getMuteSwitch()->getValueObject()->userSetValue(1);
+    shows(header, strips[0], true, false);
 }
 
 TEST_F(TarvexApplicationTest, AStartThatHandedItsDocumentOverLeavesTheSettingsAlone) {

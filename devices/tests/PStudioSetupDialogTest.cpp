@@ -326,6 +326,19 @@ TEST_F(DeviceSetup, AddingAndRemovingDevicesKeepsSingleClassesAndFixedDevices) {
     EXPECT_EQ(rowsOf(dialog->getDeviceList()), (std::vector<std::string> { "Engine", "Mixer", "Mixer 2" }));
 }
 
+// A single-instance kind whose device the studio keeps out of the list (a clock generator, the
+// metronome) is not offered: its Add could only be refused. The rows still choose their kinds.
+TEST_F(DeviceSetup, ASingleKindWhoseDeviceIsHiddenIsNotOffered) {
+    registry.registerComponent(PComponentRegistry::studioDevices, "Clock", 1, &makeMixer);
+    add<RecordingDevice>("Synth", PStudioSetupDialog::unlistedFlag);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(rowsOf(dialog->getClassList()), (std::vector<std::string> { "Mixer", "Clock" }));
+    EXPECT_EQ(dialog->getSelectedClass(), 1) << "the registry's index of the first row";
+    dialog->getClassList()->selectRow(1);
+    pump();
+    EXPECT_EQ(dialog->getSelectedClass(), 2);
+}
+
 TEST_F(DeviceSetup, ResetReactivatesAndClosingStoresTheDeviceListEvenAfterCancel) {
     add("A");
     add<RecordingDevice>("B");

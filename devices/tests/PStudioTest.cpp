@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 // A device kind the stored device list names; its type name is its class name.
 class StoredSynth : public RecordingDevice {
@@ -364,6 +365,46 @@ TEST_F(PStudioTest, TheReportOfUnknownDevicesGoesWhereTheProgramSends) {
     EXPECT_EQ(reported, (std::vector<std::string> {
                             "The device \"Vanished Sampler\" can not be made here; it stays in the device list.\n"
                             "The device \"Lost Echo\" can not be made here; it stays in the device list." }));
+}
+
+namespace {
+
+// A device whose start throws, as one whose thread or port cannot be made.
+class FailingDevice : public RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    bool activate() override {
+        RecordingDevice::activate();
+        throw std::runtime_error("no port");
+    }
+};
+
+}  // namespace
+
+// A device that fails to start costs that device only: the others start, it leaves the studio
+// and the stored list (so the next start does not meet it again) and the user is told once.
+TEST_F(PStudioTest, ADeviceThatFailsToStartIsDroppedWithAMessageAndLeavesTheStoredList) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    const PStudio::Report previous = PStudio::setReport([](const char* text) { reported.emplace_back(text); });
+    add("A");
+    add<FailingDevice>("Broken");
+    add("B");
+    studio->activateDevices();
+    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "A", "B" }));
+    EXPECT_EQ(storedDeviceList(), (std::vector<std::string> { "A", "B" }));
+    EXPECT_EQ(journal, (Journal { "A:activate", "Broken:activate", "B:activate", "A:refresh", "B:refresh",
+                                  "Broken:deactivate" }));
+    EXPECT_TRUE(studio->isActivated());
+
+    auto* late = new FailingDevice("Late", &journal);
+    EXPECT_FALSE(studio->addDevice(late, 0)) << "one added while running";
+    late->release();
+    EXPECT_EQ(deviceNames(*studio), (std::vector<std::string> { "A", "B" }));
+    PStudio::setReport(previous);
+    EXPECT_EQ(reported, (std::vector<std::string> {
+                            "The device \"Broken\" failed to start; it has been removed from the studio.",
+                            "The device \"Late\" failed to start; it has been removed from the studio." }));
 }
 
 TEST_F(PStudioTest, ShiftAloneAtStartSkipsTheStoredList) {

@@ -40,10 +40,6 @@ CmObject* createPanel(void* device) {
     return static_cast<PSoundFontDevice*>(device)->openWindow(PSoundFontDevice::panelKind);
 }
 
-CmObject* createForStudio(CmObject* /*studio*/) {
-    return new PSoundFontDevice();
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat status { };
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -101,7 +97,8 @@ SoundFontSynth* PSoundFontDevice::synth() const {
 
 bool PSoundFontDevice::startUp() {
     registerFileTypes();
-    PStudio::registerDeviceKind("PSoundFontDevice", 1, &createForStudio);
+    // No device kind of the Device Setup: a device stands for a synthesizer found at start, and
+    // one made by hand would stand for none.
     PStudio* studio = PStudio::get();
     if (!studio) return true;
     for (int index = 0; index < SoundFontManager::getDeviceCount(); ++index) {

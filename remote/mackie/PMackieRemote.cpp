@@ -252,6 +252,10 @@ void PMackieRemote::applyControlValue(int control, int raw) {
         }
     }
     PPageGroupRemote::applyControlValue(control, raw);
+    // The surface lights nothing of its own for a turned V-Pot: its ring follows the value at
+    // once, also where the value tells of its change later (the ring is sent only when it differs).
+    if (mackieIsPot(*entry) && getBoundValueAt(control) && getLastSent(control) >= 0)
+        sendControlValue(*entry, control, getLastSent(control));
     if (control >= firstTouch && control <= lastTouch && raw == 0) {
         const int fader = faderControl(control - firstTouch);
         UValue* value = getBoundValueAt(fader);

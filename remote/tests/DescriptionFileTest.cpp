@@ -107,6 +107,42 @@ TEST_F(DescriptionFileTest, InvalidFilesLeaveTheRemoteUnchanged) {
     EXPECT_EQ(exported(), before);
 }
 
+// Values no MIDI message can carry: a negative kind or a channel outside the sixteen refuse the
+// file; an address or a maximum beyond its kind's range is clamped; a name keeps 256 characters.
+TEST_F(DescriptionFileTest, OutOfRangeControlValuesAreRefusedOrClamped) {
+    const auto withControl = [](const std::string& fields) {
+        return description("<ctrltable name=\"T\"><ctrl><name>Knob</name>" + fields + "</ctrl></ctrltable>\r\n" + bank);
+    };
+    const std::string before = exported();
+    for (const char* refused :
+         { "<stat>-5</stat>", "<chan>99999</chan>", "<chan>16</chan>", "<chan>-1</chan>", "<addr>-3</addr>" }) {
+        EXPECT_FALSE(importText(withControl(refused))) << refused;
+        EXPECT_EQ(exported(), before) << refused;
+    }
+    struct Case {
+        const char* fields;
+        int addr;
+        std::int32_t max;
+    };
+    const Case clamped[] {
+        { "<stat>176</stat><addr>99999</addr><max>999999999</max>", 127, 16383 },
+        { "<stat>2</stat><addr>99999</addr><max>70000</max>", 32767, 16383 },
+        { "<stat>4</stat><addr>300</addr><max>512</max>", 300, 512 },
+        { "<stat>224</stat><chan>15</chan><addr>0</addr><max>16383</max>", 0, 16383 },
+    };
+    for (const Case& c : clamped) {
+        ASSERT_TRUE(importText(withControl(c.fields))) << c.fields;
+        const PUniRemoteControlEntry* entry = remote->getControlMap()->entryAt(0);
+        EXPECT_EQ(entry->getAddr(), c.addr) << c.fields;
+        EXPECT_EQ(entry->getMax(), c.max) << c.fields;
+    }
+    const std::string longName(600, 'n');
+    ASSERT_TRUE(importText(description("<ctrltable name=\"T\"><ctrl><name>" + longName +
+                                       "</name></ctrl>"
+                                       "</ctrltable>\r\n<bank name=\"B\"></bank>\r\n")));
+    EXPECT_EQ(std::string(remote->getControlMap()->entryAt(0)->getName().getChars()), std::string(256, 'n'));
+}
+
 TEST_F(DescriptionFileTest, ALenientFileStillReads) {
     const std::string text = head + "<!-- made by hand -->\r\n<!DOCTYPE remote>\r\nstray text\r\n" +
                              "<remotedescription>\r\n" +  // no version: accepted

@@ -268,7 +268,7 @@ void PTovraneRemote::update(CmObject* sender, FChangeMessage message) {
                     sendControlValue(*entry, control, getLastSent(control));
         }
         motorsOn = on;
-    } else if (handleLayerValue(static_cast<UValue*>(sender))) {
+    } else if (sender->isKindOf("UValue") && handleLayerValue(static_cast<UValue*>(sender))) {
         return;
     }
     PUniRemote::update(sender, message);

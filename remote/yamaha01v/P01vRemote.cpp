@@ -119,6 +119,8 @@ void P01vRemote::update(CmObject* sender, FChangeMessage message) {
         }
         return;
     }
+    // The studio passes on every change it hears (a project's among them): only a value is one of ours.
+    if (!sender->isKindOf("UValue")) return;
     const auto found = observed.find(static_cast<UValue*>(sender));
     if (found == observed.end()) return;
     if (message == UValue::valueDestroyed) {

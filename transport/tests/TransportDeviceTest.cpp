@@ -402,6 +402,45 @@ TEST_F(TransportDeviceTest, SyncDevicesComeFromTheDefaultsAndFollowSyncOnline) {
     master->release();
 }
 
+// With Sync on the sync source starts the transport; Record only waits, and the panel says why:
+// for a missing source that would never come in words that say what to do.
+TEST_F(TransportDeviceTest, RecordWithSyncOnWaitsAndThePanelSaysWhy) {
+    activate();
+    auto* status = static_cast<UStringListValue*>(device->getParameter(TransportDevice::tagStatus));
+    command("Sync Online");
+    command("Record");
+    ticks(3);
+    EXPECT_NE(transport->getRunState(), TGTransport::running);
+    EXPECT_FALSE(transport->isRecording());
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Sync is on, but no sync source is chosen: Record waits. Choose a "
+                                                   "source in Sync Setup or turn Sync off.");
+    command("Record");
+    std::vector<std::string> messages;
+    FSharedHolder<MessageLog> reader(new MessageLog("TC Reader", messages));
+    device->setTimecodeSource(reader.get());
+    command("Record");
+    ticks(3);
+    EXPECT_NE(transport->getRunState(), TGTransport::running);
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Record waits for the sync source to start.");
+    device->setTimecodeSource(nullptr);
+}
+
+// The format menu names the format the position is shown in, from the start and after the
+// transport's format changes elsewhere (a project's setup).
+TEST_F(TransportDeviceTest, TheFormatMenuNamesTheFormatThePositionIsShownIn) {
+    transport->setDisplayFormat(TTimeDomain::seconds);
+    activate();
+    UValue* format = device->getParameter(TransportDevice::tagDisplayFormat);
+    EXPECT_EQ(format->getValue(), TTimeDomain::seconds);
+    transport->setDisplayFormat(TTimeDomain::frames30);
+    ticks(1);
+    EXPECT_EQ(format->getValue(), TTimeDomain::frames30);
+    EXPECT_EQ(transport->getDisplayDomain().getKind(), TTimeDomain::frames30);
+    format->userSetValue(TTimeDomain::frames25);
+    ticks(1);
+    EXPECT_EQ(transport->getDisplayDomain().getKind(), TTimeDomain::frames25) << "the menu still sets it";
+}
+
 TEST_F(TransportDeviceTest, TheMetronomeCountsInBeforeAnAutomaticPunch) {
     activate();
     std::vector<std::string> messages;

@@ -158,6 +158,25 @@ TEST_F(MackieRemoteTest, RingsFollowTheirModeAndAreSentOnlyWhenTheyChange) {
     EXPECT_EQ(sent(), (Bytes { { 0xD0, 0x39 } })) << "a meter is one channel-pressure message";
 }
 
+// A V-Pot turned on the surface lights its new ring at once, as a value changed elsewhere does.
+TEST_F(MackieRemoteTest, ATurnedVPotSendsItsRingAtOnce) {
+    submit("Mackie", "Send Masters");
+    desk->strip(0).value(1026).setValue(63);
+    flush();
+    submit("Mackie", "Pan");
+    submit("Mackie", "Page Top");
+    tick();
+    ASSERT_EQ(controllerMessages(sent(), 0xB0, 48).back()[2], 0x16) << "the ring at the centre";
+    play({ { 0xB0, 0x10, 0x0A } });
+    EXPECT_EQ(desk->strip(0).value(1026).getValue(), 73) << "ten steps clockwise";
+    const Bytes rings = controllerMessages(sent(), 0xB0, 48);
+    ASSERT_EQ(rings.size(), 1u) << "one ring message";
+    EXPECT_EQ(rings[0][2], 0x17);
+    play({ { 0xB0, 0x10, 0x41 } });
+    EXPECT_EQ(desk->strip(0).value(1026).getValue(), 72) << "one step back";
+    EXPECT_TRUE(controllerMessages(sent(), 0xB0, 48).empty()) << "the same LEDs: nothing sent";
+}
+
 TEST_F(MackieRemoteTest, TheTimeDisplayDotsItsGroupsAndSendsFromTheFirstChange) {
     struct Case {
         const char* formatted;
