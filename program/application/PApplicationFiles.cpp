@@ -412,9 +412,9 @@ void PApplication::addProject(PArrangement* document) {
     showProject(document);
     // An alert while the project became active (a refused sample rate) can leave the window
     // active before it shows, so that showing it does not activate it again: without an
-    // editor playing, the players would follow no project.
+    // editor of this project playing, the players would follow no project or another one.
     MProject* list = projectList;
-    if (list && !list->getPlayFocusHolder())
+    if (list && !MTimeEditor::playFocusIsIn(document->getRoot()))
         if (auto* editor = dynamic_cast<MTimeEditor*>(document->getWindow())) editor->bindModel(true);
 }
 
