@@ -68,15 +68,30 @@ void MCycleEvent::setStart(double value) {
 }
 
 void MCycleEvent::addUse(MDataNode* from) {
-    if (!following) {
-        following = true;
-        setStart(start);
-    }
+    inUse = true;
+    refreshFollowing();
     MMarkerEvent::addUse(from);
 }
 
 void MCycleEvent::removeUse(MDataNode* from) {
-    getStart();
-    following = false;
+    inUse = false;
+    refreshFollowing();
     MMarkerEvent::removeUse(from);
+}
+
+void MCycleEvent::setAttached(bool on) {
+    attached = on;
+    refreshFollowing();
+}
+
+void MCycleEvent::refreshFollowing() {
+    const bool follows = inUse || attached;
+    if (follows == following) return;
+    if (follows) {
+        following = true;
+        setStart(start);
+    } else {
+        getStart();
+        following = false;
+    }
 }

@@ -39,12 +39,21 @@ class MCycleEvent : public MMarkerEvent {
 
     bool isLeft() const { return id == leftLocatorId; }
     bool isFollowing() const { return following; }
+    // While its project is the transport's (its marker device follows the locators), the
+    // marker and the locator are one value even when the marker track is not in use: the
+    // project's locators come back with it, and what the locators do is what it saves.
+    void setAttached(bool on);
 
 private:
     void nameAfterKind();
+    // Follows while in use or attached: coming to follow moves the locator to the marker,
+    // ceasing to follow keeps the locator's position.
+    void refreshFollowing();
     // The transport device's locator value of this kind; null without a device.
     TTimeValue* locatorValue() const;
 
     bool following { false };
+    bool inUse { false };
+    bool attached { false };
     TTimeDomain domain;
 };

@@ -1,5 +1,7 @@
 #include "marker/PMarkerDevice.h"
 
+#include "marker/MCycleEvent.h"
+
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FClassRegistry.h"
@@ -263,11 +265,19 @@ void PMarkerDevice::attachLocators() {
     transport->getParameter(TransportDevice::tagLeftLocator)->addDependent(this);
     transport->getParameter(TransportDevice::tagRightLocator)->addDependent(this);
     transport->setMarkerTarget(this);
+    attachCycleMarkers(true);
+}
+
+// The project's locators were kept by its cycle markers while it was not the transport's.
+void PMarkerDevice::attachCycleMarkers(bool on) {
+    for (const std::int32_t id : { leftLocatorId, rightLocatorId })
+        if (auto* cycle = dynamic_cast<MCycleEvent*>(findMarker(id))) cycle->setAttached(on);
 }
 
 void PMarkerDevice::detachLocators() {
     TransportDevice* transport = TransportDevice::get();
     if (!transport) return;
+    attachCycleMarkers(false);
     transport->getParameter(TransportDevice::tagLeftLocator)->removeDependent(this);
     transport->getParameter(TransportDevice::tagRightLocator)->removeDependent(this);
     if (transport->getMarkerTarget() == this) transport->setMarkerTarget(nullptr);

@@ -111,6 +111,8 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     void insertMarker(const TTime& time) override;
 
 private:
+    // Attaches the cycle markers to the transport's locators, or lets them keep their positions.
+    void attachCycleMarkers(bool on);
     static PMarkerDevice* activeDevice();
     MListNode* node() const;
     const TTimeDomain& trackDomain() const;
