@@ -67,31 +67,29 @@ void MCycleEvent::setStart(double value) {
     if (!time.isEqual(locator->getTime())) locator->setTimeAndNotify(time);
 }
 
+void MCycleEvent::moveLocatorHere() {
+    if (following) return;
+    TTimeValue* locator = locatorValue();
+    if (!locator) return;
+    const TTime time(domain, start);
+    if (!time.isEqual(locator->getTime())) locator->setTimeAndNotify(time);
+}
+
+void MCycleEvent::keepLocator() {
+    if (following) return;
+    if (const TTimeValue* locator = locatorValue()) start = locator->getTime().getValueIn(domain);
+}
+
 void MCycleEvent::addUse(MDataNode* from) {
-    inUse = true;
-    refreshFollowing();
+    if (!following) {
+        following = true;
+        setStart(start);
+    }
     MMarkerEvent::addUse(from);
 }
 
 void MCycleEvent::removeUse(MDataNode* from) {
-    inUse = false;
-    refreshFollowing();
+    getStart();
+    following = false;
     MMarkerEvent::removeUse(from);
-}
-
-void MCycleEvent::setAttached(bool on) {
-    attached = on;
-    refreshFollowing();
-}
-
-void MCycleEvent::refreshFollowing() {
-    const bool follows = inUse || attached;
-    if (follows == following) return;
-    if (follows) {
-        following = true;
-        setStart(start);
-    } else {
-        getStart();
-        following = false;
-    }
 }

@@ -39,21 +39,18 @@ class MCycleEvent : public MMarkerEvent {
 
     bool isLeft() const { return id == leftLocatorId; }
     bool isFollowing() const { return following; }
-    // While its project is the transport's (its marker device follows the locators), the
-    // marker and the locator are one value even when the marker track is not in use: the
-    // project's locators come back with it, and what the locators do is what it saves.
-    void setAttached(bool on);
+    // Out of use, its project becoming the transport's: the locator takes the position the
+    // marker kept (the one a saved project was saved with).
+    void moveLocatorHere();
+    // Out of use, its project saved or leaving the transport: the marker takes the locator's
+    // position, so that the project keeps the locators the user left it with.
+    void keepLocator();
 
 private:
     void nameAfterKind();
-    // Follows while in use or attached: coming to follow moves the locator to the marker,
-    // ceasing to follow keeps the locator's position.
-    void refreshFollowing();
     // The transport device's locator value of this kind; null without a device.
     TTimeValue* locatorValue() const;
 
     bool following { false };
-    bool inUse { false };
-    bool attached { false };
     TTimeDomain domain;
 };

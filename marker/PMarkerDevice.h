@@ -96,6 +96,9 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     // Following the transport device's locator values, as its marker target.
     void attachLocators() override;
     void detachLocators() override;
+    // While this is the transport's project, its cycle markers take the locators' positions
+    // (before the project is written).
+    void keepLocators();
     // The device's marker window, brought to the front when open. A new one takes the
     // time scale (a PTimeScale) and belongs to the desktop; without one it belongs to the
     // project window and takes its time scale, and without a project window none opens.
@@ -111,8 +114,6 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     void insertMarker(const TTime& time) override;
 
 private:
-    // Attaches the cycle markers to the transport's locators, or lets them keep their positions.
-    void attachCycleMarkers(bool on);
     static PMarkerDevice* activeDevice();
     MListNode* node() const;
     const TTimeDomain& trackDomain() const;

@@ -2,6 +2,7 @@
 // offer of a newer backup and a progress dialog for large files, new projects
 // from templates, templates saved, and the backups of the idle step.
 
+#include "marker/PMarkerDevice.h"
 #include "program/application/PApplication.h"
 
 #include "collect/CmTime.h"
@@ -171,6 +172,8 @@ bool PApplication::saveDocument(GDocument* document, FNPath* path) {
 }
 
 bool PApplication::writeProjectFile(PArrangement* document, FFileStream* file) {
+    // The locators the user set while the marker track was not in use are the project's.
+    if (auto* markers = dynamic_cast<PMarkerDevice*>(document->getRoot()->getMarkerDevice())) markers->keepLocators();
     file->swap = 1;
     FBufferedStream buffer(file, writeBufferSize, true);
     buffer.swap = 1;
