@@ -69,8 +69,9 @@ void TranslatorAmpTenMinutes(benchmark::State& state) {
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
         for (std::size_t done = 0; done < samples.size(); done += blockFrames) {
-            float* at = samples.data() + done;
-            amp->processReplacing(amp, &at, &at, blockFrames);
+            // A mono slot: one buffer on both sides of the mono plug-in's pair.
+            float* at[] { samples.data() + done, samples.data() + done };
+            amp->processReplacing(amp, at, at, blockFrames);
         }
         spent += secondsSince(began);
         benchmark::DoNotOptimize(samples.data());

@@ -67,6 +67,19 @@ void MCycleEvent::setStart(double value) {
     if (!time.isEqual(locator->getTime())) locator->setTimeAndNotify(time);
 }
 
+void MCycleEvent::moveLocatorHere() {
+    if (following) return;
+    TTimeValue* locator = locatorValue();
+    if (!locator) return;
+    const TTime time(domain, start);
+    if (!time.isEqual(locator->getTime())) locator->setTimeAndNotify(time);
+}
+
+void MCycleEvent::keepLocator() {
+    if (following) return;
+    if (const TTimeValue* locator = locatorValue()) start = locator->getTime().getValueIn(domain);
+}
+
 void MCycleEvent::addUse(MDataNode* from) {
     if (!following) {
         following = true;

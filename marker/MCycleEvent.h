@@ -39,6 +39,12 @@ class MCycleEvent : public MMarkerEvent {
 
     bool isLeft() const { return id == leftLocatorId; }
     bool isFollowing() const { return following; }
+    // Out of use, its project becoming the transport's: the locator takes the position the
+    // marker kept (the one a saved project was saved with).
+    void moveLocatorHere();
+    // Out of use, its project saved or leaving the transport: the marker takes the locator's
+    // position, so that the project keeps the locators the user left it with.
+    void keepLocator();
 
 private:
     void nameAfterKind();

@@ -1,5 +1,7 @@
 #include "marker/PMarkerDevice.h"
 
+#include "marker/MCycleEvent.h"
+
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FClassRegistry.h"
@@ -269,11 +271,22 @@ void PMarkerDevice::attachLocators() {
     transport->getParameter(TransportDevice::tagLeftLocator)->addDependent(this);
     transport->getParameter(TransportDevice::tagRightLocator)->addDependent(this);
     transport->setMarkerTarget(this);
+    // The project's locators were kept by its cycle markers while it was not the transport's.
+    for (const std::int32_t id : { leftLocatorId, rightLocatorId })
+        if (auto* cycle = dynamic_cast<MCycleEvent*>(findMarker(id))) cycle->moveLocatorHere();
+}
+
+void PMarkerDevice::keepLocators() {
+    const TransportDevice* transport = TransportDevice::get();
+    if (!transport || transport->getMarkerTarget() != this) return;
+    for (const std::int32_t id : { leftLocatorId, rightLocatorId })
+        if (auto* cycle = dynamic_cast<MCycleEvent*>(findMarker(id))) cycle->keepLocator();
 }
 
 void PMarkerDevice::detachLocators() {
     TransportDevice* transport = TransportDevice::get();
     if (!transport) return;
+    keepLocators();
     transport->getParameter(TransportDevice::tagLeftLocator)->removeDependent(this);
     transport->getParameter(TransportDevice::tagRightLocator)->removeDependent(this);
     if (transport->getMarkerTarget() == this) transport->setMarkerTarget(nullptr);

@@ -99,6 +99,9 @@ class PMarkerDevice : public MRootMember, public TMarkerTarget {
     // Following the transport device's locator values, as its marker target.
     void attachLocators() override;
     void detachLocators() override;
+    // While this is the transport's project, its cycle markers take the locators' positions
+    // (before the project is written).
+    void keepLocators();
     // The device's marker window, brought to the front when open. A new one takes the
     // time scale (a PTimeScale) and belongs to the desktop; without one it belongs to the
     // project window and takes its time scale, and without a project window none opens.

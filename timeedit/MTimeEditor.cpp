@@ -72,6 +72,12 @@ MRoot* MTimeEditor::getModelRoot() const {
     return modelRoot;
 }
 
+bool MTimeEditor::playFocusIsIn(const MRoot* root) {
+    const MProject* projects = MProject::get();
+    const auto* holder = projects ? dynamic_cast<const MTimeEditor*>(projects->getPlayFocusHolder()) : nullptr;
+    return root && holder && holder->getModelRoot() == root;
+}
+
 bool MTimeEditor::setModel(MEditContext* context) {
     if (context == model.get()) return true;
     if (model) model->removeDependent(this);

@@ -49,6 +49,8 @@ class MTimeEditor : public PTimeEditor {
     void setInfoView(UView* view) { infoView = view; }
     UView* getInfoView() const { return infoView; }
     MRoot* getModelRoot() const;
+    // An editor of the root holds the play focus: that project plays.
+    static bool playFocusIsIn(const MRoot* root);
 
     // A view with a range selection has the editor as a listener of it, so a
     // range changed in edit mode moves the song position.

@@ -2,6 +2,8 @@
 
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UWindow.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxProgramServices.h"
@@ -371,6 +373,26 @@ bool AMixerHostLink::getInsertParameterName(int channel, int slot, int parameter
     if (manager() == nullptr || insertOf(channel, slot) == nullptr) return false;
     const std::int32_t id = AFxManager::firstInsertAutomationId + slot * AFxManager::insertAutomationStride + parameter;
     return manager()->getInsertAutomationName(channel, id, name, shortForm ? 0 : -1);
+}
+
+bool AMixerHostLink::showInsertEditor(int channel, int slot, bool on, UValue* owner, const std::string& title) {
+    ANEffect* effect = insertOf(channel, slot);
+    if (effect == nullptr) return false;
+    if (UWindow* open = effect->getEditorWindow()) {
+        if (on)
+            open->select();
+        else
+            open->close();
+        return true;
+    }
+    ZSPContainerValue* values = on ? effect->getParameterValues() : nullptr;
+    UWindow* window = values != nullptr ? values->openEditor(title.c_str(), owner) : nullptr;
+    if (window == nullptr) {
+        if (on && owner != nullptr) owner->setValue(0);
+        return false;
+    }
+    window->show();
+    return true;
 }
 
 UValue* AMixerHostLink::getInsertParameter(int channel, int slot, int parameter) const {

@@ -86,6 +86,8 @@ public:
     int countInsertParameters(int channel, int slot) const override;
     bool getInsertParameterName(int channel, int slot, int parameter, std::string& name, bool shortForm) const override;
     UValue* getInsertParameter(int channel, int slot, int parameter) const override;
+    // The editor a master slot's EDIT opens: the plug-in's own, else the generic one.
+    bool showInsertEditor(int channel, int slot, bool on, UValue* owner, const std::string& title) override;
     // The program's "ZSP Effects" device, the plug-in manager's recorder.
     PDevice* createEffectsDevice() override;
     int getInsertInputCount(int channel, int slot) const override;

@@ -198,6 +198,11 @@ bool ZSPChannel::sendInsertParameter(std::int32_t id) {
     } else if (inRange(id, insertActiveFirstId, insertSlotCount)) {
         const int n = id - insertActiveFirstId;
         insertSlots[n]->sendActive(insertSlots[n]->getActive()->getValue() != 0);
+    } else if (inRange(id, insertEditorFirstId, insertSlotCount)) {
+        UValue* editorSwitch = insertSlots[id - insertEditorFirstId]->getEditor();
+        ZSPHostLink::current().showInsertEditor(channelNumber, id - insertEditorFirstId, editorSwitch->getValue() != 0,
+                                                editorSwitch, getNameText().getChars());
+        return true;
     } else {
         return false;
     }

@@ -100,6 +100,13 @@ public:
         return false;
     }
     virtual UValue* getInsertParameter(int /*channel*/, int /*slot*/, int /*parameter*/) const { return nullptr; }
+    // The editor of the slot's plug-in as its EDIT switch says: on opens it (or brings it
+    // to the front), titled with the channel's name and switching owner off when it closes;
+    // off closes it. False when there is no plug-in or no editor could open.
+    virtual bool showInsertEditor(int /*channel*/, int /*slot*/, bool /*on*/, UValue* /*owner*/,
+                                  const std::string& /*title*/) {
+        return false;
+    }
     // The editor switch of the instrument that plays into the channel, or null.
     virtual UValue* getInstrumentEditorSwitch(int /*channel*/) const { return nullptr; }
 

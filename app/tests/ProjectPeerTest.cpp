@@ -78,6 +78,20 @@ protected:
         if (!program->saveDocument(document, path.get())) return std::string();
         return contentOf(root);
     }
+    // A new project saved in this process with its locators' markers at 2.5 and 10 s (the
+    // process has no transport for them to follow); false when it could not be made.
+    bool makeProjectWithLocators(const std::string& file) {
+        peer::HeadlessProgram program(projects);
+        PArrangement* document = program->newProject(nullptr);
+        auto* markers = document ? static_cast<PMarkerDevice*>(document->getRoot()->getMarkerDevice()) : nullptr;
+        MMarkerEvent* left = markers ? markers->findMarker(1) : nullptr;
+        MMarkerEvent* right = markers ? markers->findMarker(2) : nullptr;
+        if (!left || !right) return false;
+        left->setStart(savedLeft);
+        right->setStart(savedRight);
+        FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
+        return program->saveDocument(document, path.get());
+    }
     // Read back in this process; empty when the file is not a project.
     std::string readProject(const std::string& file) {
         peer::HeadlessProgram program(projects);
@@ -109,6 +123,8 @@ protected:
     }
 
     const std::string projects { temporary.file("Projects") };
+    static constexpr double savedLeft { 2.5 };
+    static constexpr double savedRight { 10.0 };
 };
 
 }  // namespace
@@ -143,6 +159,43 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
     // "Audio" is the record folder the active project gets.
     EXPECT_EQ(testsupport::namesIn(projects), (std::vector<std::string> { "Audio", "Song.tpr" }))
         << "no temporary file or backup stays behind";
+}
+
+// A fresh run of the program opens a saved project with the locators it was saved with: the
+// mixdown export of an audio track, which wants them set, writes the 7.5 s between them.
+TEST_F(ProjectPeerTest, AFreshRunExportsBetweenTheLocatorsTheProjectWasSavedWith) {
+    const std::string file = projects + "/Song.tpr";
+    ASSERT_TRUE(makeProjectWithLocators(file));
+
+    peer::Program program;
+    ASSERT_TRUE(program.start({ file }, errors));
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); }))
+        << "the project's window; " << contentsOf(errors);
+    // An audio track to export; the locators are the project's.
+    ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" }));
+    ASSERT_TRUE(choose({ "File", "Export", "Audio Mixdown..." }));
+    const bool dialog = peer::waitUntil([] { return !windowId("^Export Audio Mixdown").empty(); });
+    runCommand("import -window root locators-export.png 2>&1");
+    ASSERT_TRUE(dialog) << "the export dialog, not the alert about the locators";
+    const std::string mixdown = temporary.file("range.wav");
+    runCommand("xdotool type '" + mixdown + "' && xdotool key Return");
+    EXPECT_TRUE(peer::waitUntil([] { return windowId("^Export Audio Mixdown").empty(); })) << "the dialog closes";
+    double seconds = 0.0;
+    EXPECT_TRUE(peer::waitUntil([&] {
+        seconds = std::stod("0" + runCommand("soxi -D '" + mixdown + "' 2>/dev/null"));
+        return seconds > 0.0;
+    })) << "the mixdown; "
+        << contentsOf(errors);
+    runCommand("import -window root locators-exported.png 2>&1");
+    EXPECT_NEAR(seconds, savedRight - savedLeft, 1e-4);
+    // Saved with its added track, the project asks nothing when the program quits.
+    const std::string before = runCommand("stat -c %Y.%y '" + file + "'");
+    runCommand("xdotool key ctrl+s");
+    EXPECT_TRUE(peer::waitUntil([&] { return runCommand("stat -c %Y.%y '" + file + "'") != before; }));
+    runCommand("xdotool key ctrl+q");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
 }
 
 // Moved and sized by the X server's client (xdotool), saved with Ctrl+S and

@@ -2,6 +2,7 @@
 // offer of a newer backup and a progress dialog for large files, new projects
 // from templates, templates saved, and the backups of the idle step.
 
+#include "marker/PMarkerDevice.h"
 #include "program/application/PApplication.h"
 
 #include "collect/CmTime.h"
@@ -171,6 +172,8 @@ bool PApplication::saveDocument(GDocument* document, FNPath* path) {
 }
 
 bool PApplication::writeProjectFile(PArrangement* document, FFileStream* file) {
+    // The locators the user set while the marker track was not in use are the project's.
+    if (auto* markers = dynamic_cast<PMarkerDevice*>(document->getRoot()->getMarkerDevice())) markers->keepLocators();
     file->swap = 1;
     FBufferedStream buffer(file, writeBufferSize, true);
     buffer.swap = 1;
@@ -412,9 +415,9 @@ void PApplication::addProject(PArrangement* document) {
     showProject(document);
     // An alert while the project became active (a refused sample rate) can leave the window
     // active before it shows, so that showing it does not activate it again: without an
-    // editor playing, the players would follow no project.
+    // editor of this project playing, the players would follow no project or another one.
     MProject* list = projectList;
-    if (list && !list->getPlayFocusHolder())
+    if (list && !MTimeEditor::playFocusIsIn(document->getRoot()))
         if (auto* editor = dynamic_cast<MTimeEditor*>(document->getWindow())) editor->bindModel(true);
 }
 

@@ -17,17 +17,18 @@ POpenTemplatePanel::POpenTemplatePanel()
     : UModalDialog(URect(frameLeft, frameTop, frameRight, frameBottom), dialogStyle, getTranslatedString(&titleText)) {
     UFormLayouter layout(this);
     layout.addLabel(getTranslatedString(&templatesLabel), 0);
+    // The list takes what lies between the label's line and the buttons' row, which the
+    // layouter knows only until the buttons are placed.
+    layout.newLine();
     layout.placeAtBottom(-1);
+    URect rest;
+    layout.getRemainingRect(rest);
     layout.setAlignment(UFormLayouter::right);
     UTextButton* ok = layout.addButton(getTranslatedString(&okText), 0, 0);
     UTextButton* cancel = layout.addButton(getTranslatedString(&cancelText), 0, 0);
     ok->setClient(this, okTag);
     cancel->setClient(this, cancelTag);
     setDefaultButton(ok);
-    layout.restoreTop();
-    layout.newLine();
-    URect rest;
-    layout.getRemainingRect(rest);
     templates = new PTemplateList(rest, true, true);
     addSubview(templates);
 }

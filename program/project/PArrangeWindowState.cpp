@@ -136,9 +136,10 @@ int PArrangeWindow::onTransportRate(FMessage* message) {
 void PArrangeWindow::activate() {
     MTimeEditor::activate();
     MProject* projects = MProject::get();
-    // The program makes a new or opened project the active one before its window shows: with
-    // no editor playing, the window takes the play focus, or nothing would play.
-    if (root && (!projects || projects->getActiveRoot() != root || !projects->getPlayFocusHolder())) bindModel(true);
+    // The program makes a new or opened project the active one before its window shows: while
+    // no editor of this project plays (none at all, or one of another project still open), the
+    // window takes the play focus, or the players would follow the other project.
+    if (root && (!projects || projects->getActiveRoot() != root || !MTimeEditor::playFocusIsIn(root))) bindModel(true);
     updateRecordTime();
 }
 

@@ -255,8 +255,9 @@ TEST_F(Lv2TranslatedPlugins, RunThroughTheTranslatorWithControlPortsAsParameters
     ASSERT_GE(effectId, 0);
     ANEffect* amp = manager->findEffectById(effectId);
     const ZspEffect& record = *amp->getRecord();
-    EXPECT_EQ(record.numInputs, 1);
-    EXPECT_EQ(record.numOutputs, 1);
+    // Mono: two instances, one per side.
+    EXPECT_EQ(record.numInputs, 2);
+    EXPECT_EQ(record.numOutputs, 2);
     EXPECT_EQ(record.numParams, 1);
     EXPECT_EQ(record.flags & ZspFlagHasEditor, 0) << "eg-amp has no editor of its own";
     EXPECT_EQ(static_cast<std::uint32_t>(record.uniqueId), Lv2ClassId::fromUri(ampUri).data1);
@@ -333,8 +334,9 @@ TEST_F(Lv2TranslatedPlugins, PeerAmpAtMinusSixDecibelsEqualsLv2applyAndFfmpeg) {
     EXPECT_STREQ(text, "-6.00");
     for (std::size_t done = 0; done < samples.size(); done += block) {
         float* at = samples.data() + done;
-        float* inputs[] { at };
-        float* outputs[] { at };
+        // A mono slot hands its one buffer to both sides.
+        float* inputs[] { at, at };
+        float* outputs[] { at, at };
         record->processReplacing(record, inputs, outputs,
                                  static_cast<std::int32_t>(std::min<std::size_t>(block, samples.size() - done)));
     }
@@ -345,6 +347,54 @@ TEST_F(Lv2TranslatedPlugins, PeerAmpAtMinusSixDecibelsEqualsLv2applyAndFfmpeg) {
     }
     EXPECT_LT(worstLv2apply, 1e-6f);
     EXPECT_LT(worstFfmpeg, 1e-6f);
+}
+
+// A mono plug-in on a stereo slot processes both sides, each as lv2apply does alone: the
+// left a 440 Hz tone, the right a 3 kHz one, both through eg-amp at -6 dB.
+TEST_F(Lv2TranslatedPlugins, PeerAMonoPluginOnTwoSidesProcessesEachAsLv2applyDoes) {
+    addTranslator();
+    constexpr std::size_t frames = 24000;
+    std::vector<float> sides[2];
+    std::vector<float> expected[2];
+    const char* tones[2] { "sine 440", "sine 3000 gain -2" };
+    for (int side = 0; side < 2; ++side) {
+        const std::string in = lv2.file("side" + std::to_string(side) + ".wav");
+        const std::string out = lv2.file("side" + std::to_string(side) + "-lv2apply.wav");
+        testsupport::runCommand("timeout 60 sox -n -r 48000 -c 1 -e floating-point -b 32 " + in + " synth 0.5 " +
+                                tones[side] + " gain -3");
+        testsupport::runCommand("timeout 60 lv2apply -i " + in + " -o " + out + " -c gain -6 " + ampUri);
+        for (const std::string& wav : { in, out })
+            testsupport::runCommand("timeout 60 sox " + wav + " -t f32 " + wav + ".raw 2>/dev/null");
+        sides[side] = rawSamples(in + ".raw");
+        expected[side] = rawSamples(out + ".raw");
+        ASSERT_EQ(sides[side].size(), frames);
+        ASSERT_EQ(expected[side].size(), frames);
+    }
+
+    ManagerSession manager;
+    const int effectId = manager->loadPlugin(manager.index(ampName));
+    ASSERT_GE(effectId, 0);
+    ZspEffect* record = manager->findEffectById(effectId)->getRecord();
+    constexpr int block = 256;
+    manager->findEffectById(effectId)->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, 48000.0f);
+    manager->findEffectById(effectId)->dispatch(ZspOpSetBlockSize, 0, block);
+    manager->findEffectById(effectId)->dispatch(ZspOpOpen);
+    manager->findEffectById(effectId)->dispatch(ZspOpSwitch, 0, 1);
+    record->setParameter(record, 0, (-6.0f + 90.0f) / 114.0f);
+    std::vector<float> left(frames), right(frames);
+    for (std::size_t done = 0; done < frames; done += block) {
+        float* inputs[] { sides[0].data() + done, sides[1].data() + done };
+        float* outputs[] { left.data() + done, right.data() + done };
+        record->processReplacing(record, inputs, outputs,
+                                 static_cast<std::int32_t>(std::min<std::size_t>(block, frames - done)));
+    }
+    float worst[2] {};
+    for (std::size_t i = 0; i < frames; ++i) {
+        worst[0] = std::max(worst[0], std::fabs(left[i] - expected[0][i]));
+        worst[1] = std::max(worst[1], std::fabs(right[i] - expected[1][i]));
+    }
+    EXPECT_LT(worst[0], 1e-6f) << "left";
+    EXPECT_LT(worst[1], 1e-6f) << "right";
 }
 
 }  // namespace

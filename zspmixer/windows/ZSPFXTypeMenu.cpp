@@ -45,6 +45,10 @@ bool ZSPFXTypeMenu::mouseDown(const UPoint&) {
     bool preloadShells = false;
     if (!collectPlugins(entries, preloadShells)) return false;
     UValue* value = getValueObject();
+    // A slot's value may have been made before the plug-ins were found: its range has to
+    // reach every tag the menu can give, or the choice would be clamped to another plug-in.
+    const int highestTag = static_cast<int>(entries.size());
+    if (value->getMax() < highestTag) value->setMax(highestTag);
     UMenu* menu = ZSPPluginMenu::build(entries, slotKind, value->getValue(), preloadShells);
     std::int32_t tag = 0;
     const int chosen = popUp(menu, &tag);

@@ -42,6 +42,10 @@ struct Translation {
     std::shared_ptr<Lv2Catalog> catalog;
     const Lv2PluginInfo* plugin { nullptr };
     std::unique_ptr<Lv2Instance> instance;
+    // A mono plug-in runs once per side: this second instance takes the right one, with the
+    // same parameters as the first.
+    std::unique_ptr<Lv2Instance> twin;
+    bool dualMono { false };
     std::unique_ptr<Lv2Editor> editor;
     ZspEditorRect rect {};
     float sampleRate { translatorDefaultRate };
@@ -70,15 +74,33 @@ void restart(Translation& t) {
     const bool wasOn = t.on && t.instance != nullptr;
     t.editor.reset();
     t.instance = t.catalog->instantiate(*t.plugin, t.sampleRate, t.blockSize);
-    t.sums.assign(static_cast<std::size_t>(t.blockSize) * t.plugin->audioOutputPorts.size(), 0.0f);
+    t.twin =
+        t.dualMono && t.instance != nullptr ? t.catalog->instantiate(*t.plugin, t.sampleRate, t.blockSize) : nullptr;
+    t.sums.assign(static_cast<std::size_t>(t.blockSize) * static_cast<std::size_t>(t.effect.numOutputs), 0.0f);
+    // Without its twin a mono plug-in would leave one side unprocessed: it does not run.
+    if (t.dualMono && t.twin == nullptr) t.instance.reset();
     if (t.instance == nullptr) return;
-    for (std::size_t i = 0; i < t.normalised.size(); ++i)
-        t.instance->setParameter(static_cast<int>(i), toPort(t.plugin->controls[i], t.normalised[i]));
-    if (wasOn) t.instance->activate();
+    for (Lv2Instance* running : { t.instance.get(), t.twin.get() }) {
+        if (running == nullptr) continue;
+        for (std::size_t i = 0; i < t.normalised.size(); ++i)
+            running->setParameter(static_cast<int>(i), toPort(t.plugin->controls[i], t.normalised[i]));
+        if (wasOn) running->activate();
+    }
 }
 
 void ensureInstance(Translation& t) {
     if (t.instance == nullptr) restart(t);
+}
+
+// A mono plug-in's two sides; a host that hands one buffer to both inputs (a mono channel)
+// gets the first side's result twice, without running the twin on the same samples.
+void runDualMono(Translation& t, const float* const* inputs, float* const* outputs, std::int32_t frames) {
+    const bool sameInput = inputs[0] == inputs[1];
+    t.instance->run(&inputs[0], &outputs[0], frames);
+    if (!sameInput)
+        t.twin->run(&inputs[1], &outputs[1], frames);
+    else if (outputs[1] != outputs[0])
+        std::copy(outputs[0], outputs[0] + frames, outputs[1]);
 }
 
 void processReplacing(ZspEffect* effect, float** inputs, float** outputs, std::int32_t frames) {
@@ -87,7 +109,10 @@ void processReplacing(ZspEffect* effect, float** inputs, float** outputs, std::i
         for (int o = 0; o < effect->numOutputs; ++o) std::fill(outputs[o], outputs[o] + std::max(frames, 0), 0.0f);
         return;
     }
-    t.instance->run(inputs, outputs, frames);
+    if (t.dualMono)
+        runDualMono(t, inputs, outputs, frames);
+    else
+        t.instance->run(inputs, outputs, frames);
 }
 
 void processAdding(ZspEffect* effect, float** inputs, float** outputs, std::int32_t frames) {
@@ -99,7 +124,10 @@ void processAdding(ZspEffect* effect, float** inputs, float** outputs, std::int3
         const float* in[Lv2Instance::maxChannels] {};
         for (int i = 0; i < effect->numInputs; ++i) in[i] = inputs[i] + done;
         for (int o = 0; o < effect->numOutputs; ++o) sums[o] = t.sums.data() + o * t.blockSize;
-        t.instance->run(in, sums, block);
+        if (t.dualMono)
+            runDualMono(t, in, sums, block);
+        else
+            t.instance->run(in, sums, block);
         for (int o = 0; o < effect->numOutputs; ++o)
             for (int k = 0; k < block; ++k) outputs[o][done + k] += sums[o][k];
         done += block;
@@ -112,6 +140,7 @@ void setParameter(ZspEffect* effect, std::int32_t index, float value) {
     const auto i = static_cast<std::size_t>(index);
     t.normalised[i] = std::clamp(value, 0.0f, 1.0f);
     if (t.instance != nullptr) t.instance->setParameter(index, toPort(t.plugin->controls[i], t.normalised[i]));
+    if (t.twin != nullptr) t.twin->setParameter(index, toPort(t.plugin->controls[i], t.normalised[i]));
 }
 
 float getParameter(ZspEffect* effect, std::int32_t index) {
@@ -139,6 +168,7 @@ void editorWrote(Translation& t, int portIndex, float value) {
     for (std::size_t i = 0; i < t.plugin->controls.size(); ++i) {
         if (t.plugin->controls[i].portIndex != portIndex) continue;
         t.normalised[i] = toNormalised(t.plugin->controls[i], value);
+        if (t.twin != nullptr) t.twin->setParameter(static_cast<int>(i), value);
         if (t.host != nullptr)
             t.host(&t.effect, ZspHostParameterChanged, static_cast<std::int32_t>(i), 0, nullptr, t.normalised[i]);
     }
@@ -165,10 +195,13 @@ std::intptr_t switchOn(Translation& t, bool on) {
     ensureInstance(t);
     t.on = on;
     if (t.instance == nullptr) return 0;
-    if (on)
-        t.instance->activate();
-    else
-        t.instance->deactivate();
+    for (Lv2Instance* running : { t.instance.get(), t.twin.get() }) {
+        if (running == nullptr) continue;
+        if (on)
+            running->activate();
+        else
+            running->deactivate();
+    }
     return 0;
 }
 
@@ -239,8 +272,11 @@ ZspEffect* makeLv2Translation(ZspHostCallback host, const Lv2ClassId* classId) {
     effect.getParameter = getParameter;
     effect.numPrograms = 1;
     effect.numParams = static_cast<std::int32_t>(plugin->controls.size());
-    effect.numInputs = plugin->audioInputs();
-    effect.numOutputs = plugin->audioOutputs();
+    // A mono plug-in shows as a stereo effect of two instances, so that a stereo slot has
+    // both of its sides processed; a mono slot runs the first alone.
+    t->dualMono = plugin->audioInputs() == 1;
+    effect.numInputs = t->dualMono ? 2 : plugin->audioInputs();
+    effect.numOutputs = t->dualMono ? 2 : plugin->audioOutputs();
     effect.flags = ZspFlagReplacing | (plugin->x11UiUri.empty() ? 0 : ZspFlagHasEditor);
     effect.object = t;
     effect.uniqueId = static_cast<std::int32_t>(classId->data1 != 0 ? classId->data1 : 1);
