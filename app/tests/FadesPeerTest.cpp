@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -167,15 +166,11 @@ protected:
         runCommand("xdotool sleep 0.3 key Return sleep 1");
     }
     // In the info line's own format, hours to milliseconds.
-    // In the info line's own format, a new project's timecode at 30 frames a second (the
-    // lengths typed here are whole frames of it).
+    // In the info line's own format, seconds to the millisecond.
     static std::string timeOf(long samples) {
-        const long frames = samples * projectFrameRate / rate;
-        char text[16];
-        std::snprintf(text, sizeof text, "00:00:%02ld:%02ld", frames / projectFrameRate, frames % projectFrameRate);
-        return text;
+        return "00:00:00." + std::string(3 - std::to_string(samples * 1000 / rate).size(), '0') +
+               std::to_string(samples * 1000 / rate);
     }
-    static constexpr long projectFrameRate { 30 };
     // Selects the event under the lane's point at that time; false when the info line does
     // not come to show its fades (their values' light text on the line's black).
     bool selectAt(double seconds) {
