@@ -649,7 +649,7 @@ std::string textOfValue(UValue* value) {
 // New audio tracks, each its mixer strip under the same name; a name typed in either place is
 // the other's; mute and solo from the mixer or a surface (both set the channel's values) show
 // in the track list's header, and the header's switches in the mixer.
-TEST_F(TarvexApplicationTest, TrackAndMixerStripKeepOneNameAndTheHeadersMuteReachesTheMixer) {
+TEST_F(TarvexApplicationTest, TrackAndMixerStripKeepOneNameAndShowTheSameMuteAndSolo) {
     // A run on settings that name the program's own devices: the engine deck the tracks play
     // through and the mixer their strips are in.
     runOnce([] {
@@ -713,7 +713,7 @@ void TarvexApplicationTest::namesAndSwitchesStayInStep() {
     EXPECT_EQ(std::string(strips[1]->getNameText().getChars()), "Drums");
     EXPECT_EQ(textOfValue(strips[1]->getParameter(ZSPChannel::nameId)), "Drums");
 
-    // The header's mute switch reaches the mixer.
+    // Mute and solo clicked in the mixer or pressed on a surface: the channel's own values.
     const auto shows = [&](PAudioTrackControls* controls, PChannel* strip, bool muted, bool soloed) {
         FDependencies::getGlobal()->flushDeferred(nullptr);
         EXPECT_EQ(controls->getMuteSwitch()->getValueObject()->getValue() != 0, muted) << "the track list's M";
@@ -721,6 +721,15 @@ void TarvexApplicationTest::namesAndSwitchesStayInStep() {
         EXPECT_EQ(strip->getParameter(ZSPChannel::muteId)->getValue() != 0, muted) << "the mixer's Mute";
         EXPECT_EQ(strip->getParameter(ZSPChannel::soloId)->getValue() != 0, soloed) << "the mixer's Solo";
     };
+    strips[0]->getParameter(ZSPChannel::muteId)->userSetValue(1);
+    shows(header, strips[0], true, false);
+    strips[0]->getParameter(ZSPChannel::muteId)->userSetValue(0);
+    shows(header, strips[0], false, false);
+    strips[1]->getParameter(ZSPChannel::soloId)->userSetValue(1);
+    shows(second, strips[1], false, true);
+    strips[1]->getParameter(ZSPChannel::soloId)->userSetValue(0);
+    shows(second, strips[1], false, false);
+    // And the header's own switch reaches the mixer.
     header->getMuteSwitch()->getValueObject()->userSetValue(1);
     shows(header, strips[0], true, false);
 }

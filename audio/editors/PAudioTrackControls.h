@@ -40,6 +40,9 @@ class PAudioTrackControls : public PTrackControls {
     static constexpr std::int32_t auxParameter { 1029 };
     static constexpr std::int32_t equalizerParameter { 1030 };
     static constexpr std::int32_t insertParameter { 1031 };
+    // The channel's own Mute and Solo, which the switches show whoever sets them.
+    static constexpr std::int32_t muteParameter { 1027 };
+    static constexpr std::int32_t soloParameter { 1028 };
     static constexpr std::int32_t leftMeterParameter { 4009 };
     static constexpr std::int32_t leftPeakParameter { 4010 };
     static constexpr std::int32_t rightMeterParameter { 4011 };
@@ -135,6 +138,7 @@ private:
     void layoutMeters(bool stereo);
     void bindOptional(USwitch* control, std::int32_t parameter);
     void setSwitchesFromTrack();
+    void watchChannelSwitches(UValue* mute, UValue* solo);
     void folderChanged();
     void nameEdited();
     void lockChanged();
@@ -148,6 +152,9 @@ private:
     FSharedHolder<MAudioTrackFolder> folder;
     UStringValue* nameValue { nullptr };  // owned
     PChannel* channel { nullptr };  // not retained
+    // The bound channel's Mute and Solo, watched while bound (not retained).
+    UValue* channelMute { nullptr };
+    UValue* channelSolo { nullptr };
     UBlinkSwitch* recordSwitch { nullptr };
     USwitch* monitorSwitch { nullptr };
     USwitch* soloSwitch { nullptr };

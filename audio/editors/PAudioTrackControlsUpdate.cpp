@@ -92,9 +92,21 @@ void PAudioTrackControls::bindChannel(PChannel* output) {
     bindOptional(auxSwitch, auxParameter);
     bindOptional(equalizerSwitch, equalizerParameter);
     bindOptional(insertSwitch, insertParameter);
+    watchChannelSwitches(parameterOf(channel, muteParameter), parameterOf(channel, soloParameter));
+}
+
+// Mute and solo set in the mixer or from a surface reach the channel's values, not this panel.
+void PAudioTrackControls::watchChannelSwitches(UValue* mute, UValue* solo) {
+    for (UValue* old : { channelMute, channelSolo })
+        if (old) old->removeDependent(this);
+    channelMute = mute;
+    channelSolo = solo;
+    for (UValue* now : { channelMute, channelSolo })
+        if (now) now->addDependent(this);
 }
 
 void PAudioTrackControls::unbindChannel() {
+    watchChannelSwitches(nullptr, nullptr);
     channel = nullptr;
     if (firstMeter) {
         firstMeter->setPeakValue(nullptr);
@@ -136,17 +148,27 @@ void PAudioTrackControls::bindOptional(USwitch* control, std::int32_t parameter)
         control->hide();
 }
 
+// The channel's values say what the mixer shows; without them the studio's rule does.
 void PAudioTrackControls::setSwitchesFromTrack() {
     PSoloMuteState* state = soloStateOf(audioTrack());
+    const bool soloed = channelSolo ? channelSolo->getValue() != 0 : state && state->isSoloed();
+    const bool muted = channelMute ? channelMute->getValue() != 0 : state && state->isMuted();
     updating = true;
-    if (soloSwitch) soloSwitch->getValueObject()->setValue(state && state->isSoloed());
-    if (muteSwitch) muteSwitch->getValueObject()->setValue(state && state->isMuted());
+    if (soloSwitch) soloSwitch->getValueObject()->setValue(soloed);
+    if (muteSwitch) muteSwitch->getValueObject()->setValue(muted);
     updating = false;
 }
 
 // ---- Change notices -----------------------------------------------------------------------
 
 void PAudioTrackControls::update(CmObject* sender, FChangeMessage message) {
+    if (sender && (sender == channelMute || sender == channelSolo)) {
+        if (message == UValue::valueDestroyed) {
+            (sender == channelMute ? channelMute : channelSolo) = nullptr;
+            return;
+        }
+        return setSwitchesFromTrack();
+    }
     if (!sender || updating) return PTrackControls::update(sender, message);
     MAudioTrack* track = audioTrack();
     if (sender == track || (track && sender == track->getStereoValue())) return updateFromTrack();

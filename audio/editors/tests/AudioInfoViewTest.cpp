@@ -179,7 +179,12 @@ TEST_F(AudioInfoViewTest, EachFadeEditRendersThatFadeAtItsNewLength) {
         }
     } queue;
     // An open project delivers its changes; one that is not yet activated holds them back.
+    // It is closed again before the fixture goes, as the program closes a project.
     root->activate();
+    struct Activation {
+        MRoot* root;
+        ~Activation() { root->deactivate(); }
+    } activation { root.get() };
     makeInfo();
     const auto fileFrames = [](const MFade* fade) {
         AudioFile* made = fade ? fade->getFadeFile() : nullptr;
