@@ -32,7 +32,7 @@ private:
 
 // A loaded machine may be slow to start the program and to paint; every wait
 // is for a condition, given this long.
-constexpr int waitSeconds = 60;
+constexpr int waitSeconds = 120;
 
 bool waitUntil(const std::function<bool()>& condition);
 // Whether the X server's input focus is on a named window other than the splash: keys
