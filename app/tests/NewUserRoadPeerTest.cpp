@@ -140,8 +140,10 @@ protected:
             return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_2") != std::string::npos;
         })) << "the program's outputs on the test's server";
     }
-    // Quits with Ctrl+Q; the program ends by itself and its output holds no report.
+    // Quits with Ctrl+Q once the program has the keys (a key sent before is lost); the
+    // program ends by itself and its output holds no report.
     void quit() {
+        EXPECT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
         runCommand("xdotool key ctrl+q");
         EXPECT_EQ(program.wait(), 0) << "the program ended by itself";
         std::istringstream lines(contentsOf(errors));
