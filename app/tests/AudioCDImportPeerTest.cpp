@@ -133,6 +133,9 @@ protected:
             for (int x = box.left; x < box.right; ++x) pixels.push_back(shot.pixel(dialogX + x, dialogY + y));
         return pixels;
     }
+    int darkCount(const Box& box) const {
+        return shot.darkPixels(dialogX + box.left, dialogY + box.top, dialogX + box.right, dialogY + box.bottom);
+    }
     static Box row(const Box& cell, int index) {
         const int top = listTop + index * rowHeight;
         return { cell.left, top, cell.right, top + rowHeight };
@@ -209,11 +212,23 @@ TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLa
         return screenshot() && shot.darkPixels(dialogX + endCell.left, dialogY + row(endCell, 2).top,
                                                dialogX + endCell.right, dialogY + row(endCell, 2).bottom) > 10;
     })) << "the track list";
+    // On a loaded machine the list can show before the buttons have painted their titles:
+    // the idle look is taken once both titles show and two screenshots agree.
+    std::vector<std::uint32_t> idlePlay;
+    std::vector<std::uint32_t> idleGrab;
+    std::vector<std::uint32_t> idleStatus;
+    std::vector<std::uint32_t> idleEnd;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        if (!screenshot() || darkCount(playTitle) < 10 || darkCount(grabTitle) < 10) return false;
+        const bool same = pixelsOf(playTitle) == idlePlay && pixelsOf(grabTitle) == idleGrab &&
+                          pixelsOf(status) == idleStatus && pixelsOf(row(endCell, 0)) == idleEnd;
+        idlePlay = pixelsOf(playTitle);
+        idleGrab = pixelsOf(grabTitle);
+        idleStatus = pixelsOf(status);
+        idleEnd = pixelsOf(row(endCell, 0));
+        return same;
+    })) << "the dialog's buttons";
     keep("audio-cd-idle.png");
-    const std::vector<std::uint32_t> idlePlay = pixelsOf(playTitle);
-    const std::vector<std::uint32_t> idleGrab = pixelsOf(grabTitle);
-    const std::vector<std::uint32_t> idleStatus = pixelsOf(status);
-    const std::vector<std::uint32_t> idleEnd = pixelsOf(row(endCell, 0));
 
     // Tracks 1 and 3: a click on the first's "Grab" cell, a Control-click on the third's.
     clickAt(grabCell.centreX(), row(grabCell, 0).centreY());
