@@ -18,6 +18,7 @@
 #include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/XvfbServer.h"
+#include "testsupport/engine/JackClock.h"
 #include "testsupport/engine/JackMetronome.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/sync/TransportWindowBuilder.h"
@@ -50,10 +51,8 @@ protected:
     static constexpr int recordSwitchY { 124 };
     // A click every quarter second.
     static constexpr int beatsPerMinute { 240 };
-    // The take starts and ends when the program carries the keys out, after they went; on a
-    // loaded machine the start, which also starts the transport, may lag the stop by a second.
+    // The take starts and ends when the program carries the keys out, after they went.
     static constexpr double keyTolerance { 0.25 };
-    static constexpr double startTolerance { 1.0 };
     static constexpr long quietFrames { 4000 };
     // The metronome's click lasts 20 ms: one heard within that of the take's start may have
     // begun before the take, so its onset is not where the take's first sample shows it.
@@ -396,24 +395,32 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
     ASSERT_EQ(testsupport::namesIn(audioFolder).size(), 1u) << "the armed track's record file";
     const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();
 
+    // The take's length is measured on the server's clock: on a loaded machine it runs
+    // slower than the wall clock. The take holds at least what ran between the first
+    // drawn clicks and the Space, and at most what ran between the key and the new file.
+    const testsupport::JackClock clock;
+    ASSERT_TRUE(clock.open());
     const auto pressed = std::chrono::steady_clock::now();
+    const double pressedAt = clock.seconds();
     runCommand("xdotool key KP_Multiply");
     // While it records, the take's event shows the clicks recorded so far in the waveform's
     // colour, not a text waiting for the take's end: a click every 5 columns, and the
     // event's left edge in the selection's red.
     EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && waveColumns(left, top) >= 5; }))
         << "the waveform grows while the take records";
+    const double seenAt = clock.seconds();
     keep("audio-road-recording.png");
     std::this_thread::sleep_until(pressed + std::chrono::seconds(3));
+    const double spaceAt = clock.seconds();
     runCommand("xdotool key space");
-    const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
     // The stop keeps the take and gives the armed track a fresh record file.
     ASSERT_TRUE(peer::waitUntil([&] { return testsupport::namesIn(audioFolder).size() == 2; })) << contentsOf(errors);
+    const double stoppedAt = clock.seconds();
     EXPECT_EQ(runCommand("soxi -r '" + take + "' 2>&1"), std::to_string(testsupport::JackServer::rate) + "\n");
     EXPECT_EQ(runCommand("soxi -b '" + take + "' 2>&1"), std::to_string(PArrangeSetup::defaultSampleSize) + "\n");
     const double seconds = std::stod("0" + runCommand("soxi -D '" + take + "' 2>/dev/null"));
-    EXPECT_LE(seconds, recorded + keyTolerance) << "the take as long as the recording ran";
-    EXPECT_GE(seconds, recorded - startTolerance) << "the take as long as the recording ran";
+    EXPECT_LE(seconds, stoppedAt - pressedAt + keyTolerance) << "the take as long as the recording ran";
+    EXPECT_GE(seconds, spaceAt - seenAt - keyTolerance) << "the take as long as the recording ran";
 
     const std::vector<long> clicks = clicksIn(testsupport::soxSamples(take));
     ASSERT_GE(clicks.size(), static_cast<std::size_t>(seconds * beatsPerMinute / 60.0) - 1) << "the clicks";

@@ -8,14 +8,17 @@
 #include "app/tests/ProgramScreenTest.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace peer {
 
@@ -94,6 +97,17 @@ protected:
         return listening;
     }
 
+    // Waits until the program's first output carries sound: on a loaded machine the
+    // transport may start well after the key that starts it.
+    bool waitForSound() {
+        testsupport::JackCapture listener(jack.name(), static_cast<std::size_t>(jack.sampleRate()) * 150);
+        if (!listener.ready() || !listener.listenTo("Tarvex:out_1")) return false;
+        return waitUntil([&] {
+            const std::vector<float> samples = listener.samples();
+            return std::any_of(samples.begin(), samples.end(), [](float sample) { return sample != 0.0f; });
+        });
+    }
+
     // New project, an audio track and the file imported on it; false where the road stops.
     bool projectWithImportedFile(const std::string& name) {
         if (!choose({ "File", "New Project" })) return false;
@@ -119,8 +133,10 @@ protected:
     // File > Quit; a question about the changed project is answered with its second
     // button, "Don't Save". The program ends by itself, without sanitizer reports.
     void quit(Program& program) {
-        ASSERT_TRUE(choose({ "File" }));
-        testsupport::runCommand("sleep 0.5; xdotool key Up Return");
+        if (!choose({ "File", "Quit" })) {
+            keep("quit-not-chosen.png");
+            FAIL() << "File > Quit";
+        }
         if (waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
             testsupport::runCommand("xdotool key Tab Return");
         expectCleanEnd(program);

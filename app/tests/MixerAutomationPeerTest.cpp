@@ -155,7 +155,9 @@ TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBa
     // Write on, then three drags while the sine plays, the button let go after each hold.
     clickStrip(writeSwitchX, switchY);
     const int knobX = mixerLeft + stripLeft + knobColumn;
-    std::string gesture = "xdotool key space sleep 0.8";
+    runCommand("xdotool key space");
+    ASSERT_TRUE(waitForSound()) << "the play started";
+    std::string gesture = "xdotool sleep 0.3";
     std::vector<int> heldTops;
     int at = startTop + knobHalfHeight;
     for (const int drag : drags) {

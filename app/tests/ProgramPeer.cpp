@@ -100,6 +100,9 @@ void TextProbe::draw(std::uint32_t textRgb, std::uint32_t paper) {
     context.setBkMode(DrawBkMode::transparent);
     context.setTextColor(textRgb);
     context.textOut(probeMargin, probeMargin, text.c_str(), static_cast<int>(text.size()));
+    // The row where menus and buttons underline a mnemonic letter: the letter's own ink
+    // there (a descender) is covered by the line, so it is not looked for.
+    const int underlineRow = probeMargin + font->getMetrics().ascent + 1;
     int left = surface->getWidth();
     int top = surface->getHeight();
     std::vector<Ink> drawn;
@@ -114,7 +117,8 @@ void TextProbe::draw(std::uint32_t textRgb, std::uint32_t paper) {
             height = std::max(height, y + 1);
         }
     }
-    for (Ink& dot : drawn) ink.push_back({ dot.x - left, dot.y - top, dot.rgb });
+    for (Ink& dot : drawn)
+        if (dot.y != underlineRow) ink.push_back({ dot.x - left, dot.y - top, dot.rgb });
     width = drawn.empty() ? 0 : width - left;
     height = drawn.empty() ? 0 : height - top;
 }

@@ -70,6 +70,23 @@ protected:
         ASSERT_TRUE(waitUntil(focusOnProgram)) << "the program takes the keys; " << testsupport::contentsOf(errors);
         testsupport::runCommand("sleep 1");
     }
+    // Waits until the rectangle shows the same pixels on two screenshots a quarter of a second
+    // apart, which leaves them in `shot`: on a loaded machine a window paints in pieces, and a
+    // look taken to compare against later must be its finished one.
+    bool settle(int left, int top, int right, int bottom) {
+        Screenshot before;
+        bool first = true;
+        return waitUntil([&] {
+            testsupport::runCommand("sleep 0.25");
+            if (!screenshot()) return false;
+            bool same = !first;
+            for (int y = top; same && y < bottom; ++y)
+                for (int x = left; same && x < right; ++x) same = shot.pixel(x, y) == before.pixel(x, y);
+            first = false;
+            before = shot;
+            return same;
+        });
+    }
     // Kept beside the test for a person to look at.
     static void keep(const std::string& name) { testsupport::runCommand("import -window root " + name + " 2>&1"); }
 

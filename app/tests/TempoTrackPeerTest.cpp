@@ -147,7 +147,7 @@ TEST_F(TempoTrackPeerTest, CtrlTOpensTheTempoTrackWhereAltClickInsertsAndUndoRem
     const int pointX = windowLeft + 330;
     const int pointY = windowTop + 300;
     runCommand("xdotool mousemove " + std::to_string(pointX) + " " + std::to_string(pointY) + " sleep 0.5");
-    ASSERT_TRUE(peer::waitUntil([&] { return screenshot(); }));
+    ASSERT_TRUE(settle(pointX - 6, pointY - 6, pointX + 7, pointY + 7));
     keep("tempo-track-opened.png");
     const peer::Screenshot opened = shot;
     runCommand("xdotool keydown alt click 1 keyup alt sleep 0.5");
@@ -207,7 +207,7 @@ TEST_F(TempoTrackPeerTest, AStrokeADraggedSignatureAndAnUndoEndUpInTheSavedProje
     const int to = x + 260;
     runCommand("xdotool mousemove " + std::to_string(from) + " " + std::to_string(signatureY) +
                " sleep 0.3 keydown alt click 1 keyup alt sleep 0.8");
-    ASSERT_TRUE(peer::waitUntil([&] { return screenshot(); }));
+    ASSERT_TRUE(settle(from - 8, signatureY - 8, to + 9, signatureY + 9));
     keep("tempo-track-signature-added.png");
     const peer::Screenshot added = shot;
     std::string drag =
