@@ -182,9 +182,7 @@ protected:
     }
     // Quitting asks about the unsaved project; the second button is "Don't Save".
     void quitWithoutSaving() {
-        ASSERT_TRUE(choose({ "File" }));
-        ASSERT_TRUE(peer::waitUntil([&] { return windowShows("^Tarvex$") && screenshot(); }));
-        runCommand("sleep 0.5; xdotool key Up Return");
+        ASSERT_TRUE(choose({ "File", "Quit" }));
         EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
         runCommand("xdotool key Tab Return");
         EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
@@ -236,8 +234,7 @@ protected:
     // File > Quit; a question about a changed project is answered "Don't Save". The program
     // ends by itself, without sanitizer reports.
     void quit(peer::Program& running) {
-        ASSERT_TRUE(choose({ "File" }));
-        runCommand("sleep 0.5; xdotool key Up Return");
+        ASSERT_TRUE(choose({ "File", "Quit" }));
         if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !running.running(); }))
             runCommand("xdotool key Tab Return");
         EXPECT_EQ(running.wait(), 0) << contentsOf(errors);

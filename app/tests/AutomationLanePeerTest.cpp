@@ -90,8 +90,7 @@ protected:
         runCommand("sleep 1");
     }
     void quitProgram() {
-        ASSERT_TRUE(choose({ "File" }));
-        runCommand("sleep 0.5; xdotool key Up Return");
+        ASSERT_TRUE(choose({ "File", "Quit" }));
         if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
             runCommand("xdotool key Tab Return");
         EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
@@ -154,8 +153,7 @@ TEST_F(AutomationLanePeerTest, AStrokeInTheAutomationLaneIsOneEditAutomationStep
     EXPECT_TRUE(undoGone) << "the stroke was one step";
     keep("automation-lane-undone.png");
 
-    ASSERT_TRUE(choose({ "File" }));
-    runCommand("sleep 0.5; xdotool key Up Return");
+    ASSERT_TRUE(choose({ "File", "Quit" }));
     if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
         runCommand("xdotool key Tab Return");
     EXPECT_EQ(program.wait(), 0) << contentsOf(errors);

@@ -60,8 +60,7 @@ TEST_F(RoutingWindowPeerTest, ARubberLineConnectsTwoNodesOfTheGraph) {
     EXPECT_TRUE(peer::waitUntil([&] { return darkAroundMiddle() > 0; })) << "the new connection's line";
     keep("routing-connected.png");
 
-    ASSERT_TRUE(choose({ "File" }));
-    runCommand("sleep 0.5; xdotool key Up Return");
+    ASSERT_TRUE(choose({ "File", "Quit" }));
     // Without a project there is nothing to save: no question comes.
     runCommand("sleep 1");
     if (windowsNamed("^Tarvex$") == 2) runCommand("xdotool key Tab Return");
