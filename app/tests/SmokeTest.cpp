@@ -143,10 +143,15 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
     click(12, menuHeight / 2);
     EXPECT_TRUE(
         waitUntil([&] { return screenshot(shot) && shot.darkPixels(10, menuHeight + 4, 60, fileEntryY(1, 0)) > 10; }));
+    const auto namedTarvex = [] {
+        return std::stoi("0" + runCommand("xdotool search --name '^Tarvex$' 2>/dev/null | wc -l"));
+    };
+    const int before = namedTarvex();
     click(30, fileEntryY(quitItems, quitSeparators));
     // The new project is unsaved: its window asks (ProjectWindowPeerTest checks the
     // question), and the second button is "Don't Save".
-    runCommand("sleep 2; xdotool key Tab Return");
+    EXPECT_TRUE(waitUntil([&] { return namedTarvex() == before + 1; })) << "the save question";
+    runCommand("xdotool key Tab Return");
     EXPECT_EQ(program.wait(), 0);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
