@@ -254,16 +254,19 @@ TEST_F(MidiJackPlayPeer, NotesPlayedIntoAnArmedTrackAreRecordedWithinAPeriodOfTh
         return static_cast<double>(jackTime) * 1e-6 + offset - songZero;
     };
     // A note is stamped with the start of the cycle it arrived in: where JACK
-    // places the cycle, or when its callback ran where that lies far off.
+    // places the cycle, or when its callback ran where that lies far off; that
+    // callback ran before the keyboard's next one, however late a loaded machine let it run.
     for (int index = 0; index < notes; ++index) {
         const Recorded& note = recorded[static_cast<std::size_t>(index)];
         const JackMidiPeer::Departure& on = departures[static_cast<std::size_t>(2 * index)];
         const JackMidiPeer::Departure& off = departures[static_cast<std::size_t>(2 * index + 1)];
         EXPECT_EQ(note.data1, 60 + index);
         EXPECT_GE(note.start, songTimeOf(on.cycleStart) - periodSeconds) << "note " << index;
-        EXPECT_LE(note.start, songTimeOf(on.callback) + periodSeconds) << "note " << index;
+        EXPECT_LE(note.start, std::max(songTimeOf(on.callback) + periodSeconds, songTimeOf(on.nextCallback)))
+            << "note " << index;
         const double end = note.start + note.length;
         EXPECT_GE(end, songTimeOf(off.cycleStart) - periodSeconds) << "note " << index;
-        EXPECT_LE(end, songTimeOf(off.callback) + periodSeconds) << "note " << index;
+        EXPECT_LE(end, std::max(songTimeOf(off.callback) + periodSeconds, songTimeOf(off.nextCallback)))
+            << "note " << index;
     }
 }

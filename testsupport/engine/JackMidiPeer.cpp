@@ -94,6 +94,13 @@ int JackMidiPeer::process(std::uint32_t frames, void* self) {
     const jack_time_t woke = jack_get_time();
     if (jack_get_cycle_times(peer.client, &cycleFrame, &cycleTime, &nextTime, &periodMicroseconds) != 0)
         cycleTime = woke;
+    for (int index = 0; index < peer.pendingCount; ++index) {
+        Departure& left = peer.pending[index];
+        left.nextCallback = woke;
+        if (jack_ringbuffer_write_space(peer.departed) >= sizeof left)
+            jack_ringbuffer_write(peer.departed, reinterpret_cast<const char*>(&left), sizeof left);
+    }
+    peer.pendingCount = 0;
     // A connection made a moment ago may not be in this cycle's graph yet; what
     // is sent waits for it rather than leaving through an unconnected port.
     while (jack_port_connected(peer.output) > 0 &&
@@ -103,9 +110,8 @@ int JackMidiPeer::process(std::uint32_t frames, void* self) {
         if (!data) break;
         jack_ringbuffer_read_advance(peer.outgoing, sizeof header);
         jack_ringbuffer_read(peer.outgoing, reinterpret_cast<char*>(data), header.size);
-        const Departure left { cycleTime, woke, jack_last_frame_time(peer.client) };
-        if (jack_ringbuffer_write_space(peer.departed) >= sizeof left)
-            jack_ringbuffer_write(peer.departed, reinterpret_cast<const char*>(&left), sizeof left);
+        if (peer.pendingCount < pendingCapacity)
+            peer.pending[peer.pendingCount++] = { cycleTime, woke, jack_last_frame_time(peer.client), 0 };
     }
     void* in = jack_port_get_buffer(peer.input, frames);
     const std::uint32_t first = jack_last_frame_time(peer.client);

@@ -46,8 +46,13 @@ public:
         std::uint64_t cycleStart { 0 };
         std::uint64_t callback { 0 };
         std::uint32_t frame { 0 };
+        // When the next cycle's callback ran: a synchronous server starts it only once
+        // every client has run the cycle that carried the message, so a receiver has
+        // read it by then however late the machine let it run.
+        std::uint64_t nextCallback { 0 };
     };
-    // Takes the departures of what was sent, in sending order.
+    // Takes the departures of what was sent, in sending order, once the cycle after
+    // theirs has begun.
     std::vector<Departure> departures();
 
 private:
@@ -59,6 +64,10 @@ private:
     jack_ringbuffer_t* outgoing { nullptr };
     jack_ringbuffer_t* incoming { nullptr };
     jack_ringbuffer_t* departed { nullptr };
+    // This cycle's departures, handed on with the next cycle's wake-up.
+    static constexpr int pendingCapacity { 64 };
+    Departure pending[pendingCapacity] {};
+    int pendingCount { 0 };
 };
 
 }  // namespace testsupport
