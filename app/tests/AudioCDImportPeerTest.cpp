@@ -251,8 +251,11 @@ TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLa
                std::to_string(dialogY + barY) + " mousedown 1 sleep 0.2 mousemove " +
                std::to_string(dialogX + middle + 60) + " " + std::to_string(dialogY + barY) + " sleep 0.2 mousemove " +
                std::to_string(dialogX + middle) + " " + std::to_string(dialogY + barY) +
-               " sleep 0.2 keydown shift sleep 0.3 mouseup 1 sleep 0.2 keyup shift");
+               " sleep 0.2 keydown shift sleep 0.3 mouseup 1");
+    // The bar reads the modifier keys as they are when it handles the release: Shift stays
+    // down until the audition shows, which a loaded machine may handle late.
     EXPECT_TRUE(positionMovesWithin(0.42, 0.51)) << "the audition before the marker; " << contentsOf(errors);
+    runCommand("xdotool keyup shift");
     EXPECT_TRUE(peer::waitUntil([&] { return screenshot() && pixelsOf(playTitle) == idlePlay; }))
         << "the audition ended";
     EXPECT_NE(pixelsOf(row(endCell, 0)), idleEnd) << "the first track's range ends at the marker";

@@ -143,8 +143,7 @@ protected:
     }
     // Ctrl+Q with no project open: the program saves its settings and ends by itself.
     void quitByKey(Program& program) {
-        EXPECT_TRUE(waitUntil(focusOnProgram)) << "the program takes the keys";
-        testsupport::runCommand("xdotool key ctrl+q");
+        EXPECT_TRUE(pressUntil("ctrl+q", [&] { return !program.running(); })) << "the program ends";
         expectCleanEnd(program);
     }
     // The program ended by itself, without sanitizer reports.

@@ -160,10 +160,9 @@ TEST_F(KeyEditorKeysPeerTest, ShiftRightExtendsTheSelectionUpTransposesAndADragg
     ASSERT_TRUE(peer::waitUntil([&] {
         return findActiveCaption(projectLeft, projectTop) && projectTop > 2 * menuBarHeight();
     })) << contentsOf(errors);
-    runCommand("xdotool sleep 1 key ctrl+a sleep 0.5 key Return");
     int left = 0;
     int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] {
+    ASSERT_TRUE(pressUntil("ctrl+a sleep 0.5 key Return", [&] {
         return findActiveCaption(left, top) && (left != projectLeft || top != projectTop);
     })) << "the key editor opens";
     runCommand("xdotool sleep 1");
@@ -207,10 +206,9 @@ TEST_F(KeyEditorKeysPeerTest, TheEraseToolDeletesANoteAndTheMuteToolMutesOne) {
     ASSERT_TRUE(peer::waitUntil([&] {
         return findActiveCaption(projectLeft, projectTop) && projectTop > 2 * menuBarHeight();
     })) << contentsOf(errors);
-    runCommand("xdotool sleep 1 key ctrl+a sleep 0.5 key Return");
     int left = 0;
     int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] {
+    ASSERT_TRUE(pressUntil("ctrl+a sleep 0.5 key Return", [&] {
         return findActiveCaption(left, top) && (left != projectLeft || top != projectTop);
     })) << "the key editor opens";
     runCommand("xdotool sleep 1");

@@ -9,10 +9,13 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "testsupport/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -40,17 +43,39 @@ protected:
         return !testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
     }
     // Clicks the text where it shows in the rectangle (right and bottom -1: to the screen's
-    // edge), once it shows; the pointer rests on it first so that a menu sees it arrive.
+    // edge), once it shows at one place on two screenshots in a row (a menu may be shown
+    // and then moved to fit the screen); the pointer rests on it first so that a menu sees
+    // it arrive.
     bool clickText(const char* text, int left, int top, int right, int bottom) {
         const TextProbe probe(text);
         int x = 0;
         int y = 0;
-        if (!waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top, right, bottom); })) return false;
+        int seenX = -1;
+        int seenY = -1;
+        if (!waitUntil([&] {
+                if (!screenshot() || !shot.find(probe, x, y, left, top, right, bottom)) return false;
+                const bool still = x == seenX && y == seenY;
+                seenX = x;
+                seenY = y;
+                return still;
+            }))
+            return false;
         testsupport::runCommand("xdotool mousemove " + std::to_string(x + probe.getWidth() / 2) + " " +
                                 std::to_string(y + probe.getHeight() / 2) + " sleep 0.3 click 1");
         return true;
     }
     bool clickText(const char* text, int top, int bottom) { return clickText(text, 0, top, -1, bottom); }
+    // Sends the keys once the program has the keyboard, and again while nothing they do
+    // shows within half a minute (at most three times): a loaded machine may lose a key
+    // sent while the program was making or taking down a window.
+    bool pressUntil(const std::string& keys, const std::function<bool()>& done) {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!waitUntil(focusOnProgram)) return done();
+            testsupport::runCommand("xdotool key " + keys);
+            if (testsupport::waitUntil(done, std::chrono::seconds(30), std::chrono::milliseconds(100))) return true;
+        }
+        return done();
+    }
     // A menu of the bar, then the items along its submenus.
     bool choose(std::initializer_list<const char*> path) {
         bool first = true;

@@ -74,8 +74,7 @@ protected:
     }
     // Ctrl+Q; a question about a changed project is answered with its second button.
     void quit(peer::Program& program) {
-        runCommand("xdotool key ctrl+q");
-        if (peer::waitUntil([&] {
+        if (pressUntil("ctrl+q", [&] {
                 return runCommand("xdotool search --name '^Tarvex$' 2>/dev/null | wc -l") == "2\n" ||
                        !program.running();
             }))
