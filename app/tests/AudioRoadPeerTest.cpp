@@ -10,7 +10,7 @@
 // reads and an event on the lane. Screenshots are kept beside the test.
 
 #include "app/tests/AudioRoadTest.h"
-#include "program/project/PArrangeSetup.h"
+#include "project/PArrangeSetup.h"
 #include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
