@@ -36,10 +36,10 @@
 #include "project/PArrangement.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
+#include "tempo/MBeatCalculator.h"
 #include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
-#include "transport/editors/MBeatCalculator.h"
 #include "zspmixer/rewire/ZSPReWireDevice.h"
 
 #include <cstdio>

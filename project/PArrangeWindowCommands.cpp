@@ -44,6 +44,7 @@
 #include "storage/FFileStream.h"
 #include "storage/FFileSystem.h"
 #include "storage/FNPath.h"
+#include "tempo/PMasterTrackEditor.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackList.h"
@@ -54,7 +55,6 @@
 #include "transport/TTempoTrack.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
-#include "transport/editors/PMasterTrackEditor.h"
 #include "zspinterfaces/PAudioExport.h"
 
 #include <cstring>

@@ -11,6 +11,7 @@
 
 #include "app/tests/AudioRoadTest.h"
 #include "project/PArrangeSetup.h"
+#include "sync/TransportWindowBuilder.h"
 #include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
@@ -20,7 +21,6 @@
 #include "testsupport/XvfbServer.h"
 #include "testsupport/engine/JackMetronome.h"
 #include "testsupport/engine/JackServer.h"
-#include "transport/sync/TransportWindowBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -21,13 +21,13 @@
 #include "gui/views/UView.h"
 #include "project/browser/PArrBrowseLink.h"
 #include "project/browser/PArrBrowserIcons.h"
+#include "tempo/MTempoEvent.h"
+#include "tempo/PTempoTrack.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTimeDomainValue.h"
 #include "transport/TTimeSignature.h"
 #include "transport/TransportDevice.h"
-#include "transport/editors/MTempoEvent.h"
-#include "transport/editors/PTempoTrack.h"
 
 #include <algorithm>
 #include <iterator>

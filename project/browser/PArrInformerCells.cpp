@@ -22,13 +22,13 @@
 #include "midi/PMidiNoteValue.h"
 #include "project/browser/PArrBrowseLink.h"
 #include "project/browser/PArrInformer.h"
+#include "tempo/MTempoEvent.h"
 #include "timeedit/MRelativeTimeValue.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeDomainValue.h"
 #include "transport/TTimeSignature.h"
 #include "transport/TTimeValue.h"
-#include "transport/editors/MTempoEvent.h"
 
 #include <cstdio>
 

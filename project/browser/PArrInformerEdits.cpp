@@ -53,6 +53,10 @@
 #include "program/PComponentRegistry.h"
 #include "project/browser/PArrBrowseLink.h"
 #include "project/browser/PArrInformer.h"
+#include "tempo/MSetTempoCommand.h"
+#include "tempo/MTempoEvent.h"
+#include "tempo/PMasterTrackEditor.h"
+#include "tempo/PTempoTrack.h"
 #include "timeedit/MRelativeTimeValue.h"
 #include "transport/TGTransport.h"
 #include "transport/TSignatureTrack.h"
@@ -60,10 +64,6 @@
 #include "transport/TTime.h"
 #include "transport/TTimeSignature.h"
 #include "transport/TTimeValue.h"
-#include "transport/editors/MSetTempoCommand.h"
-#include "transport/editors/MTempoEvent.h"
-#include "transport/editors/PMasterTrackEditor.h"
-#include "transport/editors/PTempoTrack.h"
 
 #include <algorithm>
 #include <cmath>

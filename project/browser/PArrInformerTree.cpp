@@ -40,14 +40,14 @@
 #include "program/PComponentRegistry.h"
 #include "project/browser/PArrBrowseLink.h"
 #include "project/browser/PArrInformer.h"
+#include "tempo/MTempoEvent.h"
+#include "tempo/PTempoTrack.h"
 #include "transport/TGTransport.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeSignature.h"
-#include "transport/editors/MTempoEvent.h"
-#include "transport/editors/PTempoTrack.h"
 
 #include <cmath>
 #include <cstdio>

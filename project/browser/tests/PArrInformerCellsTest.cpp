@@ -19,6 +19,7 @@
 #include "midi/MMidiSysex.h"
 #include "project/browser/PArrBrowseLink.h"
 #include "project/browser/tests/BrowserProject.h"
+#include "tempo/PTempoTrack.h"
 #include "timeedit/MRelativeTimeValue.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
@@ -26,7 +27,6 @@
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeSignature.h"
 #include "transport/TTimeValue.h"
-#include "transport/editors/PTempoTrack.h"
 
 #include <gtest/gtest.h>
 

@@ -24,13 +24,13 @@
 #include "midi/MMidiTrackEvent.h"
 #include "project/browser/PArrBrowseLink.h"
 #include "project/browser/tests/BrowserProject.h"
+#include "tempo/PTempoTrack.h"
 #include "transport/TGTransport.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeSignature.h"
-#include "transport/editors/PTempoTrack.h"
 
 #include <gtest/gtest.h>
 

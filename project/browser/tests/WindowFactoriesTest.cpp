@@ -31,9 +31,9 @@
 #include "project/browser/PArrExplorerWindowFactory.h"
 #include "project/browser/PArrInformer.h"
 #include "project/sheet/views/PTrackSheetWindowFactory.h"
+#include "tempo/PMasterTrackEditor.h"
+#include "tempo/PTempoTrack.h"
 #include "transport/TTempoTrack.h"
-#include "transport/editors/PMasterTrackEditor.h"
-#include "transport/editors/PTempoTrack.h"
 
 #include <gtest/gtest.h>
 
