@@ -29,6 +29,7 @@
 #include "media/PAudioCDImporter.h"
 #include "media/PPool.h"
 #include "media/PPoolDialogs.h"
+#include "mixerrewire/ZSPReWireDevice.h"
 #include "platform/cd/CdDriveProvider.h"
 #include "program/PProgramCommands.h"
 #include "program/TarvexScheme.h"
@@ -40,7 +41,6 @@
 #include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
-#include "zspmixer/rewire/ZSPReWireDevice.h"
 
 #include <cstdio>
 #include <filesystem>

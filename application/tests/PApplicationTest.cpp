@@ -5,7 +5,7 @@
 // project list released and the messenger closed at the end.
 
 #include "application/PApplication.h"
-#include "zspmixer/rewire/tests/ReWireTestSupport.h"
+#include "mixerrewire/tests/ReWireTestSupport.h"
 
 #include "application/PProjectFileTypes.h"
 #include "collect/CmArray.h"

@@ -8,13 +8,13 @@
 #include "collect/CmText.h"
 #include "collect/FMessenger.h"
 #include "media/PImportSource.h"
+#include "mixerwindows/ZSPFXTypeMenu.h"
+#include "mixerwindows/ZSPPluginMenu.h"
 #include "testsupport/RunCommand.h"
 #include "zspinterfaces/AFxPluginFolders.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
-#include "zspmixer/windows/ZSPFXTypeMenu.h"
-#include "zspmixer/windows/ZSPPluginMenu.h"
 
 #include <gtest/gtest.h>
 
