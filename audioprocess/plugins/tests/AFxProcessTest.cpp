@@ -6,7 +6,7 @@
 #include "audio/PAudioProcessCommand.h"
 #include "audioprocess/PAudioProcessDialog.h"
 #include "audioprocess/plugins/PAFxProcess.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
