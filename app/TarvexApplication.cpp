@@ -1,6 +1,6 @@
 #include "app/TarvexApplication.h"
 
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"

@@ -4,8 +4,8 @@
 // window, and a plain document window for a handed-over file that is not a
 // project, inside the frame or as a window of its own with its own menus.
 
+#include "application/PApplication.h"
 #include "collect/UTranslationRecord.h"
-#include "program/application/PApplication.h"
 
 #include <cstdint>
 

@@ -5,9 +5,9 @@
 // appends its ID3 tag when asked and puts the file in place on commit. An export that
 // is not committed leaves the target as it was.
 
-#include "audiofile/engines/CoderEngine.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
+#include "exportengines/CoderEngine.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // opens no file).
 
 #include "audiofile/tests/AudioTestSupport.h"
-#include "program/project/cleanup/PCleanupScan.h"
+#include "project/cleanup/PCleanupScan.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"

@@ -4,9 +4,9 @@
 // is realtime_factor: seconds of audio coded per second of work. ffmpeg's figure includes
 // its start and the reading of the 69 MB input.
 
-#include "audiofile/coded/CodedExportEngine.h"
-#include "audiofile/coded/DTSEngine.h"
-#include "audiofile/coded/DolbyDigitalEngine.h"
+#include "codedaudio/CodedExportEngine.h"
+#include "codedaudio/DTSEngine.h"
+#include "codedaudio/DolbyDigitalEngine.h"
 #include "collect/FInitializer.h"
 #include "storage/FNPath.h"
 #include "testsupport/EnvironmentScope.h"

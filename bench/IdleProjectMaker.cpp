@@ -4,6 +4,7 @@
 // Usage: idle_project_maker <project folder> [tracks, default 64]
 
 #include "app/tests/HeadlessProgram.h"
+#include "application/PApplication.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackCreator.h"
 #include "audio/MAudioTrackEvent.h"
@@ -20,10 +21,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangeSetup.h"
-#include "program/project/PArrangement.h"
-#include "program/project/PProjectInteraction.h"
+#include "project/PArrangeSetup.h"
+#include "project/PArrangement.h"
+#include "project/PProjectInteraction.h"
 #include "storage/FNPath.h"
 
 #include <cstdio>

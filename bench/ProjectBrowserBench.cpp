@@ -33,9 +33,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
-#include "program/project/browser/PArrBrowseLink.h"
-#include "program/project/browser/PArrExplorer.h"
-#include "program/project/browser/PArrInformer.h"
+#include "project/browser/PArrBrowseLink.h"
+#include "project/browser/PArrExplorer.h"
+#include "project/browser/PArrInformer.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TTimeDomain.h"
 

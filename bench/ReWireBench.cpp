@@ -6,13 +6,13 @@
 // floor). The engine has 128 submixer places, so the second half of the channels plays
 // into the busses of the first; the work is the same.
 
+#include "mixerrewire/ZSPReWireDevice.h"
 #include "platform/rewire/ReWire.h"
 #include "platform/rewire/ReWireScript.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/instruments/ZspSynthChannels.h"
 #include "zspmixer/ZSPChannel.h"
-#include "zspmixer/rewire/ZSPReWireDevice.h"
 
 #include <benchmark/benchmark.h>
 

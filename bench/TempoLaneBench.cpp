@@ -13,15 +13,15 @@
 #include "gui/windows/UDesktop.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
+#include "tempo/MTempoAccessor.h"
+#include "tempo/MTempoEvent.h"
+#include "tempo/PTempoTrack.h"
+#include "tempo/PTempoViewer.h"
 #include "timeedit/PTimeEditor.h"
 #include "transport/TGTransport.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
-#include "transport/editors/MTempoAccessor.h"
-#include "transport/editors/MTempoEvent.h"
-#include "transport/editors/PTempoTrack.h"
-#include "transport/editors/PTempoViewer.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

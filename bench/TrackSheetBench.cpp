@@ -8,7 +8,7 @@
 #include "devices/PDeviceLink.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
-#include "program/project/sheet/PTrackSheet.h"
+#include "project/sheet/PTrackSheet.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // engine at 128 kbit/s, beside ffmpeg's own wmav2 encoding of the same samples at the same
 // bit rate. The figure to track is realtime_factor: seconds of audio coded per second.
 
-#include "audiofile/engines/WMAEngine.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
+#include "exportengines/WMAEngine.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"

@@ -6,7 +6,7 @@
 #include "convert/PInterchangeRoot.h"
 #include "engine/MRoot.h"
 #include "gui/windows/UProgressDialogClient.h"
-#include "program/project/PProjectInteraction.h"
+#include "project/PProjectInteraction.h"
 #include "storage/AdlWriter.h"
 
 TARVEX_DEFINE_CLASS(PAES31Filter, UFileFilter, 0)

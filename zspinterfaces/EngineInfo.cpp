@@ -1,7 +1,7 @@
 #include "zspinterfaces/EngineInfo.h"
 
-#include "audiofile/engines/CoderEngine.h"
 #include "collect/FClass.h"
+#include "exportengines/CoderEngine.h"
 #include "gui/views/UView.h"
 
 TARVEX_DEFINE_CLASS(EngineInfo, CmObject, 0)

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <string>
 
-#include "audiofile/engines/CoderEngine.h"
-#include "audiofile/engines/WaveEngine.h"
 #include "collect/CmLinkedList.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
+#include "exportengines/CoderEngine.h"
+#include "exportengines/WaveEngine.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "zspinterfaces/EngineInfo.h"

@@ -1,10 +1,10 @@
 #include "zspinterfaces/PAudioExportView.h"
 
-#include "audiofile/engines/CoderEngine.h"
 #include "collect/CmString.h"
 #include "collect/FClass.h"
 #include "collect/FFileType.h"
 #include "collect/FMessage.h"
+#include "exportengines/CoderEngine.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/geometry/URect.h"
 #include "gui/windows/UFileSelector.h"

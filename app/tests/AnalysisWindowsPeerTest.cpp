@@ -7,6 +7,7 @@
 
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
+#include "application/PApplication.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
@@ -19,8 +20,7 @@
 #include "gui/drawing/UColor.h"
 #include "gui/geometry/URect.h"
 #include "media/PPool.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"

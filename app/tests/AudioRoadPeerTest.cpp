@@ -10,7 +10,8 @@
 // reads and an event on the lane. Screenshots are kept beside the test.
 
 #include "app/tests/AudioRoadTest.h"
-#include "program/project/PArrangeSetup.h"
+#include "project/PArrangeSetup.h"
+#include "sync/TransportWindowBuilder.h"
 #include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
@@ -21,7 +22,6 @@
 #include "testsupport/engine/JackClock.h"
 #include "testsupport/engine/JackMetronome.h"
 #include "testsupport/engine/JackServer.h"
-#include "transport/sync/TransportWindowBuilder.h"
 
 #include <gtest/gtest.h>
 

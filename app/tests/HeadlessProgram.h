@@ -4,6 +4,7 @@
 // user who answers every question quietly: for making and reading project files beside
 // the real program.
 
+#include "application/PApplication.h"
 #include "collect/FInitializer.h"
 #include "gui/application/UController.h"
 #include "media/PImportOptions.h"
@@ -13,8 +14,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
-#include "program/application/PApplication.h"
-#include "program/project/PProjectInteraction.h"
+#include "project/PProjectInteraction.h"
 #include "storage/FNPath.h"
 
 #include <memory>

@@ -8,6 +8,7 @@
 
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
+#include "application/PApplication.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
@@ -15,8 +16,7 @@
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"

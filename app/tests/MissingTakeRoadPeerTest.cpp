@@ -11,7 +11,7 @@
 #include "engine/MRoot.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"

@@ -18,7 +18,7 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MDataNode.h"
 #include "engine/MRoot.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"

@@ -3,6 +3,7 @@
 // sent from the program's menus reach the open pool window. The takes are made by sox.
 
 #include "app/tests/HeadlessProgram.h"
+#include "application/PApplication.h"
 #include "audio/PAudioClip.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
@@ -21,10 +22,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangeWindow.h"
-#include "program/project/PArrangement.h"
-#include "program/project/PProjectInteraction.h"
+#include "project/PArrangeWindow.h"
+#include "project/PArrangement.h"
+#include "project/PProjectInteraction.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"

@@ -7,6 +7,7 @@
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
 
+#include "application/PApplication.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
@@ -16,8 +17,7 @@
 #include "marker/MMarkerEvent.h"
 #include "marker/MMarkerTrackEvent.h"
 #include "marker/PMarkerDevice.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"

@@ -6,13 +6,13 @@
 // anything for it.
 
 #include "app/tests/HeadlessProgram.h"
+#include "application/PApplication.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"

@@ -4,6 +4,7 @@
 
 #include "app/tests/HeadlessProgram.h"
 
+#include "application/PApplication.h"
 #include "audio/PAudioClip.h"
 #include "audio/PAudioImage.h"
 #include "audiofile/AudioImage.h"
@@ -11,8 +12,7 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "media/PPool.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"

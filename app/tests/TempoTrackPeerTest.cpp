@@ -7,10 +7,10 @@
 
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
+#include "application/PApplication.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
-#include "program/application/PApplication.h"
-#include "program/project/PArrangement.h"
+#include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"

@@ -3,8 +3,8 @@
 // and a write of no bytes drains every chunk the encoder still holds into the file.
 
 #include "audiocodec/MP3FhEngine.h"
-#include "audiofile/engines/ID3Tag.h"
 #include "collect/FSharedHolder.h"
+#include "exportengines/ID3Tag.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/menus/UMenu.h"

@@ -3,8 +3,8 @@
 // samples, and an export never committed that leaves the old file.
 
 #include "audiocodec/MP3FhEngine.h"
-#include "audiofile/engines/ID3Tag.h"
 #include "collect/FSharedHolder.h"
+#include "exportengines/ID3Tag.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/UView.h"
 #include "storage/FDefaultPool.h"

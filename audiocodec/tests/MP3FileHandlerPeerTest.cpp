@@ -1,7 +1,7 @@
 #include "audiocodec/MP3FileHandler.h"
 
 #include "audiocodec/MP3FhDecoder.h"
-#include "audiofile/engines/ID3Tag.h"
+#include "exportengines/ID3Tag.h"
 #include "platform/codec/MpegStreamInfo.h"
 #include "storage/FFileStream.h"
 

@@ -11,14 +11,14 @@
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
+#include "mixerwindows/ZSPFXEditorView.h"
+#include "mixerwindows/ZSPFXParamEditorView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
-#include "zspmixer/windows/ZSPFXEditorView.h"
-#include "zspmixer/windows/ZSPFXParamEditorView.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,10 @@
 // The format the mixdown dialog opens with: the project's rate, master channels and
 // record bits, unless the user stored a choice of the engine's before.
 
-#include "audiofile/engines/CoderEngine.h"
-#include "audiofile/engines/WaveBroadcastEngine.h"
 #include "collect/FFileType.h"
 #include "collect/FInitializer.h"
+#include "exportengines/CoderEngine.h"
+#include "exportengines/WaveBroadcastEngine.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "zspinterfaces/EngineInfo.h"

@@ -5,8 +5,8 @@
 
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AOperatorGraph.h"
-#include "audiofile/engines/WaveBroadcastEngine.h"
 #include "collect/FInitializer.h"
+#include "exportengines/WaveBroadcastEngine.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"

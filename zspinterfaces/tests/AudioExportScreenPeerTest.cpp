@@ -6,8 +6,8 @@
 
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AOperatorGraph.h"
-#include "audiofile/engines/WaveEngine.h"
 #include "collect/FSharedHolder.h"
+#include "exportengines/WaveEngine.h"
 #include "gui/application/UController.h"
 #include "gui/application/UTimer.h"
 #include "gui/controls/UControl.h"

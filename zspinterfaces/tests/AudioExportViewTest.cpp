@@ -4,12 +4,12 @@
 // type the user ends on names the engine.
 
 #include "audiofile/WaveFileHandler.h"
-#include "audiofile/engines/WaveBroadcastEngine.h"
-#include "audiofile/engines/WaveEngine.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmString.h"
 #include "collect/FFileType.h"
 #include "collect/FMessage.h"
+#include "exportengines/WaveBroadcastEngine.h"
+#include "exportengines/WaveEngine.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UFileSelectorDialog.h"

@@ -6,7 +6,7 @@
 #include "audio/PAudioProcessCommand.h"
 #include "audioprocess/PAudioProcessDialog.h"
 #include "audioprocess/plugins/PAFxProcess.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FClassRegistry.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
@@ -16,13 +16,13 @@
 #include "gui/controls/UControl.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "mixerwindows/ZSPFXParamEditorView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
-#include "zspmixer/windows/ZSPFXParamEditorView.h"
 
 #include <algorithm>
 #include <cmath>

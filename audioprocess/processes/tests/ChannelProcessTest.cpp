@@ -7,7 +7,7 @@
 #include "audioprocess/processes/PPhaseReverse.h"
 #include "audioprocess/processes/PReverse.h"
 #include "audioprocess/processes/PStereoProcess.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"

@@ -8,7 +8,7 @@
 #include "audioprocess/PAudioRunState.h"
 #include "audioprocess/processes/PEvtDetectionView.h"
 #include "audioprocess/processes/PEvtdetection.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/CmContainer.h"
 #include "collect/CmIterator.h"
 #include "collect/FMemoryStream.h"

@@ -8,7 +8,7 @@
 #include "audioprocess/processes/PEcho.h"
 #include "audioprocess/processes/PEchoView.h"
 #include "audioprocess/processes/PMergeView.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"

@@ -8,7 +8,7 @@
 #include "audioprocess/processes/PEnvelope.h"
 #include "audioprocess/processes/PFadeIn.h"
 #include "audioprocess/processes/PFadeOut.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"

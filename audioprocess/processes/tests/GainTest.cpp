@@ -8,7 +8,7 @@
 #include "audioprocess/processes/PGain.h"
 #include "audioprocess/processes/PGainView.h"
 #include "audioprocess/processes/PSilence.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"

@@ -6,7 +6,7 @@
 #include "audioprocess/processes/PDCOffset.h"
 #include "audioprocess/processes/PNoiseGate.h"
 #include "audioprocess/processes/PNoiseGateView.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"

@@ -8,7 +8,7 @@
 #include "audioprocess/processes/PNormalize.h"
 #include "audioprocess/processes/PNormalizeSetupView.h"
 #include "audioprocess/processes/PNormalizeView.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"

@@ -13,7 +13,7 @@
 #include "audioprocess/processes/PNoiseGate.h"
 #include "audioprocess/processes/PNoiseGateView.h"
 #include "audioprocess/processes/PStereoProcess.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "engine/MInterpolator.h"
 #include "engine/MPoint.h"
 #include "gui/controls/USlider.h"

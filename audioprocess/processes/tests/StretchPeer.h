@@ -5,7 +5,7 @@
 // stretcher library around the built-in ones, recording each call.
 
 #include "audioprocess/processes/PSkelvorithProcess.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "platform/stretch/TimestretchRecord.h"
 
 #include <functional>

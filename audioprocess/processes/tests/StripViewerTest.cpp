@@ -7,7 +7,7 @@
 #include "audioprocess/processes/PEvtDetectionView.h"
 #include "audioprocess/processes/PEvtdetection.h"
 #include "audioprocess/processes/PStripAudioClipViewer.h"
-#include "audioprocess/processes/tests/ProcessPeer.h"
+#include "audioprocess/tests/ProcessPeer.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/tests/WindowFixture.h"

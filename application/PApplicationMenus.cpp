@@ -1,0 +1,231 @@
+// The program's menu bar: the registry-driven commands, the framework's File
+// menu extended, and the program's own menus; the Devices menu that follows
+// the studio.
+
+#include "application/PApplication.h"
+
+#include "application/PMenuTables.h"
+#include "devices/PStudio.h"
+#include "graphed/GCommandManager.h"
+#include "gui/drawing/UColor.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
+#include "media/PAudioCDImporter.h"
+#include "program/PComponentRegistry.h"
+#include "storage/UTranslator.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* addTrackCategory { "AddTrack" };
+constexpr const char* multipleName { "Multiple" };
+constexpr const char* processCategory { "Process" };
+constexpr const char* analyzeCategory { "Analyze" };
+constexpr const char* ellipsis { "..." };
+// The track colour menu: its items carry these tags; each colour's text is
+// the named colour of that index.
+constexpr std::int32_t noColorTag { PApplication::noTrackColorTag };
+constexpr std::int32_t firstColorTag { PApplication::firstTrackColorTag };
+constexpr int trackColorNames[] { 1, 14, 15, 17, 16, 18, 20, 19, 21, 23, 22, 24, 26, 25, 27, 29, 28 };
+
+const char* translated(const char* text) {
+    const UTranslator* translator = UTranslator::get();
+    return translator ? translator->translate(text) : text;
+}
+
+// The command a title suggests: the title without its trailing "...".
+std::string commandNameOf(const PMenuLine& line) {
+    if (line.name) return line.name;
+    std::string name = line.title;
+    const std::string dots = ellipsis;
+    if (name.size() > dots.size() && name.compare(name.size() - dots.size(), dots.size(), dots) == 0)
+        name.resize(name.size() - dots.size());
+    return name;
+}
+
+void addSeparator(UMenu* menu) {
+    menu->appendItem(UMenuItem::separatorText, 0, nullptr);
+}
+
+// The next place after position, which is -1 for appending.
+int nextPlace(int position) {
+    return position < 0 ? position : position + 1;
+}
+
+// One item per registry entry of the category, bound to (prefix, display name).
+void addRegistryItems(GApplication* application, UMenu* menu, const char* prefix, int category) {
+    const PComponentRegistry* registry = PComponentRegistry::get();
+    if (!registry) return;
+    for (int i = 0; i < registry->getCount(category); ++i) {
+        const char* name = registry->getName(category, i).getChars();
+        application->addCommandItem(menu, prefix, name, translated(name), -1, 0);
+    }
+}
+
+}  // namespace
+
+void PApplication::addRegistryCommands() {
+    GCommandManager* table = GCommandManager::getGlobal();
+    const PComponentRegistry* registry = PComponentRegistry::get();
+    if (!table || !registry) return;
+    const auto addAll = [&](const char* prefix, int category) {
+        for (int i = 0; i < registry->getCount(category); ++i) {
+            const char* name = registry->getName(category, i).getChars();
+            table->findOrAddCommand(prefix, name, translated(name));
+        }
+    };
+    addAll(addTrackCategory, PComponentRegistry::trackTypes);
+    table->findOrAddCommand(addTrackCategory, multipleName, nullptr);
+    addAll(processCategory, PComponentRegistry::audioProcesses);
+    addAll(analyzeCategory, PComponentRegistry::audioAnalyses);
+}
+
+UMenuBar* PApplication::createMenuBar() {
+    addRegistryCommands();
+    UMenuBar* bar = GApplication::createMenuBar();
+    extendFileMenu();
+    if (UMenu* standardEdit = getSecondMenu()) {
+        bar->removeMenu(standardEdit);
+        setSecondMenu(nullptr);
+        standardEdit->release();
+    }
+    UMenu* edit = buildEditMenu();
+    setSecondMenu(edit);
+    bar->addMenu(edit);
+    bar->addMenu(buildProjectMenu());
+    bar->addMenu(buildAudioMenu());
+    bar->addMenu(buildMenu("MIDI", programmenus::midiLines, std::size(programmenus::midiLines), "MIDI"));
+    bar->addMenu(buildPoolMenu());
+    bar->addMenu(
+        buildMenu("Transport", programmenus::transportLines, std::size(programmenus::transportLines), "Transport"));
+    devicesMenu = new UMenu(translated("Devices"));
+    rebuildDevicesMenu();
+    bar->addMenu(devicesMenu);
+    bar->addWindowMenu();
+    UMenu* help = buildMenu("Help", programmenus::helpLines, std::size(programmenus::helpLines), "Help");
+    bar->addMenu(help);
+    return bar;
+}
+
+UMenu* PApplication::createProgramMenu(const char* title) {
+    const std::string name = title ? title : "";
+    if (name == "Project") return buildProjectMenu();
+    if (name == "Audio") return buildAudioMenu();
+    if (name == "MIDI") return buildMenu("MIDI", programmenus::midiLines, std::size(programmenus::midiLines), "MIDI");
+    if (name == "Transport")
+        return buildMenu("Transport", programmenus::transportLines, std::size(programmenus::transportLines),
+                         "Transport");
+    if (name == "Help") return buildMenu("Help", programmenus::helpLines, std::size(programmenus::helpLines), "Help");
+    if (name != "Devices") return nullptr;
+    devicesMenu = new UMenu(translated("Devices"));
+    rebuildDevicesMenu();
+    return devicesMenu;
+}
+
+void PApplication::addLines(UMenu* menu, const PMenuLine* lines, std::size_t count, const char* category,
+                            int position) {
+    for (std::size_t i = 0; i < count; ++i, position = nextPlace(position)) {
+        const PMenuLine& line = lines[i];
+        if (!line.title) {
+            if (position < 0)
+                addSeparator(menu);
+            else
+                menu->insertItem(position, UMenuItem::separatorText, 0, nullptr);
+        } else if (line.lines) {
+            UMenu* sub = buildMenu(line.title, line.lines, line.lineCount, category);
+            if (position < 0)
+                menu->appendSubMenu(sub);
+            else
+                menu->insertSubMenu(sub, position);
+        } else if (PAudioCDImporter::isOffered(commandNameOf(line).c_str())) {
+            addCommandItem(menu, line.category ? line.category : category, commandNameOf(line).c_str(),
+                           translated(line.title), position, 0);
+        }
+    }
+}
+
+UMenu* PApplication::buildMenu(const char* title, const PMenuLine* lines, std::size_t count, const char* category) {
+    auto* menu = new UMenu(translated(title));
+    addLines(menu, lines, count, category);
+    return menu;
+}
+
+void PApplication::extendFileMenu() {
+    UMenu* file = getFirstMenu();
+    if (!file) return;
+    const auto after = [file](std::int32_t tag) {
+        const UMenuItem* item = file->findItemByTag(tag);
+        return item ? item->getPosition() + 1 : file->getItemCount();
+    };
+    if (UMenuItem* newItem = file->findItemByTag(newTag)) newItem->setText(translated("New Project"));
+    addCommandItem(file, fileCategory, "New Library", translated("New Library..."), after(newTag), 0);
+    addCommandItem(file, fileCategory, "Open Library", translated("Open Library..."), after(openTag), 0);
+    const int saveAsPlace = after(saveAsTag);
+    addCommandItem(file, fileCategory, "Save As Template", translated("Save as Template..."), saveAsPlace, 0);
+    addCommandItem(file, fileCategory, "Save Pool", translated("Save Library..."), saveAsPlace + 1, 0);
+    // Directly after Revert, in their order.
+    addLines(file, programmenus::fileTailLines, std::size(programmenus::fileTailLines), fileCategory, after(revertTag));
+    // Without the frame the recent menu comes back unplaced: it goes where the frame's would.
+    UMenu* recent = createRecentMenu(translated("Recent Projects"));
+    if (recent && !recent->getOwner()) file->insertSubMenu(recent, std::max(0, file->getItemCount() - 2));
+}
+
+UMenu* PApplication::buildEditMenu() {
+    auto* edit = new UMenu(translated("Edit"));
+    const auto addUndoItem = [this, edit](const char* name, std::int32_t tag) {
+        UMenuItem* item = addCommandItem(edit, editCategory, name, translated(name), -1, tag);
+        item->setFixed(true);
+        item->setEnabled(false);
+    };
+    addUndoItem("Undo", undoTag);
+    addUndoItem("Redo", redoTag);
+    addLines(edit, programmenus::editLines, std::size(programmenus::editLines), editCategory);
+    return edit;
+}
+
+UMenu* PApplication::buildProjectMenu() {
+    auto* project = new UMenu(translated("Project"));
+    auto* addTrack = new UMenu(translated("Add Track"));
+    addRegistryItems(this, addTrack, addTrackCategory, PComponentRegistry::trackTypes);
+    addSeparator(addTrack);
+    addCommandItem(addTrack, addTrackCategory, multipleName, translated("Multiple..."), -1, 0);
+    project->appendSubMenu(addTrack);
+    addCommandItem(project, "Project", "Remove Track", translated("Remove Selected Tracks"), -1, 0);
+    auto* colors = new UMenu(translated("Colorize Selected Tracks"));
+    colors->appendItem(translated("No Color"), noColorTag, this);
+    addSeparator(colors);
+    for (std::size_t i = 0; i < std::size(trackColorNames); ++i)
+        colors->appendItem(UColor::getColorName(trackColorNames[i]), firstColorTag + static_cast<std::int32_t>(i),
+                           this);
+    project->appendSubMenu(colors);
+    addLines(project, programmenus::projectTailLines, std::size(programmenus::projectTailLines), "Project");
+    return project;
+}
+
+UMenu* PApplication::buildAudioMenu() {
+    auto* audio = new UMenu(translated("Audio"));
+    auto* process = new UMenu(translated("Process"));
+    addRegistryItems(this, process, processCategory, PComponentRegistry::audioProcesses);
+    audio->appendSubMenu(process);
+    // No plug-in manager knows a plug-in yet: no "Plug-ins" submenu.
+    auto* analyze = new UMenu(translated("Analyze"));
+    addRegistryItems(this, analyze, analyzeCategory, PComponentRegistry::audioAnalyses);
+    audio->appendSubMenu(analyze);
+    addLines(audio, programmenus::audioTailLines, std::size(programmenus::audioTailLines), "Audio");
+    return audio;
+}
+
+UMenu* PApplication::buildPoolMenu() {
+    return buildMenu("Pool", programmenus::poolLines, std::size(programmenus::poolLines), "Media");
+}
+
+// The studio's device panels, then the program's own lines.
+void PApplication::rebuildDevicesMenu() {
+    if (!devicesMenu) return;
+    devicesMenu->removeAll();
+    if (PStudio* studio = PStudio::get()) studio->fillPanelMenu(devicesMenu);
+    addLines(devicesMenu, programmenus::devicesTailLines, std::size(programmenus::devicesTailLines), devicesCategory);
+}

@@ -1,5 +1,0 @@
-#include "audiofile/coded/PDTSOptionDialog.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS(PDTSOptionDialog, PAC3OptionDialog, 0)

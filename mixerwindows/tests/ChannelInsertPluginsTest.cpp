@@ -1,0 +1,209 @@
+// A channel's insert slots with the LV2 plug-ins of a Debian package (fomp) behind the
+// translator: each plug-in chosen in the slot's menu, by the keys a user would press, is the
+// one the host loads (its URI), and the slot's EDIT switch opens the editor a master slot
+// opens for it, which goes again when the switch is clicked off.
+
+#include "gui/tests/WindowFixture.h"
+#include "zspinterfaces/tests/PluginTestSupport.h"
+
+#include "collect/CmText.h"
+#include "gui/controls/USwitch.h"
+#include "gui/geometry/UPoint.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/resources/UResModule.h"
+#include "gui/values/UValue.h"
+#include "gui/windows/UWindow.h"
+#include "mixerwindows/JQInsertStrip.h"
+#include "mixerwindows/JQMixerBitmaps.h"
+#include "mixerwindows/ZSPFXEditorWindows.h"
+#include "mixerwindows/ZSPFXParamEditor.h"
+#include "mixerwindows/ZSPFXTypeMenu.h"
+#include "platform/win/Keys.h"
+#include "storage/FSpecialFolders.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxPluginRecord.h"
+#include "zspinterfaces/AHostBusses.h"
+#include "zspinterfaces/AMixerHostLink.h"
+#include "zspinterfaces/ANEffect.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPMixerDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern const UResModule tarvexProgramResourcesForMixer;
+
+using testsupport::EngineSession;
+
+namespace zsp::test {
+
+namespace {
+
+constexpr const char* insertProgramName { "Tarvex" };
+
+struct Choice {
+    const char* name;
+    const char* uri;
+};
+
+// Three plug-ins of the fomp package, none with an editor of its own; "reverb" is the last
+// of the six the host lists, whose tag lies past the range a new slot's value starts with.
+constexpr Choice fompChoices[] {
+    { "Auto-wah", "http://drobilla.net/plugins/fomp/autowah" },
+    { "reverb", "http://drobilla.net/plugins/fomp/reverb" },
+    { "CS Chorus 2", "http://drobilla.net/plugins/fomp/cs_chorus2" },
+};
+
+class ChannelInsertPluginsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("/usr/lib/lv2/fomp.lv2")) GTEST_SKIP() << "the fomp package is not installed";
+        WindowTest::SetUp();
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResourcesForMixer);
+        savedName = FSpecialFolders::getApplicationName();
+        FSpecialFolders::setApplicationName(insertProgramName);
+        if (AFxManager::global() != nullptr) deleteEffectManager();
+        folder.emplace();
+        std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, folder->plugins() + AFxManager::translatorLibrary);
+        const std::string bundles = lv2.file("bundles");
+        std::filesystem::create_directories(bundles);
+        std::filesystem::copy("/usr/lib/lv2/fomp.lv2", bundles + "/fomp.lv2", std::filesystem::copy_options::recursive);
+        path.emplace("LV2_PATH", bundles.c_str());
+        manager.emplace();
+        ASSERT_TRUE(ZSPMixerDevice::startUp());
+        mixer = ZSPMixerDevice::global();
+        createHostBusses();
+        AMixerHostLink::startUp();
+        ZSPFXEditorWindows::startUp();
+        channel = mixer->createChannel(0, false, false);
+        channel->refreshParameters();
+        window = openWindow(URect(40, 40, 40 + JQInsertStrip::width + 20, 40 + JQInsertStrip::height + 20));
+        inserts = new JQInsertStrip;
+        window->addSubview(inserts);
+        inserts->setChannel(channel);
+        pump();
+        started = true;
+    }
+    void TearDown() override {
+        if (!started) return;
+        for (UWindow* open : desktop->getAllWindows())
+            if (dynamic_cast<ZSPFXParamEditor*>(open) != nullptr) open->close();
+        pump();
+        inserts->setChannel(nullptr);
+        ZSPFXEditorWindows::shutDown();
+        AMixerHostLink::shutDown();
+        deleteHostBusses();
+        ZSPMixerDevice::shutDown();
+        manager.reset();
+        path.reset();
+        folder.reset();
+        FSpecialFolders::setApplicationName(savedName.c_str());
+        JQMixerBitmaps::releaseAll();
+        UResLoader::getDefault()->setModule(savedModule);
+        WindowTest::TearDown();
+    }
+
+    // The keys that reach the item of that text in the menu the slot pops up: Down to it
+    // from nothing chosen (from the first item in a submenu Right opened), Right into a
+    // submenu, Return on the item. Empty when the menu does not hold it.
+    static bool keysTo(const UMenu& menu, const std::string& text, bool opened, std::vector<int>& keys) {
+        int position = opened ? -1 : 0;
+        for (int i = 0; i < menu.getItemCount(); ++i) {
+            const UMenuItem* item = menu.getItemAt(i);
+            if (item->isSeparator()) continue;
+            ++position;
+            std::vector<int> deeper;
+            const bool here = item->getSubMenu() == nullptr && std::string(item->getText().getChars()) == text;
+            if (!here && (item->getSubMenu() == nullptr || !keysTo(*item->getSubMenu(), text, true, deeper))) continue;
+            keys.insert(keys.end(), static_cast<std::size_t>(position), win::VK_DOWN);
+            keys.push_back(here ? win::VK_RETURN : win::VK_RIGHT);
+            keys.insert(keys.end(), deeper.begin(), deeper.end());
+            return true;
+        }
+        return false;
+    }
+    // Pops the slot's plug-in menu up and presses the keys to the plug-in of that name.
+    bool chooseInSlot(int slot, const char* name) {
+        ZSPFXTypeMenu* control = inserts->getPluginMenu(slot);
+        std::vector<ZSPPluginMenu::Entry> entries;
+        bool preload = false;
+        if (!ZSPFXTypeMenu::collectPlugins(entries, preload)) return false;
+        UMenu* model = ZSPPluginMenu::build(entries, control->getSlotKind(), 0, preload);
+        std::vector<int> keys;
+        const bool found = keysTo(*model, name, false, keys);
+        model->release();
+        if (!found) return false;
+        std::int64_t delay = 20 * ms;
+        for (int key : keys) {
+            backend->pressKey(key, 0, false, delay);
+            backend->releaseKey(key, false, delay + ms);
+            delay += 20 * ms;
+        }
+        control->mouseDown(UPoint(5, 5));
+        pump();
+        return true;
+    }
+    // The URI of the plug-in the host holds in the channel's slot; empty for none.
+    static std::string loadedUri(int slot) {
+        const ANEffect* effect = AFxManager::global()->getInsertEffect(0, slot);
+        const AFxPluginRecord* record = effect ? AFxManager::global()->findFound(effect->getPluginIndex()) : nullptr;
+        return record ? record->uri : std::string();
+    }
+    void clickEdit(int slot) {
+        USwitch* edit = inserts->getEditorButton(slot);
+        UPoint middle(edit->getWidth() / 2, edit->getHeight() / 2);
+        edit->localToScreen(middle);
+        clickAt(middle);
+        pump();
+    }
+
+    EngineSession session { EngineSession::Options {} };
+    testsupport::TemporaryFolder lv2;
+    std::optional<PluginFolder> folder;
+    std::optional<testsupport::EnvironmentScope> path;
+    std::optional<ManagerSession> manager;
+    ZSPMixerDevice* mixer { nullptr };
+    ZSPChannel* channel { nullptr };
+    TestWindow* window { nullptr };
+    JQInsertStrip* inserts { nullptr };
+    const UResModule* savedModule { nullptr };
+    std::string savedName;
+    bool started { false };
+};
+
+}  // namespace
+
+TEST_F(ChannelInsertPluginsTest, EachPluginChosenInTheSlotsMenuIsTheOneLoaded) {
+    for (const Choice& choice : fompChoices) {
+        ASSERT_TRUE(chooseInSlot(0, choice.name)) << choice.name << " is not in the menu";
+        EXPECT_EQ(loadedUri(0), choice.uri) << choice.name;
+        CmText shown;
+        inserts->getPluginMenu(0)->getValueObject()->toString(shown);
+        EXPECT_STREQ(shown.getChars(), choice.name) << "the slot shows what it holds";
+    }
+}
+
+TEST_F(ChannelInsertPluginsTest, EditOpensTheGenericEditorOfTheSlotsPluginAndClosesIt) {
+    ASSERT_TRUE(chooseInSlot(1, fompChoices[0].name));
+    ANEffect* effect = AFxManager::global()->getInsertEffect(0, 1);
+    ASSERT_NE(effect, nullptr);
+    clickEdit(1);
+    UWindow* editor = effect->getEditorWindow();
+    ASSERT_NE(dynamic_cast<ZSPFXParamEditor*>(editor), nullptr) << "the generic editor";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(inserts->getEditorButton(1)->getValueObject()->getValue(), 1);
+    clickEdit(1);
+    EXPECT_EQ(effect->getEditorWindow(), nullptr) << "EDIT off closes it";
+}
+
+}  // namespace zsp::test

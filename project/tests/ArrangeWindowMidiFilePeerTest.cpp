@@ -1,0 +1,148 @@
+// The project window's MIDI file commands: "Import MIDI File" asks whether a
+// new project should take the file and imports into this one as one undo
+// step; "Export MIDI File" writes the MIDI tracks to the file the user
+// chooses (read back by midicsv), tells when there are none, and leaves a
+// file already there as it was when the export fails.
+
+#include "project/tests/ArrangeWindowFixture.h"
+
+#include "engine/MListNode.h"
+#include "engine/MRoot.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrackEvent.h"
+#include "midi/MMidiTrackKind.h"
+#include "testsupport/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using testsupport::runCommand;
+
+// The fixture's user, who also picks the files the test names.
+class FilePickingUser : public ScriptedUser {
+public:
+    FNPath* chooseFileToOpen(const char* title, const FFileType*, FNPath*) override {
+        titles.emplace_back(title);
+        return toOpen.empty() ? nullptr : new FNPath(toOpen.c_str(), FNPath::fileKind);
+    }
+    FNPath* chooseFileToSave(const char* title, const FFileType*, FNPath*) override {
+        titles.emplace_back(title);
+        return toSave.empty() ? nullptr : new FNPath(toSave.c_str(), FNPath::fileKind);
+    }
+
+    std::string toOpen;
+    std::string toSave;
+    std::vector<std::string> titles;
+};
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class ArrangeWindowMidiFilePeerTest : public ArrangeWindowTest {
+protected:
+    void SetUp() override {
+        ArrangeWindowTest::SetUp();
+        fixtureUser = PProjectInteraction::install(&picker);
+    }
+    void TearDown() override {
+        PProjectInteraction::install(fixtureUser);
+        ArrangeWindowTest::TearDown();
+    }
+    int countMidiTracks() const {
+        const MDataNode* tracks = document->getRoot()->getNode();
+        int count = 0;
+        for (int at = 0; at < tracks->getEventCount(); ++at)
+            count += tracks->getEventAt(at)->isKindOf("MMidiTrackEvent") ? 1 : 0;
+        return count;
+    }
+    MMidiTrackEvent* addMidiTrack() {
+        MRoot* root = document->getRoot();
+        auto* track = static_cast<MMidiTrackEvent*>(MMidiTrackKind::createTrackType(root));
+        track->setName("Keys");
+        auto* part = new MMidiPartEvent("Keys", track->getNode()->getTimeDomain());
+        part->setStart(0.0);
+        part->setLength(1920.0);
+        auto* note = new MMidiNote();
+        note->setData1(60);
+        note->setData2(100);
+        note->setStart(0.0);
+        note->setLength(480.0);
+        static_cast<MListNode*>(part->getNode())->insertEvent(note);
+        static_cast<MListNode*>(track->getNode())->insertEvent(part);
+        static_cast<MListNode*>(root->getNode())->insertEvent(track);
+        return track;
+    }
+
+    FilePickingUser picker;
+    PProjectInteraction* fixtureUser { nullptr };
+};
+
+}  // namespace
+
+TEST_F(ArrangeWindowMidiFilePeerTest, ImportAsksForANewProjectThenTakesTheFileAsOneStep) {
+    ASSERT_NE(openProject(), nullptr);
+    const std::string csv = folder.file("song.csv");
+    picker.toOpen = folder.file("song.mid");
+    std::ofstream(csv) << "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Title_t, \"Bass\"\n"
+                          "1, 0, Note_on_c, 0, 40, 90\n1, 480, Note_off_c, 0, 40, 0\n1, 480, End_track\n"
+                          "0, 0, End_of_file\n";
+    runCommand("timeout 20 csvmidi " + csv + " " + picker.toOpen);
+    EXPECT_EQ(command("File", "Import MIDI File", true), 1);
+    picker.answer = 1;  // "Create": the application's to make
+    EXPECT_EQ(command("File", "Import MIDI File", false), 0);
+    ASSERT_FALSE(picker.questions.empty());
+    EXPECT_EQ(picker.questions.back(), "Do you want to create a new project?");
+    picker.answer = 3;  // "Cancel"
+    EXPECT_EQ(command("File", "Import MIDI File", false), -1);
+    EXPECT_EQ(countMidiTracks(), 0);
+    const int steps = undoCount();
+    picker.answer = 2;  // "No": into this project
+    EXPECT_EQ(command("File", "Import MIDI File", false), 1);
+    ASSERT_FALSE(picker.titles.empty());
+    EXPECT_EQ(picker.titles.back(), "Import MIDI");
+    EXPECT_EQ(countMidiTracks(), 1);
+    EXPECT_EQ(undoCount(), steps + 1);
+    picker.toOpen.clear();
+    EXPECT_EQ(command("File", "Import MIDI File", false), -1) << "no file chosen";
+}
+
+TEST_F(ArrangeWindowMidiFilePeerTest, ExportWritesTheMidiTracksOrTellsThereAreNone) {
+    ASSERT_NE(openProject(), nullptr);
+    picker.toSave = folder.file("out.mid");
+    EXPECT_EQ(command("File", "Export MIDI File", true), -1);
+    EXPECT_TRUE(picker.questions.empty()) << "a question of the menu tells nothing";
+    EXPECT_EQ(command("File", "Export MIDI File", false), -1);
+    ASSERT_FALSE(picker.questions.empty());
+    EXPECT_EQ(picker.questions.back(), "This project contains no MIDI track!");
+    EXPECT_FALSE(std::filesystem::exists(picker.toSave));
+
+    addMidiTrack();
+    EXPECT_EQ(command("File", "Export MIDI File", true), 1);
+    EXPECT_EQ(command("File", "Export MIDI File", false), 1);
+    EXPECT_EQ(picker.titles.back(), "Export MIDI File");
+    const std::string csv = runCommand("timeout 20 midicsv " + picker.toSave + " 2>&1");
+    EXPECT_NE(csv.find("2, 0, Title_t, \"Keys\"\n2, 0, Note_on_c, 0, 60, 100"), std::string::npos) << csv;
+}
+
+TEST_F(ArrangeWindowMidiFilePeerTest, AFailedExportLeavesTheFileThereAsItWas) {
+    ASSERT_NE(openProject(), nullptr);
+    picker.toSave = folder.file("kept.mid");
+    std::ofstream(picker.toSave) << "the earlier file";
+    // Muted, the only MIDI track leaves nothing to write.
+    addMidiTrack()->setMuted(true);
+    EXPECT_EQ(command("File", "Export MIDI File", false), -1);
+    EXPECT_EQ(contentsOf(picker.toSave), "the earlier file");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.getPath()))
+        EXPECT_NE(entry.path().extension(), ".part") << "a replacement left behind: " << entry.path();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "beside/Beside.h"
+#include "low/Low.h"
+
+struct High { };

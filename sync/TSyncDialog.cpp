@@ -1,0 +1,302 @@
+#include "sync/TSyncDialog.h"
+
+#include "collect/CmContainer.h"
+#include "collect/CmString.h"
+#include "collect/FClass.h"
+#include "collect/FInitializer.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "devices/PDevice.h"
+#include "devices/PPort.h"
+#include "devices/PStudio.h"
+#include "gui/controls/UCheckBox.h"
+#include "gui/controls/URadioButton.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UValueBox.h"
+#include "gui/values/UIntValue.h"
+#include "midi/PMidiDevice.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
+#include "sync/SyncSendPorts.h"
+#include "transport/TransportDevice.h"
+#include "zspdll/VE.h"
+
+#include <algorithm>
+
+TARVEX_DEFINE_CLASS(TSyncDialog, UModalDialog, 0)
+
+TSyncDialog::QornProbe TSyncDialog::qornProbe = &VE_canQORNTimeCodeRead;
+
+namespace {
+
+const FInitializer syncDialogHook(&TSyncDialog::storeFirstDefaults, TSyncDialog::startUpHookName);
+
+constexpr int syncDialogLeft { 200 };
+constexpr int syncDialogTop { 200 };
+constexpr int syncDialogRight { 670 };
+constexpr int syncDialogBottom { 520 };
+constexpr int syncRowHeight { 20 };
+constexpr int syncColumnWidth { 150 };
+constexpr int syncMargin { 10 };
+constexpr int syncFieldWidth { 50 };
+constexpr int syncMinimumDropOut { 3 };
+constexpr int syncMaximumFrames { 1000 };
+constexpr int syncMinimumLock { 1 };
+// Shown when the store has no value yet.
+constexpr int syncShownDropOut { 6 };
+constexpr int syncShownLock { 3 };
+constexpr int syncFirstDropOut { 10 };
+constexpr int syncFirstLock { 5 };
+
+// The studio device each button stands for, by tag; "None" for the first.
+constexpr const char* const syncSourceDevices[] { "None",           "MTC Reader",     "9-Pin Device 1",
+                                                  "9-Pin Device 2", "ZSP Multitrack", "ZSP System Link" };
+constexpr const char* const syncSourceTitles[] {
+    "None", "MIDI Timecode", "9-Pin Device 1", "9-Pin Device 2", "QORN Positioning Protocol", "Zsp System Link", nullptr
+};
+constexpr const char* const syncMachineDevices[] { "None", "MMC Master", "9-Pin Device 1", "9-Pin Device 2" };
+constexpr const char* const syncMachineTitles[] { "None", "MIDI Machine Control", "9-Pin Device 1", "9-Pin Device 2",
+                                                  nullptr };
+
+template <std::size_t count>
+std::int32_t syncTagOfDevice(const char* const (&devices)[count], std::int32_t firstTag, const char* stored) {
+    if (!stored) return firstTag;
+    for (std::size_t index = 1; index < count; ++index)
+        if (CmText(stored) == CmText(devices[index])) return firstTag + static_cast<std::int32_t>(index);
+    return firstTag;
+}
+
+int syncStoredInt(const char* key, int missing) {
+    std::int32_t value = missing;
+    FDefaultPool::getGlobal()->readInt(TSyncDialog::section, key, value);
+    return value;
+}
+
+// Device name, input name pairs.
+std::vector<std::pair<CmText, CmText>> syncStoredPorts(const char* key) {
+    std::vector<std::pair<CmText, CmText>> pairs;
+    const CmContainer* texts = syncsendports::readPairs(key);
+    if (!texts) return pairs;
+    for (int index = 0; index + 1 < texts->getCount(); index += 2) {
+        const auto* device = dynamic_cast<const CmString*>(texts->at(index));
+        const auto* input = dynamic_cast<const CmString*>(texts->at(index + 1));
+        if (device && input) pairs.emplace_back(device->getText(), input->getText());
+    }
+    return pairs;
+}
+
+}  // namespace
+
+TSyncDialog::TSyncDialog()
+    : UModalDialog(URect(syncDialogLeft, syncDialogTop, syncDialogRight, syncDialogBottom), 1,
+                   "Synchronization Setup") {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    sourceTag = syncTagOfDevice(syncSourceDevices, firstSourceTag, defaults->getString(section, timecodeSourceKey));
+    machineTag = syncTagOfDevice(syncMachineDevices, firstMachineTag, defaults->getString(section, machineControlKey));
+    addRadioGroup("Timecode Source", syncMargin, syncMargin, firstSourceTag, lastSourceTag, sourceTag,
+                  syncSourceTitles);
+    if (UControl* qorn = findControl(qornSourceTag)) qorn->setEnabled(qornProbe && qornProbe() != 0);
+    addRadioGroup("Machine Control", syncMargin + syncColumnWidth, syncMargin, firstMachineTag, lastMachineTag,
+                  machineTag, syncMachineTitles);
+
+    const int optionsLeft = syncMargin + 2 * syncColumnWidth;
+    addSubview(
+        new UTextDisplay(URect(optionsLeft, syncMargin, optionsLeft + syncColumnWidth, syncMargin + syncRowHeight), 0,
+                         nullptr, "Options"));
+    const int rows[] { syncMargin + syncRowHeight, syncMargin + 2 * syncRowHeight, syncMargin + 3 * syncRowHeight };
+    UIntValue* dropOut =
+        addChoice(dropOutTag, syncMinimumDropOut, syncMaximumFrames, syncStoredInt(dropOutFramesKey, syncShownDropOut));
+    UIntValue* lock =
+        addChoice(lockTag, syncMinimumLock, syncMaximumFrames, syncStoredInt(lockFramesKey, syncShownLock));
+    UIntValue* hours = addChoice(ignoreHoursTag, 0, 1, syncStoredInt(ignoreHoursKey, 1) != 0 ? 1 : 0);
+    const auto rowFrame = [optionsLeft](int top) {
+        return URect(optionsLeft, top, optionsLeft + syncColumnWidth, top + syncRowHeight - 2);
+    };
+    auto* dropOutBox = new UValueBox(rowFrame(rows[0]), 0, dropOut, "Drop Out Time", syncFieldWidth);
+    auto* lockBox = new UValueBox(rowFrame(rows[1]), 0, lock, "Lock Time", syncFieldWidth);
+    auto* hoursBox = new UCheckBox(rowFrame(rows[2]), hours, "Ignore Hours");
+    for (UControl* control :
+         { static_cast<UControl*>(dropOutBox), static_cast<UControl*>(lockBox), static_cast<UControl*>(hoursBox) }) {
+        addSubview(control);
+        for (Choice& choice : choices)
+            if (choice.value.get() == control->getValueObject()) choice.control = control;
+    }
+
+    const int lowerTop = syncMargin + 7 * syncRowHeight;
+    embedSetupView("MMC Master", "MIDI Machine Control Settings", syncMargin, lowerTop);
+    embedSetupView("MTC Reader", "MIDI Timecode Settings", syncMargin + syncColumnWidth, lowerTop);
+
+    if (const PStudio* studio = PStudio::get()) {
+        const int count = studio->countPorts(true, "PMidiEvent");
+        for (int index = 1; index <= count; ++index)
+            if (PPort* port = studio->findPort(index, true, "PMidiEvent")) inputs.push_back(port);
+    }
+    addPortList("Send MIDI Timecode", optionsLeft, syncMargin + 5 * syncRowHeight, firstMtcPortTag, mtcSendPortsKey);
+    addPortList("Send MIDI Clock", optionsLeft + syncColumnWidth / 2, syncMargin + 5 * syncRowHeight, firstClockPortTag,
+                clockSendPortsKey);
+
+    addHelpButton(helpTopic);
+    addOkCancelButtons(okTag, cancelTag, nullptr);
+}
+
+TSyncDialog::~TSyncDialog() = default;
+
+UIntValue* TSyncDialog::addChoice(std::int32_t tag, int minimum, int maximum, int initial, PPort* port) {
+    auto* value = new UIntValue(minimum, maximum);
+    value->setValue(std::clamp(initial, minimum, maximum));
+    value->setClient(this, tag);
+    choices.push_back(Choice { tag, std::unique_ptr<UIntValue>(value), nullptr, port });
+    return value;
+}
+
+void TSyncDialog::addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
+                                std::int32_t selected, const char* const* titles) {
+    addSubview(new UTextDisplay(URect(left, top, left + syncColumnWidth, top + syncRowHeight), 0, nullptr, title));
+    for (std::int32_t tag = firstTag; tag <= lastTag && titles[tag - firstTag]; ++tag) {
+        const int rowTop = top + (tag - firstTag + 1) * syncRowHeight;
+        UIntValue* value = addChoice(tag, 0, 1, tag == selected ? 1 : 0);
+        auto* button = new URadioButton(URect(left, rowTop, left + syncColumnWidth, rowTop + syncRowHeight - 2), value,
+                                        titles[tag - firstTag]);
+        choices.back().control = button;
+        addSubview(button);
+    }
+}
+
+int TSyncDialog::addPortList(const char* title, int left, int top, std::int32_t firstTag, const char* key) {
+    const int width = syncColumnWidth / 2;
+    addSubview(new UTextDisplay(URect(left, top, left + width, top + syncRowHeight), 0, nullptr, title));
+    const auto stored = syncStoredPorts(key);
+    int row = 0;
+    for (PPort* port : inputs) {
+        const PDevice* device = port->getDevice();
+        const CmText deviceName = device ? device->getNameText() : CmText("");
+        const CmText inputName = port->getNameText();
+        const bool chosen = std::any_of(stored.begin(), stored.end(), [&](const auto& pair) {
+            return pair.first == deviceName && pair.second == inputName;
+        });
+        const std::int32_t tag = firstTag + row;
+        UIntValue* value = addChoice(tag, 0, 1, chosen ? 1 : 0, port);
+        ++row;
+        const int rowTop = top + row * syncRowHeight;
+        auto* box =
+            new UCheckBox(URect(left, rowTop, left + width, rowTop + syncRowHeight - 2), value, inputName.getChars());
+        choices.back().control = box;
+        addSubview(box);
+    }
+    return row;
+}
+
+void TSyncDialog::embedSetupView(const char* deviceName, const char* title, int left, int top) {
+    PStudio* studio = PStudio::get();
+    PDevice* device = studio ? studio->findDeviceByName(deviceName) : nullptr;
+    if (!device) return;
+    auto* view = dynamic_cast<UView*>(device->openWindow(PMidiDevice::setupViewKind));
+    if (!view) return;
+    addSubview(new UTextDisplay(URect(left, top, left + syncColumnWidth, top + syncRowHeight), 0, nullptr, title));
+    const URect frame = view->getFrame();
+    view->setFrame(URect(left, top + syncRowHeight, left + frame.getWidth(), top + syncRowHeight + frame.getHeight()),
+                   false);
+    addSubview(view);
+    setupViews.push_back(view);
+}
+
+UControl* TSyncDialog::findControl(std::int32_t tag) const {
+    for (const Choice& choice : choices)
+        if (choice.tag == tag) return choice.control;
+    return nullptr;
+}
+
+UIntValue* TSyncDialog::findValue(std::int32_t tag) const {
+    for (const Choice& choice : choices)
+        if (choice.tag == tag) return choice.value.get();
+    return nullptr;
+}
+
+// A radio button turned on turns the others of its group off.
+void TSyncDialog::select(std::int32_t tag) {
+    const bool source = tag >= firstSourceTag && tag <= lastSourceTag;
+    const std::int32_t first = source ? firstSourceTag : firstMachineTag;
+    const std::int32_t last = source ? lastSourceTag : lastMachineTag;
+    (source ? sourceTag : machineTag) = tag;
+    for (std::int32_t other = first; other <= last; ++other) {
+        UIntValue* value = findValue(other);
+        if (!value) continue;
+        const int wanted = other == tag ? 1 : 0;
+        if (value->getValue() == wanted) continue;
+        value->setNotifyEnabled(false);
+        value->setValue(wanted);
+        value->setNotifyEnabled(true);
+    }
+}
+
+void TSyncDialog::update(CmObject* sender, FChangeMessage message) {
+    auto* value = dynamic_cast<UValue*>(sender);
+    if (!value || message != UValue::valueChanged) return UModalDialog::update(sender, message);
+    const std::int32_t tag = value->getTag();
+    if (tag == okTag) {
+        apply();
+        accepted = true;
+        close();
+        return;
+    }
+    if (tag == cancelTag) {
+        close();
+        return;
+    }
+    if (tag >= firstSourceTag && tag <= lastMachineTag && value->getValue() != 0) select(tag);
+}
+
+void TSyncDialog::apply() {
+    for (UView* view : setupViews) {
+        FMessage applyNow(applyMessage);
+        view->handleMessage(&applyNow);
+    }
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    defaults->setString(section, timecodeSourceKey, syncSourceDevices[sourceTag - firstSourceTag]);
+    defaults->setString(section, machineControlKey, syncMachineDevices[machineTag - firstMachineTag]);
+    defaults->setInt(section, dropOutFramesKey, findValue(dropOutTag)->getValue());
+    defaults->setInt(section, lockFramesKey, findValue(lockTag)->getValue());
+    defaults->setInt(section, ignoreHoursKey, findValue(ignoreHoursTag)->getValue());
+    storePorts(firstMtcPortTag, mtcSendPortsKey, mtcGeneratorName);
+    storePorts(firstClockPortTag, clockSendPortsKey, clockGeneratorName);
+    if (TransportDevice* device = TransportDevice::get()) {
+        FMessage changed(setupChangeMessage);
+        device->handleMessage(&changed);
+    }
+}
+
+void TSyncDialog::storePorts(std::int32_t firstTag, const char* key, const char* generatorName) const {
+    std::vector<CmText> texts;
+    for (std::int32_t tag = firstTag; tag < firstTag + static_cast<std::int32_t>(inputs.size()); ++tag) {
+        const auto found =
+            std::find_if(choices.begin(), choices.end(), [tag](const Choice& c) { return c.tag == tag; });
+        if (found == choices.end() || !found->port || found->value->getValue() == 0) continue;
+        const PDevice* device = found->port->getDevice();
+        if (!device) continue;
+        texts.push_back(device->getNameText());
+        texts.push_back(found->port->getNameText());
+    }
+    std::vector<const char*> names;
+    for (const CmText& text : texts) names.push_back(text.getChars());
+    syncsendports::storePairs(key, names.data(), static_cast<int>(names.size()));
+    PStudio* studio = PStudio::get();
+    if (PDevice* generator = studio ? studio->findDeviceByName(generatorName) : nullptr) generator->reactivate(0);
+}
+
+void TSyncDialog::open() {
+    FSharedHolder<TSyncDialog> dialog(new TSyncDialog());
+    dialog->run();
+}
+
+bool TSyncDialog::storeFirstDefaults() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (!defaults) return true;
+    FDefaults* found = defaults->getSection(section, 0);
+    if (!found || !found->isEmpty()) return true;
+    defaults->setString(section, timecodeSourceKey, syncSourceDevices[0]);
+    defaults->setString(section, machineControlKey, syncMachineDevices[0]);
+    defaults->setInt(section, dropOutFramesKey, syncFirstDropOut);
+    defaults->setInt(section, lockFramesKey, syncFirstLock);
+    defaults->setInt(section, ignoreHoursKey, 1);
+    return true;
+}

@@ -1,5 +1,0 @@
-#include "zspmixer/windows/ZSPChannelNameEdit.h"
-
-#include "collect/FClass.h"
-
-TARVEX_DEFINE_CLASS(ZSPChannelNameEdit, ZSPTextEdit, 0)
