@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ void setHandler(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-QuitSignals::QuitSignals() {
+QuitSignals::QuitSignals(std::chrono::milliseconds endingBound) : endingBound(endingBound) {
     int ends[2] { -1, -1 };
     if (pipe2(ends, O_CLOEXEC) != 0) return;
     wakeRead = ends[0];
@@ -37,6 +38,7 @@ QuitSignals::QuitSignals() {
     requested = false;
     handlerPipe = wakeWrite;
     watcher = std::thread(&QuitSignals::watch, this);
+    timekeeper = std::thread(&QuitSignals::endIfOverdue, this);
     for (int signal : handledSignals) setHandler(signal, &onSignal);
 }
 
@@ -48,6 +50,12 @@ QuitSignals::~QuitSignals() {
         while (write(wakeWrite, &stop, 1) < 0 && errno == EINTR) { }
         watcher.join();
     }
+    {
+        std::lock_guard<std::mutex> held(lock);
+        stopping = true;
+    }
+    changed.notify_all();
+    if (timekeeper.joinable()) timekeeper.join();
     if (wakeRead >= 0) close(wakeRead);
     if (wakeWrite >= 0) close(wakeWrite);
 }
@@ -80,6 +88,7 @@ void QuitSignals::watch() {
         if (got <= 0 || byte == stopByte) return;
         std::lock_guard<std::mutex> held(lock);
         waiting = true;
+        requestSignal = byte;
         deliver();
     }
 }
@@ -88,11 +97,51 @@ void QuitSignals::setTarget(win::WindowSystem* newSystem, win::WindowHandle wind
     std::lock_guard<std::mutex> held(lock);
     system = newSystem;
     target = window;
+    if (newSystem) {
+        hadTarget = true;
+    } else if (hadTarget) {
+        ending = true;
+        // The quit a signal asked for has left the loop: what is left of it is bounded.
+        if (requestSignal != 0) armDeadline();
+    }
     deliver();
 }
 
 // Called with the lock held.
 void QuitSignals::deliver() {
-    if (!waiting || !system || !target) return;
-    if (system->postMessage(target, win::WM_CLOSE, 0, 0)) waiting = false;
+    if (!waiting) return;
+    if (system && target && system->postMessage(target, win::WM_CLOSE, 0, 0)) {
+        waiting = false;
+        return;
+    }
+    // The window is gone or the loop has ended: the program is ending already, with
+    // whatever the user chose kept, and the signal only asks that the ending end.
+    if (ending || (system && hadTarget)) armDeadline();
+}
+
+// Called with the lock held.
+void QuitSignals::armDeadline() {
+    if (deadlineArmed) return;
+    deadline = std::chrono::steady_clock::now() + endingBound;
+    deadlineArmed = true;
+    changed.notify_all();
+}
+
+void QuitSignals::endIfOverdue() {
+    std::unique_lock<std::mutex> held(lock);
+    for (;;) {
+        if (stopping) return;
+        if (!deadlineArmed) {
+            changed.wait(held);
+            continue;
+        }
+        if (changed.wait_until(held, deadline) != std::cv_status::timeout) continue;
+        if (stopping) return;
+        const int signal = requestSignal;
+        std::fprintf(stderr, "tarvex: still ending %lld ms after the quit signal; ending now\n",
+                     static_cast<long long>(endingBound.count()));
+        setHandler(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
 }

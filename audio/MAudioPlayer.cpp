@@ -150,6 +150,8 @@ void MAudioPlayer::queueItem(MPlayState& state, const MContext* context, PEvent*
             if (segment->getLength() <= 0.0) return;
         }
     }
+    // The walk goes window by window: what follows this segment may come with a later one.
+    segment->setFlag(MPlaybackSegment::continuedFlag, true);
     track->queueEvent(segment);
 }
 

@@ -1,5 +1,6 @@
 #include "audio/MAudioSegmentSource.h"
 
+#include "audio/MAudioPlayer.h"
 #include "audio/MCrossFade.h"
 #include "audio/MFade.h"
 #include "audio/MPlaybackSegment.h"
@@ -80,7 +81,7 @@ MPlaybackSegment* MAudioSegmentSource::nextPlaybackSegment() {
     rate = rateOwner ? rateOwner->getCursorSampleRate() : 0.0;
     if (!(rate > 0.0)) return segment;
     const double length = segment->getAutoFades()->getLength();
-    MPlaybackSegment* next = static_cast<MPlaybackSegment*>(nextSegment());
+    MPlaybackSegment* next = segmentAfter(segment);
     AudioCluster* copy = nullptr;
     if (next && std::fabs(next->getStart() - segment->getEnd()) < touchTolerance && clusterOf(next))
         crossFadeInto(segment, next, length, copy);
@@ -91,6 +92,17 @@ MPlaybackSegment* MAudioSegmentSource::nextPlaybackSegment() {
         copy->release();
     }
     return segment;
+}
+
+// The queue runs dry at the player's window: a segment the player marked as continued may
+// have its neighbour just beyond it, so the player walks on to the segment's end first.
+MPlaybackSegment* MAudioSegmentSource::segmentAfter(const MPlaybackSegment* segment) {
+    if (auto* next = static_cast<MPlaybackSegment*>(nextSegment())) return next;
+    if (!segment->hasFlag(Flag::continuedFlag)) return nullptr;
+    MPlayer* walker = player ? player : MAudioPlayer::get();
+    if (!walker) return nullptr;
+    walker->playUpTo(segment->getEnd());
+    return static_cast<MPlaybackSegment*>(nextSegment());
 }
 
 void MAudioSegmentSource::crossFadeInto(MPlaybackSegment* segment, MPlaybackSegment*& next, double length,

@@ -13,6 +13,7 @@
 
 class AudioCluster;
 class MPlaybackSegment;
+class MPlayer;
 
 class MAudioSegmentSource : public MOverlapResolver, public MAudioSegmentCursor::Source {
 public:
@@ -29,6 +30,9 @@ public:
 
     // The next segment to play (a new reference for the caller), or null.
     MPlaybackSegment* nextPlaybackSegment();
+    // The player that plays ahead when a continued segment finds nothing after it; the
+    // global audio player when none is set. Not owned.
+    void setPlayer(MPlayer* walker) { player = walker; }
     // Clears the queue state and lets go of the segment held for later.
     void clearSource();
 
@@ -52,9 +56,11 @@ private:
     double toSeconds(std::int64_t frames) const { return static_cast<double>(frames) / rate; }
     void crossFadeInto(MPlaybackSegment* segment, MPlaybackSegment*& next, double length, AudioCluster*& copy);
     void fadeEdges(MPlaybackSegment* segment, double length, AudioCluster*& copy);
+    MPlaybackSegment* segmentAfter(const MPlaybackSegment* segment);
     AudioCluster* copyOf(MPlaybackSegment* segment, AudioCluster*& copy) const;
 
     const MAudioSegmentCursor::Owner* rateOwner { nullptr };
     double rate { 0.0 };
     MPlaybackSegment* lookAhead { nullptr };  // one reference
+    MPlayer* player { nullptr };
 };

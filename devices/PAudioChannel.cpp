@@ -11,7 +11,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <utility>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(PAudioChannel, PChannel, 0)
 
@@ -64,29 +66,71 @@ CmText PAudioChannel::nextTakeName() {
 
 // Created exclusively: a take number whose file exists is passed over, never reused.
 bool PAudioChannel::createRecordFile(const char* folder, bool alert) {
-    if (recordFile != nullptr) return true;
-    FFileSystem* files = audioDevice()->getFileSystem();
-    if (files == nullptr || folder == nullptr) return false;
-    const std::string extension = audioDevice()->recordExtension();
-    for (;;) {
-        const std::string path = std::string(folder) + "/" + nextTakeName().getChars() + extension;
-        // The stream keeps a reference to its path.
-        auto* file = new FNPath(path.c_str(), FNPath::fileKind);
-        recordFile = files->createFile(file, FFileStream::writeAccess | FFileStream::createExclusive);
-        const bool taken = recordFile == nullptr && files->exists(file);
-        file->release();
-        if (recordFile != nullptr) {
-            recordPath = CmText(path.c_str());
-            PRecordedTakes::placeholderOpened(path);
-            return true;
+    {
+        const std::lock_guard hold(audioDevice()->recordLock());
+        if (recordFile != nullptr) return true;
+        FFileSystem* files = audioDevice()->getFileSystem();
+        if (files == nullptr || folder == nullptr) return false;
+        const std::string extension = audioDevice()->recordExtension();
+        for (;;) {
+            const std::string path = std::string(folder) + "/" + nextTakeName().getChars() + extension;
+            // The stream keeps a reference to its path.
+            auto* file = new FNPath(path.c_str(), FNPath::fileKind);
+            recordFile = files->createFile(file, FFileStream::writeAccess | FFileStream::createExclusive);
+            const bool taken = recordFile == nullptr && files->exists(file);
+            file->release();
+            if (recordFile != nullptr) {
+                recordPath = CmText(path.c_str());
+                PRecordedTakes::placeholderOpened(path);
+                return true;
+            }
+            if (!taken) break;
         }
-        if (!taken) break;
     }
+    // The alert's loop runs other code of this thread: it must not hold the record lock.
     if (alert) UAlert::show(createFailedText);
     return false;
 }
 
+bool PAudioChannel::hasRecordFile() const {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    return recordFile != nullptr;
+}
+
+CmText PAudioChannel::getRecordPath() const {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    return recordPath;
+}
+
+FSharedHolder<FFileStream> PAudioChannel::getRecordFile() const {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    if (recordFile != nullptr) recordFile->retain();
+    return FSharedHolder<FFileStream>(recordFile);
+}
+
+FSharedHolder<PAudioSegment> PAudioChannel::getRecordingSegment() const {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    if (recordingSegment != nullptr) recordingSegment->retain();
+    return FSharedHolder<PAudioSegment>(recordingSegment);
+}
+
+FSharedHolder<PAudioSegment> PAudioChannel::openRecordingSegment(double time) {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    if (recordingSegment != nullptr || recordFile == nullptr) return {};
+    recordingSegment = new PAudioSegment(recordFile);
+    recordingSegment->setStart(time);
+    recordingSegment->setFlag(PAudioSegment::recordingFlag, true);
+    recordingSegment->retain();
+    return FSharedHolder<PAudioSegment>(recordingSegment);
+}
+
+FSharedHolder<PAudioSegment> PAudioChannel::closeRecordingSegment() {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    return FSharedHolder<PAudioSegment>(std::exchange(recordingSegment, nullptr));
+}
+
 bool PAudioChannel::discardRecordFile() {
+    const std::lock_guard hold(audioDevice()->recordLock());
     if (recordFile == nullptr) return true;
     if (audioDevice()->isRecording()) return false;
     FFileSystem* files = audioDevice()->getFileSystem();
@@ -100,6 +144,7 @@ bool PAudioChannel::discardRecordFile() {
 }
 
 void PAudioChannel::keepRecordFile() {
+    const std::lock_guard hold(audioDevice()->recordLock());
     if (recordFile == nullptr) return;
     audioDevice()->getFileSystem()->closeFile(recordFile);
     recordFile = nullptr;
@@ -109,24 +154,53 @@ void PAudioChannel::keepRecordFile() {
 }
 
 void PAudioChannel::setRecordName(const char* text) {
-    recordName = safeRecordName(text);
-    takeCounter = 0;
-    // Only a channel made ready to record holds a file; naming one that never
-    // records leaves nothing in the record folder.
-    if (recordFile == nullptr || audioDevice()->isRecording()) return;
-    discardRecordFile();
-    if (audioDevice()->getRecordFolder().getLength() > 0) createRecordFile(audioDevice()->getRecordFolder().getChars());
+    {
+        const std::lock_guard hold(audioDevice()->recordLock());
+        recordName = safeRecordName(text);
+        takeCounter = 0;
+        // Only a channel made ready to record holds a file; naming one that never
+        // records leaves nothing in the record folder.
+        if (recordFile == nullptr || audioDevice()->isRecording()) return;
+        if (renewRecordFile()) return;
+    }
+    UAlert::show(createFailedText);
 }
 
 void PAudioChannel::setStereo(bool on) {
-    if (stereo == on) return;
-    stereo = on;
-    if (recordFile == nullptr) return;
+    {
+        const std::lock_guard hold(audioDevice()->recordLock());
+        if (stereo == on) return;
+        stereo = on;
+        if (recordFile == nullptr) return;
+        if (renewRecordFile()) return;
+    }
+    UAlert::show(createFailedText);
+}
+
+// Called with the record lock held; answers false when a new file could not be made.
+bool PAudioChannel::renewRecordFile() {
     discardRecordFile();
-    if (audioDevice()->getRecordFolder().getLength() > 0) createRecordFile(audioDevice()->getRecordFolder().getChars());
+    const CmText folder = audioDevice()->getRecordFolder();
+    return folder.getLength() == 0 || createRecordFile(folder.getChars(), false);
+}
+
+void PAudioChannel::stampRecordTimesOnce() {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    if (!recordDate.hasDate()) stampRecordTimes();
+}
+
+CmDate PAudioChannel::getRecordDate() const {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    return recordDate;
+}
+
+CmTime PAudioChannel::getRecordTime() const {
+    const std::lock_guard hold(audioDevice()->recordLock());
+    return recordTime;
 }
 
 void PAudioChannel::stampRecordTimes() {
+    const std::lock_guard hold(audioDevice()->recordLock());
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);

@@ -2,11 +2,15 @@
 
 // One audio channel of the studio's audio device: the base name of its record files, the
 // take counter that numbers them, the record file the next take goes into, and the
-// segment of the take being recorded.
+// segment of the take being recorded. The transport's thread punches in and out, the
+// engine's writer thread reads the record file and the program's thread renames and
+// renews it: all of that record state is kept under the device's record lock, and what
+// leaves the channel is a copy or a reference of its own.
 
 #include "collect/CmDate.h"
 #include "collect/CmText.h"
 #include "collect/CmTime.h"
+#include "collect/FSharedHolder.h"
 #include "devices/PChannel.h"
 
 #include <cstdint>
@@ -40,15 +44,23 @@ public:
     bool isStereo() const { return stereo; }
     void resetTakeCounter() { takeCounter = 0; }
     int getTakeCounter() const { return takeCounter; }
-    bool hasRecordFile() const { return recordFile != nullptr; }
+    bool hasRecordFile() const;
     // The record file's full path, empty without one.
-    const CmText& getRecordPath() const { return recordPath; }
-    FFileStream* getRecordFile() const { return recordFile; }
-    PAudioSegment* getRecordingSegment() const { return recordingSegment; }
-    void setRecordingSegment(PAudioSegment* segment) { recordingSegment = segment; }
+    CmText getRecordPath() const;
+    // The record file, held for the caller: a take kept or discarded meanwhile closes it
+    // but does not free it under the caller.
+    FSharedHolder<FFileStream> getRecordFile() const;
+    FSharedHolder<PAudioSegment> getRecordingSegment() const;
+    // A recording segment over the record file, starting at the time and held by the
+    // channel until closed; null while one is out or without a record file.
+    FSharedHolder<PAudioSegment> openRecordingSegment(double time);
+    // The channel lets the segment of the take go; null when none was out.
+    FSharedHolder<PAudioSegment> closeRecordingSegment();
     void stampRecordTimes();
-    const CmDate& getRecordDate() const { return recordDate; }
-    const CmTime& getRecordTime() const { return recordTime; }
+    // Stamps the times unless the take has them already.
+    void stampRecordTimesOnce();
+    CmDate getRecordDate() const;
+    CmTime getRecordTime() const;
 
     // What the text becomes as a record name.
     static CmText safeRecordName(const char* text);
@@ -56,6 +68,7 @@ public:
 private:
     PAudioDevice* audioDevice() const;
     CmText nextTakeName();
+    bool renewRecordFile();
 
     std::int32_t takeCounter { 0 };
     bool stereo { false };

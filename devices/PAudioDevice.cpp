@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
+#include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PPort.h"
@@ -37,8 +38,16 @@ const char* PAudioDevice::recordExtension() const {
 }
 
 void PAudioDevice::setRecordFolder(const char* path) {
-    recordFolder = CmText(path != nullptr ? path : "");
+    {
+        const std::lock_guard hold(recordStateLock);
+        recordFolder = CmText(path != nullptr ? path : "");
+    }
     renewRecordFiles(-1);
+}
+
+CmText PAudioDevice::getRecordFolder() const {
+    const std::lock_guard hold(recordStateLock);
+    return recordFolder;
 }
 
 void PAudioDevice::setRecordName(int channel, const char* text) {
@@ -52,7 +61,8 @@ CmText PAudioDevice::getRecordName(int channel) const {
 
 bool PAudioDevice::createRecordFile(int channel, bool alert) {
     PAudioChannel* c = audioChannel(channel);
-    return c != nullptr && recordFolder.getLength() > 0 && c->createRecordFile(recordFolder.getChars(), alert);
+    const CmText folder = getRecordFolder();
+    return c != nullptr && folder.getLength() > 0 && c->createRecordFile(folder.getChars(), alert);
 }
 
 bool PAudioDevice::discardRecordFile(int channel) {
@@ -67,9 +77,7 @@ void PAudioDevice::keepRecordFile(int channel) {
 // The take's origination stamps belong in the file's broadcast attributes, which the
 // audio file layer writes; the channel keeps them until then.
 void PAudioDevice::finishRecordFile(int channel) {
-    if (PAudioChannel* c = audioChannel(channel)) {
-        if (!c->getRecordDate().hasDate()) c->stampRecordTimes();
-    }
+    if (PAudioChannel* c = audioChannel(channel)) c->stampRecordTimesOnce();
 }
 
 void PAudioDevice::renewRecordFiles(int channel) {
@@ -78,8 +86,14 @@ void PAudioDevice::renewRecordFiles(int channel) {
     for (int i = first; i <= last; ++i) {
         PAudioChannel* c = audioChannel(i);
         if (c == nullptr) continue;
-        c->resetTakeCounter();
-        if (c->hasRecordFile() && c->discardRecordFile()) createRecordFile(i);
+        bool discarded = false;
+        {
+            const std::lock_guard hold(recordStateLock);
+            c->resetTakeCounter();
+            discarded = c->hasRecordFile() && c->discardRecordFile();
+        }
+        // Its alert, if any, comes without the record lock held.
+        if (discarded) createRecordFile(i);
     }
 }
 
@@ -88,8 +102,9 @@ void PAudioDevice::releaseFiles() {
 }
 
 bool PAudioDevice::isRecording() const {
+    const std::lock_guard hold(recordStateLock);
     for (int i = 0; i < getNumChannels(); ++i)
-        if (audioChannel(i)->getRecordingSegment() != nullptr) return true;
+        if (audioChannel(i)->getRecordingSegment()) return true;
     return false;
 }
 
@@ -98,14 +113,13 @@ bool PAudioDevice::isRecording() const {
 bool PAudioDevice::punchIn(int channel, double time) {
     PAudioChannel* c = audioChannel(channel);
     if (c == nullptr) return false;
-    if (c->getRecordingSegment() != nullptr) return true;
+    if (c->getRecordingSegment()) return true;
     PPort* port = channel < getNumOutputs() ? getOutput(channel) : nullptr;
-    if (port == nullptr || c->getRecordFile() == nullptr) return false;
-    auto* segment = new PAudioSegment(c->getRecordFile());
-    segment->setStart(time);
-    segment->setFlag(PAudioSegment::recordingFlag, true);
-    c->setRecordingSegment(segment);
-    port->deliver(segment);
+    if (port == nullptr) return false;
+    FSharedHolder<PAudioSegment> segment = c->openRecordingSegment(time);
+    // Another thread's punch in may have come first: its segment stands.
+    if (!segment) return c->getRecordingSegment() ? true : false;
+    port->deliver(segment.get());
     auto* message = new FMessage(setRecTimesMessage);
     message->addIntAttribute(channelAttribute, channel);
     if (FMessenger* messenger = FMessenger::getGlobal())
@@ -118,16 +132,15 @@ bool PAudioDevice::punchIn(int channel, double time) {
 bool PAudioDevice::punchOut(int channel, double offsetSeconds, double time) {
     PAudioChannel* c = audioChannel(channel);
     PPort* port = c != nullptr && channel < getNumOutputs() ? getOutput(channel) : nullptr;
+    if (port == nullptr) return false;
     // The take's file may have been handed over already: the segment holds it.
-    if (port == nullptr || c->getRecordingSegment() == nullptr) return false;
+    FSharedHolder<PAudioSegment> segment = c->closeRecordingSegment();
+    if (!segment) return false;
     finishRecordFile(channel);
-    PAudioSegment* segment = c->getRecordingSegment();
     segment->setOffset(segment->getStart() - offsetSeconds);
     segment->setEnd(time);
     segment->setFlag(PAudioSegment::recordingFlag, false);
-    port->deliver(segment);
-    c->setRecordingSegment(nullptr);
-    segment->release();
+    port->deliver(segment.get());
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 class FFileSystem;
@@ -32,7 +33,7 @@ public:
     void setFileSystem(FFileSystem* system) { fileSystem = system; }
     FFileSystem* getFileSystem() const { return fileSystem; }
     virtual void setRecordFolder(const char* path);
-    const CmText& getRecordFolder() const { return recordFolder; }
+    CmText getRecordFolder() const;
     virtual void setRecordName(int channel, const char* text);
     virtual CmText getRecordName(int channel) const;
     // Without the alert for a caller off the program's own thread, which reports it later.
@@ -75,9 +76,13 @@ public:
     bool deactivate() override;
 
     PAudioChannel* audioChannel(int channel) const;
+    // Kept while a channel's record file, segment, name or times change or are read: the
+    // transport's, the engine writer's and the program's threads all reach them.
+    std::recursive_mutex& recordLock() const { return recordStateLock; }
 
 private:
     FFileSystem* fileSystem { nullptr };
+    mutable std::recursive_mutex recordStateLock;
     CmText recordFolder;
     double sampleRate { defaultSampleRate };
     std::int32_t recordBits { defaultRecordBits };

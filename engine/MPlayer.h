@@ -85,6 +85,9 @@ class MPlayer : public GModel, public TTransportListener, public TTransportCallb
     bool isActive() const;
     void advance(double from, double to, MPlayState& state, std::int32_t mode);
     void advanceTo(double time);
+    // Walks on up to the time now, for a consumer that found nothing queued and may be
+    // owed more (a segment marked as continued).
+    virtual void playUpTo(double time) { advanceTo(time); }
 
 protected:
     // Calls the function for every source under the player's lock.

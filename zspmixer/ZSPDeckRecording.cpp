@@ -166,7 +166,8 @@ void ZSPDeck::alertArming(int result) {
 void ZSPDeck::registerRecordFile(int number) {
     const PAudioChannel* audio = audioChannel(number);
     if (!audio || !audio->hasRecordFile()) return;
-    const char* path = audio->getRecordPath().getChars();
+    const CmText recordPath = audio->getRecordPath();
+    const char* path = recordPath.getChars();
     const int width = recordWidth(number);
     // The pair's right side follows its left one in the arming as the channel is now.
     if (!(number & 1)) ZSPRecordState::instance().setStereoPair(number, width == 2);
@@ -330,7 +331,9 @@ int ZSPDeck::recordProgress(int number, const float* data, int frames) {
         triggerPendingMask.clear(number);
     }
     const PAudioChannel* audio = audioChannel(number);
-    return builder->onRecordedBlock(data, frames, audio ? audio->getRecordFile() : nullptr) ? 1 : 0;
+    // Held for the block: the program's thread may keep or discard the file meanwhile.
+    const FSharedHolder<FFileStream> file = audio ? audio->getRecordFile() : FSharedHolder<FFileStream>();
+    return builder->onRecordedBlock(data, frames, file.get()) ? 1 : 0;
 }
 
 PRecordImageBuilder* ZSPDeck::recordImageBuilder(int number) const {

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -243,6 +244,10 @@ protected:
         EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
     }
 
+    // A project with the tone on a track, then Start, Stop and Goto End clicked on the
+    // transport panel round after round, each stop within half a second.
+    void playStopAndGoToTheEnd(int rounds);
+
     peer::Program program;
     int left { 0 };
     int top { 0 };
@@ -313,12 +318,7 @@ struct TransportPanelPlace {
     static constexpr int panelWidth { TransportWindowBuilder::cuts[7] };
 };
 
-// Start, Stop and Goto End from the transport panel, over and over, each stop within half a
-// second, then File > Quit: the program ends within the peers' wait. Going to the end just
-// after a stop once put the engine's parameter feed at a position before zero, from which it
-// walked towards zero for hours while quit waited on it. Thirty rounds keep the test near
-// a minute on a loaded machine.
-TEST_F(AudioRoadPeerTest, StartStopAndGotoEndOverAndOverThenQuitEnds) {
+void AudioRoadPeerTest::playStopAndGoToTheEnd(int rounds) {
     openProjectWithAudioTrack();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(importTone());
@@ -333,15 +333,37 @@ TEST_F(AudioRoadPeerTest, StartStopAndGotoEndOverAndOverThenQuitEnds) {
     runCommand("xdotool" + panel.click(TransportPanelPlace::gotoEndButton));
     EXPECT_TRUE(peer::waitUntil([&] { return panel.position(shot) != atStart; })) << "Goto End moved the position";
     keep("transport-goto-end.png");
-
-    constexpr int rounds = 30;
     std::string clicks = "xdotool";
     for (int round = 0; round < rounds; ++round)
         clicks += panel.click(TransportPanelPlace::startButton) + " sleep 0.4" +
                   panel.click(TransportPanelPlace::stopButton) + panel.click(TransportPanelPlace::gotoEndButton) +
                   " sleep 0.1";
     runCommand("timeout 120 " + clicks);
+}
+
+// Start, Stop and Goto End from the transport panel, over and over, each stop within half a
+// second, then File > Quit: the program ends within the peers' wait. Going to the end just
+// after a stop once put the engine's parameter feed at a position before zero, from which it
+// walked towards zero for hours while quit waited on it. Fifty rounds take under a minute
+// of clicks on a loaded machine.
+TEST_F(AudioRoadPeerTest, StartStopAndGotoEndOverAndOverThenQuitEnds) {
+    playStopAndGoToTheEnd(50);
+    if (HasFatalFailure()) return;
     quit(program);
+}
+
+// The same rounds ended by SIGTERM, as a session's logout ends the program: the changed
+// project is asked about as File > Quit asks, and the program ends by itself.
+TEST_F(AudioRoadPeerTest, StartStopAndGotoEndThenSigtermQuitsAsTheMenuDoes) {
+    playStopAndGoToTheEnd(10);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(program.signal(SIGTERM));
+    EXPECT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
+    runCommand("xdotool key Tab Return");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    const std::string output = contentsOf(errors);
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
 }
 
 // The program's own devices (the transport, the engine deck) come back in a second start on

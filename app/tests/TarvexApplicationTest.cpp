@@ -11,6 +11,7 @@
 #include "audio/MAudioTrackFolder.h"
 #include "audio/editors/PAudioTrackControls.h"
 #include "automation/MAutomationTrackEvent.h"
+#include "collect/CmString.h"
 #include "collect/FDependencies.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
@@ -52,8 +53,13 @@
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PLoopbackMidiInterface.h"
+#include "midi/PMidiDevice.h"
+#include "midi/PMidiDriverInSocket.h"
 #include "midi/PSysexEvent.h"
 #include "platform/draw/DrawSurface.h"
+#include "platform/midi/MidiLoopbackInput.h"
+#include "platform/midi/MidiLoopbackOutput.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/DrawTarget.h"
@@ -69,6 +75,7 @@
 #include "project/PProjectInteraction.h"
 #include "project/browser/PArrExplorer.h"
 #include "project/browser/PArrInformer.h"
+#include "remote/mackie/PMackieRemote.h"
 #include "remote/tovrane/PTovraneRemote.h"
 #include "remote/yamaha01v/P01vRemote.h"
 #include "storage/FDefaultPool.h"
@@ -103,7 +110,7 @@
 #include <memory>
 #include <thread>
 
-using testsupport::EnvironmentScope;
+    using testsupport::EnvironmentScope;
 using testsupport::RuntimeFolder;
 
 namespace {
@@ -221,6 +228,8 @@ protected:
     std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
     // Inside a run: new audio tracks, their strips' names and switches seen from each side.
     void namesAndSwitchesStayInStep();
+    // Inside a run: a Mackie Control on a loopback wire and two new audio tracks.
+    void mackieSwitchesStayInStep();
 
     const RuntimeFolder runtime;
     // Files the program keeps in its folder stay in the test's.
@@ -734,6 +743,134 @@ void TarvexApplicationTest::namesAndSwitchesStayInStep() {
     shows(header, strips[0], true, false);
 }
 
+// A Mackie Control's Mute and Solo buttons, pressed as the surface sends them over its MIDI
+// wire, show in the track list's header and the mixer alike, and the surface's lights follow;
+// the header's switch lights them too.
+TEST_F(TarvexApplicationTest, AMackieControlsMuteAndSoloShowInTheTrackListTheMixerAndItsLights) {
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    runOnce([this] { mackieSwitchesStayInStep(); });
+}
+
+void TarvexApplicationTest::mackieSwitchesStayInStep() {
+    PStudio* studio = PStudio::get();
+    auto* loopback = new PLoopbackMidiInterface(1, 1);
+    studio->addDevice(loopback, 0);
+    loopback->release();
+    const auto store = [&](const char* key, const char* text) {
+        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
+    };
+    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::inputPortKey, "Loopback In 1");
+    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::outputPortKey, "Loopback Out 1");
+    ASSERT_TRUE(loopback->activate());
+    auto* mackie = new PMackieRemote;
+    studio->addDevice(mackie, 0);
+    mackie->release();
+    ASSERT_TRUE(mackie->activate());
+
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+        ASSERT_EQ(window->handleMessage(&message), 1);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
+    std::vector<PAudioTrackControls*> headers;
+    std::vector<PChannel*> strips;
+    for (int i = 0; i < 2; ++i) {
+        auto* folder = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(i));
+        ASSERT_NE(folder, nullptr);
+        strips.push_back(folder->getAudioTrack()->getChannel());
+        ASSERT_NE(strips.back(), nullptr);
+        ASSERT_EQ(strips.back()->getIndex(), i) << "the track's strip is the surface's strip " << i + 1;
+        headers.push_back(controlsOf(window, folder));
+        ASSERT_NE(headers.back(), nullptr);
+    }
+
+    // The remote's idle tick drains its input and sends what changed, as the loop runs it.
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            FMessage idle(UController::idleTickMessage);
+            mackie->handleMessage(&idle);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        }
+    };
+    // The surface's Solo buttons are notes 8 to 15, its Mute buttons 16 to 23.
+    constexpr std::uint8_t firstSolo { 0x08 };
+    constexpr std::uint8_t firstMute { 0x10 };
+    constexpr int stripCount { 8 };
+    MidiLoopbackOutput* lights = loopback->getLoopbackOutput(0);
+    // The Solo and Mute lights the surface was sent since the last look, once the wire is quiet.
+    const auto received = [&] {
+        std::size_t count = 0;
+        testsupport::waitUntil(
+            [&] {
+                const std::size_t now = lights->sentSoFar().size();
+                const bool still = now == count;
+                count = now;
+                return still;
+            },
+            std::chrono::milliseconds(2000), std::chrono::milliseconds(100));
+        std::vector<std::vector<std::uint8_t>> notes;
+        for (const auto& message : lights->takeSent())
+            if (message.bytes.size() == 3 && message.bytes[0] == 0x90 && message.bytes[1] >= firstSolo &&
+                message.bytes[1] < firstMute + stripCount)
+                notes.push_back(message.bytes);
+        return notes;
+    };
+    settle();
+    received();
+    auto* wire = static_cast<MidiLoopbackInput*>(loopback->getInSocket(0)->getDriver());
+    const auto press = [&](std::uint8_t note) {
+        for (std::uint8_t velocity : { std::uint8_t(0x7F), std::uint8_t(0) }) {
+            const std::uint8_t bytes[] { 0x90, note, velocity };
+            ASSERT_TRUE(wire->feed(1.0, bytes, 3));
+        }
+        settle();
+    };
+    const auto shows = [&](int track, bool muted, bool soloed) {
+        EXPECT_EQ(headers[track]->getMuteSwitch()->getValueObject()->getValue() != 0, muted) << "the track list's M";
+        EXPECT_EQ(headers[track]->getSoloSwitch()->getValueObject()->getValue() != 0, soloed) << "the track list's S";
+        EXPECT_EQ(strips[track]->getParameter(ZSPChannel::muteId)->getValue() != 0, muted) << "the mixer's Mute";
+        EXPECT_EQ(strips[track]->getParameter(ZSPChannel::soloId)->getValue() != 0, soloed) << "the mixer's Solo";
+    };
+    using Notes = std::vector<std::vector<std::uint8_t>>;
+
+    press(firstMute);
+    shows(0, true, false);
+    EXPECT_EQ(received(), (Notes { { 0x90, firstMute, 0x7F } })) << "strip 1's Mute light";
+    press(firstSolo + 1);
+    shows(1, false, true);
+    EXPECT_EQ(received(), (Notes { { 0x90, firstSolo + 1, 0x7F } })) << "strip 2's Solo light";
+    press(firstSolo + 1);
+    shows(1, false, false);
+    EXPECT_EQ(received(), (Notes { { 0x90, firstSolo + 1, 0x00 } }));
+
+    headers[0]->getMuteSwitch()->getValueObject()->userSetValue(0);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    settle();
+    shows(0, false, false);
+    EXPECT_EQ(received(), (Notes { { 0x90, firstMute, 0x00 } })) << "the header's switch reaches the light";
+    mackie->deactivate();
+    loopback->deactivate();
+}
+
 TEST_F(TarvexApplicationTest, AStartThatHandedItsDocumentOverLeavesTheSettingsAlone) {
     runOnce([] { FDefaultPool::getGlobal()->setInt("Transport", "Pre-roll", 250); });
     // No run: the store was not opened and nothing is written at the end.
@@ -866,6 +1003,38 @@ TEST(QuitSignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {
             std::_Exit(0);
         },
         testing::KilledBySignal(SIGINT), "");
+}
+
+// A signal that comes while the program is already ending (its frame window gone, or its loop
+// over) cannot be answered through the loop: a shut-down that hangs then ends as the signal
+// would end it, once the ending's bound has passed, instead of leaving the signal unheard.
+TEST(QuitSignalsDeathTest, ASignalDuringAHangingShutDownEndsTheProgramAfterTheBound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum class Ending { windowGone, loopOver };
+    for (const Ending ending : { Ending::windowGone, Ending::loopOver }) {
+        EXPECT_EXIT(
+            {
+                win::WindowSystem system(std::make_unique<win::HeadlessBackend>());
+                win::WindowClass windowClass;
+                windowClass.name = "SignalTarget";
+                windowClass.procedure = [](win::WindowHandle window, std::uint32_t message, win::WParam wParam,
+                                           win::LParam lParam) {
+                    return win::WindowSystem::get()->defWindowProc(window, message, wParam, lParam);
+                };
+                system.registerClass(windowClass);
+                const win::WindowHandle frame = system.createWindow(0, "SignalTarget", "Target", 0, 0, 0, 100, 100, {});
+                QuitSignals signals(std::chrono::milliseconds(200));
+                signals.setTarget(&system, frame);
+                system.destroyWindow(frame);
+                if (ending == Ending::loopOver) signals.setTarget(nullptr, {});
+                raise(SIGTERM);
+                // The shut-down hangs.
+                std::this_thread::sleep_for(std::chrono::seconds(10));
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(SIGTERM), "ending now")
+            << (ending == Ending::windowGone ? "the frame window gone" : "the loop over");
+    }
 }
 
 // Ctrl+Z and Ctrl+Shift+Z typed while the project window's lanes have the focus reach the key

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -346,6 +347,37 @@ TEST_F(AutoFadeTest, ShortTouchingSegmentsCrossfadeOverAtMostHalfTheShorter) {
     EXPECT_NEAR(second->getOffset(), 0.01, 1e-9);
     EXPECT_FALSE(second->hasFlag(MPlaybackSegment::autoFadeInFlag));
     EXPECT_EQ(sampleAt(loudCluster.get(), 25), 1000) << "the clip's own stream is untouched";
+}
+
+// The player's walk queued the first of two touching segments in one window and the second
+// lies in the next: finding the queue empty after a continued segment, the source has the
+// player play ahead to its end, and the two still crossfade.
+TEST_F(AutoFadeTest, AnEmptyQueueAfterAContinuedSegmentPlaysAheadForItsCrossfade) {
+    class AheadPlayer : public MPlayer {
+    public:
+        std::function<void(double)> ahead;
+        std::vector<double> asked;
+        void playUpTo(double time) override {
+            asked.push_back(time);
+            if (ahead) ahead(time);
+        }
+    } walker;
+    source.setPlayer(&walker);
+    walker.ahead = [&](double) {
+        if (walker.asked.size() == 1)
+            queue(faded(secondCluster.get(), 0.02, 0.04, 0.0, fadeOutAndCrossFade | MAutoFadeSetting::autoFadeIn));
+    };
+    queue(faded(loudCluster.get(), 0.0, 0.02, 0.0, fadeOutAndCrossFade));
+    FSharedHolder<MPlaybackSegment> first(source.nextPlaybackSegment());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(walker.asked, (std::vector<double> { 0.02 })) << "played ahead to the segment's end once";
+    EXPECT_NE(first->getTarget(), loudCluster.get()) << "the crossfade is spliced into a copy";
+    EXPECT_NEAR(first->getLength(), 0.03, 1e-9);
+    FSharedHolder<MPlaybackSegment> second(source.nextPlaybackSegment());
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(second->getStart(), 0.03, 1e-9);
+    ASSERT_EQ(walker.asked.size(), 2u) << "the second, continued too, asks once for what follows it";
+    EXPECT_NEAR(walker.asked[1], 0.04, 1e-9);
 }
 
 TEST_F(AutoFadeTest, ASegmentShorterThanBothFadesFadesHalfItsLengthEachWay) {

@@ -1,9 +1,11 @@
 #include "devices/PAudioDevice.h"
 #include "collect/FMessenger.h"
+#include "collect/FSharedHolder.h"
 #include "devices/PAudioChannel.h"
 #include "devices/PAudioSegment.h"
 #include "devices/PPort.h"
 #include "devices/PRecordedTakes.h"
+#include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/FolderNames.h"
@@ -12,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -160,9 +164,9 @@ TEST_F(AudioDeviceFiles, PunchInAndOutDeliverOneSegment) {
     device->setRecordName(0, "Take");
     ASSERT_TRUE(device->createRecordFile(0));
     ASSERT_TRUE(device->punchIn(0, 1.0));
-    PAudioSegment* first = device->audioChannel(0)->getRecordingSegment();
+    const FSharedHolder<PAudioSegment> first = device->audioChannel(0)->getRecordingSegment();
     ASSERT_TRUE(device->punchIn(0, 2.0));
-    EXPECT_EQ(device->audioChannel(0)->getRecordingSegment(), first) << "the first segment is kept";
+    EXPECT_EQ(device->audioChannel(0)->getRecordingSegment().get(), first.get()) << "the first segment is kept";
     EXPECT_TRUE(device->isRecording());
     EXPECT_FALSE(device->discardRecordFile(0)) << "not while recording";
     ASSERT_TRUE(device->punchOut(0, 0.5, 4.0));
@@ -170,6 +174,60 @@ TEST_F(AudioDeviceFiles, PunchInAndOutDeliverOneSegment) {
     EXPECT_EQ(port->flags, (std::vector<bool> { true, false }));
     EXPECT_EQ(port->ends.back(), 4.0);
     EXPECT_TRUE(device->audioChannel(0)->getRecordDate().hasDate());
+}
+
+// The three threads that reach a channel's record state, each doing what it does in a run:
+// the transport's tick punches in and out and moves to the next take file, the engine's
+// writer thread reads the record file for every block, and the program's thread renames the
+// channel, switches it between mono and stereo and asks whether it records. Every take
+// delivered in is delivered out, and the file a block was handed stays whole (the sanitizers
+// of the test build see a file freed under the writer).
+TEST_F(AudioDeviceFiles, TransportWriterAndProgramThreadsShareTheRecordStateSafely) {
+    class Counter : public PPort {
+    public:
+        explicit Counter(PDevice* device) : PPort(device, "Out") { }
+        void deliver(CmObject* item) override {
+            const bool recording = (static_cast<PAudioSegment*>(item)->getFlags() & PAudioSegment::recordingFlag) != 0;
+            (recording ? opened : closed)++;
+        }
+        int opened { 0 };
+        int closed { 0 };
+    };
+    auto* port = new Counter(device);
+    device->addOutput(port, false);
+    device->setRecordName(0, "Race");
+    ASSERT_TRUE(device->createRecordFile(0));
+    constexpr int takes = 150;
+    std::atomic<bool> done { false };
+    std::thread transport([&] {
+        for (int take = 0; take < takes; ++take) {
+            device->punchIn(0, take);
+            device->punchOut(0, 0.0, take + 0.5);
+            device->keepRecordFile(0);
+            device->createRecordFile(0, false);
+        }
+        done = true;
+    });
+    std::atomic<int> blocks { 0 };
+    std::thread writer([&] {
+        while (!done) {
+            const FSharedHolder<FFileStream> file = device->audioChannel(0)->getRecordFile();
+            if (file && file->getPath() != nullptr) ++blocks;
+        }
+    });
+    for (int round = 0; !done; ++round) {
+        device->setRecordName(0, round % 2 ? "Race" : "Chase");
+        device->setChannelStereo(0, round % 2 == 0);
+        device->isRecording();
+        device->audioChannel(0)->getRecordPath();
+    }
+    transport.join();
+    writer.join();
+    EXPECT_EQ(port->opened, port->closed) << "every take delivered in is delivered out";
+    EXPECT_GT(port->opened, 0);
+    EXPECT_FALSE(device->isRecording());
+    const std::string last = device->audioChannel(0)->getRecordPath().getChars();
+    EXPECT_TRUE(last.empty() || std::filesystem::exists(last)) << last;
 }
 
 TEST_F(AudioDeviceFiles, TheTakeTimesArriveThroughTheMessenger) {

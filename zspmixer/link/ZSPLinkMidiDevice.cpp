@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
+#include "collect/FMessenger.h"
 #include "devices/PStudio.h"
 #include "midi/MMidiTrack.h"
 #include "midi/PMidiEvent.h"
@@ -44,6 +45,7 @@ ZSPLinkMidiDevice::ZSPLinkMidiDevice() : PDevice("Noname Device") {
 
 ZSPLinkMidiDevice::~ZSPLinkMidiDevice() {
     if (current == this) setCurrent(nullptr);
+    if (FMessenger* messenger = FMessenger::getGlobal()) messenger->removePending(this, nullptr);
     std::lock_guard guard(queueLock);
     for (PMidiEvent* event : queue) event->release();
     queue.clear();
@@ -203,8 +205,17 @@ bool ZSPLinkMidiDevice::transportLocated(double seconds) {
         });
         queue.erase(kept, queue.end());
     }
-    sendTracksQueuedEvents();
+    if (FMessenger* messenger = FMessenger::getGlobal()) {
+        messenger->removePending(this, nullptr);
+        messenger->post(this, new FMessage(sendHeldMessage));
+    }
     return true;
+}
+
+int ZSPLinkMidiDevice::handleMessage(FMessage* message) {
+    if (message == nullptr || !message->isNamed(sendHeldMessage)) return PDevice::handleMessage(message);
+    sendTracksQueuedEvents();
+    return 1;
 }
 
 // A track that plays into a link port holds its messages until its own transport runs;

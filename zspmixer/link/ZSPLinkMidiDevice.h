@@ -32,6 +32,8 @@ class ZSPLinkMidiDevice : public PDevice {
     static constexpr const char* portNameFormat { "System Link %d" };
     static constexpr int maxPorts { 16 };
     static constexpr int queueCapacity { 4096 };
+    // Posted to the device itself after a locate.
+    static constexpr const char* sendHeldMessage { "SendHeldTrackMessages" };
     // Set on an event that carries a song position.
     static constexpr std::uint16_t timedFlag { 0x10 };
 
@@ -55,7 +57,11 @@ class ZSPLinkMidiDevice : public PDevice {
     void receiveEvent(double time, int running, const unsigned char* bytes);
     bool transportStarted();
     bool transportStopped();
+    // From the transport's thread: keeps the received messages near the position, and has
+    // the tracks that play into the input ports send what they hold on the program's thread,
+    // where the tracks and their connections are edited.
     bool transportLocated(double seconds);
+    int handleMessage(FMessage* message) override;
 
     int getQueuedCount() const;
     int getQueueOverflows() const { return overflows.load(); }

@@ -1,5 +1,6 @@
 #include "zspmixer/link/ZSPLinkMidiDevice.h"
 
+#include "collect/FMessenger.h"
 #include "midi/MMidiTrack.h"
 #include "midi/PMidiEvent.h"
 #include "zspmixer/link/ZspLink.h"
@@ -225,6 +226,13 @@ TEST_F(LinkMidiTest, LocatingMakesATrackPlayingIntoALinkPortSendWhatItHolds) {
     EXPECT_EQ(track->getPendingCount(), 2);
 
     device->transportLocated(1.0);
+    // The locate comes on the transport's thread while the program's thread may be editing
+    // the track or its connections: the track is asked on the program's thread.
+    EXPECT_EQ(track->getPendingCount(), 2) << "nothing sent from the transport's thread";
+    FMessenger* messenger = FMessenger::getGlobal();
+    ASSERT_NE(messenger, nullptr);
+    EXPECT_TRUE(messenger->isPending(device));
+    messenger->dispatch();
     EXPECT_EQ(track->getPendingCount(), 0);
     EXPECT_FALSE(track->isPlaying());
     const std::vector<std::pair<double, std::array<unsigned char, 4>>> expected { { 48000.0, { 0xB0, 7, 90, 1 } },
@@ -236,6 +244,7 @@ TEST_F(LinkMidiTest, LocatingMakesATrackPlayingIntoALinkPortSendWhatItHolds) {
         EXPECT_EQ(engine.events[i].bytes, expected[i].second) << i;
     }
     device->transportLocated(0.0);  // nothing held any more
+    messenger->dispatch();
     EXPECT_EQ(engine.events.size(), expected.size());
     track->getOutputPort()->disconnectAll();
     other.disconnectAll();
