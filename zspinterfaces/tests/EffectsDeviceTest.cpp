@@ -303,6 +303,44 @@ TEST_F(EffectsDeviceInTheStudio, TheMixerAddsItAndChannelInsertChangesAreRecorde
     EXPECT_EQ(on, channel->getParameter(ZSPChannel::insertActiveFirstId + 2)) << "the channel's own switch";
 }
 
+// The mixer's W ALL and R ALL switches carry the effects device's automation with them: a
+// master-insert change made while writing is recorded, and the recorded value plays back
+// into the plug-in while reading.
+TEST_F(EffectsDeviceInTheStudio, WriteAllAndReadAllSwitchTheEffectsDevicesAutomationToo) {
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    auto* device = dynamic_cast<ZSPFXDevice*>(studio.findDeviceByName("ZSP Effects"));
+    ASSERT_NE(device, nullptr);
+    // Bound both ways, as a project's automation track binds it.
+    FSharedHolder<RecordingAutomation> recorder(new RecordingAutomation);
+    recorder->setController(device);
+    device->setAutomation(recorder.get());
+    ASSERT_EQ((*manager)->setMasterEffect(1, manager->index("Parameters")), 1);
+    ANEffect* master = (*manager)->getMasterEffect(1);
+    ASSERT_NE(master, nullptr);
+
+    mixer->getParameter(ZSPMixerDevice::writeAllTag)->userSetValue(1);
+    EXPECT_TRUE(device->isWriteOn());
+    EXPECT_TRUE(recorder->getWrite()) << "W ALL reaches the device's automation";
+    mixer->getParameter(ZSPMixerDevice::writeAllTag)->userSetValue(0);
+    EXPECT_FALSE(recorder->getWrite());
+
+    mixer->getParameter(ZSPMixerDevice::readAllTag)->userSetValue(1);
+    EXPECT_TRUE(recorder->getRead()) << "R ALL reaches the device's automation";
+    const std::int32_t id = idOf(1, ANEffect::codeMasterParameter, 3);
+    FSharedHolder<PParamEvent> event(new PParamEvent(0.0, id, 0.8f));
+    event->setKind(1);
+    recorder->playEvent(event.get());
+    EXPECT_FLOAT_EQ(master->getParameter(3), 0.8f) << "the written value plays into the plug-in";
+    mixer->getParameter(ZSPMixerDevice::readAllTag)->userSetValue(0);
+    EXPECT_FALSE(recorder->getRead());
+    event->setStartValue(0.2f);
+    event->setEndValue(0.2f);
+    recorder->playEvent(event.get());
+    EXPECT_FLOAT_EQ(master->getParameter(3), 0.8f) << "nothing plays with R ALL off";
+    recorder->setController(nullptr);
+    device->setAutomation(nullptr);
+}
+
 TEST_F(EffectsDeviceInTheStudio, PannerAndInsertReportsReachTheirChannelWithinTheirLimits) {
     ZSPMixerDevice* mixer = ZSPMixerDevice::global();
     auto* device = dynamic_cast<ZSPFXDevice*>(studio.findDeviceByName("ZSP Effects"));
