@@ -55,6 +55,7 @@ constexpr int cuePointSize = 24;
 constexpr int cueRegionSize = 2 * cuePointSize;
 // A written cue chunk holds its count and the two cue points of the file's region.
 constexpr std::uint32_t cueChunkSize = 4 + cueRegionSize;
+constexpr std::int64_t sampleAlignment = 4;
 constexpr std::uint16_t unknownTag = 0;
 constexpr int headerBlockSize = 4096;
 constexpr int largestFrameSize = 32767;
@@ -69,6 +70,14 @@ bool sameId(const char* a, const char* b) {
 
 std::uint32_t padded(std::uint32_t size) {
     return size + (size & 1u);
+}
+
+// The bytes of an alignment chunk's body that bring the sample data, which starts 8 bytes
+// after the header total, to a multiple of four; every chunk is padded to even sizes, so
+// the body is even too and the chunk stays well formed.
+std::int64_t alignmentFor(std::int64_t headerTotal) {
+    const std::int64_t rest = (8 + headerTotal + 8) % sampleAlignment;
+    return rest == 0 ? 0 : sampleAlignment - rest;
 }
 
 bool isReadableTag(std::uint16_t tag) {
@@ -167,6 +176,12 @@ const FFileType* WaveFileHandler::detectWaveFileType(const void* buffer, int len
     if (buffer == nullptr || length <= 14 || !sameId(bytes, riffId) || !sameId(bytes + 8, waveId)) return nullptr;
     if (std::memcmp(bytes + 12, "fmt", 3) == 0) return waveFileType(waveKind);
     if (length > 15 && sameId(bytes + 12, broadcastId)) return waveFileType(broadcastWaveKind);
+    // A Broadcast Wave file written here may open with its alignment chunk.
+    if (length < formHeaderSize + 8 || !sameId(bytes + 12, alignmentId)) return nullptr;
+    const auto* size = reinterpret_cast<const unsigned char*>(bytes + 16);
+    const std::uint32_t skipped = size[0] | size[1] << 8 | size[2] << 16 | static_cast<std::uint32_t>(size[3]) << 24;
+    const std::int64_t next = formHeaderSize + 8 + static_cast<std::int64_t>(skipped);
+    if (next + idSize <= length && sameId(bytes + next, broadcastId)) return waveFileType(broadcastWaveKind);
     return nullptr;
 }
 
@@ -486,12 +501,22 @@ bool WaveFileHandler::writeHeader() {
     }
     std::int64_t start = 0, end = 0;
     const bool region = file->getRegion(0, start, end);
-    if (region) total += 8 + cueChunkSize;
+    // A Broadcast Wave file keeps room for a region's cue points whether it has one yet or
+    // not, and starts its samples on a four-byte boundary, as broadcast tools lay it out.
+    const bool cues = region || broadcast != nullptr;
+    if (cues) total += 8 + cueChunkSize;
+    const std::int64_t alignmentBytes = broadcast != nullptr ? alignmentFor(total) : 0;
+    if (alignmentBytes > 0) total += 8 + alignmentBytes;
     // Without a cue chunk the file has no room for a region.
-    file->setRegionLimit(region ? 1 : 0);
+    file->setRegionLimit(cues ? 1 : 0);
     writeId(io, riffId);
     io->writeUInt32(static_cast<std::uint32_t>(total));
     writeId(io, waveId);
+    if (alignmentBytes > 0) {
+        writeId(io, alignmentId);
+        io->writeUInt32(static_cast<std::uint32_t>(alignmentBytes));
+        writeZeros(io, alignmentBytes);
+    }
     if (broadcast) {
         writeId(io, broadcastId);
         io->writeUInt32(broadcast->getChunkSize());
@@ -504,7 +529,7 @@ bool WaveFileHandler::writeHeader() {
         io->writeUInt32(factChunkSize);
         io->writeUInt32(0);
     }
-    if (region) writeCueChunk(start, end);
+    if (cues) writeCueChunk(region, start, end);
     file->setDataOffset(io->tell() + 8);
     writeId(io, dataId);
     io->writeUInt32(0);
@@ -530,11 +555,12 @@ void WaveFileHandler::writeFormatChunk(std::int32_t tag, const PcmValues& values
     writeZeros(io, size & 1u);
 }
 
-// Exactly the region's two cue points: readers check the count against the size.
-void WaveFileHandler::writeCueChunk(std::int64_t start, std::int64_t end) {
+// The count and room for one region's two cue points; without a region the room is zeros.
+void WaveFileHandler::writeCueChunk(bool region, std::int64_t start, std::int64_t end) {
     writeId(io, cueId);
     io->writeUInt32(cueChunkSize);
-    io->writeInt32(2);
+    io->writeInt32(region ? 2 : 0);
+    if (!region) return writeZeros(io, cueRegionSize);
     writeCuePoint(io, 0, start);
     writeCuePoint(io, 1, end);
 }

@@ -86,7 +86,7 @@ private:
     bool chooseFormat(PcmValues& values, std::int32_t& tag, CodecAttributes*& codec);
     void synchroniseOriginTime();
     void writeFormatChunk(std::int32_t tag, const PcmValues& values, const CodecAttributes* codec);
-    void writeCueChunk(std::int64_t start, std::int64_t end);
+    void writeCueChunk(bool region, std::int64_t start, std::int64_t end);
 
     // Updating
     bool updateChunks();

@@ -1,5 +1,7 @@
 #include "codedaudio/EncoderParameterView.h"
 
+#include "audiofile/coded/EncoderParameterValue.h"
+
 #include "collect/FClass.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/geometry/URect.h"
@@ -29,9 +31,11 @@ EncoderParameterView::EncoderParameterView(ANEffect* edited, const char* title, 
         effect->dispatch(ZspOpGetParameterName, index, 0, name, 0.0f);
         name[parameterNameSize - 1] = '\0';
         const float value = record->getParameter != nullptr ? record->getParameter(record, index) : 0.0f;
-        auto* box = new UValueBox(URect(0, index * rowHeight, viewWidth, (index + 1) * rowHeight - 2), 0,
-                                  static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * steps)), 0, steps, name,
+        auto* shown = new EncoderParameterValue(effect, index, steps);
+        shown->setValue(static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * steps)));
+        auto* box = new UValueBox(URect(0, index * rowHeight, viewWidth, (index + 1) * rowHeight - 2), 0, shown, name,
                                   titleIndent);
+        shown->release();
         box->setClient(this, index);
         addSubview(box);
     }

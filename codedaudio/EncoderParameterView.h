@@ -1,8 +1,8 @@
 #pragma once
 
 // The editor an encoder plug-in shows in the export's options dialog: one value box per
-// parameter of the plug-in, in percent of the parameter's range, with the plug-in's
-// name for the parameter and its text for the current value.
+// parameter of the plug-in, stepping in hundredths of the parameter's range, with the
+// plug-in's name for the parameter and its text and unit for the current value.
 
 #include "gui/views/UView.h"
 

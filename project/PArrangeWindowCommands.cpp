@@ -473,7 +473,12 @@ int PArrangeWindow::onFileCommand(GAction* action, bool query) {
         PPool* pool = PPool::findForRoot(root);
         if (!PAudioCDImporter::isOffered(PAudioCDImporter::commandName) || !pool) return refused;
         if (query) return 1;
-        PAudioCDImporter::importInto(pool, nullptr);
+        // The grabbed tracks go into the pool and, as imported audio files do, onto the
+        // selected track at the cursor.
+        std::vector<PMediaDescriptor*> grabbed;
+        if (!PAudioCDImporter::importInto(pool, &grabbed) || grabbed.empty()) return 1;
+        const std::vector<CmObject*> objects(grabbed.begin(), grabbed.end());
+        PMediaInsertion::insertMediaIntoProject(pool, PMediaInsertion::atCursorCommand, objects, false);
         return 1;
     }
     if (named(action, "Export Audio Mixdown")) return query ? 1 : PAudioExport::exportCommand();

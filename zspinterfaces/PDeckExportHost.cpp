@@ -1,8 +1,17 @@
 #include "zspinterfaces/PDeckExportHost.h"
 
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "engine/MTransferMatrix.h"
+#include "graphed/GAction.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
+#include "media/PMediaDescriptor.h"
+#include "media/PPool.h"
+#include "storage/FNPath.h"
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
 #include "zspinterfaces/AEngineLayout.h"
@@ -22,6 +31,24 @@ double seconds(const TTime& time) {
 
 TTime timeAt(double value) {
     return TTime(TTimeDomain::secondsDomain, value);
+}
+
+// The time editor's insert action, as the pool's insertions send it.
+constexpr const char* timeEditorClass { "PTimeEditor" };
+constexpr const char* insertCategory { "Edit" };
+constexpr const char* insertName { "Insert" };
+constexpr const char* transferAttribute { "Transfer" };
+constexpr const char* timeAttribute { "Time" };
+constexpr const char* newTracksAttribute { "NewTracks" };
+
+MRoot* activeRoot() {
+    MProject* project = MProject::get();
+    return project != nullptr ? project->getActiveRoot() : nullptr;
+}
+
+PPool* activePool() {
+    MRoot* root = activeRoot();
+    return root != nullptr ? PPool::findForRoot(root) : nullptr;
 }
 
 void restart(ANEffect* effect) {
@@ -139,4 +166,37 @@ void PDeckExportHost::idle() {
 
 void PDeckExportHost::alert(const std::string& text) {
     UAlert::show(text.c_str());
+}
+
+void PDeckExportHost::importToPool(const std::vector<FNPath*>& files) {
+    PPool* pool = activePool();
+    if (pool == nullptr) return;
+    std::vector<FNPath*> fresh;
+    for (FNPath* file : files)
+        if (file != nullptr && !pool->isFileUsed(*file)) fresh.push_back(file);
+    if (!fresh.empty()) pool->importFiles(fresh, true, nullptr);
+}
+
+// The clips enter the pool first; the insert that places them is the edit an undo takes back.
+void PDeckExportHost::importToTracks(const std::vector<FNPath*>& files, double time) {
+    MRoot* root = activeRoot();
+    PPool* pool = root != nullptr ? PPool::findForRoot(root) : nullptr;
+    UDesktop* desktop = UDesktop::get();
+    UWindow* editor = desktop != nullptr && root != nullptr ? desktop->findWindow(timeEditorClass, root) : nullptr;
+    if (pool == nullptr || editor == nullptr || files.empty()) return;
+    std::vector<PMediaDescriptor*> clips;
+    if (!pool->importFiles(files, true, &clips) || clips.empty()) return;
+    FSharedHolder<MTransferMatrix> transfer(new MTransferMatrix);
+    for (PMediaDescriptor* clip : clips) {
+        clip->retain();
+        transfer->addEntry({ 0.0, clip });
+    }
+    TTime at = timeAt(time);
+    FSharedHolder<GAction> action(new GAction(insertCategory, insertName));
+    action->addObjectAttribute(transferAttribute, transfer.get(), false);
+    action->addObjectAttribute(timeAttribute, &at, false);
+    action->addIntAttribute(newTracksAttribute, 1);
+    FMessage message(GAction::submitMessage);
+    message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+    editor->handleMessage(&message);
 }

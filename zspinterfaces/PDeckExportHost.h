@@ -39,6 +39,11 @@ public:
     void idle() override;
     void alert(const std::string& text) override;
 
+    // Into the active project: its pool takes the files as files the program made; onto
+    // tracks, its time editor inserts them on new tracks at the time, one undoable edit.
+    void importToTracks(const std::vector<FNPath*>& files, double time) override;
+    void importToPool(const std::vector<FNPath*>& files) override;
+
 private:
     static ZSPDeck* deck();
 };

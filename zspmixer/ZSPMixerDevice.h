@@ -45,6 +45,10 @@ class ZSPMixerDevice : public PMixerDevice {
     static constexpr const char* meterHoldKey { "Meter Hold" };
     static constexpr const char* meterFastKey { "Meter Fast" };
     static constexpr const char* resetAllQuestion { "Are you sure you want to reset all ZSP?" };
+    // The message, with the controller as its attribute, that asks the front project for an
+    // automation track bound to the controller.
+    static constexpr const char* createAutomationMessage { "CreateAutomation" };
+    static constexpr const char* controllerAttribute { "Controller" };
     static constexpr int maxAudioChannels { 502 };
     static constexpr int maxSubmixerChannels { 128 };
     static constexpr int idleMessage { 1000 };
@@ -387,6 +391,9 @@ private:
     void clearPeakHolds();
     void setReadAll(bool on);
     void setWriteAll(bool on);
+    void switchAutomationEverywhere(bool write, bool on);
+    // The program's project makes the track that binds the controller's automation.
+    static void askForAutomationTrack(PController& controller);
     void readLoads();
     void updateOverloadLamp(int& countdown, UValue& lamp);
     void nameNewGroupChannel(ZSPChannel* channel);

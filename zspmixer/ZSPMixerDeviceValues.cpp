@@ -4,7 +4,9 @@
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include "collect/CmText.h"
+#include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/application/UApplication.h"
 #include "gui/values/UIntValue.h"
 #include "gui/windows/UAlert.h"
 #include "zspdll/VE.h"
@@ -303,17 +305,38 @@ void ZSPMixerDevice::clearPeakHolds() {
 }
 
 void ZSPMixerDevice::setReadAll(bool on) {
-    for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->setRead(on);
-    setRead(on);
-    if (fxDevice) fxDevice->setRead(on);
-    refreshReadWriteAll();
+    switchAutomationEverywhere(false, on);
 }
 
 void ZSPMixerDevice::setWriteAll(bool on) {
-    for (int i = 0; i < getNumChannels(); ++i) channelAt(i)->setWrite(on);
-    setWrite(on);
-    if (fxDevice) fxDevice->setWrite(on);
+    switchAutomationEverywhere(true, on);
+}
+
+// Each switch is set as its click sets it, so that the controller's automation follows: a
+// plain setRead or setWrite leaves the automation's own switch behind, and what the plug-in
+// effects wrote would neither be recorded nor played. The devices, whose automation tracks
+// are not made with a track of the project, ask the project for one when switched on
+// without it.
+void ZSPMixerDevice::switchAutomationEverywhere(bool write, bool on) {
+    const auto switchOf = [write](PController& controller) {
+        return write ? controller.getWriteValue() : controller.getReadValue();
+    };
+    for (int i = 0; i < getNumChannels(); ++i) switchOf(*channelAt(i))->userSetValue(on ? 1 : 0);
+    std::vector<PController*> devices { this };
+    if (fxDevice) devices.push_back(fxDevice.get());
+    for (PController* device : devices) {
+        if (on && device->getAutomation() == nullptr) askForAutomationTrack(*device);
+        switchOf(*device)->userSetValue(on ? 1 : 0);
+    }
     refreshReadWriteAll();
+}
+
+void ZSPMixerDevice::askForAutomationTrack(PController& controller) {
+    UApplication* program = UApplication::get();
+    if (program == nullptr) return;
+    FMessage message(createAutomationMessage);
+    message.addObjectAttribute(controllerAttribute, &controller, false);
+    program->handleMessage(&message);
 }
 
 void ZSPMixerDevice::refreshReadWriteAll() {

@@ -1,16 +1,21 @@
 // Importing an audio CD in the real program on an X server and a jackd of the test's
-// own: a disc image stands in for the drive. File > Import > "Audio CD..." opens the
-// dialog; two tracks are selected with the mouse and auditioned; while the first plays,
-// its play-to marker is dragged to the middle with Shift held, which plays the two
-// seconds before the marker; a pick at 90 % of the first track plays its rest and then
-// the third; Grab writes both tracks into the project's audio folder, the first cut at the
-// marker, and OK imports them into the pool, which the saved project keeps.
+// own: a disc image stands in for the drive. An audio track is added and File > Import >
+// "Audio CD..." opens the dialog; two tracks are selected with the mouse and auditioned;
+// while the first plays, its play-to marker is dragged to the middle with Shift held,
+// which plays the two seconds before the marker; a pick at 90 % of the first track plays
+// its rest and then the third; Grab writes both tracks into the project's audio folder,
+// the first cut at the marker, and OK imports them into the pool and places them in the
+// project from the selected track on, which the saved project keeps.
 // Screenshots while idle, playing and grabbing are kept beside the test.
 
 #include "app/tests/AudioRoadTest.h"
 #include "app/tests/HeadlessProgram.h"
 #include "application/PApplication.h"
+#include "audio/MAudioEvent.h"
+#include "audio/PAudioClip.h"
 #include "collect/FSharedHolder.h"
+#include "engine/MEvent.h"
+#include "engine/MEventFilter.h"
 #include "engine/MRoot.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
@@ -120,6 +125,28 @@ protected:
         return media;
     }
 
+    // The names of the clips the saved project's audio events play.
+    std::vector<std::string> placedClipsOfProject() {
+        peer::HeadlessProgram program(projects);
+        FSharedHolder<FNPath> path(new FNPath(project.c_str(), FNPath::fileKind));
+        PArrangement* document = program->loadDocument(path.get(), false);
+        std::vector<std::string> names;
+        if (!document) return names;
+        AudioEvents filter;
+        std::vector<MEvent*> events;
+        document->getRoot()->collectMatching(filter, events, true);
+        for (const MEvent* event : events) {
+            const PAudioClip* clip = static_cast<const MAudioEvent*>(event)->getClip();
+            names.emplace_back(clip ? clip->getNameText().getChars() : "(no clip)");
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    class AudioEvents : public MEventFilter {
+    public:
+        bool accept(const MEvent* event) override { return event->isKindOf("MAudioEvent"); }
+    };
+
     // The dialog's window on the screen.
     bool findDialog() {
         const std::string shell = runCommand(std::string("xdotool search --onlyvisible --name '") + dialogName +
@@ -205,6 +232,8 @@ TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLa
         FAIL() << "the project window; " << contentsOf(errors);
     }
 
+    // An audio track, selected as a new track is, for the grabbed tracks to land on.
+    ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" })) << contentsOf(errors);
     ASSERT_TRUE(choose({ "File", "Import", "Audio CD..." })) << contentsOf(errors);
     ASSERT_TRUE(peer::waitUntil([&] { return findDialog(); })) << contentsOf(errors);
     // The three tracks listed: the third row's end shows "04:26".
@@ -302,6 +331,8 @@ TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLa
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
 
     EXPECT_EQ(poolOfProject(), (std::vector<std::string> { "Track 01 " + first, "Track 03 " + third }));
+    EXPECT_EQ(placedClipsOfProject(), (std::vector<std::string> { "Track 01", "Track 03" }))
+        << "the grabbed tracks are placed in the project as imported audio files are";
     // The first track up to the marker (half of it), as cd-paranoia reads it; the third whole.
     cdtest::cdParanoiaTrack(cue, 1, temporary.file("paranoia1.wav"));
     const std::string paranoia = samplesOf(temporary.file("paranoia1.wav"));

@@ -78,18 +78,31 @@ TEST_F(WaveFileHandlerTest, ThirtyTwoBitsAreFloatsCountedByAFactChunkWithoutFill
     EXPECT_EQ(audio->getDataOffset(), 58);
 }
 
-TEST_F(WaveFileHandlerTest, BroadcastWaveStartsItsSamplesAt654) {
+// RIFF, a two-byte alignment chunk, bext, fmt, a cue chunk with room for one region and
+// data: the samples start on a four-byte boundary.
+TEST_F(WaveFileHandlerTest, BroadcastWaveStartsItsSamplesAt724AfterRoomForCuePoints) {
     auto path = nativePath(file("b.wav"));
     path->setFileType(WaveFileHandler::broadcastWaveFileType());
     FSharedHolder<AudioFile> audio(new AudioFile(path.get()));
     ASSERT_TRUE(writeWave(audio.get(), { 44100.0f, 16, 1 }, nullptr, 0));
     const std::string bytes = contentsOf(file("b.wav"));
-    ASSERT_EQ(bytes.size(), 654u);
-    EXPECT_EQ(u32At(bytes, 4), 646u);
-    EXPECT_EQ(bytes.substr(12, 4), "bext");
-    EXPECT_EQ(u32At(bytes, 16), 602u);
-    EXPECT_EQ(bytes.substr(622, 4), "fmt ");
-    EXPECT_EQ(bytes.substr(646, 4), "data");
+    ASSERT_EQ(bytes.size(), 724u);
+    EXPECT_EQ(u32At(bytes, 4), 716u);
+    EXPECT_EQ(bytes.substr(12, 4), "Fake");
+    EXPECT_EQ(u32At(bytes, 16), 2u);
+    EXPECT_EQ(bytes.substr(20, 2), std::string(2, '\0'));
+    EXPECT_EQ(bytes.substr(22, 4), "bext");
+    EXPECT_EQ(u32At(bytes, 26), 602u);
+    EXPECT_EQ(bytes.substr(632, 4), "fmt ");
+    EXPECT_EQ(bytes.substr(656, 4), "cue ");
+    EXPECT_EQ(u32At(bytes, 660), 52u);
+    EXPECT_EQ(bytes.substr(664, 52), std::string(52, '\0')) << "count 0 and room for two cue points";
+    EXPECT_EQ(bytes.substr(716, 4), "data");
+    EXPECT_EQ(audio->getDataOffset(), 724);
+    EXPECT_EQ(audio->getRegionLimit(), 1);
+    EXPECT_EQ(WaveFileHandler::detectWaveFileType(bytes.data(), static_cast<int>(bytes.size())),
+              WaveFileHandler::broadcastWaveFileType())
+        << "found by its content behind the alignment chunk";
     EXPECT_NE(audio->getObjectAttribute(AudioAttribute::broadcastName), nullptr);
     // A plain Wave path loses the attributes on creation.
     auto plain = audioFileAt(file("plain.wav"));
@@ -108,12 +121,13 @@ TEST_F(WaveFileHandlerTest, AnOddCodingHistoryIsPadded) {
     const std::int16_t samples[3] = { 1, 2, 3 };
     ASSERT_TRUE(writeWave(audio.get(), { 44100.0f, 16, 1 }, samples, 3));
     const std::string bytes = contentsOf(file("h.wav"));
-    EXPECT_EQ(bytes.substr(12, 4), "bext");
+    EXPECT_EQ(bytes.substr(12, 4), "bext") << "the pad byte aligns the samples: no alignment chunk";
     EXPECT_EQ(u32At(bytes, 16), 603u);
     EXPECT_EQ(bytes[20 + 602], 'A');
     EXPECT_EQ(bytes[20 + 603], '\0');  // the pad byte
     EXPECT_EQ(bytes.substr(20 + 604, 4), "fmt ");
-    EXPECT_EQ(bytes.substr(648, 4), "data");
+    EXPECT_EQ(bytes.substr(648, 4), "cue ");
+    EXPECT_EQ(bytes.substr(708, 4), "data");
     EXPECT_EQ(u32At(bytes, 4), bytes.size() - 8);
 
     auto again = audioFileAt(file("h.wav"));
@@ -578,8 +592,10 @@ TEST_F(WaveFileHandlerTest, AGrownCodingHistoryNeverOverwritesTheChunksBehindIt)
     ASSERT_TRUE(again->flushHeader(true));
     const std::string after = contentsOf(file("grow.wav"));
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.substr(20 + 602), before.substr(20 + 602));  // fmt and data untouched
-    EXPECT_EQ(after.substr(20, 7), "Renamed");
+    // The bext body starts behind the alignment chunk; fmt, cue and data stay untouched.
+    const std::size_t body = 22 + 8;
+    EXPECT_EQ(after.substr(body + 602), before.substr(body + 602));
+    EXPECT_EQ(after.substr(body, 7), "Renamed");
 }
 
 TEST_F(WaveFileHandlerTest, TheOriginTimeBecomesTheTimeReference) {
@@ -590,8 +606,8 @@ TEST_F(WaveFileHandlerTest, TheOriginTimeBecomesTheTimeReference) {
     audio->setDoubleAttribute(AudioAttribute::originTimeName, 1.5);
     ASSERT_TRUE(writeWave(audio.get(), { 48000.0f, 16, 1 }, nullptr, 0));
     const std::string bytes = contentsOf(file("origin.wav"));
-    const std::size_t reference = 12 + 8 + 256 + 32 + 32 + 10 + 8;
-    EXPECT_EQ(bytes.substr(12, 4), "bext");
+    const std::size_t reference = 22 + 8 + 256 + 32 + 32 + 10 + 8;
+    EXPECT_EQ(bytes.substr(22, 4), "bext");
     EXPECT_EQ(u32At(bytes, reference), 72000u);
     EXPECT_EQ(u32At(bytes, reference + 4), 0u);
 }

@@ -138,6 +138,10 @@ std::string wellFormedNotes(const std::string& info) {
     return notes;
 }
 
+// What sndfile-info remarks on a Broadcast Wave file of ours, which it reads whole: the
+// alignment chunk it does not know, and the cue room that holds no point yet.
+constexpr const char* broadcastRemarks { "*** Fake : 2 (unknown marker)\n**** Chunk size weirdness (52 != 4)\n" };
+
 struct OwnWaveCase {
     const char* name;
     WaveFormat format;
@@ -185,8 +189,8 @@ TEST_P(OwnWavePeerTest, OutsideReadersAcceptOurHeaderAndSamples) {
     EXPECT_NE(soxi.find(c.soxEncoding), std::string::npos) << soxi;
     const std::string info = run("sndfile-info " + quoted("own.wav"));
     EXPECT_NE(info.find("Frames      : 1001"), std::string::npos) << info;
-    EXPECT_EQ(wellFormedNotes(info), "") << info;
-    EXPECT_EQ(info.find("cue "), std::string::npos) << "no cue chunk without cue points\n" << info;
+    EXPECT_EQ(wellFormedNotes(info), c.broadcast ? broadcastRemarks : "") << info;
+    if (!c.broadcast) EXPECT_EQ(info.find("cue "), std::string::npos) << "no cue chunk without cue points\n" << info;
     EXPECT_NE(info.find("Channels    : " + std::to_string(c.format.channels)), std::string::npos) << info;
     const std::string probe = run("ffprobe -v error -show_streams -of flat " + quoted("own.wav"));
     EXPECT_NE(probe.find(std::string("codec_name=\"") + c.ffprobeCodec + "\""), std::string::npos) << probe;
@@ -199,9 +203,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OwnWaveCase { "sixteen_bit_stereo", { 44100.0f, 16, 2 }, false, 44, "16-bit Signed Integer PCM", "pcm_s16le" },
         OwnWaveCase { "float", { 48000.0f, 32, 1 }, false, 58, "32-bit Floating Point PCM", "pcm_f32le" },
-        OwnWaveCase { "broadcast", { 48000.0f, 24, 2 }, true, 654, "24-bit Signed Integer PCM", "pcm_s24le" },
+        OwnWaveCase { "broadcast", { 48000.0f, 24, 2 }, true, 724, "24-bit Signed Integer PCM", "pcm_s24le" },
         OwnWaveCase { "odd_eight_bit", { 8000.0f, 8, 1 }, false, 44, "8-bit Unsigned Integer PCM", "pcm_u8" }),
     [](const testing::TestParamInfo<OwnWaveCase>& info) { return std::string(info.param.name); });
+
+// Python's chunk reader walks the Broadcast Wave layout (each chunk's id, offset and size),
+// its wave reader and ffprobe find the samples where that walk says they are, and the room
+// for cue points holds none.
+TEST_F(WavePeerTest, ABroadcastWaveWithoutRegionsHasItsAlignmentAndCueChunksForOutsideReaders) {
+    ProjectAt48k project;
+    auto path = nativePath(file("bwf.wav"));
+    path->setFileType(WaveFileHandler::broadcastWaveFileType());
+    FSharedHolder<AudioFile> audio(new AudioFile(path.get()));
+    const std::string samples = waveSignalBytes({ 48000.0f, 16, 2 }, 1000);
+    ASSERT_TRUE(writeWave(audio.get(), { 48000.0f, 16, 2 }, samples.data(), 1000));
+
+    const std::string walk = run("python3 -W ignore -c 'import chunk,sys\n"
+                                 "f=open(sys.argv[1],\"rb\"); r=chunk.Chunk(f, bigendian=0); r.read(4)\n"
+                                 "while True:\n"
+                                 " try: c=chunk.Chunk(r, bigendian=0)\n"
+                                 " except EOFError: break\n"
+                                 " print(c.getname().decode(), f.tell() - 8, c.getsize()); c.skip()\n' " +
+                                 quoted("bwf.wav"));
+    EXPECT_EQ(walk, "Fake 12 2\nbext 22 602\nfmt  632 16\ncue  656 52\ndata 716 4000\n");
+    EXPECT_EQ(run("python3 -W ignore -c 'import wave,sys; w=wave.open(sys.argv[1]); "
+                  "print(w.getnchannels(), w.getframerate(), w.getnframes())' " +
+                  quoted("bwf.wav")),
+              "2 48000 1000\n");
+    const std::string packets =
+        run("ffprobe -v error -show_entries packet=pos -of csv=p=0 " + quoted("bwf.wav") + " | head -1");
+    EXPECT_EQ(packets, "724\n") << "the first samples ffprobe reads";
+    const std::string info = run("sndfile-info " + quoted("bwf.wav"));
+    EXPECT_NE(info.find("Frames      : 1000"), std::string::npos) << info;
+    EXPECT_EQ(wellFormedNotes(info), broadcastRemarks) << info;
+    EXPECT_TRUE(sameSamples(samples, soxRaw("bwf.wav"), false));
+}
 
 TEST_F(WavePeerTest, OutsideReadersSeeOurCuePointsAndBroadcastChunk) {
     ProjectAt48k project;

@@ -6,11 +6,14 @@
 #include "audiofile/AudioFile.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "codedaudio/AC3FileHandler.h"
+#include "codedaudio/CodedExportEngine.h"
 #include "codedaudio/DTSEngine.h"
 #include "codedaudio/DTSFileHandler.h"
 #include "codedaudio/DTSMonitorLayout.h"
 #include "codedaudio/DolbyDigitalEngine.h"
 #include "codedaudio/GuiThreadCall.h"
+#include "collect/CmArray.h"
+#include "collect/CmText.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UControl.h"
 #include "gui/values/UIntValue.h"
@@ -234,6 +237,53 @@ TEST_F(CodedExportEnginePeerTest, TheDtsBoxesFollowTheWaveOption) {
         EXPECT_EQ(header->isDisabled(), !wave);
         EXPECT_EQ(cpt->isDisabled(), wave);
         EXPECT_EQ(engine->getSampleRate(), 48000u);
+    }
+}
+
+// The text a value box of the encoder's editor shows for the parameter of that name.
+std::string shownFor(UView& editor, const char* name) {
+    CmArray boxes;
+    editor.collectSubviewsOfClass("UValueBox", &boxes);
+    for (int index = 0; index < boxes.getCount(); ++index) {
+        auto* box = static_cast<UControl*>(boxes.at(index));
+        if (box->getTitle() != name) continue;
+        CmText text;
+        box->getValueObject()->toString(text);
+        return text.getChars();
+    }
+    return "no box " + std::string(name);
+}
+
+// The options dialog's editor shows the bit rate the encoder will use, in its unit, at the
+// default and after the box is stepped to either end.
+TEST_F(CodedExportEnginePeerTest, TheEncoderEditorShowsTheBitRateInKilobitsPerSecond) {
+    struct Case {
+        const char* engine;
+        int boxValue;
+        const char* shown;
+    };
+    const Case cases[] {
+        { "AC-3", -1, "384.0 kbit/s" }, { "AC-3", 100, "640.0 kbit/s" }, { "AC-3", 0, "192.0 kbit/s" },
+        { "DTS", -1, "1411.2 kbit/s" }, { "DTS", 100, "1536.0 kbit/s" }, { "DTS", 0, "768.0 kbit/s" }
+    };
+    for (const Case& c : cases) {
+        const bool dts = std::string(c.engine) == "DTS";
+        FSharedHolder<CodedExportEngine> engine(dts ? static_cast<CodedExportEngine*>(new DTSEngine)
+                                                    : static_cast<CodedExportEngine*>(new DolbyDigitalEngine));
+        environment.speakers = 2;
+        engine->setMaxChannels(2);
+        ASSERT_TRUE(engine->initialize()) << c.engine;
+        FSharedHolder<UView> editor(engine->createExtraOptionView());
+        ASSERT_NE(editor.get(), nullptr) << c.engine;
+        if (c.boxValue >= 0) {
+            CmArray boxes;
+            editor->collectSubviewsOfClass("UValueBox", &boxes);
+            for (int index = 0; index < boxes.getCount(); ++index) {
+                auto* box = static_cast<UControl*>(boxes.at(index));
+                if (box->getTitle() == "Bit Rate") box->getValueObject()->userSetValue(c.boxValue);
+            }
+        }
+        EXPECT_EQ(shownFor(*editor, "Bit Rate"), c.shown) << c.engine << " at " << c.boxValue;
     }
 }
 

@@ -5,9 +5,11 @@
 #include "PluginTestSupport.h"
 
 #include "collect/CmText.h"
+#include "collect/FMessage.h"
 #include "devices/PAutomation.h"
 #include "devices/PParamEvent.h"
 #include "devices/PStudio.h"
+#include "gui/application/UApplication.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/VeCallLog.h"
 #include "zspinterfaces/AFxManager.h"
@@ -301,6 +303,84 @@ TEST_F(EffectsDeviceInTheStudio, TheMixerAddsItAndChannelInsertChangesAreRecorde
 
     UValue* on = insert->getParameterValues()->getValue(ZSPContainerValue::onTag);
     EXPECT_EQ(on, channel->getParameter(ZSPChannel::insertActiveFirstId + 2)) << "the channel's own switch";
+}
+
+// The mixer's W ALL and R ALL switches carry the effects device's automation with them: a
+// master-insert change made while writing is recorded, and the recorded value plays back
+// into the plug-in while reading.
+TEST_F(EffectsDeviceInTheStudio, WriteAllAndReadAllSwitchTheEffectsDevicesAutomationToo) {
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    auto* device = dynamic_cast<ZSPFXDevice*>(studio.findDeviceByName("ZSP Effects"));
+    ASSERT_NE(device, nullptr);
+    // Bound both ways, as a project's automation track binds it.
+    FSharedHolder<RecordingAutomation> recorder(new RecordingAutomation);
+    recorder->setController(device);
+    device->setAutomation(recorder.get());
+    ASSERT_EQ((*manager)->setMasterEffect(1, manager->index("Parameters")), 1);
+    ANEffect* master = (*manager)->getMasterEffect(1);
+    ASSERT_NE(master, nullptr);
+
+    mixer->getParameter(ZSPMixerDevice::writeAllTag)->userSetValue(1);
+    EXPECT_TRUE(device->isWriteOn());
+    EXPECT_TRUE(recorder->getWrite()) << "W ALL reaches the device's automation";
+    mixer->getParameter(ZSPMixerDevice::writeAllTag)->userSetValue(0);
+    EXPECT_FALSE(recorder->getWrite());
+
+    mixer->getParameter(ZSPMixerDevice::readAllTag)->userSetValue(1);
+    EXPECT_TRUE(recorder->getRead()) << "R ALL reaches the device's automation";
+    const std::int32_t id = idOf(1, ANEffect::codeMasterParameter, 3);
+    FSharedHolder<PParamEvent> event(new PParamEvent(0.0, id, 0.8f));
+    event->setKind(1);
+    recorder->playEvent(event.get());
+    EXPECT_FLOAT_EQ(master->getParameter(3), 0.8f) << "the written value plays into the plug-in";
+    mixer->getParameter(ZSPMixerDevice::readAllTag)->userSetValue(0);
+    EXPECT_FALSE(recorder->getRead());
+    event->setStartValue(0.2f);
+    event->setEndValue(0.2f);
+    recorder->playEvent(event.get());
+    EXPECT_FLOAT_EQ(master->getParameter(3), 0.8f) << "nothing plays with R ALL off";
+    recorder->setController(nullptr);
+    device->setAutomation(nullptr);
+}
+
+// The program stand-in: it answers "CreateAutomation" as the front project does, with an
+// automation bound to the controller the message names.
+class ProjectStandIn : public UApplication {
+public:
+    int handleMessage(FMessage* message) override {
+        if (!message->isNamed(ZSPMixerDevice::createAutomationMessage)) return UApplication::handleMessage(message);
+        auto* controller = dynamic_cast<PController*>(message->getObjectAttribute(ZSPMixerDevice::controllerAttribute));
+        if (controller == nullptr) return 0;
+        asked.push_back(controller);
+        FSharedHolder<RecordingAutomation> made(new RecordingAutomation);
+        made->setController(controller);
+        controller->setAutomation(made.get());
+        return 1;
+    }
+    std::vector<PController*> asked;
+};
+
+// Switched on without automation, the mixer device and the effects device each ask the
+// program once for a track, and the new track's automation takes the switch.
+TEST_F(EffectsDeviceInTheStudio, WriteAllAsksForTheDevicesAutomationTracksOnce) {
+    ProjectStandIn program;
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    PController* device = mixer->getEffectsDevice();
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->getAutomation(), nullptr);
+    mixer->getParameter(ZSPMixerDevice::writeAllTag)->userSetValue(1);
+    EXPECT_EQ(program.asked, (std::vector<PController*> { mixer, device }));
+    ASSERT_NE(device->getAutomation(), nullptr);
+    EXPECT_TRUE(device->getAutomation()->getWrite()) << "the new track writes";
+    mixer->getParameter(ZSPMixerDevice::writeAllTag)->userSetValue(0);
+    mixer->getParameter(ZSPMixerDevice::readAllTag)->userSetValue(1);
+    EXPECT_TRUE(device->getAutomation()->getRead());
+    EXPECT_EQ(program.asked.size(), 2u) << "no second track";
+    mixer->getParameter(ZSPMixerDevice::readAllTag)->userSetValue(0);
+    for (PController* controller : program.asked) {
+        controller->getAutomation()->setController(nullptr);
+        controller->setAutomation(nullptr);
+    }
 }
 
 TEST_F(EffectsDeviceInTheStudio, PannerAndInsertReportsReachTheirChannelWithinTheirLimits) {

@@ -1,5 +1,7 @@
 #include "PluginTestSupport.h"
 
+#include "collect/FSharedHolder.h"
+#include "devices/PParamEvent.h"
 #include "platform/lv2/Lv2ClassId.h"
 #include "platform/registry/RegistryFileBackend.h"
 #include "platform/registry/RegistryStore.h"
@@ -8,14 +10,17 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
+#include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/AFxWarnings.h"
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/Lv2Plugin.h"
 #include "zspinterfaces/Lv2PluginList.h"
+#include "zspinterfaces/values/ZSPFXDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -395,6 +400,90 @@ TEST_F(Lv2TranslatedPlugins, PeerAMonoPluginOnTwoSidesProcessesEachAsLv2applyDoe
     }
     EXPECT_LT(worst[0], 1e-6f) << "left";
     EXPECT_LT(worst[1], 1e-6f) << "right";
+}
+
+// The effects device at a song position the test sets, with no start delay: what it plays
+// up to that position reaches the plug-ins before the next block.
+class PositionedEffectsDevice : public ZSPFXDevice {
+public:
+    double now { 0.0 };
+
+protected:
+    double songSeconds() const override { return now; }
+    double startDelay() const override { return 0.0; }
+};
+
+// eg-amp's gain written in a master slot as three held values plays back through the
+// effects device: each block of the signal sounds as lv2apply makes it at the gain written
+// for the block's start, the first block (chased as a locate chases) included.
+TEST_F(Lv2TranslatedPlugins, PeerAmpInAMasterSlotFollowsItsWrittenGainBlockByBlockAsLv2applyDoes) {
+    addTranslator();
+    struct Hold {
+        double from;
+        float decibels;
+    };
+    const Hold holds[] { { 0.0, -20.0f }, { 0.25, -6.0f }, { 0.5, 3.0f } };
+    constexpr double seconds = 0.75;
+    constexpr int rate = 48000;
+    constexpr int block = 512;
+    const std::string in = lv2.file("in.wav");
+    testsupport::runCommand("timeout 60 sox -n -r 48000 -c 1 -e floating-point -b 32 " + in +
+                            " synth 0.75 sine 440 gain -3");
+    testsupport::runCommand("timeout 60 sox " + in + " -t f32 " + in + ".raw 2>/dev/null");
+    std::vector<float> samples = rawSamples(in + ".raw");
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(seconds * rate));
+    std::vector<std::vector<float>> expected;
+    for (const Hold& hold : holds) {
+        const std::string out = lv2.file("gain" + std::to_string(expected.size()) + ".wav");
+        testsupport::runCommand("timeout 60 lv2apply -i " + in + " -o " + out + " -c gain " +
+                                std::to_string(hold.decibels) + " " + ampUri);
+        testsupport::runCommand("timeout 60 sox " + out + " -t f32 " + out + ".raw 2>/dev/null");
+        expected.push_back(rawSamples(out + ".raw"));
+        ASSERT_EQ(expected.back().size(), samples.size());
+    }
+
+    ManagerSession manager;
+    FSharedHolder<PositionedEffectsDevice> device(new PositionedEffectsDevice);
+    ASSERT_EQ(manager->setMasterEffect(0, manager.index(ampName)), 1);
+    ANEffect* amp = manager->getMasterEffect(0);
+    ASSERT_NE(amp, nullptr);
+    amp->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
+    amp->dispatch(ZspOpSetBlockSize, 0, block);
+    amp->setActive(true);
+    const std::int32_t gain = AFxManager::makeAutomationCode(0, ANEffect::codeMasterParameter, 0);
+    const auto normalised = [](float decibels) { return (decibels + 90.0f) / 114.0f; };
+    for (std::size_t h = 0; h < std::size(holds); ++h) {
+        const double end = h + 1 < std::size(holds) ? holds[h + 1].from : seconds;
+        FSharedHolder<PParamEvent> point(new PParamEvent(holds[h].from, gain, normalised(holds[h].decibels)));
+        point->setEndValue(normalised(holds[h].decibels));
+        point->setLength(end - holds[h].from);
+        // The first value is there before anything plays, as a locate chases it.
+        if (h == 0) point->setKind(1);
+        device->playEvent(point.get());
+    }
+
+    ZspEffect* record = amp->getRecord();
+    int compared = 0;
+    for (std::size_t done = 0; done < samples.size(); done += block) {
+        device->now = static_cast<double>(done) / rate;
+        device->tick();
+        const std::size_t count = std::min<std::size_t>(block, samples.size() - done);
+        std::vector<float> source(samples.begin() + done, samples.begin() + done + count);
+        std::vector<float> left(count), right(count);
+        float* inputs[] { source.data(), source.data() };
+        float* outputs[] { left.data(), right.data() };
+        record->processReplacing(record, inputs, outputs, static_cast<std::int32_t>(count));
+        std::size_t h = 0;
+        while (h + 1 < std::size(holds) && holds[h + 1].from < device->now) ++h;
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < count; ++i)
+            worst = std::max(
+                { worst, std::fabs(left[i] - expected[h][done + i]), std::fabs(right[i] - expected[h][done + i]) });
+        EXPECT_LT(worst, 1e-6f) << "the block at " << device->now << " s against " << holds[h].decibels << " dB";
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>((samples.size() + block - 1) / block));
+    amp->setActive(false);
 }
 
 }  // namespace
