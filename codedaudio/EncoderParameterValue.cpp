@@ -1,4 +1,4 @@
-#include "audiofile/coded/EncoderParameterValue.h"
+#include "codedaudio/EncoderParameterValue.h"
 
 #include "collect/CmText.h"
 #include "collect/FClass.h"

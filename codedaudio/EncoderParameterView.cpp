@@ -1,6 +1,6 @@
 #include "codedaudio/EncoderParameterView.h"
 
-#include "audiofile/coded/EncoderParameterValue.h"
+#include "codedaudio/EncoderParameterValue.h"
 
 #include "collect/FClass.h"
 #include "gui/controls/UValueBox.h"
