@@ -31,6 +31,7 @@
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "testsupport/WaitUntil.h"
+#include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackListTVFinder.h"
 #include "transport/TGTransport.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -597,4 +599,50 @@ TEST_F(AudioFunctionsTest, EventsToPartLeavesItsPartSelectedAndNotTheEventsItToo
     EXPECT_NE(dynamic_cast<MAudioPartEvent*>(selected.front()), nullptr) << "the new part";
     EXPECT_EQ(sendAudio("Events to Part", true), -1) << "no event of the track is selected any more";
     EXPECT_EQ(sendAudio("Dissolve Part", true), 1) << "offered for the selected part";
+}
+
+// Every event a part held comes back onto the track where it played, overlapping ones too.
+TEST_F(AudioFunctionsTest, DissolvePartGivesBackEveryEventWhereItPlayed) {
+    struct Placed {
+        double start;
+        double length;
+        double offset;
+    };
+    const std::vector<Placed> placed { { 1.0, 1.0, 0.0 }, { 1.5, 2.0, 0.25 }, { 5.0, 0.5, 3.0 } };
+    std::vector<MEvent*> events;
+    for (const Placed& p : placed) events.push_back(place(p.start, p.length, p.offset));
+    select(events);
+    ASSERT_EQ(sendAudio("Events to Part", false), 1);
+    MDataNode* node = track->getAudioTrackEvent()->getNode();
+    ASSERT_EQ(node->getEventCount(), 1) << "the part alone";
+    ASSERT_EQ(sendAudio("Dissolve Part", false), 1);
+    std::vector<std::tuple<double, double, double>> back;
+    for (int index = 0; index < node->getEventCount(); ++index) {
+        auto* event = dynamic_cast<MAudioEvent*>(node->getEventAt(index));
+        ASSERT_NE(event, nullptr) << "no part is left";
+        back.emplace_back(startOf(event), endOf(event), event->getOffset());
+    }
+    std::sort(back.begin(), back.end());
+    ASSERT_EQ(back.size(), placed.size());
+    for (std::size_t n = 0; n < placed.size(); ++n) {
+        EXPECT_NEAR(std::get<0>(back[n]), placed[n].start, 1e-9) << n;
+        EXPECT_NEAR(std::get<1>(back[n]), placed[n].start + placed[n].length, 1e-9) << n;
+        EXPECT_NEAR(std::get<2>(back[n]), framesOf(placed[n].offset), 1e-6) << n;
+    }
+}
+
+// The info line shows the one part Events to Part leaves selected, as it shows any one object.
+TEST_F(AudioFunctionsTest, TheInfoLineShowsThePartEventsToPartMade) {
+    auto* strip = new PArrangeInfoView(URect(0, 440, 1000, 468));
+    editor->addSubview(strip);
+    list->setSelectionInfo(strip);
+    select({ place(1.0, 1.0), place(3.0, 1.0) });
+    list->refreshSelectionInfo();
+    ASSERT_STREQ(strip->getMessage(), "Multiple Objects Selected");
+    ASSERT_EQ(sendAudio("Events to Part", false), 1);
+    MEvent* part = track->getAudioTrackEvent()->getNode()->getEventAt(0);
+    ASSERT_NE(dynamic_cast<MAudioPartEvent*>(part), nullptr);
+    EXPECT_EQ(strip->getShownObject(), part);
+    EXPECT_EQ(strip->getShownView(), audioLane(0));
+    list->setSelectionInfo(nullptr);
 }
