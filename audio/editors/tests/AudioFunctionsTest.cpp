@@ -646,3 +646,45 @@ TEST_F(AudioFunctionsTest, TheInfoLineShowsThePartEventsToPartMade) {
     EXPECT_EQ(strip->getShownView(), audioLane(0));
     list->setSelectionInfo(nullptr);
 }
+
+// The crossfade editor shapes its curves over 0..100 both ways; applied, they take the frame of
+// the curves they replace, so the crossfade's gains stay within 0..1.
+TEST_F(AudioFunctionsTest, CrossfadeCurvesFromTheEditorTakeTheFrameOfTheCurvesTheyReplace) {
+    MAudioEvent* left = place(1.0, 2.0);
+    MAudioEvent* right = place(2.5, 2.0, 3.0);
+    select({ left, right });
+    ASSERT_EQ(sendAudio(PAudioFunctions::crossfadeName, false), 1);
+    MCrossFade* crossFade = left->getCrossFade();
+    ASSERT_NE(crossFade, nullptr);
+    const MInterpolator* present = crossFade->getLeftCurve();
+    const double minX = present->getMinX();
+    const double maxX = present->getMaxX();
+    const double minY = present->getMinY();
+    const double maxY = present->getMaxY();
+    // The editor's pair: falling through (50, 25), rising through (50, 75).
+    FSharedHolder<MInterpolator> falling(static_cast<MInterpolator*>(present->clone()));
+    FSharedHolder<MInterpolator> rising(static_cast<MInterpolator*>(crossFade->getRightCurve()->clone()));
+    falling->setRanges(0.0, 100.0, 0.0, 100.0);
+    rising->setRanges(0.0, 100.0, 0.0, 100.0);
+    falling->addPoint(MPoint(50.0, 25.0));
+    rising->addPoint(MPoint(50.0, 75.0));
+    falling->update();
+    rising->update();
+    FSharedHolder<GAction> action(
+        new GAction(PAudioFunctions::audioCategory, PAudioFunctions::applyCrossfadeCurvesName));
+    action->addObjectAttribute(PAudioFunctions::eventAttribute, left, false);
+    action->addObjectAttribute(PAudioFunctions::leftCurveAttribute, falling.get(), false);
+    action->addObjectAttribute(PAudioFunctions::rightCurveAttribute, rising.get(), false);
+    PTrackListTVFinder finder(list);
+    EXPECT_EQ(PAudioFunctions(list, &finder).doAction(action.get(), true, false), 1);
+    settle();
+    for (MInterpolator* applied : { crossFade->getLeftCurve(), crossFade->getRightCurve() }) {
+        EXPECT_DOUBLE_EQ(applied->getMinX(), minX);
+        EXPECT_DOUBLE_EQ(applied->getMaxX(), maxX);
+        EXPECT_DOUBLE_EQ(applied->getMinY(), minY);
+        EXPECT_DOUBLE_EQ(applied->getMaxY(), maxY);
+    }
+    const double middle = 0.5 * (minX + maxX);
+    EXPECT_NEAR(crossFade->getLeftCurve()->getValue(middle), minY + 0.25 * (maxY - minY), 1e-9);
+    EXPECT_NEAR(crossFade->getRightCurve()->getValue(middle), minY + 0.75 * (maxY - minY), 1e-9);
+}
