@@ -633,6 +633,12 @@ TEST_F(AudioFunctionsTest, DissolvePartGivesBackEveryEventWhereItPlayed) {
 
 // The info line shows the one part Events to Part leaves selected, as it shows any one object.
 TEST_F(AudioFunctionsTest, TheInfoLineShowsThePartEventsToPartMade) {
+    // An open project delivers its changes to the lanes, as the program's does.
+    root->activate();
+    struct Activation {
+        MRoot* root;
+        ~Activation() { root->deactivate(); }
+    } activation { root.get() };
     auto* strip = new PArrangeInfoView(URect(0, 440, 1000, 468));
     editor->addSubview(strip);
     list->setSelectionInfo(strip);
