@@ -4,7 +4,8 @@
 // three times in a row. After each edit jack_capture of the first output holds the tone
 // faded at the lengths typed last, as sox's linear "fade" gives it (over the frames the fade
 // files hold), and File > Export > Audio Mixdown of the event (P puts the locators around
-// it) holds the same, within -90 dB. Two crossfaded events play and mix down as sox fades and
+// it) holds the same, within -90 dB; a double-click on the fade-in opens its editor, whose shape
+// button and OK change how it plays. Two crossfaded events play and mix down as sox fades and
 // mixes the two, and the crossfade editor's shape buttons and Return change how they play.
 
 #include "app/tests/AudioRoadTest.h"
@@ -82,6 +83,15 @@ protected:
     static constexpr int fadeInFieldX { 670 };
     static constexpr int fadeOutFieldX { 750 };
     static constexpr int startFieldX { 182 };
+    // A point of the lane above the fade-in's curve near the event's start.
+    static constexpr int fadeHandleX { 3 };
+    static constexpr int fadeHandleY { 8 };
+    // The fade editor, from its caption's top-left pixel: the third shape button and the
+    // room its buttons lie in.
+    static constexpr int fadeShapeX { 104 };
+    static constexpr int fadeShapeY { 180 };
+    static constexpr int fadeEditorWidth { 440 };
+    static constexpr int fadeEditorHeight { 240 };
     // The crossfade editor's rows of shape buttons, from its caption's top-left pixel: the
     // falling row, the rising one below it, eight buttons each.
     static constexpr int shapeRowY { 299 };
@@ -288,6 +298,36 @@ TEST_F(FadesPeerTest, TypedFadesPlayAtTheirLatestLengthsAndTheMixdownEqualsThePl
     EXPECT_LE(againstPlay, residualDb) << "the mixdown against the play";
     std::cout << "[ figure ] the mixdown against sox's fades: " << againstSox
               << " dB, against the play: " << againstPlay << " dB\n";
+
+    // A double-click above the fade-in's curve opens its editor; the third rising shape and
+    // the editor's OK give the fade-in that curve: the play follows it.
+    peer::click(left + laneLeft + fadeHandleX, top + laneTop + fadeHandleY, 2);
+    int editorLeft = 0;
+    int editorTop = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(editorLeft, editorTop) && (editorLeft != left || editorTop != top);
+    })) << "the fade editor comes to the front";
+    runCommand("sleep 1");
+    peer::click(editorLeft + fadeShapeX, editorTop + fadeShapeY);
+    keep("fade-editor.png");
+    ASSERT_TRUE(clickText("OK", editorLeft, editorTop, editorLeft + fadeEditorWidth, editorTop + fadeEditorHeight));
+    ASSERT_TRUE(peer::waitUntil([&] {
+        int x = 0;
+        int y = 0;
+        return findActiveCaption(x, y) && x == left && y == top;
+    })) << "the editor closes";
+    // The fade renders again before it plays.
+    runCommand("sleep 2");
+    Samples shaped = expected;
+    const Samples tone = testsupport::soxSamples(temporary.file("tone.wav"));
+    const Curve rising { { 0, 0 }, { 25, 38.268343236 }, { 50, 70.7106767811 }, { 75, 92.387953251 }, { 100, 100 } };
+    for (long i = 0; i < fadeInFrames; ++i) shaped[i] = tone[i] * along(rising, 100.0 * i / fadeInFrames);
+    const Samples replayed = playedFromStart(4, "played-shaped-fade.wav");
+    ASSERT_FALSE(replayed.empty()) << "jack_capture did not connect";
+    const std::size_t again = firstSound(replayed) - firstSound(shaped);
+    const double shapedFade = residual(replayed, again, shaped);
+    EXPECT_LE(shapedFade, residualDb) << "the play against the fade-in's new curve";
+    std::cout << "[ figure ] the fade-in shaped in its editor: the play against its curve: " << shapedFade << " dB\n";
     quit(program);
 }
 
