@@ -289,7 +289,14 @@ int PTrackView::onRequestFocus() {
 }
 
 void PTrackView::update(CmObject* sender, FChangeMessage message) {
-    if (sender && sender == getModel()) repaintChangedRange();
+    if (sender && sender == getModel()) {
+        repaintChangedRange();
+        // Events an edit took off the track or put on it may have been selected, which the
+        // selection hears nothing of: the info line shows what is selected now.
+        PTrackViewList* list = getList();
+        if (list && (static_cast<MDataNode*>(getModel())->getChangeFlags() & MDataNode::contentsChanged))
+            list->showSelectionInInfo();
+    }
     MTimeView::update(sender, message);
 }
 

@@ -108,6 +108,9 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     PArrangeInfoView* getSelectionInfo() const { return infoDisplay; }
     // Tells other windows that the selection changed and shows it in the info line.
     void refreshSelectionInfo();
+    // Shows what the selection holds now in the info line: an edit may have taken selected
+    // events off their tracks or put selected ones on without a word to the selection.
+    void showSelectionInInfo();
     bool getSelectionSnapReference(GSelection* selection, double& start, double& offset);
     int getDragRowOffset(const URect& packRect, const UPoint& dragStart, int y) const;
 
@@ -249,7 +252,6 @@ private:
     bool computeLocatorBand(int& left, int& right) const;
     void followSelection(GSelection* selection);
     void postSelectionChanged();
-    void showSelectionInInfo();
     int heightForLanes() const;
     // Routing (PTrackViewListRouting.cpp).
     bool routeEdit(FMessage* message, GAction* action, bool query, int& answer);

@@ -338,6 +338,8 @@ bool TTimeControl::keyDown(const UKeyCode& key) {
         }
         if (letter == 'a' || letter == 'x' || character == controlA || character == controlX) return true;
     }
+    // Shift pressed for a ':' comes as a key of its own: it neither ends a field nor is typed.
+    if (code == UKeyCode::codeShift || code == UKeyCode::codeControl || code == UKeyCode::codeAlt) return false;
     if (character == ',' || character == '.' || character == ':' || character == ';' ||
         code == UKeyCode::codePadDecimal) {
         // A field typed full has moved on already: the separator typed after it keeps that

@@ -80,6 +80,16 @@ protected:
         }
         return columns;
     }
+    // The info line's fields sit at this height from the active caption's top-left pixel.
+    static constexpr int infoFieldY { 81 };
+    // Clicks the info line's field at x (from the caption's left) and types the text into it,
+    // then confirms it with Return. A time field takes the text field by field from the one
+    // clicked, a length or fade field whole.
+    static void typeIntoInfoLine(int left, int top, int fieldX, const std::string& text) {
+        click(left + fieldX, top + infoFieldY);
+        testsupport::runCommand("xdotool sleep 0.5 type --delay 80 -- '" + text + "'");
+        testsupport::runCommand("xdotool sleep 0.3 key Return sleep 1");
+    }
     // Records the program's first output for the seconds into the file while the action runs;
     // false when jack_capture did not connect.
     template <typename Action>

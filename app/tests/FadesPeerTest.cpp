@@ -4,7 +4,9 @@
 // three times in a row. After each edit jack_capture of the first output holds the tone
 // faded at the lengths typed last, as sox's linear "fade" gives it (over the frames the fade
 // files hold), and File > Export > Audio Mixdown of the event (P puts the locators around
-// it) holds the same, within -90 dB.
+// it) holds the same, within -90 dB; a double-click on the fade-in opens its editor, whose shape
+// button and OK change how it plays. Two crossfaded events play and mix down as sox fades and
+// mixes the two, and the crossfade editor's shape buttons and Return change how they play.
 
 #include "app/tests/AudioRoadTest.h"
 #include "testsupport/FileContents.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::contentsOf;
@@ -33,8 +36,25 @@ constexpr long toneFrames { 2 * rate };
 constexpr long fadeInFrames { rate / 2 };
 // A fade-out file holds two frames past the fade; its curve runs over all of it.
 constexpr long fadeOutExtra { 2 };
+// Two crossfaded events overlap by this much.
+constexpr long overlapFrames { rate / 2 };
 // The residual a mixdown or a play may keep against sox's fades.
 constexpr double residualDb { -90.0 };
+
+// A curve's points, x and y from 0 to 100.
+using Curve = std::vector<std::pair<double, double>>;
+
+// The curve's value from 0 to 1 at x, straight between its points.
+double along(const Curve& curve, double x) {
+    if (x <= curve.front().first) return curve.front().second / 100.0;
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        if (x <= curve[i].first) {
+            const auto& [x0, y0] = curve[i - 1];
+            const auto& [x1, y1] = curve[i];
+            return (y0 + (y1 - y0) * (x - x0) / (x1 - x0)) / 100.0;
+        }
+    return curve.back().second / 100.0;
+}
 
 std::string frames(long count) {
     return std::to_string(count) + "s";
@@ -62,7 +82,23 @@ protected:
     static constexpr int laneMiddle { (laneTop + laneBottom) / 2 };
     static constexpr int fadeInFieldX { 670 };
     static constexpr int fadeOutFieldX { 750 };
-    static constexpr int fieldY { 81 };
+    static constexpr int startFieldX { 182 };
+    // A point of the lane above the fade-in's curve near the event's start.
+    static constexpr int fadeHandleX { 3 };
+    static constexpr int fadeHandleY { 8 };
+    // The fade editor, from its caption's top-left pixel: the third shape button and the
+    // room its buttons lie in.
+    static constexpr int fadeShapeX { 104 };
+    static constexpr int fadeShapeY { 180 };
+    static constexpr int fadeEditorWidth { 440 };
+    static constexpr int fadeEditorHeight { 240 };
+    // The crossfade editor's rows of shape buttons, from its caption's top-left pixel: the
+    // falling row, the rising one below it, eight buttons each.
+    static constexpr int shapeRowY { 299 };
+    static constexpr int shapeRowStep { 32 };
+    static constexpr int shapeChosen { 2 };
+    static int shapeX(int index) { return 161 + index * 220 / 7; }
+    static constexpr int fieldY { infoFieldY };
     // The first track's stereo switch.
     static constexpr int stereoSwitchX { 130 };
     static constexpr int stereoSwitchY { 140 };
@@ -125,6 +161,38 @@ protected:
                    frames(extra) + " " + fade + " trim 0 " + frames(toneFrames) + " 2>&1");
         return testsupport::soxSamples(made);
     }
+    // The tone's left side crossfaded into itself over its last overlapFrames, as sox fades its
+    // end out and its start in along straight lines and mixes the two.
+    Samples soxCrossfaded() {
+        const std::string tone = temporary.file("tone.wav");
+        const std::string out = temporary.file("out.wav");
+        const std::string in = temporary.file("in.wav");
+        const std::string mixed = temporary.file("crossfaded.wav");
+        const long length = 2 * toneFrames - overlapFrames;
+        runCommand("sox -D '" + tone + "' -e floating-point -b 32 '" + out + "' remix 1 fade t 0 " +
+                   frames(toneFrames) + " " + frames(overlapFrames) + " pad 0 " + frames(length - toneFrames) +
+                   " 2>&1");
+        runCommand("sox -D '" + tone + "' -e floating-point -b 32 '" + in + "' remix 1 fade t " +
+                   frames(overlapFrames) + " pad " + frames(toneFrames - overlapFrames) + " 0 2>&1");
+        runCommand("sox -D -m -v 1 '" + out + "' -v 1 '" + in + "' -e floating-point -b 32 '" + mixed + "' 2>&1");
+        return testsupport::soxSamples(mixed);
+    }
+    // The tone's left side crossfaded into itself over its last overlapFrames along the two
+    // curves, straight between their points (x and y from 0 to 100), as the editor's shape
+    // buttons put them.
+    Samples shapedCrossfade(const Curve& falling, const Curve& rising) {
+        const Samples tone = testsupport::soxSamples(temporary.file("tone.wav"));
+        const long second = toneFrames - overlapFrames;
+        Samples mixed(static_cast<std::size_t>(2 * toneFrames - overlapFrames), 0.0);
+        for (long i = 0; i < static_cast<long>(mixed.size()); ++i) {
+            const double x = 100.0 * static_cast<double>(i - second) / overlapFrames;
+            const double out = i < second ? 1.0 : along(falling, x);
+            const double in = i < toneFrames ? along(rising, x) : 1.0;
+            if (i < toneFrames) mixed[i] += tone[i] * out;
+            if (i >= second) mixed[i] += tone[i - second] * in;
+        }
+        return mixed;
+    }
     // The event's left side faded in and out, as sox makes it.
     Samples expectedFaded(long fadeOut) { return soxFaded(fadeInFrames, fadeOut, fadeOutExtra, "faded.wav"); }
     // The left side of the mixdown of the selected events, through the File menu's export
@@ -160,16 +228,16 @@ protected:
         return testsupport::soxSamples(path);
     }
     // Types the text into the info line's field at x and confirms it.
-    void typeInto(int fieldX, const std::string& text) {
-        peer::click(left + fieldX, top + fieldY);
-        runCommand("xdotool sleep 0.5 type --delay 80 -- '" + text + "'");
-        runCommand("xdotool sleep 0.3 key Return sleep 1");
-    }
-    // In the info line's own format, hours to milliseconds.
-    // In the info line's own format, seconds to the millisecond.
+    void typeInto(int fieldX, const std::string& text) { typeIntoInfoLine(left, top, fieldX, text); }
+    // In the info line's own format, hours to the millisecond.
     static std::string timeOf(long samples) {
-        return "00:00:00." + std::string(3 - std::to_string(samples * 1000 / rate).size(), '0') +
-               std::to_string(samples * 1000 / rate);
+        const long milliseconds = samples * 1000 / rate;
+        const auto digits = [](long value, std::size_t width) {
+            const std::string text = std::to_string(value);
+            return std::string(width - std::min(width, text.size()), '0') + text;
+        };
+        return digits(milliseconds / 3600000, 2) + ":" + digits(milliseconds / 60000 % 60, 2) + ":" +
+               digits(milliseconds / 1000 % 60, 2) + "." + digits(milliseconds % 1000, 3);
     }
     // Selects the event under the lane's point at that time; false when the info line does
     // not come to show its fades (their values' light text on the line's black).
@@ -230,5 +298,107 @@ TEST_F(FadesPeerTest, TypedFadesPlayAtTheirLatestLengthsAndTheMixdownEqualsThePl
     EXPECT_LE(againstPlay, residualDb) << "the mixdown against the play";
     std::cout << "[ figure ] the mixdown against sox's fades: " << againstSox
               << " dB, against the play: " << againstPlay << " dB\n";
+
+    // A double-click above the fade-in's curve opens its editor; the third rising shape and
+    // the editor's OK give the fade-in that curve: the play follows it.
+    peer::click(left + laneLeft + fadeHandleX, top + laneTop + fadeHandleY, 2);
+    int editorLeft = 0;
+    int editorTop = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(editorLeft, editorTop) && (editorLeft != left || editorTop != top);
+    })) << "the fade editor comes to the front";
+    runCommand("sleep 1");
+    peer::click(editorLeft + fadeShapeX, editorTop + fadeShapeY);
+    keep("fade-editor.png");
+    ASSERT_TRUE(clickText("OK", editorLeft, editorTop, editorLeft + fadeEditorWidth, editorTop + fadeEditorHeight));
+    ASSERT_TRUE(peer::waitUntil([&] {
+        int x = 0;
+        int y = 0;
+        return findActiveCaption(x, y) && x == left && y == top;
+    })) << "the editor closes";
+    // The fade renders again before it plays.
+    runCommand("sleep 2");
+    Samples shaped = expected;
+    const Samples tone = testsupport::soxSamples(temporary.file("tone.wav"));
+    const Curve rising { { 0, 0 }, { 25, 38.268343236 }, { 50, 70.7106767811 }, { 75, 92.387953251 }, { 100, 100 } };
+    for (long i = 0; i < fadeInFrames; ++i) shaped[i] = tone[i] * along(rising, 100.0 * i / fadeInFrames);
+    const Samples replayed = playedFromStart(4, "played-shaped-fade.wav");
+    ASSERT_FALSE(replayed.empty()) << "jack_capture did not connect";
+    const std::size_t again = firstSound(replayed) - firstSound(shaped);
+    const double shapedFade = residual(replayed, again, shaped);
+    EXPECT_LE(shapedFade, residualDb) << "the play against the fade-in's new curve";
+    std::cout << "[ figure ] the fade-in shaped in its editor: the play against its curve: " << shapedFade << " dB\n";
+    quit(program);
+}
+
+// The tone duplicated behind itself and moved onto its last half second, Audio > Crossfade
+// over the two: the play and the mixdown hold the two events crossfaded along the default
+// straight curves, as sox fades the tone's end out and its start in over that half second
+// and mixes them.
+TEST_F(FadesPeerTest, TwoCrossfadedEventsPlayAndMixDownAsSoxCrossfadesThem) {
+    ASSERT_TRUE(projectWithStereoTone()) << contentsOf(errors);
+    ASSERT_TRUE(choose({ "Edit", "Duplicate" }));
+    // The copy lies behind the tone and comes selected: its start is typed half a second earlier.
+    ASSERT_TRUE(selectAt(toneSeconds + 0.5)) << "the info line of the copy";
+    typeInto(startFieldX, timeOf(toneFrames - overlapFrames));
+    runCommand("xdotool key ctrl+a");
+    ASSERT_TRUE(choose({ "Audio", "Crossfade" }));
+    runCommand("sleep 1");
+    keep("crossfaded.png");
+
+    const Samples expected = soxCrossfaded();
+    const Samples played = playedFromStart(5, "played-crossfade.wav");
+    ASSERT_FALSE(played.empty()) << "jack_capture did not connect";
+    // The play starts where its first sound meets the crossfade's.
+    const std::size_t first = firstSound(played) - firstSound(expected);
+    ASSERT_LT(first + expected.size(), played.size()) << "the play was heard whole";
+    const Samples heardThere(played.begin() + static_cast<long>(first),
+                             played.begin() + static_cast<long>(first + expected.size()));
+    // Both events selected again: P puts the locators around them.
+    runCommand("xdotool key ctrl+a sleep 0.5");
+    const Samples mixdown = mixdownOfSelection("crossfade.wav");
+    ASSERT_EQ(mixdown.size(), expected.size()) << "the locators around the two events";
+    const double playAgainstSox = residual(heardThere, 0, expected);
+    const double mixdownAgainstSox = residual(mixdown, 0, expected);
+    const double mixdownAgainstPlay = residual(mixdown, 0, heardThere);
+    EXPECT_LE(playAgainstSox, residualDb) << "the play against sox's crossfade";
+    EXPECT_LE(mixdownAgainstSox, residualDb) << "the mixdown against sox's crossfade";
+    EXPECT_LE(mixdownAgainstPlay, residualDb) << "the mixdown against the play";
+    std::cout << "[ figure ] two crossfaded events: the play against sox's crossfade: " << playAgainstSox
+              << " dB, the mixdown against sox: " << mixdownAgainstSox
+              << " dB, against the play: " << mixdownAgainstPlay << " dB\n";
+
+    // Crossfade over the two again opens the editor of their crossfade; the third shapes of
+    // both rows replace the straight curves and Return applies them: the play follows.
+    runCommand("xdotool key ctrl+a");
+    ASSERT_TRUE(choose({ "Audio", "Crossfade" }));
+    int editorLeft = 0;
+    int editorTop = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(editorLeft, editorTop) && (editorLeft != left || editorTop != top);
+    })) << "the crossfade editor comes to the front";
+    runCommand("sleep 1");
+    for (const int row : { 0, 1 })
+        peer::click(editorLeft + shapeX(shapeChosen), editorTop + shapeRowY + row * shapeRowStep);
+    keep("crossfade-editor.png");
+    runCommand("xdotool sleep 0.5 key Return");
+    ASSERT_TRUE(peer::waitUntil([&] {
+        int x = 0;
+        int y = 0;
+        return findActiveCaption(x, y) && x == left && y == top;
+    })) << "the editor closes";
+    // The crossfade renders again before it plays.
+    runCommand("sleep 2");
+    const Samples shaped =
+        shapedCrossfade({ { 0, 100 }, { 25, 61.7316567 }, { 50, 29.2893218 }, { 75, 7.61204674 }, { 100, 0 } },
+                        { { 0, 0 }, { 25, 38.268343236 }, { 50, 70.7106767811 }, { 75, 92.387953251 }, { 100, 100 } });
+    const Samples replayed = playedFromStart(5, "played-shaped.wav");
+    ASSERT_FALSE(replayed.empty()) << "jack_capture did not connect";
+    const std::size_t again = firstSound(replayed) - firstSound(shaped);
+    ASSERT_LT(again + shaped.size(), replayed.size()) << "the play was heard whole";
+    const double shapedAgainstCurves = residual(replayed, again, shaped);
+    EXPECT_LE(shapedAgainstCurves, residualDb) << "the play against the curves applied";
+    std::cout << "[ figure ] the crossfade shaped in its editor: the play against its curves: " << shapedAgainstCurves
+              << " dB\n";
     quit(program);
 }

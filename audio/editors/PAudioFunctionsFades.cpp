@@ -86,6 +86,10 @@ bool sameFadeCurve(const MInterpolator* present, const MInterpolator* copy) {
            present->getMinY() == copy->getMinY() && present->getMaxY() == copy->getMaxY() && present->isEqual(copy);
 }
 
+void fitToFrameOf(MInterpolator* curve, const MInterpolator* present) {
+    if (present) curve->setRangesFrom(present);
+}
+
 }  // namespace
 
 // ---- Editors --------------------------------------------------------------------------------
@@ -241,6 +245,10 @@ bool PAudioFunctions::applyFadeCurve(GAction* action, bool perform, bool query, 
             if (!crossFade) continue;
             FSharedHolder<MInterpolator> left(cloneOf(leftCurve));
             FSharedHolder<MInterpolator> right(cloneOf(rightCurve));
+            // The editors shape curves over 0..100 both ways: each is fitted to the frame of
+            // the curve it replaces, whose values the crossfade renders as gains.
+            fitToFrameOf(left.get(), crossFade->getLeftCurve());
+            fitToFrameOf(right.get(), crossFade->getRightCurve());
             if (sameFadeCurve(crossFade->getLeftCurve(), left.get()) &&
                 sameFadeCurve(crossFade->getRightCurve(), right.get()))
                 continue;
@@ -251,6 +259,7 @@ bool PAudioFunctions::applyFadeCurve(GAction* action, bool perform, bool query, 
             continue;
         }
         FSharedHolder<MInterpolator> copy(cloneOf(curve));
+        fitToFrameOf(copy.get(), fadeOut ? event->getFadeOutCurve() : event->getFadeInCurve());
         if (sameFadeCurve(fadeOut ? event->getFadeOutCurve() : event->getFadeInCurve(), copy.get())) continue;
         copy->update();
         if (fadeOut)

@@ -223,7 +223,11 @@ TEST_F(TimeControlTest, ATextTypedAsTheControlShowsItSetsThatTime) {
         focus(control);
         ASSERT_TRUE(control->isEditing()) << c.typed;
         control->selectField(0);
-        for (const char* key = c.typed; *key; ++key) control->keyDown(characterKey(*key));
+        for (const char* key = c.typed; *key; ++key) {
+            // A keyboard sends Shift as a key of its own before a ':'.
+            if (*key == ':') control->keyDown(codeKey(UKeyCode::codeShift, UKeyCode::shiftModifier));
+            control->keyDown(characterKey(*key));
+        }
         control->keyDown(codeKey(UKeyCode::codeReturn));
         EXPECT_NEAR(value->getTime().getValueIn(TTimeDomain::secondsDomain), c.seconds, 1e-9)
             << c.typed << " in " << TTimeDomain::getKindName(c.domain.getKind());

@@ -31,6 +31,7 @@
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "testsupport/WaitUntil.h"
+#include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackListTVFinder.h"
 #include "transport/TGTransport.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -597,4 +599,98 @@ TEST_F(AudioFunctionsTest, EventsToPartLeavesItsPartSelectedAndNotTheEventsItToo
     EXPECT_NE(dynamic_cast<MAudioPartEvent*>(selected.front()), nullptr) << "the new part";
     EXPECT_EQ(sendAudio("Events to Part", true), -1) << "no event of the track is selected any more";
     EXPECT_EQ(sendAudio("Dissolve Part", true), 1) << "offered for the selected part";
+}
+
+// Every event a part held comes back onto the track where it played, overlapping ones too.
+TEST_F(AudioFunctionsTest, DissolvePartGivesBackEveryEventWhereItPlayed) {
+    struct Placed {
+        double start;
+        double length;
+        double offset;
+    };
+    const std::vector<Placed> placed { { 1.0, 1.0, 0.0 }, { 1.5, 2.0, 0.25 }, { 5.0, 0.5, 3.0 } };
+    std::vector<MEvent*> events;
+    for (const Placed& p : placed) events.push_back(place(p.start, p.length, p.offset));
+    select(events);
+    ASSERT_EQ(sendAudio("Events to Part", false), 1);
+    MDataNode* node = track->getAudioTrackEvent()->getNode();
+    ASSERT_EQ(node->getEventCount(), 1) << "the part alone";
+    ASSERT_EQ(sendAudio("Dissolve Part", false), 1);
+    std::vector<std::tuple<double, double, double>> back;
+    for (int index = 0; index < node->getEventCount(); ++index) {
+        auto* event = dynamic_cast<MAudioEvent*>(node->getEventAt(index));
+        ASSERT_NE(event, nullptr) << "no part is left";
+        back.emplace_back(startOf(event), endOf(event), event->getOffset());
+    }
+    std::sort(back.begin(), back.end());
+    ASSERT_EQ(back.size(), placed.size());
+    for (std::size_t n = 0; n < placed.size(); ++n) {
+        EXPECT_NEAR(std::get<0>(back[n]), placed[n].start, 1e-9) << n;
+        EXPECT_NEAR(std::get<1>(back[n]), placed[n].start + placed[n].length, 1e-9) << n;
+        EXPECT_NEAR(std::get<2>(back[n]), framesOf(placed[n].offset), 1e-6) << n;
+    }
+}
+
+// The info line shows the one part Events to Part leaves selected, as it shows any one object.
+TEST_F(AudioFunctionsTest, TheInfoLineShowsThePartEventsToPartMade) {
+    // An open project delivers its changes to the lanes, as the program's does.
+    root->activate();
+    struct Activation {
+        MRoot* root;
+        ~Activation() { root->deactivate(); }
+    } activation { root.get() };
+    auto* strip = new PArrangeInfoView(URect(0, 440, 1000, 468));
+    editor->addSubview(strip);
+    list->setSelectionInfo(strip);
+    select({ place(1.0, 1.0), place(3.0, 1.0) });
+    list->refreshSelectionInfo();
+    ASSERT_STREQ(strip->getMessage(), "Multiple Objects Selected");
+    ASSERT_EQ(sendAudio("Events to Part", false), 1);
+    MEvent* part = track->getAudioTrackEvent()->getNode()->getEventAt(0);
+    ASSERT_NE(dynamic_cast<MAudioPartEvent*>(part), nullptr);
+    EXPECT_EQ(strip->getShownObject(), part);
+    EXPECT_EQ(strip->getShownView(), audioLane(0));
+    list->setSelectionInfo(nullptr);
+}
+
+// The crossfade editor shapes its curves over 0..100 both ways; applied, they take the frame of
+// the curves they replace, so the crossfade's gains stay within 0..1.
+TEST_F(AudioFunctionsTest, CrossfadeCurvesFromTheEditorTakeTheFrameOfTheCurvesTheyReplace) {
+    MAudioEvent* left = place(1.0, 2.0);
+    MAudioEvent* right = place(2.5, 2.0, 3.0);
+    select({ left, right });
+    ASSERT_EQ(sendAudio(PAudioFunctions::crossfadeName, false), 1);
+    MCrossFade* crossFade = left->getCrossFade();
+    ASSERT_NE(crossFade, nullptr);
+    const MInterpolator* present = crossFade->getLeftCurve();
+    const double minX = present->getMinX();
+    const double maxX = present->getMaxX();
+    const double minY = present->getMinY();
+    const double maxY = present->getMaxY();
+    // The editor's pair: falling through (50, 25), rising through (50, 75).
+    FSharedHolder<MInterpolator> falling(static_cast<MInterpolator*>(present->clone()));
+    FSharedHolder<MInterpolator> rising(static_cast<MInterpolator*>(crossFade->getRightCurve()->clone()));
+    falling->setRanges(0.0, 100.0, 0.0, 100.0);
+    rising->setRanges(0.0, 100.0, 0.0, 100.0);
+    falling->addPoint(MPoint(50.0, 25.0));
+    rising->addPoint(MPoint(50.0, 75.0));
+    falling->update();
+    rising->update();
+    FSharedHolder<GAction> action(
+        new GAction(PAudioFunctions::audioCategory, PAudioFunctions::applyCrossfadeCurvesName));
+    action->addObjectAttribute(PAudioFunctions::eventAttribute, left, false);
+    action->addObjectAttribute(PAudioFunctions::leftCurveAttribute, falling.get(), false);
+    action->addObjectAttribute(PAudioFunctions::rightCurveAttribute, rising.get(), false);
+    PTrackListTVFinder finder(list);
+    EXPECT_EQ(PAudioFunctions(list, &finder).doAction(action.get(), true, false), 1);
+    settle();
+    for (MInterpolator* applied : { crossFade->getLeftCurve(), crossFade->getRightCurve() }) {
+        EXPECT_DOUBLE_EQ(applied->getMinX(), minX);
+        EXPECT_DOUBLE_EQ(applied->getMaxX(), maxX);
+        EXPECT_DOUBLE_EQ(applied->getMinY(), minY);
+        EXPECT_DOUBLE_EQ(applied->getMaxY(), maxY);
+    }
+    const double middle = 0.5 * (minX + maxX);
+    EXPECT_NEAR(crossFade->getLeftCurve()->getValue(middle), minY + 0.25 * (maxY - minY), 1e-9);
+    EXPECT_NEAR(crossFade->getRightCurve()->getValue(middle), minY + 0.75 * (maxY - minY), 1e-9);
 }

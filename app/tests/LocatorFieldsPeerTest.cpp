@@ -1,0 +1,133 @@
+// The transport panel's locator fields in the real program on an X server and a jackd of the
+// test's own: the panel's format menu picks the display format, each locator field is
+// clicked on its first field and typed as the field shows its text, and File > Export > Audio
+// Mixdown then runs from the left locator to the right one: the mixdown is as long as the
+// typed times say.
+
+#include "app/tests/AudioRoadTest.h"
+#include "app/tests/TransportPanelPlace.h"
+#include "sync/TransportWindowBuilder.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/engine/JackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+
+namespace {
+
+class LocatorFieldsPeerTest : public peer::AudioRoadTest {
+protected:
+    // The locator fields in the panel: the locators section follows the panel's left edge.
+    static constexpr int sectionLeft { TransportWindowBuilder::cuts[1] };
+    // A point on the hours (or bars) field of each, where typing starts.
+    static constexpr int fieldX { sectionLeft + 4 + 8 };
+    static constexpr int leftFieldY { 30 };
+    static constexpr int rightFieldY { 48 };
+    // The format menu beside the position display.
+    static constexpr int formatX { TransportWindowBuilder::timeDisplayRight - 28 };
+    // A point of the panel's ground right of the cycle and punch switches.
+    static constexpr int groundX { sectionLeft + 106 };
+    static constexpr int groundY { 10 };
+    // The open format menu covers the desktop this far under the panel.
+    static constexpr int belowPanel { 30 };
+    static constexpr int formatY {
+        (TransportWindowBuilder::timeDisplayTop + TransportWindowBuilder::timeDisplayBottom) / 2
+    };
+
+    // A click on the panel's own ground brings it to the front: a click on a control of a
+    // panel in the back may only do that.
+    bool focusPanel() {
+        peer::click(panel.left + groundX, panel.top + groundY);
+        return peer::waitUntil(
+            [] { return runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == "Transport\n"; });
+    }
+    // Picks the format from the panel's format menu by its underlined letter, once the menu
+    // covers the desktop under the panel (its items are not drawn in the menus' font).
+    bool chooseFormat(char mnemonic) {
+        if (!focusPanel() || !screenshot()) return false;
+        const int x = panel.left + formatX;
+        const int y = panel.top + TransportWindowBuilder::panelHeight + belowPanel;
+        const std::uint32_t desktop = shot.pixel(x, y);
+        peer::click(panel.left + formatX, panel.top + formatY);
+        if (!peer::waitUntil([&] { return screenshot() && shot.pixel(x, y) != desktop; })) return false;
+        // A letter other items share only moves the highlight onto the next of them: Return
+        // then takes it.
+        runCommand(std::string("xdotool key ") + mnemonic + " sleep 1");
+        if (screenshot() && shot.pixel(x, y) != desktop) runCommand("xdotool key Return");
+        return peer::waitUntil([&] { return screenshot() && shot.pixel(x, y) == desktop; });
+    }
+    // Types the text into the locator field at y, as the field shows its text, and confirms it.
+    void typeLocator(int y, const std::string& text) {
+        EXPECT_TRUE(focusPanel()) << "the panel takes the keys";
+        peer::click(panel.left + fieldX, panel.top + y);
+        runCommand("xdotool sleep 0.5 type --delay 80 -- '" + text + "'");
+        runCommand("xdotool sleep 0.3 key Return sleep 0.5");
+    }
+    // The length in seconds of the mixdown File > Export > Audio Mixdown writes under the
+    // name; 0 when none is written.
+    double mixdownSeconds(const std::string& name) {
+        if (!choose({ "File", "Export", "Audio Mixdown..." })) return 0.0;
+        if (!peer::waitUntil([] { return windowShows("^Export Audio Mixdown"); })) return 0.0;
+        runCommand("xdotool type " + name + " && xdotool key Return");
+        std::string mixdown;
+        double seconds = 0.0;
+        peer::waitUntil([&] {
+            mixdown = runCommand("find '" + temporary.getPath() + "' -name " + name + " | head -1");
+            if (mixdown.empty() || windowShows("^Export Audio Mixdown")) return false;
+            mixdown.pop_back();
+            return (seconds = std::stod("0" + runCommand("soxi -D '" + mixdown + "' 2>/dev/null"))) > 0.0;
+        });
+        // The export's progress ends before the file is closed: its length stays put once written.
+        runCommand("sleep 1");
+        return std::stod("0" + runCommand("soxi -D '" + mixdown + "' 2>/dev/null"));
+    }
+
+    peer::Program program;
+    peer::TransportPanelPlace panel;
+};
+
+}  // namespace
+
+TEST_F(LocatorFieldsPeerTest, TimesTypedIntoTheLocatorFieldsInEachFormatSetTheMixdownsRange) {
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(projectWithImportedFile("tone.wav")) << contentsOf(errors);
+    if (!panel.find()) {
+        ASSERT_TRUE(choose({ "Transport", "Transport Panel" }));
+    }
+    ASSERT_TRUE(peer::waitUntil([&] { return panel.find(); })) << "the transport panel";
+    struct Case {
+        const char* format;
+        char mnemonic;
+        const char* left;
+        const char* right;
+        double seconds;
+    };
+    // A new project runs at 120 beats a minute in 4/4: a bar lasts two seconds.
+    const Case cases[] {
+        { "Bars+Beats", 'b', "0002.01.01.000", "0003.03.01.000", 3.0 },
+        { "Seconds", 's', "00:00:01.000", "00:00:03.500", 2.5 },
+        { "Bars+Beats", 'b', "0001.02.01.000", "0001.04.03.000", 1.25 },
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ASSERT_TRUE(chooseFormat(c.mnemonic)) << "the format menu offers it";
+        runCommand("sleep 0.5");
+        typeLocator(leftFieldY, c.left);
+        typeLocator(rightFieldY, c.right);
+        keep(std::string("locators-") + c.format + ".png");
+        const double seconds = mixdownSeconds("mixdown" + std::to_string(++made) + ".wav");
+        EXPECT_NEAR(seconds, c.seconds, 1.0 / testsupport::JackServer::rate)
+            << "the mixdown runs from " << c.left << " to " << c.right;
+    }
+    quit(program);
+}
