@@ -216,6 +216,9 @@ TEST_F(TimeControlTest, ATextTypedAsTheControlShowsItSetsThatTime) {
         { TTimeDomain(TTimeDomain::frames30, 1.0), "00:00:02:15", 2.5, "00:00:02:15" },
         { bars, "0003.01.01.000", 4.0, "0003.01.01.000" },
         { bars, "0001.03.01.000", 1.0, "0001.03.01.000" },
+        { TTimeDomain(TTimeDomain::frames2997, 1.0), "00:00:01:15", 45.0 / 29.97, "00:00:01:15" },
+        { TTimeDomain(TTimeDomain::dropFrames2997, 1.0), "00:00:01:15", 45.0 / 29.97, "00:00:01;15" },
+        { TTimeDomain(TTimeDomain::dropFrames30, 1.0), "00:00:02:15", 2.5, "00:00:02;15" },
     };
     for (const Case& c : cases) {
         FSharedHolder<TTimeValue> value(new TTimeValue(c.domain, false));
