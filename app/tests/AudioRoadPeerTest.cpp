@@ -329,8 +329,7 @@ TEST_F(AudioRoadPeerTest, ASavedProjectPlaysInASecondStartOnTheSameSettings) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(importTone());
     ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "an event on the lane";
-    runCommand("xdotool key ctrl+s");
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); })) << contentsOf(errors);
+    ASSERT_TRUE(pressUntil("ctrl+s", [] { return windowShows("^Save As"); })) << contentsOf(errors);
     runCommand("xdotool type Song && xdotool key Return");
     std::string project;
     ASSERT_TRUE(peer::waitUntil([&] { return !(project = savedProject()).empty(); })) << "the project was saved";

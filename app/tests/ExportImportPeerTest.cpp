@@ -145,11 +145,9 @@ TEST_F(ExportImportScreenPeerTest, AudioTrackInTheExportDialogPlacesTheFileAndUn
     })) << "the export";
     const std::string exportedName = std::filesystem::path(exported).filename().string();
     const std::string exportedClip = std::filesystem::path(exported).stem().string();
-    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program has the keys again";
 
     // Saved under a name, the project holds the file in its pool and on a track.
-    runCommand("xdotool key ctrl+s");
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); }));
+    ASSERT_TRUE(pressUntil("ctrl+s", [] { return windowShows("^Save As"); }));
     runCommand("xdotool type Song && xdotool key Return");
     std::string project;
     ASSERT_TRUE(peer::waitUntil([&] { return !(project = fileStartingWith("Song.tpr")).empty(); })) << "saved";

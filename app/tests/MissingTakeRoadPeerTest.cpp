@@ -64,8 +64,7 @@ TEST_F(MissingTakeRoadPeerTest, TheGoneTakeIsAskedForOnceAndItsTrackPlaysSilence
     int projectTop = 0;
     ASSERT_TRUE(findActiveCaption(projectLeft, projectTop));
     const std::string file = temporary.file("Song.tpr");
-    runCommand("xdotool key ctrl+s");
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); })) << contentsOf(errors);
+    ASSERT_TRUE(pressUntil("ctrl+s", [] { return windowShows("^Save As"); })) << contentsOf(errors);
     runCommand("xdotool type Song && xdotool key Return");
     ASSERT_TRUE(peer::waitUntil([&] { return std::filesystem::exists(file); })) << "the project was saved";
     EXPECT_FALSE(windowShows(missingFilesDialog)) << "nothing was missing";

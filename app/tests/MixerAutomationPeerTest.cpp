@@ -175,8 +175,7 @@ TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBa
 
     // Saved under a name in the project's folder.
     const std::string file = temporary.file("Song.tpr");
-    runCommand("xdotool key ctrl+s");
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); })) << contentsOf(errors);
+    ASSERT_TRUE(pressUntil("ctrl+s", [] { return windowShows("^Save As"); })) << contentsOf(errors);
     runCommand("xdotool type Song && xdotool key Return");
     ASSERT_TRUE(peer::waitUntil([&] { return std::filesystem::exists(file); })) << "the project was saved";
 

@@ -110,7 +110,7 @@
 #include <memory>
 #include <thread>
 
-    using testsupport::EnvironmentScope;
+using testsupport::EnvironmentScope;
 using testsupport::RuntimeFolder;
 
 namespace {
