@@ -107,8 +107,11 @@ protected:
     }
     // The first file under the test's folder whose name starts so; empty while there is none.
     std::string fileStartingWith(const std::string& start) const {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.getPath()))
-            if (entry.path().filename().string().rfind(start, 0) == 0) return entry.path().string();
+        // The program writes and renames files meanwhile: an entry gone under the walk ends it.
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator entry(temporary.getPath(), error);
+        for (; !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+            if (entry->path().filename().string().rfind(start, 0) == 0) return entry->path().string();
         return {};
     }
     static std::string runCommand(const std::string& command) { return testsupport::runCommand(command); }
@@ -150,10 +153,13 @@ TEST_F(ExportImportScreenPeerTest, AudioTrackInTheExportDialogPlacesTheFileAndUn
     ASSERT_TRUE(pressUntil("ctrl+s", [] { return windowShows("^Save As"); }));
     runCommand("xdotool type Song && xdotool key Return");
     std::string project;
-    ASSERT_TRUE(peer::waitUntil([&] { return !(project = fileStartingWith("Song.tpr")).empty(); })) << "saved";
     std::vector<std::string> pooled;
     std::vector<std::string> placed;
-    readProject(project, pooled, placed);
+    ASSERT_TRUE(peer::waitUntil([&] {
+        if (windowShows("^Save As") || (project = fileStartingWith("Song.tpr")).empty()) return false;
+        readProject(project, pooled, placed);
+        return !pooled.empty();
+    })) << "saved";
     keep("export-import-placed.png");
     std::vector<std::string> expectedPool { exportedName, "tone.wav" };
     std::vector<std::string> expectedPlaced { exportedClip, "tone" };
