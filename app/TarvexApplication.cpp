@@ -90,10 +90,7 @@ void TarvexApplication::attachWindow(UDocWindow* window) {
 
 bool TarvexApplication::openDocument(FNPath* path) {
     if (!path) return false;
-    if (path->getFileType().matches(getDocumentFileType())) return PApplication::openDocument(path);
-    const CmText& name = path->getNameText();
-    openWindow(name.isEmpty() ? nullptr : name.getChars());
-    return true;
+    return PApplication::openDocument(path);
 }
 
 int TarvexApplication::handleMessage(FMessage* message) {

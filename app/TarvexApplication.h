@@ -1,8 +1,8 @@
 #pragma once
 
 // The program object of the tarvex executable: it shows each open project's
-// window, and a plain document window for a handed-over file that is not a
-// project, inside the frame or as a window of its own with its own menus.
+// window, inside the frame or as a window of its own with its own menus; a
+// handed-over file that is not a project goes into the active project's pool.
 
 #include "application/PApplication.h"
 #include "collect/UTranslationRecord.h"
@@ -28,14 +28,14 @@ public:
     int handleMessage(FMessage* message) override;
     // Without the frame the program shows itself through a document window.
     bool startUp() override;
-    // Project files go to the program object.
+    // Handed-over files go to the program object.
     bool openDocument(FNPath* path) override;
 
 protected:
     void showProject(PArrangement* document) override;
 
 private:
-    // A plain window for a file that is not a project.
+    // A plain window: without the frame the program shows itself through one.
     UDocWindow* openWindow(const char* title);
     // With its own menus when there is no frame, owned by the desktop, shown.
     void showWindow(UDocWindow* window);

@@ -2,6 +2,7 @@
 
 #include "application/PProjectDialogs.h"
 #include "application/PProjectFileTypes.h"
+#include "audio/MAudioTrack.h"
 #include "audiocd/CdioCDGrabber.h"
 #include "audiocd/PAudioCDGrabbingImporter.h"
 #include "collect/FClass.h"
@@ -45,6 +46,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 TARVEX_DEFINE_CLASS(PApplication, GApplication, 0)
 
@@ -261,6 +263,7 @@ int PApplication::handleMessage(FMessage* message) {
         if (GDocument* document = getActiveDocument()) document->handleMessage(message);
         return GApplication::handleMessage(message);
     }
+    if (message->isNamed(MAudioTrack::recordSnapMessage)) return passRecordSnap(message);
     if (message->isNamed(PArrangeWindow::closedMessage)) {
         closeProject(dynamic_cast<PArrangement*>(message->getObjectAttribute(PArrangeWindow::documentAttribute)));
         return 1;
@@ -326,6 +329,11 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     }
     if (action->getCategory() == fileCategory && action->getName() == cleanupCommand) {
         if (perform) runCleanup();
+        return 1;
+    }
+    // The project window asks first whether the file goes into its project.
+    if (action->getCategory() == fileCategory && action->getName() == importMidiCommand) {
+        if (perform) importMidiProject();
         return 1;
     }
     // The rest of the project's commands are its window's.
@@ -397,10 +405,17 @@ bool PApplication::isAboutAction(const FMessage* message) {
 // ---- Documents --------------------------------------------------------------------------
 
 bool PApplication::openDocument(FNPath* path) {
-    // A file of another type would be imported into the active project's
-    // pool; the pool's import is not part of the program yet.
-    GApplication::openDocument(path);
+    if (!GApplication::openDocument(path)) importIntoActivePool(path);
     return true;
+}
+
+bool PApplication::importIntoActivePool(FNPath* path) {
+    GDocument* document = getActiveDocument();
+    auto* project = dynamic_cast<PArrangement*>(document);
+    PPool* pool = path && project ? PPool::findForRoot(project->getRoot()) : nullptr;
+    if (!pool) return false;
+    std::vector<PMediaDescriptor*> imported;
+    return pool->importFiles({ path }, false, &imported) && !imported.empty();
 }
 
 GDocument* PApplication::getActiveDocument() {
@@ -410,6 +425,14 @@ GDocument* PApplication::getActiveDocument() {
 
 const FFileType* PApplication::getDocumentFileType() {
     return &PProjectFileTypes::project();
+}
+
+// A take's snap is the project window's: the window of the take's project snaps the time.
+int PApplication::passRecordSnap(FMessage* message) {
+    auto* root = dynamic_cast<MRoot*>(message->getObjectAttribute(MAudioTrack::snapRootAttribute));
+    auto* document = root ? dynamic_cast<GDocument*>(root->getDocument()) : nullptr;
+    auto* window = document ? dynamic_cast<PArrangeWindow*>(document->getWindow()) : nullptr;
+    return window ? window->handleMessage(message) : -1;
 }
 
 int PApplication::forwardToProjectWindow(FMessage* message) {

@@ -75,6 +75,9 @@ class PApplication : public GApplication {
     static constexpr const char* saveAsTemplateCommand { "Save As Template" };
     static constexpr const char* replaceAudioCommand { "Replace Audio in Videofile" };
     static constexpr const char* cleanupCommand { "Cleanup" };
+    static constexpr const char* importMidiCommand { "Import MIDI File" };
+    // Where the MIDI file dialogs start, in the defaults section "Default Paths".
+    static constexpr const char* midiFilesKey { "MIDI Files" };
     static constexpr const char* closeBeforeCleanupText { "All projects must be closed before 'cleanup'!" };
     static constexpr const char* forwardedCategories[] { "File", "Project", "Transport", "Media" };
     // The Colorize Selected Tracks menu: tags 1000-1016 give the table's colours, 1031 none.
@@ -120,7 +123,11 @@ class PApplication : public GApplication {
     void showAbout(bool splash) override;
     // Quits only when the outside parties allow it: a ReWire application still running refuses.
     bool quit() override;
+    // A project file opens; any other file goes into the active project's pool.
     bool openDocument(FNPath* path) override;
+    // The file imported into the active project's pool; false without a project or when
+    // nothing was imported.
+    bool importIntoActivePool(FNPath* path);
     // Project files.
     // The document goes to the path (or its own) by replacement: the old file
     // stays whole until the new one is complete on disk.
@@ -132,6 +139,9 @@ class PApplication : public GApplication {
     PArrangement* loadDocument(FNPath* path, bool skipDuplicateCheck);
     // From the template, or an empty project, in a folder the user chooses.
     PArrangement* newProject(FNPath* templatePath);
+    // A new project holding a Standard MIDI File's tracks, in a folder the user chooses;
+    // null when the user cancels or the file cannot be read.
+    PArrangement* importMidiProject();
     int saveAsTemplate();
     // The idle step: backups of every modified open project once the interval has passed.
     int autoSaveStep(std::uint32_t now);
@@ -188,6 +198,8 @@ private:
     void addProject(PArrangement* document);
     void releaseProjects();
     void createSingletons();
+    // "Record Snap" of a take: answered by the project window of the message's root; -1 without one.
+    int passRecordSnap(FMessage* message);
     void addRegistryCommands();
     void extendFileMenu();
     UMenu* buildMenu(const char* title, const PMenuLine* lines, std::size_t count, const char* category);
@@ -196,6 +208,8 @@ private:
     UMenu* buildEditMenu();
     UMenu* buildProjectMenu();
     UMenu* buildAudioMenu();
+    // The plug-ins the plug-in manager offers for offline processing; null when it offers none.
+    UMenu* buildPluginsMenu();
     UMenu* buildPoolMenu();
     void rebuildDevicesMenu();
     UWindow* makeAboutWindow(bool splash);

@@ -15,7 +15,9 @@
 #include "engine/MRoot.h"
 #include "gui/application/UController.h"
 #include "gui/layouts/UWindowLayout.h"
+#include "gui/windows/UWindow.h"
 #include "media/PPool.h"
+#include "midi/MMidiFilter.h"
 #include "project/PArrangement.h"
 #include "project/PProjectInteraction.h"
 #include "storage/FBufferedStream.h"
@@ -67,6 +69,7 @@ UTranslationRecord templateTitle { "Save as Template" };
 UTranslationRecord nameLabel { "Name" };
 UTranslationRecord replaceQuestion { "Do you want to replace " };
 UTranslationRecord replaceButton { "Replace" };
+UTranslationRecord importMidiTitle { PApplication::importMidiCommand };
 
 const char* tr(UTranslationRecord& record) {
     return getTranslatedString(&record);
@@ -213,10 +216,17 @@ PArrangement* PApplication::loadDocument(FNPath* path, bool skipDuplicateCheck) 
         FNPath folder(*chosen);
         folder.ascend();
         folder.storeAsDefaultPath(openFolderKey);
+        // A chosen file that is not a project goes into the active project's pool.
+        if (!chosen->getFileType().matches(&PProjectFileTypes::project()) && importIntoActivePool(chosen.get()))
+            return nullptr;
     }
     if (!skipDuplicateCheck) {
         for (const FSharedHolder<PArrangement>& open : projects)
-            if (open->getPath() && open->getPath()->isEqual(chosen.get())) return open.get();
+            if (open->getPath() && open->getPath()->isEqual(chosen.get())) {
+                // Opened again, the project shows its window instead of a second copy.
+                if (UWindow* window = open->getWindow()) window->select();
+                return open.get();
+            }
     }
     FSharedHolder<FNPath> opened(offerBackup(chosen.get()));
     if (!opened) return nullptr;
@@ -373,6 +383,36 @@ PArrangement* PApplication::newProject(FNPath* templatePath) {
     document->openWindow(0);
     addProject(document);
     return document;
+}
+
+PArrangement* PApplication::importMidiProject() {
+    PProjectInteraction* user = PProjectInteraction::current();
+    if (!user) return nullptr;
+    FNPath start(FNPath::folderKind);
+    const bool started = start.loadDefaultPath(midiFilesKey);
+    FSharedHolder<FNPath> chosen(
+        user->chooseFileToOpen(tr(importMidiTitle), &MMidiFilter::midiFileType(), started ? &start : nullptr));
+    if (!chosen) return nullptr;
+    FNPath chosenFolder(*chosen);
+    chosenFolder.ascend();
+    chosenFolder.storeAsDefaultPath(midiFilesKey);
+    FSharedHolder<FNPath> folder(user->chooseProjectFolder());
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    FFileStream* file = folder && files ? files->openFile(chosen.get(), FFileStream::readAccess) : nullptr;
+    if (!file) return nullptr;
+    FSharedHolder<PArrangement> document(new PArrangement(folder.get()));
+    const FSharedHolder<MMidiFilter> filter(new MMidiFilter());
+    filter->setStream(file);
+    const bool read = filter->read(document->getRoot());
+    filter->setStream(nullptr);
+    files->closeFile(file);
+    if (!read) return nullptr;
+    document->getRoot()->numberTracks();
+    document->openWindow(0);
+    // The project list holds the project from here on.
+    PArrangement* made = document.take();
+    addProject(made);
+    return made;
 }
 
 bool PApplication::makeTemplateName(CmText& name) {

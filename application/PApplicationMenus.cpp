@@ -5,6 +5,7 @@
 #include "application/PApplication.h"
 
 #include "application/PMenuTables.h"
+#include "audio/PClipPluginProcess.h"
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"
 #include "gui/drawing/UColor.h"
@@ -12,11 +13,17 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "media/PAudioCDImporter.h"
+#include "mixerwindows/ZSPPluginMenu.h"
 #include "program/PComponentRegistry.h"
 #include "storage/UTranslator.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AFxPluginRecord.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +31,15 @@ constexpr const char* addTrackCategory { "AddTrack" };
 constexpr const char* multipleName { "Multiple" };
 constexpr const char* processCategory { "Process" };
 constexpr const char* analyzeCategory { "Analyze" };
+constexpr const char* pluginCategory { "Process Plugin" };
+// Never offered to process a clip: instruments (2), offline tools (5), and the category
+// the send slots leave out as well (7).
+constexpr std::array<std::int32_t, 3> unprocessedCategories { 2, 5, 7 };
+// The encoders and decoders of the program's own format: they convert, never process.
+constexpr std::int32_t fourCc(const char (&code)[5]) {
+    return (code[0] << 24) | (code[1] << 16) | (code[2] << 8) | code[3];
+}
+constexpr std::array<std::int32_t, 4> unprocessedIds { fourCc("DDDe"), fourCc("DDEn"), fourCc("DTSE"), fourCc("TrTa") };
 constexpr const char* ellipsis { "..." };
 // The track colour menu: its items carry these tags; each colour's text is
 // the named colour of that index.
@@ -65,6 +81,55 @@ void addRegistryItems(GApplication* application, UMenu* menu, const char* prefix
     }
 }
 
+// One plug-in that can process a clip: its command's name and title, and where its item goes.
+struct OfflinePlugin {
+    std::string command;
+    std::string title;
+    std::string name;
+    std::string folder;
+};
+
+template <std::size_t count>
+bool isListed(std::int32_t value, const std::array<std::int32_t, count>& values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// A plug-in of the program's own format processes when its information tells it has
+// inputs and outputs and is an effect.
+bool processes(const AFxManager& manager, int position, std::int32_t kind) {
+    AFxManager::PluginDetails details;
+    if (!manager.getPluginDetails(position, kind, details)) return false;
+    if (isListed(details.category, unprocessedCategories)) return false;
+    if (isListed(details.uniqueId, unprocessedIds)) return false;
+    return details.inputs > 0 && details.outputs > 0;
+}
+
+// The manager's plug-ins, kind by kind in its order, that the Plug-ins menu offers.
+std::vector<OfflinePlugin> offlinePlugins() {
+    std::vector<OfflinePlugin> found;
+    const AFxManager* manager = AFxManager::global();
+    if (!manager) return found;
+    constexpr std::int32_t kinds[] { AFxPluginRecord::kindLibrary, AFxPluginRecord::kindShellContent,
+                                     AFxPluginRecord::kindTranslated };
+    for (const std::int32_t kind : kinds) {
+        std::int32_t recordId = 0;
+        std::string name;
+        std::string folder;
+        for (int position = 0; manager->getPluginByKind(position, kind, recordId, name, folder, false); ++position) {
+            if (name.rfind(AFxPluginRecord::shellPrefix, 0) == 0 && !manager->arePreloadedShells()) continue;
+            const AFxPluginRecord* record = manager->findRecord(recordId);
+            if (!record) continue;
+            if (kind == AFxPluginRecord::kindTranslated) {
+                const std::string foreign = std::string(PClipPluginProcess::foreignPrefix) + name;
+                found.push_back({ foreign, foreign, name, ZSPPluginMenu::translatedFolder });
+            } else if (processes(*manager, position, kind)) {
+                found.push_back({ AFxManager::makePluginKey(*record), name, name, folder });
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 void PApplication::addRegistryCommands() {
@@ -80,6 +145,8 @@ void PApplication::addRegistryCommands() {
     addAll(addTrackCategory, PComponentRegistry::trackTypes);
     table->findOrAddCommand(addTrackCategory, multipleName, nullptr);
     addAll(processCategory, PComponentRegistry::audioProcesses);
+    for (const OfflinePlugin& plugin : offlinePlugins())
+        table->findOrAddCommand(pluginCategory, plugin.command.c_str(), plugin.title.c_str());
     addAll(analyzeCategory, PComponentRegistry::audioAnalyses);
 }
 
@@ -114,6 +181,7 @@ UMenu* PApplication::createProgramMenu(const char* title) {
     const std::string name = title ? title : "";
     if (name == "Project") return buildProjectMenu();
     if (name == "Audio") return buildAudioMenu();
+    if (name == PClipPluginProcess::menuTitle) return buildPluginsMenu();
     if (name == "MIDI") return buildMenu("MIDI", programmenus::midiLines, std::size(programmenus::midiLines), "MIDI");
     if (name == "Transport")
         return buildMenu("Transport", programmenus::transportLines, std::size(programmenus::transportLines),
@@ -210,12 +278,23 @@ UMenu* PApplication::buildAudioMenu() {
     auto* process = new UMenu(translated("Process"));
     addRegistryItems(this, process, processCategory, PComponentRegistry::audioProcesses);
     audio->appendSubMenu(process);
-    // No plug-in manager knows a plug-in yet: no "Plug-ins" submenu.
+    if (UMenu* plugins = buildPluginsMenu()) audio->appendSubMenu(plugins);
     auto* analyze = new UMenu(translated("Analyze"));
     addRegistryItems(this, analyze, analyzeCategory, PComponentRegistry::audioAnalyses);
     audio->appendSubMenu(analyze);
     addLines(audio, programmenus::audioTailLines, std::size(programmenus::audioTailLines), "Audio");
     return audio;
+}
+
+UMenu* PApplication::buildPluginsMenu() {
+    const std::vector<OfflinePlugin> plugins = offlinePlugins();
+    if (plugins.empty()) return nullptr;
+    auto* menu = new UMenu(translated(PClipPluginProcess::menuTitle));
+    for (const OfflinePlugin& plugin : plugins) {
+        UMenuItem* item = ZSPPluginMenu::insertPluginItem(menu, plugin.name.c_str(), plugin.folder.c_str());
+        bindMenuItem(item, pluginCategory, plugin.command.c_str(), plugin.title.c_str());
+    }
+    return menu;
 }
 
 UMenu* PApplication::buildPoolMenu() {

@@ -23,6 +23,8 @@
 #include "storage/FNPath.h"
 #include "timeedit/PEventEdit.h"
 #include "transport/TGTransport.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
 
 #include <algorithm>
 #include <vector>
@@ -318,17 +320,20 @@ void MAudioTrack::sendRecordSnap(MAudioEvent* last) {
     if (!application || !root || !recordContext) return;
     MContext* context = recordContext.get();
     const double start = context->getStart(last);
+    // The project window snaps the time in place: global time is in seconds.
+    FSharedHolder<TTime> time(new TTime(TTimeDomain(), start));
     FSharedHolder<FMessage> message(new FMessage(recordSnapMessage));
     message->addIntAttribute(snapModeAttribute, 0);
     message->addObjectAttribute(snapRootAttribute, root, false);
-    message->addFloatAttribute(snapTimeAttribute, static_cast<float>(start));
+    message->addObjectAttribute(snapTimeAttribute, time.get(), false);
     if (application->handleMessage(message.get()) != 1) return;
-    double answered = message->getFloatAttribute(snapTimeAttribute);
+    double answered = time->getValue();
     if (answered < start) {
+        time->setValue(start);
         message->removeAttribute(snapModeAttribute);
         message->addIntAttribute(snapModeAttribute, 2);
         if (application->handleMessage(message.get()) != 1) return;
-        answered = message->getFloatAttribute(snapTimeAttribute);
+        answered = time->getValue();
     }
     const double d = context->toEventLength(last, answered - start);
     if (d <= 0.0 || d >= last->getLength()) return;

@@ -11,6 +11,8 @@ public:
     static constexpr const char* className { "PAFxProcess" };
     // Names of plug-ins of a platform this program does not host.
     static constexpr const char* foreignPrefix { "Direct X/" };
+    // The program's menu of the plug-ins that can process (GApplication::createProgramMenu).
+    static constexpr const char* menuTitle { "Plug-ins" };
 
     PClipPluginProcess() = default;
     PClipPluginProcess(const PClipPluginProcess&) = default;

@@ -8,6 +8,7 @@
 #include "app/tests/ProgramScreenTest.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
 
@@ -50,6 +51,9 @@ protected:
         return false;
     }
     static constexpr int switchReach { 5 };
+    // The first track's stereo switch, from the caption's top-left pixel.
+    static constexpr int stereoSwitchX { 130 };
+    static constexpr int stereoSwitchY { 140 };
 
     void SetUp() override {
         ASSERT_TRUE(jack.running()) << "jackd did not start";
@@ -138,6 +142,69 @@ protected:
         if (!waitUntil([] { return windowShows("^Import Options"); })) return false;
         testsupport::runCommand("xdotool key Return");
         return waitUntil([&] { return drawnColumns(left, top) > 0; });
+    }
+
+    // The program on the test's server, File > New Project, Project > Add Track > Audio switched
+    // to stereo, and the file of the test's folder imported on it at the cursor (0 s), where it
+    // comes selected; left and top are the project window's caption. False where the road stops.
+    bool projectWithStereoFile(Program& program, const std::string& name, int& left, int& top) {
+        using testsupport::runCommand;
+        if (!program.start({}, errors, temporary.getPath())) return fail("not started");
+        if (!waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+            return fail("no main window");
+        if (!waitUntil([] { return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos; }))
+            return fail("not on the test's server");
+        if (!choose({ "File", "New Project" })) return fail("File > New Project");
+        for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+            if (!waitUntil([&] { return windowShows(dialog); })) return fail(dialog);
+            runCommand("xdotool key Return");
+            if (!waitUntil([&] { return !windowShows(dialog); })) return fail(dialog);
+        }
+        if (!waitUntil([&] { return findActiveCaption(left, top); })) return fail("the project window");
+        if (!choose({ "Project", "Add Track", "Audio" })) return fail("Add Track");
+        if (!waitUntil([&] { return drawnColumns(left, top) == 0; })) return fail("the empty lane");
+        if (!screenshot()) return fail("no screenshot");
+        const std::uint32_t mono = shot.pixel(left + stereoSwitchX, top + stereoSwitchY);
+        click(left + stereoSwitchX, top + stereoSwitchY);
+        // Read with the pointer away from the switch: a pressed or hovered button looks other
+        // than the mono one too, and a click the lane did not take would pass for the switch.
+        runCommand("xdotool mousemove " + std::to_string(left + 2) + " " + std::to_string(top + 2));
+        if (!waitUntil([&] { return screenshot() && shot.pixel(left + stereoSwitchX, top + stereoSwitchY) != mono; }))
+            return fail("the stereo switch");
+        if (!choose({ "File", "Import", "Audiofile..." })) return fail("File > Import");
+        if (!waitUntil([] { return windowShows("^Import Audio"); })) return fail("the import dialog");
+        runCommand("xdotool type '" + temporary.file(name) + "' && xdotool key Return");
+        if (!waitUntil([] { return windowShows("^Import Options"); })) return fail("the import options");
+        runCommand("xdotool key Return");
+        if (!waitUntil([&] { return drawnColumns(left, top) > 0; })) return fail("the event");
+        return true;
+    }
+    static bool fail(const char* why) {
+        ADD_FAILURE() << why;
+        return false;
+    }
+    // The left side of the mixdown of the selected events, through the File menu's export
+    // with the dialog's defaults; empty when none is written.
+    std::vector<double> mixdownOfSelection(const std::string& name) {
+        using testsupport::runCommand;
+        runCommand("xdotool key p");
+        if (!choose({ "File", "Export", "Audio Mixdown..." })) return {};
+        if (!waitUntil([] { return windowShows("^Export Audio Mixdown"); })) return {};
+        runCommand("xdotool type " + name + " && xdotool key Return");
+        std::string mixdown;
+        const bool written = waitUntil([&] {
+            mixdown = runCommand("find '" + temporary.getPath() + "' -name " + name + " | head -1");
+            if (mixdown.empty()) return false;
+            mixdown.pop_back();
+            return !windowShows("^Export Audio Mixdown") &&
+                   std::stod("0" + runCommand("soxi -D '" + mixdown + "' 2>/dev/null")) > 0.0;
+        });
+        if (!written) return {};
+        // The export's progress ends before the file is closed: its length stays put once written.
+        runCommand("sleep 1");
+        const std::string left = temporary.file("left-" + name);
+        runCommand("sox -D '" + mixdown + "' -e floating-point -b 32 '" + left + "' remix 1 2>&1");
+        return testsupport::soxSamples(left);
     }
 
     // File > Quit; a question about the changed project is answered with its second

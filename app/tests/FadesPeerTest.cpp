@@ -99,9 +99,6 @@ protected:
     static constexpr int shapeChosen { 2 };
     static int shapeX(int index) { return 161 + index * 220 / 7; }
     static constexpr int fieldY { infoFieldY };
-    // The first track's stereo switch.
-    static constexpr int stereoSwitchX { 130 };
-    static constexpr int stereoSwitchY { 140 };
 
     void SetUp() override {
         AudioRoadTest::SetUp();
@@ -110,45 +107,7 @@ protected:
                    " -e floating-point -b 32 -c 2 tone.wav synth 2 sine 440 sine 660 vol 0.5 2>&1");
     }
 
-    // The program on the test's server, File > New Project, Project > Add Track > Audio switched
-    // to stereo, and the tone imported on it at the cursor (0 s); false where the road stops.
-    bool projectWithStereoTone() {
-        if (!program.start({}, errors, temporary.getPath())) return fail("not started");
-        if (!peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
-            return fail("no main window");
-        if (!peer::waitUntil(
-                [] { return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos; }))
-            return fail("not on the test's server");
-        if (!choose({ "File", "New Project" })) return fail("File > New Project");
-        for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
-            if (!peer::waitUntil([&] { return windowShows(dialog); })) return fail(dialog);
-            runCommand("xdotool key Return");
-            if (!peer::waitUntil([&] { return !windowShows(dialog); })) return fail(dialog);
-        }
-        if (!peer::waitUntil([&] { return findActiveCaption(left, top); })) return fail("the project window");
-        if (!choose({ "Project", "Add Track", "Audio" })) return fail("Add Track");
-        if (!peer::waitUntil([&] { return drawnColumns(left, top) == 0; })) return fail("the empty lane");
-        if (!screenshot()) return fail("no screenshot");
-        const std::uint32_t mono = shot.pixel(left + stereoSwitchX, top + stereoSwitchY);
-        peer::click(left + stereoSwitchX, top + stereoSwitchY);
-        // Read with the pointer away from the switch: a pressed or hovered button looks other
-        // than the mono one too, and a click the lane did not take would pass for the switch.
-        runCommand("xdotool mousemove " + std::to_string(left + 2) + " " + std::to_string(top + 2));
-        if (!peer::waitUntil(
-                [&] { return screenshot() && shot.pixel(left + stereoSwitchX, top + stereoSwitchY) != mono; }))
-            return fail("the stereo switch");
-        if (!choose({ "File", "Import", "Audiofile..." })) return fail("File > Import");
-        if (!peer::waitUntil([] { return windowShows("^Import Audio"); })) return fail("the import dialog");
-        runCommand("xdotool type '" + temporary.file("tone.wav") + "' && xdotool key Return");
-        if (!peer::waitUntil([] { return windowShows("^Import Options"); })) return fail("the import options");
-        runCommand("xdotool key Return");
-        if (!peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) return fail("the event");
-        return true;
-    }
-    static bool fail(const char* why) {
-        ADD_FAILURE() << why;
-        return false;
-    }
+    bool projectWithStereoTone() { return projectWithStereoFile(program, "tone.wav", left, top); }
 
     // The tone's left side as sox fades it: in over the first frames, out over the last ones of
     // a fade-out file as long as the fade and its extra frames, of which the event plays the fade.
@@ -195,28 +154,6 @@ protected:
     }
     // The event's left side faded in and out, as sox makes it.
     Samples expectedFaded(long fadeOut) { return soxFaded(fadeInFrames, fadeOut, fadeOutExtra, "faded.wav"); }
-    // The left side of the mixdown of the selected events, through the File menu's export
-    // with the dialog's defaults; empty when none is written.
-    Samples mixdownOfSelection(const std::string& name) {
-        runCommand("xdotool key p");
-        if (!choose({ "File", "Export", "Audio Mixdown..." })) return {};
-        if (!peer::waitUntil([] { return windowShows("^Export Audio Mixdown"); })) return {};
-        runCommand("xdotool type " + name + " && xdotool key Return");
-        std::string mixdown;
-        const bool written = peer::waitUntil([&] {
-            mixdown = runCommand("find '" + temporary.getPath() + "' -name " + name + " | head -1");
-            if (mixdown.empty()) return false;
-            mixdown.pop_back();
-            return !windowShows("^Export Audio Mixdown") &&
-                   std::stod("0" + runCommand("soxi -D '" + mixdown + "' 2>/dev/null")) > 0.0;
-        });
-        if (!written) return {};
-        // The export's progress ends before the file is closed: its length stays put once written.
-        runCommand("sleep 1");
-        const std::string left = temporary.file("left-" + name);
-        runCommand("sox -D '" + mixdown + "' -e floating-point -b 32 '" + left + "' remix 1 2>&1");
-        return testsupport::soxSamples(left);
-    }
     // The first output while the program plays from the start for the seconds; empty when
     // jack_capture did not connect.
     Samples playedFromStart(int seconds, const std::string& name) {

@@ -1,7 +1,8 @@
 // The program itself on a real X server (an Xvfb of the test's own), driven
 // with xdotool and looked at with screenshots: it starts with its frame and
-// menu bar, a menu chosen with the mouse opens a document window, a second
-// start hands its path to the running program, and Quit ends it cleanly.
+// menu bar, a menu chosen with the mouse opens a project window, a second
+// start hands an audio file to the running program, which imports it into the
+// project's pool, and Quit ends it cleanly.
 
 #include "app/tests/ProgramPeer.h"
 
@@ -126,18 +127,17 @@ TEST_F(SmokePeerTest, TheProgramShowsItsFrameOpensDocumentsTakesASecondStartAndQ
         return false;
     })) << "the project window's active caption";
 
-    // A second start with a path hands it over and ends; the running program opens it.
+    // A second start with an audio file hands it over and ends; the running program imports
+    // the file into the open project's pool, whose import options it asks for.
     Program second;
-    const std::string document = folder + "/notes.txt";
-    ASSERT_TRUE(second.start({ document }, folder + "/second.txt"));
+    const std::string audio = folder + "/tone.wav";
+    runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + audio + "' synth 0.5 sine 440 2>&1");
+    ASSERT_TRUE(second.start({ audio }, folder + "/second.txt"));
     EXPECT_EQ(second.wait(), 0) << contentsOf(folder + "/second.txt");
-    EXPECT_TRUE(waitUntil([&] {
-        return screenshot(shot) && shot.pixel(captionX(1), captionY(1)) == rgbOf(win::COLOR_ACTIVECAPTION);
-    })) << "the handed-over document's window";
-    // Maximised, the window names its document in the frame's title.
-    click(captionX(1), captionY(1), 2);
-    EXPECT_TRUE(waitUntil([] { return !runCommand("xdotool search --name 'notes\\.txt' 2>/dev/null").empty(); }))
-        << runCommand("xdotool search --name Tarvex getwindowname %@ 2>/dev/null");
+    EXPECT_TRUE(waitUntil([] { return !runCommand("xdotool search --name '^Import Options' 2>/dev/null").empty(); }))
+        << "the handed-over file's import";
+    runCommand("xdotool key Return");
+    EXPECT_TRUE(waitUntil([] { return runCommand("xdotool search --name '^Import Options' 2>/dev/null").empty(); }));
 
     // File, then Quit ends the program cleanly.
     click(12, menuHeight / 2);
@@ -194,11 +194,9 @@ TEST_F(SmokePeerTest, QuittingAfterAHandOverEndsCleanlyTenTimesInARow) {
             << contentsOf(errors);
         Program second;
         ASSERT_TRUE(second.start({ folder + "/handed.txt" }, folder + "/second.txt"));
+        // The second start ends once the running program took the path; with no project open
+        // a file that is no project is not imported anywhere, and no window opens for it.
         ASSERT_EQ(second.wait(), 0) << contentsOf(folder + "/second.txt");
-        Screenshot shot;
-        EXPECT_TRUE(waitUntil([&] {
-            return screenshot(shot) && shot.pixel(captionX(0), captionY(0)) == rgbOf(win::COLOR_ACTIVECAPTION);
-        })) << "the handed-over document's window";
         way.quit();
         EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
         const std::string output = contentsOf(errors);

@@ -10,6 +10,7 @@
 #include "audio/MAudioTrack.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/editors/PAudioTrackControls.h"
+#include "audiofile/tests/AudioTestSupport.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "collect/CmString.h"
 #include "collect/FDependencies.h"
@@ -48,6 +49,7 @@
 #include "gui/windows/UFileSelectorDialog.h"
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
+#include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PPoolWindow.h"
 #include "midi/MMidiPartEvent.h"
@@ -82,11 +84,13 @@
 #include "storage/FNPath.h"
 #include "testsupport/ColourContrast.h"
 #include "testsupport/EnvironmentScope.h"
+#include "testsupport/RunCommand.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
 #include "transport/TransportDevice.h"
@@ -493,13 +497,80 @@ TEST_F(TarvexApplicationTest, TheTrackColourItemsColourTheSelectedTrackOfTheProj
     EXPECT_EQ(entry->getColor().getRgb(), original) << "No Color takes the colour away";
 }
 
-TEST_F(TarvexApplicationTest, AnOpenedDocumentIsTitledWithItsFileName) {
+TEST_F(TarvexApplicationTest, OpeningAProjectThatIsOpenAlreadyBringsItsWindowToTheFront) {
     start(0);
-    auto* path = new FNPath("/home/user/Songs/notes.txt", FNPath::fileKind);
-    EXPECT_TRUE(application->openDocument(path));
-    path->release();
-    ASSERT_EQ(documents().size(), 1u);
-    EXPECT_EQ(documents().front()->getTitle(), "notes.txt");
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* first = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(first, nullptr);
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/First.tpr").c_str(), FNPath::fileKind));
+    first->setPath(path.get());
+    ASSERT_TRUE(application->saveDocument(first, nullptr));
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    const UController* controller = application->getController();
+    ASSERT_NE(controller->getActiveDocumentWindow(), first->getWindow()) << "the second project is in front";
+    EXPECT_TRUE(application->openDocument(path.get()));
+    EXPECT_EQ(documents().size(), 2u) << "not opened twice";
+    EXPECT_EQ(controller->getActiveDocumentWindow(), first->getWindow());
+    EXPECT_EQ(application->getActiveDocument(), first);
+}
+
+// A take's "Record Snap" goes to the window of the take's project, which snaps the time in
+// place to its grid: the previous line before it, the next one after it.
+TEST_F(TarvexApplicationTest, ATakesRecordSnapIsAnsweredByTheWindowOfItsProject) {
+    start(0);
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    const double at = 3.3;
+    const auto snap = [&](int mode, MRoot* root, double& snapped) {
+        FSharedHolder<TTime> time(new TTime(TTimeDomain(), at));
+        FMessage message(MAudioTrack::recordSnapMessage);
+        message.addIntAttribute(MAudioTrack::snapModeAttribute, mode);
+        if (root) message.addObjectAttribute(MAudioTrack::snapRootAttribute, root, false);
+        message.addObjectAttribute(MAudioTrack::snapTimeAttribute, time.get(), false);
+        const int answer = application->handleMessage(&message);
+        snapped = time->getValue();
+        return answer;
+    };
+    double previous = at;
+    double next = at;
+    EXPECT_EQ(snap(1, project->getRoot(), previous), 1);
+    EXPECT_EQ(snap(2, project->getRoot(), next), 1);
+    EXPECT_LT(previous, at);
+    EXPECT_GT(next, at);
+    double untouched = at;
+    EXPECT_EQ(snap(0, nullptr, untouched), -1) << "no project: no window to ask";
+    EXPECT_EQ(untouched, at);
+}
+
+// A handed-over file that is not a project (a second start's, the command line's) is imported
+// into the active project's pool; it opens no window of its own.
+TEST_F(TarvexApplicationTest, AHandedOverFileThatIsNoProjectGoesIntoTheActiveProjectsPool) {
+    // The program's start-up hooks register the audio file readers; this run has none.
+    registerAudioHandlers();
+    start(0);
+    const std::string tone = runtime.getPath() + "/tone.wav";
+    testsupport::runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + tone + "' synth 0.5 sine 440 2>&1");
+    FSharedHolder<FNPath> path(new FNPath(tone.c_str(), FNPath::fileKind));
+    EXPECT_TRUE(application->openDocument(path.get()));
+    EXPECT_TRUE(documents().empty()) << "no project to import into, and no window";
+    EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    PPool* pool = PPool::findForRoot(project->getRoot());
+    ASSERT_NE(pool, nullptr);
+    const int before = pool->countMedia();
+    peer::QuietPoolUser poolUser(runtime.getPath());
+    PPoolInteraction* previousPoolUser = PPoolInteraction::install(&poolUser);
+    PPool::setImportMode(PPool::doNothingMode);
+    EXPECT_TRUE(application->openDocument(path.get()));
+    PPool::setImportMode(PPool::askMode);
+    PPoolInteraction::install(previousPoolUser);
+    EXPECT_EQ(documents().size(), 1u) << "the project's window only";
+    ASSERT_EQ(pool->countMedia(), before + 1);
+    std::vector<PMediaDescriptor*> found;
+    pool->collectDescriptorsOfFile(path.get(), found);
+    EXPECT_EQ(found.size(), 1u) << "the pool holds the file";
 }
 
 TEST_F(TarvexApplicationTest, WithoutMdiTheProgramShowsAnUntitledWindowWithItsOwnMenus) {

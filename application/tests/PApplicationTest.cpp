@@ -19,6 +19,7 @@
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
+#include "graphed/GCommand.h"
 #include "graphed/GDocument.h"
 #include "graphed/GHTMLBrowser.h"
 #include "gui/application/UController.h"
@@ -40,16 +41,22 @@
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
+#include "storage/FSpecialFolders.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/EnvironmentScope.h"
 #include "testsupport/FakeDesktopTools.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TemporaryFolder.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -333,9 +340,9 @@ TEST_F(PApplicationTest, ItemsAreBoundToTheirCommandsAndShowTheirKeys) {
     }
 }
 
-TEST_F(PApplicationTest, RegistryDrivenSubmenusAndNoPlugInsMenu) {
+TEST_F(PApplicationTest, RegistryDrivenSubmenusAndNoPlugInsMenuWithoutPlugIns) {
     const UMenu* audio = menuTitled("Audio");
-    EXPECT_EQ(itemTexted(audio, "Plug-ins"), nullptr);
+    EXPECT_EQ(itemTexted(audio, "Plug-ins"), nullptr) << "no plug-in manager knows a plug-in";
     const UMenu* process = itemTexted(audio, "Process")->getSubMenu();
     EXPECT_EQ(texts(process), std::vector<std::string> { "Gain" });
     const UMenu* colors = itemTexted(menuTitled("Project"), "Colorize Selected Tracks")->getSubMenu();
@@ -348,6 +355,74 @@ TEST_F(PApplicationTest, RegistryDrivenSubmenusAndNoPlugInsMenu) {
     const UMenu* addTrack = itemTexted(menuTitled("Project"), "Add Track")->getSubMenu();
     const std::vector<std::string> tracks = { "Audio", "MIDI", "-", "Multiple..." };
     EXPECT_EQ(texts(addTrack), tracks);
+}
+
+namespace {
+
+// The manager over a plug-in folder holding fixtures of the program's own format (one in a
+// folder of its own), the LV2 translator and the LV2 example amplifier.
+class PluginsMenuTest : public PApplicationTest {
+protected:
+    void SetUp() override {
+        PApplicationTest::SetUp();
+        savedName = FSpecialFolders::getApplicationName();
+        FSpecialFolders::setApplicationName("Tarvex");
+        folder.emplace();
+        folder->add({ "Gain", "SixOutputs", "Instrument", "WaveShellFixture", "Encoder" });
+        folder->add({ "Mono" }, "Dynamics");
+        std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, folder->plugins() + AFxManager::translatorLibrary);
+        std::filesystem::create_directories(lv2.file("bundles"));
+        std::filesystem::copy("/usr/lib/lv2/eg-amp.lv2", lv2.file("bundles") + "/eg-amp.lv2",
+                              std::filesystem::copy_options::recursive);
+        lv2Path.emplace("LV2_PATH", lv2.file("bundles").c_str());
+        manager.emplace();
+    }
+    void TearDown() override {
+        manager.reset();
+        lv2Path.reset();
+        folder.reset();
+        FSpecialFolders::setApplicationName(savedName.c_str());
+        PApplicationTest::TearDown();
+    }
+
+    std::string savedName;
+    std::optional<zsp::test::PluginFolder> folder;
+    testsupport::TemporaryFolder lv2;
+    std::optional<testsupport::EnvironmentScope> lv2Path;
+    std::optional<zsp::test::ManagerSession> manager;
+};
+
+}  // namespace
+
+TEST_F(PluginsMenuTest, TheAudioMenusPlugInsListThePlugInsThatCanProcessAClipInTheirFolders) {
+    FSharedHolder<UMenu> audio(application->createProgramMenu("Audio"));
+    ASSERT_NE(audio.get(), nullptr);
+    const UMenuItem* pluginsItem = itemTexted(audio.get(), "Plug-ins");
+    ASSERT_NE(pluginsItem, nullptr);
+    EXPECT_EQ(audio->getItemAt(1), pluginsItem) << "between Process and Analyze";
+    const UMenu* plugins = pluginsItem->getSubMenu();
+    // No instrument (no input), no shell, no encoder; folders first, "Direct X" last.
+    EXPECT_EQ(texts(plugins), (std::vector<std::string> { "Dynamics", "Gain", "SixOutputs", "Direct X" }));
+    EXPECT_EQ(texts(itemTexted(plugins, "Dynamics")->getSubMenu()), std::vector<std::string> { "Mono" });
+    const UMenu* foreign = itemTexted(plugins, "Direct X")->getSubMenu();
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(texts(foreign), std::vector<std::string> { "Simple Amplifier" });
+    const struct {
+        const UMenuItem* item;
+        std::string command;
+        const char* title;
+    } cases[] {
+        { itemTexted(plugins, "Gain"), std::string("1") + "1" + "4E494147" + std::string(24, ' ') + "Gain", "Gain" },
+        { foreign->getItemAt(0), "Direct X/Simple Amplifier", "Direct X/Simple Amplifier" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.item, nullptr) << c.command;
+        const auto* command = dynamic_cast<const GCommand*>(c.item->getTarget());
+        ASSERT_NE(command, nullptr) << c.command;
+        EXPECT_EQ(command->getCategory(), "Process Plugin");
+        EXPECT_EQ(std::string(command->getName().getChars()), c.command);
+        EXPECT_STREQ(command->getTitle().getChars(), c.title);
+    }
 }
 
 namespace {

@@ -601,3 +601,35 @@ TEST_F(ProjectFilesTest, CleanupWithAnOpenProjectAsksAndCancelKeepsItOpen) {
     EXPECT_EQ(application->getProjectList()->getRootCount(), 1);
     EXPECT_EQ(UDesktop::get()->findWindow("PCleanupDialog", nullptr), nullptr);
 }
+
+// File > Import > MIDI File... over an open project, answered "Create": the project window
+// leaves the file to the program object, which makes a new project holding the file's tracks.
+TEST_F(ProjectFilesTest, ImportMidiFileAnsweredCreateMakesANewProjectWithTheFilesTracks) {
+    PArrangement* first = application->newProject(nullptr);
+    ASSERT_NE(first, nullptr);
+    const std::string csv = folder.file("song.csv");
+    user.openFile = folder.file("song.mid");
+    testsupport::writeFile(csv, "0, 0, Header, 1, 2, 480\n"
+                                "1, 0, Start_track\n1, 0, Title_t, \"Bass\"\n1, 0, Note_on_c, 0, 40, 90\n"
+                                "1, 480, Note_off_c, 0, 40, 0\n1, 480, End_track\n"
+                                "2, 0, Start_track\n2, 0, Title_t, \"Keys\"\n2, 0, Note_on_c, 1, 60, 90\n"
+                                "2, 960, Note_off_c, 1, 60, 0\n2, 960, End_track\n0, 0, End_of_file\n");
+    testsupport::runCommand("timeout 20 csvmidi '" + csv + "' '" + user.openFile + "'");
+    user.folder = folder.file("FromMidi");
+    user.answers = { 1 };  // "Create"
+    FSharedHolder<GAction> action(new GAction(PApplication::fileCategory, PApplication::importMidiCommand));
+    EXPECT_TRUE(action->canPerform());
+    action->submit();
+    EXPECT_EQ(user.alerts, std::vector<std::string> { "Do you want to create a new project?" });
+    ASSERT_EQ(application->getProjectList()->getRootCount(), 2);
+    auto* made = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, first);
+    std::vector<std::string> midiTracks;
+    const MDataNode* tracks = made->getRoot()->getNode();
+    for (int i = 0; i < tracks->getEventCount(); ++i)
+        if (tracks->getEventAt(i)->isKindOf("MMidiTrackEvent"))
+            midiTracks.emplace_back(tracks->getEventAt(i)->getName()->getChars());
+    EXPECT_EQ(midiTracks, (std::vector<std::string> { "Bass", "Keys" }));
+    EXPECT_EQ(dumpOf(first->getRoot()).find("Bass"), std::string::npos) << "the open project is left alone";
+}

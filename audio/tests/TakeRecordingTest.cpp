@@ -26,13 +26,16 @@
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "gui/application/UApplication.h"
 #include "storage/FFileStream.h"
 #include "timeedit/PEventEdit.h"
 #include "transport/TGTransport.h"
+#include "transport/TTime.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -173,6 +176,53 @@ TEST_F(TakeRecordingTest, ATakeWithoutCycleBecomesOneEventOverItsFile) {
     MAudioEvent* event = dynamic_cast<MAudioEvent*>(node()->getEventAt(0));
     EXPECT_TRUE(event->isEnabled());
     EXPECT_TRUE(event->hasFlag(MEvent::selectedFlag));
+}
+
+namespace {
+
+// Answers a take's "Record Snap" as a project window with a grid of whole seconds does: the
+// time in place to the nearest line (mode 0) or the next one (mode 2).
+class SnappingApplication : public UApplication {
+public:
+    int handleMessage(FMessage* message) override {
+        if (!message->isNamed(MAudioTrack::recordSnapMessage)) return UApplication::handleMessage(message);
+        modes.push_back(static_cast<int>(message->getIntAttribute(MAudioTrack::snapModeAttribute)));
+        auto* time = dynamic_cast<TTime*>(message->getObjectAttribute(MAudioTrack::snapTimeAttribute));
+        if (!time || message->getObjectAttribute(MAudioTrack::snapRootAttribute) == nullptr) return -1;
+        time->setValue(modes.back() == 2 ? std::ceil(time->getValue()) : std::round(time->getValue()));
+        return 1;
+    }
+    std::vector<int> modes;
+};
+
+}  // namespace
+
+TEST_F(TakeRecordingTest, ATakeGetsTheSnapOffsetAndSyncPointTheProjectWindowAnswers) {
+    const struct {
+        double start;
+        std::vector<int> modes;
+        double snapSeconds;
+    } cases[] {
+        { 2.6, { 0 }, 0.4 },
+        // The nearest line lies before the take: the next one is asked for.
+        { 6.3, { 0, 2 }, 0.7 },
+    };
+    for (const auto& c : cases) {
+        SnappingApplication application;
+        record(c.start, c.start + 2.0);
+        EXPECT_EQ(application.modes, c.modes) << c.start;
+        FSharedHolder<MContext> context(MAudioPlayer::get()->createPlayContext(track()));
+        MAudioEvent* event = nullptr;
+        for (int i = 0; i < node()->getEventCount(); ++i)
+            if (auto* each = dynamic_cast<MAudioEvent*>(node()->getEventAt(i));
+                each && std::abs(context->getStart(each) - c.start) < 1e-6)
+                event = each;
+        ASSERT_NE(event, nullptr) << c.start;
+        EXPECT_NEAR(event->getSnapOffset(), c.snapSeconds * recordingRate, 1.0) << c.start;
+        EXPECT_NEAR(event->getClip()->getMarkerPosition(PAudioClip::syncPoint),
+                    event->getOffset() + c.snapSeconds * recordingRate, 1.0)
+            << c.start;
+    }
 }
 
 TEST_F(TakeRecordingTest, WhileATakeIsWrittenItsEventIsDisabledAndASecondTakeIsRefused) {

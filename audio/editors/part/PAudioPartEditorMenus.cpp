@@ -4,11 +4,13 @@
 
 #include "audio/MAudioEvent.h"
 #include "audio/PAudioClip.h"
+#include "audio/PClipPluginProcess.h"
 #include "audio/editors/part/PAudioPartEditor.h"
 #include "audio/editors/part/PAudioPartViewer.h"
 #include "collect/FMessage.h"
 #include "collect/UTranslationRecord.h"
 #include "graphed/GAction.h"
+#include "graphed/GApplication.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
@@ -125,6 +127,9 @@ UMenuBar* PAudioPartEditor::createMenuBar() {
         partEditorAddItem(processes, "Process", registry->getName(PComponentRegistry::audioProcesses, index).getChars(),
                           nullptr, 0);
     audio->appendSubMenu(processes);
+    if (auto* application = dynamic_cast<GApplication*>(UApplication::get()))
+        if (UMenu* plugins = application->createProgramMenu(PClipPluginProcess::menuTitle))
+            audio->appendSubMenu(plugins);
     const int analyses = registry ? registry->getCount(PComponentRegistry::audioAnalyses) : 0;
     UMenu* analyzeMenu = analyses < partEditorAnalysesInline ? audio : new UMenu(translated("Analyze"));
     for (int index = 0; index < analyses; ++index)

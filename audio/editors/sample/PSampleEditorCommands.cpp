@@ -4,6 +4,7 @@
 
 #include "audio/MAudioEvent.h"
 #include "audio/PAudioClip.h"
+#include "audio/PClipPluginProcess.h"
 #include "audio/editors/sample/PAudioScaleView.h"
 #include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleViewer.h"
@@ -11,6 +12,7 @@
 #include "collect/UTranslationRecord.h"
 #include "engine/MEditContext.h"
 #include "graphed/GAction.h"
+#include "graphed/GApplication.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
@@ -287,6 +289,8 @@ UMenuBar* PSampleEditor::createMenuBar() {
         bar->addMenu(menu);
     };
     addCategory(sampleMenuProcess, sampleProcessCategory, "Process");
+    if (auto* application = dynamic_cast<GApplication*>(UApplication::get()))
+        if (UMenu* plugins = application->createProgramMenu(PClipPluginProcess::menuTitle)) bar->addMenu(plugins);
     addCategory(sampleMenuAnalyze, sampleAnalysisCategory, "Analyze");
     return bar;
 }

@@ -1,0 +1,126 @@
+// Offline plug-in processing in the real program on an X server and a jackd of the test's
+// own: the program's plug-in folder holds the program's own example plug-in "Gain" (which
+// halves its input) and the LV2 path one bundle from a Debian package, the LV2 example
+// amplifier. A stereo float tone is imported on a new project's track; Audio > Plug-ins runs
+// the amplifier and then Gain on the selected event, each through its process dialog. The
+// mixdown of the event after the amplifier equals lv2apply of the same plug-in on the tone,
+// after Gain half of that, and after two Undos the tone itself, each within 1e-4.
+
+#include "app/tests/AudioRoadTest.h"
+#include "testsupport/EnvironmentScope.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
+#include "zspinterfaces/AFxManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <initializer_list>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+
+namespace {
+
+using Samples = std::vector<double>;
+
+constexpr int pluginRate { 44100 };
+constexpr double tolerance { 1e-4 };
+constexpr const char* amplifierBundle { "/usr/lib/lv2/eg-amp.lv2" };
+constexpr const char* amplifierUri { "http://lv2plug.in/plugins/eg-amp" };
+constexpr const char* amplifierName { "Simple Amplifier" };
+// The process dialog is titled with the plug-in's display name and the clip's.
+constexpr const char* amplifierDialog { "^LV2-Simple Amplifier - " };
+constexpr const char* gainDialog { "^Gain - " };
+// The example plug-in's gain at its start.
+constexpr double exampleGain { 0.5 };
+
+// The largest difference between the samples, over the longer of the two (missing samples count as 0).
+double largestDifference(const Samples& got, const Samples& expected, double scale = 1.0) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+        const double a = i < got.size() ? got[i] : 0.0;
+        const double b = i < expected.size() ? expected[i] * scale : 0.0;
+        largest = std::max(largest, std::fabs(a - b));
+    }
+    return largest;
+}
+
+class OfflinePluginsPeerTest : public peer::AudioRoadTest {
+protected:
+    OfflinePluginsPeerTest() : AudioRoadTest(pluginRate) { }
+
+    void SetUp() override {
+        AudioRoadTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        runCommand("cd '" + temporary.getPath() + "' && sox -D -n -r " + std::to_string(pluginRate) +
+                   " -e floating-point -b 32 -c 2 tone.wav synth 2 sine 440 sine 660 vol 0.5 2>&1");
+        const std::string plugins = temporary.file("data") + "/Velmorant/Tarvex/" + AFxManager::pluginFolderName;
+        std::filesystem::create_directories(plugins);
+        std::filesystem::copy_file(ZSP_GAIN_FIXTURE, plugins + "/Gain.so");
+        std::filesystem::create_directories(temporary.file("lv2"));
+        std::filesystem::copy(amplifierBundle, temporary.file("lv2") + "/eg-amp.lv2",
+                              std::filesystem::copy_options::recursive);
+        lv2Path = std::make_unique<testsupport::EnvironmentScope>("LV2_PATH", temporary.file("lv2").c_str());
+    }
+
+    // The tone's left side through the amplifier as lv2apply runs it with its defaults.
+    Samples lv2applied() {
+        const std::string left = temporary.file("tone-left.wav");
+        const std::string applied = temporary.file("applied.wav");
+        runCommand("sox -D '" + temporary.file("tone.wav") + "' '" + left + "' remix 1 2>&1");
+        runCommand("timeout 60 lv2apply -i '" + left + "' -o '" + applied + "' " + amplifierUri + " 2>&1");
+        return testsupport::soxSamples(applied);
+    }
+    // Runs the plug-in of the menu path on the selected event with its dialog's defaults.
+    bool process(std::initializer_list<const char*> path, const std::string& dialog) {
+        if (!choose(path)) return fail("the plug-in's menu item");
+        if (!peer::waitUntil([&] { return windowShows(dialog); })) return fail("the process dialog");
+        // " Process " is the dialog's default button.
+        runCommand("sleep 0.5; xdotool key Return");
+        return peer::waitUntil([&] { return !windowShows(dialog); }) || fail("the dialog stays");
+    }
+
+    peer::Program program;
+    std::unique_ptr<testsupport::EnvironmentScope> lv2Path;
+    int left { 0 };
+    int top { 0 };
+};
+
+}  // namespace
+
+TEST_F(OfflinePluginsPeerTest, ThePlugInsMenuProcessesTheSelectedEventAsLv2applyAndUndoRestoresIt) {
+    const Samples expected = lv2applied();
+    ASSERT_FALSE(expected.empty()) << "lv2apply wrote nothing";
+    const Samples tone = testsupport::soxSamples(temporary.file("tone.wav"));
+    ASSERT_TRUE(projectWithStereoFile(program, "tone.wav", left, top)) << contentsOf(errors);
+
+    ASSERT_TRUE(process({ "Audio", "Plug-ins", "Direct X", amplifierName }, amplifierDialog)) << contentsOf(errors);
+    keep("plugins-amplified.png");
+    const Samples amplified = mixdownOfSelection("amplified.wav");
+    ASSERT_EQ(amplified.size(), expected.size()) << "the locators around the event";
+    const double againstLv2apply = largestDifference(amplified, expected);
+    EXPECT_LE(againstLv2apply, tolerance) << "the amplifier against lv2apply";
+
+    ASSERT_TRUE(process({ "Audio", "Plug-ins", "Gain" }, gainDialog)) << contentsOf(errors);
+    const Samples halved = mixdownOfSelection("halved.wav");
+    const double againstHalf = largestDifference(halved, amplified, exampleGain);
+    EXPECT_LE(againstHalf, tolerance) << "Gain halves what the amplifier gave";
+    EXPECT_GT(largestDifference(halved, tone), 0.1) << "the processed clip differs from the tone";
+
+    for (int step = 0; step < 2; ++step) ASSERT_TRUE(choose({ "Edit", "Undo" }));
+    const Samples undone = mixdownOfSelection("undone.wav");
+    const double againstTone = largestDifference(undone, tone);
+    EXPECT_LE(againstTone, tolerance) << "two Undos give the tone back";
+    std::cout << "[ figure ] the amplifier against lv2apply: " << againstLv2apply
+              << "; Gain against half of that: " << againstHalf << "; after Undo against the tone: " << againstTone
+              << "\n";
+    quit(program);
+}
