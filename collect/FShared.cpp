@@ -9,7 +9,8 @@ CmObject* FShared::clone() const {
 }
 
 int FShared::release() {
-    const int remaining = --refCount;
+    // Acquire and release: what other owners wrote happens before the delete.
+    const int remaining = refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (remaining == 0) delete this;
     return remaining;
 }

@@ -109,8 +109,9 @@ int ZSPReWireDevice::discoverNew() {
         if (studio != nullptr) {
             studio->addDevice(device, studioFlags);
             studio->addPanelMaker(device->getNameText().getChars(), device, &rewireMakePanel);
-            device->release();
         }
+        // The studio holds its own reference; without one the device has no owner.
+        device->release();
     }
     rewireKnownDevices = count;
     return added;

@@ -24,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -155,11 +157,17 @@ TEST_F(ExportImportScreenPeerTest, AudioTrackInTheExportDialogPlacesTheFileAndUn
     std::string project;
     std::vector<std::string> pooled;
     std::vector<std::string> placed;
+    // Read once the file stands whole: its size the same on two looks, the dialog gone.
+    std::uintmax_t size = 0;
     ASSERT_TRUE(peer::waitUntil([&] {
         if (windowShows("^Save As") || (project = fileStartingWith("Song.tpr")).empty()) return false;
-        readProject(project, pooled, placed);
-        return !pooled.empty();
+        std::error_code error;
+        const std::uintmax_t now = std::filesystem::file_size(project, error);
+        const bool still = !error && now > 0 && now == size;
+        size = error ? 0 : now;
+        return still;
     })) << "saved";
+    readProject(project, pooled, placed);
     keep("export-import-placed.png");
     std::vector<std::string> expectedPool { exportedName, "tone.wav" };
     std::vector<std::string> expectedPlaced { exportedClip, "tone" };
