@@ -186,10 +186,7 @@ protected:
         ASSERT_TRUE(choose({ "File", "Quit" }));
         EXPECT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
         runCommand("xdotool key Tab Return");
-        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-        const std::string output = contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+        expectCleanEnd(program);
     }
 
     // File > Import > Audiofile... of the tone, answered with the dialogs' defaults.
@@ -232,18 +229,6 @@ protected:
             if (entry.path().extension() == ".tpr") return entry.path().string();
         return {};
     }
-    // File > Quit; a question about a changed project is answered "Don't Save". The program
-    // ends by itself, without sanitizer reports.
-    void quit(peer::Program& running) {
-        ASSERT_TRUE(choose({ "File", "Quit" }));
-        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !running.running(); }))
-            runCommand("xdotool key Tab Return");
-        EXPECT_EQ(running.wait(), 0) << contentsOf(errors);
-        const std::string output = contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    }
-
     // A project with the tone on a track, then Start, Stop and Goto End clicked on the
     // transport panel round after round, each stop within half a second.
     void playStopAndGoToTheEnd(int rounds);
@@ -316,10 +301,7 @@ TEST_F(AudioRoadPeerTest, StartStopAndGotoEndThenSigtermQuitsAsTheMenuDoes) {
     ASSERT_TRUE(program.signal(SIGTERM));
     EXPECT_TRUE(peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2; })) << "the save question";
     runCommand("xdotool key Tab Return");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-    const std::string output = contentsOf(errors);
-    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    expectCleanEnd(program);
 }
 
 // The program's own devices (the transport, the engine deck) come back in a second start on

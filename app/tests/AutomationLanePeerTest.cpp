@@ -89,15 +89,7 @@ protected:
         ASSERT_TRUE(peer::waitUntil([&] { return rowPixels() != withoutRow; })) << "the automation row";
         runCommand("sleep 1");
     }
-    void quitProgram() {
-        ASSERT_TRUE(choose({ "File", "Quit" }));
-        if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
-            runCommand("xdotool key Tab Return");
-        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-        const std::string output = contentsOf(errors);
-        EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
-    }
+    void quitProgram() { quit(program); }
 
     peer::Program program;
     int left { 0 };
@@ -153,13 +145,7 @@ TEST_F(AutomationLanePeerTest, AStrokeInTheAutomationLaneIsOneEditAutomationStep
     EXPECT_TRUE(undoGone) << "the stroke was one step";
     keep("automation-lane-undone.png");
 
-    ASSERT_TRUE(choose({ "File", "Quit" }));
-    if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !program.running(); }))
-        runCommand("xdotool key Tab Return");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
-    const std::string output = contentsOf(errors);
-    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
-    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    quitProgram();
 }
 
 TEST_F(AutomationLanePeerTest, ADraggedPointShowsItsTextWhileHeldAndIsOneStep) {
