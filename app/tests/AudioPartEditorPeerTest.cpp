@@ -78,6 +78,8 @@ TEST_F(AudioPartEditorPeerTest, ADoubleClickedPartOpensItsEditorWhoseSpeakerTool
     runCommand("sleep 1");
     keep("audio-part-editor-opened.png");
     const std::string onEvent = std::to_string(editorLeft + eventX) + " " + std::to_string(editorTop + eventY);
+    // The editor has the keys before its tool key goes: a lost "7" would leave the select tool.
+    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the editor takes the keys";
     runCommand("xdotool mousemove " + onEvent + " sleep 0.3 key ctrl+a sleep 0.3 key 7 sleep 0.3");
     keep("audio-part-editor.png");
 
