@@ -340,7 +340,8 @@ bool TTimeControl::keyDown(const UKeyCode& key) {
     }
     // Shift pressed for a ':' comes as a key of its own: it neither ends a field nor is typed.
     if (code == UKeyCode::codeShift || code == UKeyCode::codeControl || code == UKeyCode::codeAlt) return false;
-    if (character == ',' || character == '.' || character == ':' || character == ';' ||
+    // Every separator the display shows ends a field, the feet mark of the film formats too.
+    if (character == ',' || character == '.' || character == ':' || character == ';' || character == '\'' ||
         code == UKeyCode::codePadDecimal) {
         // A field typed full has moved on already: the separator typed after it keeps that
         // field, so a text typed as the control shows it lands field by field.

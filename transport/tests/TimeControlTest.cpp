@@ -219,6 +219,10 @@ TEST_F(TimeControlTest, ATextTypedAsTheControlShowsItSetsThatTime) {
         { TTimeDomain(TTimeDomain::frames2997, 1.0), "00:00:01:15", 45.0 / 29.97, "00:00:01:15" },
         { TTimeDomain(TTimeDomain::dropFrames2997, 1.0), "00:00:01:15", 45.0 / 29.97, "00:00:01;15" },
         { TTimeDomain(TTimeDomain::dropFrames30, 1.0), "00:00:02:15", 2.5, "00:00:02;15" },
+        { TTimeDomain(TTimeDomain::film16mm, 1.0), "000001'08", 2.0, "000001'08" },
+        { TTimeDomain(TTimeDomain::film16mm, 1.0), "1'08", 2.0, "000001'08" },
+        { TTimeDomain(TTimeDomain::film35mm, 1.0), "000001'08:0", 1.0, "000001'08:0" },
+        { TTimeDomain(TTimeDomain::film35mm, 1.0), "000002'00:2", (128.0 + 2.0) / 96, "000002'00:2" },
     };
     for (const Case& c : cases) {
         FSharedHolder<TTimeValue> value(new TTimeValue(c.domain, false));
