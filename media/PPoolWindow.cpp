@@ -94,6 +94,11 @@ const KindLine menuTable[] = {
 PPoolWindow::PPoolWindow(PPool* pool)
     : GEditor(URect(defaultLeft, defaultTop, defaultLeft + defaultWidth, defaultTop + defaultHeight), editorStyle),
       pool(pool) {
+    if (MRoot* root = pool ? pool->getRoot() : nullptr; root && root->getDocument()) {
+        root->getDocument()->retain();
+        followedDocument.reset(root->getDocument());
+        followedDocument->addDependent(this);
+    }
     updateTitle();
     processor.reset(new GActionProcessor);
     URect area = getClientRect();
@@ -106,7 +111,14 @@ PPoolWindow::PPoolWindow(PPool* pool)
     if (!controller || controller->isNoMdi()) buildMenuBar();
 }
 
-PPoolWindow::~PPoolWindow() = default;
+PPoolWindow::~PPoolWindow() {
+    if (followedDocument) followedDocument->removeDependent(this);
+}
+
+void PPoolWindow::update(CmObject* sender, FChangeMessage message) {
+    if (sender && sender == followedDocument.get()) return updateTitle();
+    GEditor::update(sender, message);
+}
 
 void PPoolWindow::registerDefaults() {
     if (GCommandManager* table = GCommandManager::getGlobal())

@@ -48,6 +48,8 @@ class PPoolWindow : public GEditor {
     static std::vector<MenuLine> menuLines(bool library);
 
     void updateTitle();
+    // The project's document changes its title when it is saved under another name.
+    void update(CmObject* sender, FChangeMessage message) override;
     bool canClose() override;
     int handleMessage(FMessage* message) override;
     // A right click without a menu bar of the window's own pops up the pool's context menu.
@@ -63,6 +65,8 @@ private:
     void buildMenuBar();
 
     FSharedHolder<GActionProcessor> processor;
+    // The document of the pool's project, held while the window follows it.
+    FSharedHolder<CmObject> followedDocument;
     PPool* pool { nullptr };
     PPoolView* poolView { nullptr };
 };

@@ -48,9 +48,10 @@ protected:
         return peer::waitUntil(
             [] { return runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == "Transport\n"; });
     }
-    // Picks the format from the panel's format menu by its underlined letter, once the menu
+    // Picks the format from the panel's format menu by its underlined letter (the menu gives
+    // each item the first letter no item above it took: "Samples" has the a), once the menu
     // covers the desktop under the panel (its items are not drawn in the menus' font).
-    bool chooseFormat(char mnemonic) {
+    bool chooseFormat(const std::string& keys) {
         if (!focusPanel() || !screenshot()) return false;
         const int x = panel.left + formatX;
         const int y = panel.top + TransportWindowBuilder::panelHeight + belowPanel;
@@ -59,7 +60,7 @@ protected:
         if (!peer::waitUntil([&] { return screenshot() && shot.pixel(x, y) != desktop; })) return false;
         // A letter other items share only moves the highlight onto the next of them: Return
         // then takes it.
-        runCommand(std::string("xdotool key ") + mnemonic + " sleep 1");
+        runCommand("xdotool key " + keys + " sleep 1");
         if (screenshot() && shot.pixel(x, y) != desktop) runCommand("xdotool key Return");
         return peer::waitUntil([&] { return screenshot() && shot.pixel(x, y) == desktop; });
     }
@@ -67,7 +68,8 @@ protected:
     void typeLocator(int y, const std::string& text) {
         EXPECT_TRUE(focusPanel()) << "the panel takes the keys";
         peer::click(panel.left + fieldX, panel.top + y);
-        runCommand("xdotool sleep 0.5 type --delay 80 -- '" + text + "'");
+        // In double quotes: the film formats' feet mark is a single quote.
+        runCommand("xdotool sleep 0.5 type --delay 80 -- \"" + text + "\"");
         runCommand("xdotool sleep 0.3 key Return sleep 0.5");
     }
     // The length in seconds of the mixdown File > Export > Audio Mixdown writes under the
@@ -106,21 +108,23 @@ TEST_F(LocatorFieldsPeerTest, TimesTypedIntoTheLocatorFieldsInEachFormatSetTheMi
     ASSERT_TRUE(peer::waitUntil([&] { return panel.find(); })) << "the transport panel";
     struct Case {
         const char* format;
-        char mnemonic;
+        const char* keys;
         const char* left;
         const char* right;
         double seconds;
     };
     // A new project runs at 120 beats a minute in 4/4: a bar lasts two seconds.
     const Case cases[] {
-        { "Bars+Beats", 'b', "0002.01.01.000", "0003.03.01.000", 3.0 },
-        { "Seconds", 's', "00:00:01.000", "00:00:03.500", 2.5 },
-        { "Bars+Beats", 'b', "0001.02.01.000", "0001.04.03.000", 1.25 },
+        { "Bars+Beats", "b", "0002.01.01.000", "0003.03.01.000", 3.0 },
+        { "Seconds", "s", "00:00:01.000", "00:00:03.500", 2.5 },
+        { "Bars+Beats", "b", "0001.02.01.000", "0001.04.03.000", 1.25 },
+        // The samples field is one number, typed whole over the shown one.
+        { "Samples", "a", "48000", "168000", 2.5 },
     };
     int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        ASSERT_TRUE(chooseFormat(c.mnemonic)) << "the format menu offers it";
+        ASSERT_TRUE(chooseFormat(c.keys)) << "the format menu offers it";
         runCommand("sleep 0.5");
         typeLocator(leftFieldY, c.left);
         typeLocator(rightFieldY, c.right);

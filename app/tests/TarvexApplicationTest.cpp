@@ -344,12 +344,18 @@ TEST_F(TarvexApplicationTest, AProjectSavedAsAndReopenedIsNamedAfterItsFileInThe
     auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
     ASSERT_NE(project, nullptr);
     EXPECT_STREQ(project->getRoot()->getName()->getChars(), "Untitled");
+    auto* arrangeWindow = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(arrangeWindow, nullptr);
+    UWindow* openPool = arrangeWindow->openWindowOfKind(0, false);
+    ASSERT_NE(openPool, nullptr);
+    EXPECT_EQ(std::string(openPool->getTitle().getChars()), "Pool - Untitled");
     NamingSaveDialog dialog(runtime.getPath() + "/Projects");
     UFileSelector::setDialog(&dialog);
     FSharedHolder<GAction>(new GAction("File", "Save As"))->submit();
     UFileSelector::setDialog(nullptr);
     ASSERT_NE(project->getPath(), nullptr);
     EXPECT_STREQ(project->getRoot()->getName()->getChars(), "Named") << "at once after Save As";
+    EXPECT_EQ(std::string(openPool->getTitle().getChars()), "Pool - Named") << "the open pool window follows";
     FSharedHolder<FNPath> path(new FNPath(project->getPath()->fullPath().getChars(), FNPath::fileKind));
     send(UController::menuChosenMessage, UApplication::closeTag);
     ASSERT_TRUE(documents().empty());

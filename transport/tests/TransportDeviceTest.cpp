@@ -242,6 +242,7 @@ TEST_F(TransportDeviceTest, TheLocatorsShowAndReadTheFormatAProjectGivesTheTrans
         { TTimeDomain::frames30, "00:00:02:15", 2.5, "00:00:10:00" },
         { TTimeDomain::musical, "0002.03.01.000", 3.0, "0006.01.01.000" },
         { TTimeDomain::film35mm, "000001'00:0", 0.666667, "000015'00:0" },
+        { TTimeDomain::film16mm, "000001'08", 2.0, "000006'00" },
         { TTimeDomain::samples, "00088200", 2.0, "00441000" },
     };
     for (const Case& c : cases) {
