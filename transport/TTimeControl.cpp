@@ -321,7 +321,12 @@ void TTimeControl::removeDigit() {
 }
 
 bool TTimeControl::keyDown(const UKeyCode& key) {
-    if (inlineEdit) return inlineEdit->keyDown(key);
+    dropEndedInlineEdit();
+    if (inlineEdit) {
+        const bool handled = inlineEdit->keyDown(key);
+        dropEndedInlineEdit();
+        return handled;
+    }
     const std::uint8_t code = key.getCode();
     const char character = code ? '\0' : key.getCharacter();
     const bool control = key.hasModifier(controlModifierBit);
@@ -418,6 +423,7 @@ void TTimeControl::leaveWithoutCommit() {
 }
 
 void TTimeControl::focusGained() {
+    dropEndedInlineEdit();
     if (!valueEnabled() || inlineEdit) return;
     const TTimeValue* value = timeValue();
     if ((value && value->isCompact()) || getFieldCount() < 2) {
@@ -485,6 +491,7 @@ int TTimeControl::handleMessage(FMessage* message) {
 }
 
 bool TTimeControl::mouseDown(const UPoint& point) {
+    dropEndedInlineEdit();
     if (inlineEdit) return true;
     if (!valueEnabled()) return true;
     const int height = getHeight();
@@ -606,6 +613,12 @@ void TTimeControl::openInlineEdit() {
     inlineEdit = new UTextEditCell();
     inlineEdit->attach(this, getValueObject());
     inlineEdit->beginEdit(getFont(), getBackgroundBrush(), getAlignment());
+}
+
+// The in-place field ends itself on Return; a control that keeps the focus then takes keys
+// field by field again (or opens a new field), not into the ended one.
+void TTimeControl::dropEndedInlineEdit() {
+    if (inlineEdit && !inlineEdit->isEditing()) closeInlineEdit();
 }
 
 void TTimeControl::closeInlineEdit() {

@@ -98,6 +98,7 @@ private:
     int textOrigin(int textWidth) const;
     void openInlineEdit();
     void closeInlineEdit();
+    void dropEndedInlineEdit();
     void openOffsetPopup(bool add);
     static void closeOffsetPopup();
     void refreshEditText();

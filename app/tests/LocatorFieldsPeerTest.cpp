@@ -120,6 +120,9 @@ TEST_F(LocatorFieldsPeerTest, TimesTypedIntoTheLocatorFieldsInEachFormatSetTheMi
         { "Bars+Beats", "b", "0001.02.01.000", "0001.04.03.000", 1.25 },
         // The samples field is one number, typed whole over the shown one.
         { "Samples", "a", "48000", "168000", 2.5 },
+        // 16 mm film, 40 frames a foot at 24 frames a second, typed into the fields that
+        // the samples time was typed in place into.
+        { "16mm Film", "m", "000001'08", "000003'00", 3.0 },
     };
     int made = 0;
     for (const Case& c : cases) {
@@ -128,7 +131,7 @@ TEST_F(LocatorFieldsPeerTest, TimesTypedIntoTheLocatorFieldsInEachFormatSetTheMi
         runCommand("sleep 0.5");
         typeLocator(leftFieldY, c.left);
         typeLocator(rightFieldY, c.right);
-        keep(std::string("locators-") + c.format + ".png");
+        keep(std::string("locators-") + std::to_string(made) + ".png");
         const double seconds = mixdownSeconds("mixdown" + std::to_string(++made) + ".wav");
         EXPECT_NEAR(seconds, c.seconds, 1.0 / testsupport::JackServer::rate)
             << "the mixdown runs from " << c.left << " to " << c.right;

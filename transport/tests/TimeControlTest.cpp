@@ -333,6 +333,24 @@ TEST_F(TimeControlTest, ASingleFieldFormatIsTypedWholeInPlace) {
     value->setClient(nullptr, 0);
 }
 
+// A samples time typed and confirmed in place, then the format changed under the focused
+// control: the next time is typed field by field, not into the ended in-place field.
+TEST_F(TimeControlTest, AfterAnInPlaceEditEndsTheControlTakesDigitsAgain) {
+    FSharedHolder<TTimeValue> value(new TTimeValue(TTimeDomain(TTimeDomain::samples, 48000.0), false));
+    TTimeControl* control = controlFor(value.get());
+    focus(control);
+    ASSERT_NE(control->getInlineEdit(), nullptr);
+    control->keyDown(codeKey(UKeyCode::codeReturn));
+    value->setDomain(TTimeDomain::secondsDomain);
+    focus(control);
+    control->selectField(2);
+    for (const char key : std::string("07")) control->keyDown(characterKey(key));
+    control->keyDown(codeKey(UKeyCode::codeReturn));
+    EXPECT_EQ(value->getTime().getValueIn(TTimeDomain::secondsDomain), 7.0);
+    EXPECT_EQ(control->getInlineEdit(), nullptr);
+    value->setClient(nullptr, 0);
+}
+
 TEST_F(TimeControlTest, ADisabledValueIgnoresStepsAndDigits) {
     FSharedHolder<TTimeValue> value(new TTimeValue(TTimeDomain::secondsDomain, false));
     TTimeControl* control = controlFor(value.get());
