@@ -35,9 +35,11 @@ public:
                 while (running.load()) {
                     const std::int64_t before = player.getFramesPlayed();
                     player.fillBuffers(rows.data(), outputs, host.blockSize);
-                    if (player.getFramesPlayed() != before)
+                    if (player.getFramesPlayed() != before) {
                         for (int k = 0; k < outputs && k < 2; ++k)
                             host.heard[k].insert(host.heard[k].end(), buffers[k].begin(), buffers[k].end());
+                        host.lastHeard.store(buffers[0].back());
+                    }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             });
@@ -95,6 +97,8 @@ public:
     std::vector<bool> suspensions;
     // The first two outputs of the blocks the engine thread took, once it has stopped.
     std::vector<float> heard[2];
+    // The last frame of the first output, readable while the engine thread runs.
+    std::atomic<float> lastHeard { 0.0f };
 };
 
 }  // namespace audiofile::test

@@ -254,7 +254,10 @@ TEST_F(FadeTest, ACurveEditWhilePreviewingStartsThePassAgainWithTheNewCurve) {
     shape->update();
     serveFor(std::chrono::milliseconds(2000), 2);
     EXPECT_EQ(passes.load(), 2) << "the edit began a second pass long before the first would have ended";
-    serveFor(std::chrono::milliseconds(200), 99);
+    // The second pass is heard once its first block played; a loaded machine takes its time.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (previewHost.lastHeard.load() != 1.0f && std::chrono::steady_clock::now() < bound)
+        serveFor(std::chrono::milliseconds(20), 99);
     PAudioRunState::cancelRequested = true;
     EXPECT_TRUE(envelope->waitForPreview(5000));
     envelope->setValueTest(nullptr);
