@@ -23,6 +23,8 @@
 #include "platform/win/Keys.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/EnvironmentScope.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/SoxSamples.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AFxManager.h"
@@ -35,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -190,6 +194,59 @@ TEST_F(ChannelInsertPluginsTest, EachPluginChosenInTheSlotsMenuIsTheOneLoaded) {
         CmText shown;
         inserts->getPluginMenu(0)->getValueObject()->toString(shown);
         EXPECT_STREQ(shown.getChars(), choice.name) << "the slot shows what it holds";
+    }
+}
+
+// What each plug-in chosen in the slot makes of a tone equals lv2apply's result with the
+// plug-in's default settings, on both sides of the stereo channel. lv2apply runs the plug-in
+// a frame at a time, so the slot's plug-in is run so too: plug-ins that move their settings
+// once a run sound alike only at the same run length.
+TEST_F(ChannelInsertPluginsTest, PeerEachPluginInTheSlotSoundsAsLv2applyMakesIt) {
+    const std::string in = lv2.file("tone.wav");
+    const std::string stereoIn = lv2.file("tone2.wav");
+    testsupport::runCommand("timeout 60 sox -n -r 48000 -c 1 -e floating-point -b 32 " + in +
+                            " synth 0.25 sine 440 sine 1500 gain -3");
+    testsupport::runCommand("timeout 60 sox " + in + " " + stereoIn + " remix 1 1");
+    const std::vector<double> read = testsupport::soxSamples(in);
+    ASSERT_EQ(read.size(), 12000u);
+    const std::vector<float> tone(read.begin(), read.end());
+    for (const Choice& choice : fompChoices) {
+        SCOPED_TRACE(choice.name);
+        ASSERT_TRUE(chooseInSlot(0, choice.name));
+        ANEffect* effect = AFxManager::global()->getInsertEffect(0, 0);
+        ASSERT_NE(effect, nullptr);
+        ZspEffect* record = effect->getRecord();
+        // A stereo plug-in takes the tone on both inputs; lv2apply refuses a mono one two
+        // channels, and a mono plug-in runs on each side of the slot alone.
+        const std::string out = lv2.file(std::string("lv2apply-") + std::to_string(&choice - fompChoices) + ".wav");
+        testsupport::runCommand("timeout 120 lv2apply -i " + stereoIn + " -o " + out + " " + choice.uri + " 2>&1");
+        const bool stereo = std::filesystem::exists(out) && std::filesystem::file_size(out) > 0;
+        if (!stereo) testsupport::runCommand("timeout 120 lv2apply -i " + in + " -o " + out + " " + choice.uri);
+        std::vector<double> expected[2];
+        for (int side = 0; side < 2; ++side) {
+            const std::string one = out + ".side" + std::to_string(side) + ".wav";
+            testsupport::runCommand("timeout 60 sox " + out + " " + one + " remix " +
+                                    std::to_string(stereo ? side + 1 : 1));
+            expected[side] = testsupport::soxSamples(one);
+            ASSERT_EQ(expected[side].size(), tone.size()) << "lv2apply wrote " << out;
+        }
+        effect->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, 48000.0f);
+        effect->dispatch(ZspOpSetBlockSize, 0, 1);
+        // As the engine does when it starts: the slot's plug-in is switched on.
+        effect->dispatch(ZspOpSwitch, 0, 1);
+        std::vector<float> sides[2] { tone, tone };
+        std::vector<float> results[2] { std::vector<float>(tone.size()), std::vector<float>(tone.size()) };
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            float* inputs[] { &sides[0][i], &sides[1][i] };
+            float* outputs[] { &results[0][i], &results[1][i] };
+            record->processReplacing(record, inputs, outputs, 1);
+        }
+        for (int side = 0; side < 2; ++side) {
+            double worst = 0.0;
+            for (std::size_t i = 0; i < tone.size(); ++i)
+                worst = std::max(worst, std::fabs(results[side][i] - expected[side][i]));
+            EXPECT_LT(20.0 * std::log10(std::max(worst, 1e-12)), -90.0) << "side " << side << ", worst " << worst;
+        }
     }
 }
 
