@@ -382,7 +382,10 @@ int PTrackViewList::selectAllOnTracks(GAction* action, bool query) {
             const int index = indexOfLane(lane);
             hideSelection(range);
             double first = events.empty() ? 0.0 : lane->eventStart(events.front());
-            double last = events.empty() ? 0.0 : lane->eventEnd(events.back());
+            // Events of a track of points have no length: the range ends at the last one.
+            const bool points = lane->getTrack() && isPointTrack(lane->getTrack());
+            double last =
+                events.empty() ? 0.0 : (points ? lane->eventStart(events.back()) : lane->eventEnd(events.back()));
             range->setRangeAndRows(TTime(TTimeDomain(), first), TTime(TTimeDomain(), last), index, index);
             showSelection(range);
             return 1;

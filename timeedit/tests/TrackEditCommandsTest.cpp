@@ -436,6 +436,28 @@ TEST_F(TrackEditTest, SelectObjectsNamingATrackSelectsItsRowAndEmptiesTheEvents)
     EXPECT_EQ(list->handleMessage(&without), -1);
 }
 
+// "Select All on Tracks" with a range on one lane covers the lane's events: to the last
+// event's end, or to its start on a track of points, whose events have no length.
+TEST_F(TrackEditTest, SelectAllOnATrackOfPointsEndsTheRangeAtItsLastPoint) {
+    addEvent(tracks[0], 1.0, 2.0);
+    addEvent(tracks[0], 4.0, 3.0);
+    addEvent(tracks[1], 1.0, 2.0);
+    addEvent(tracks[1], 4.0, 3.0);
+    tracks[1]->setTrackFlags(tracks[1]->getTrackFlags() | MTrackEvent::pointEventsFlag);
+    selectRange(0.0, 0.5, 0, 0);
+    struct Case {
+        int lane;
+        double end;
+    };
+    for (const Case c : { Case { 0, 7.0 }, Case { 1, 4.0 } }) {
+        FSharedHolder<GAction> action(new GAction("Edit", "Select All on Tracks"));
+        action->addObjectAttribute("TrackView", lane(c.lane), false);
+        EXPECT_EQ(send(action.get()), 1);
+        EXPECT_EQ(rangeStart(), 1.0) << "lane " << c.lane;
+        EXPECT_EQ(rangeEnd(), c.end) << "lane " << c.lane;
+    }
+}
+
 // Answers a count question: the value box gets the count, then OK (or Cancel for 0).
 void answerCount(UWindow* front, int count) {
     UValueBox* box = nullptr;
