@@ -11,6 +11,7 @@
 #include "engine/MRoot.h"
 #include "engine/MTrackEvent.h"
 #include "graphed/GAction.h"
+#include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "gui/application/UController.h"
@@ -168,7 +169,8 @@ bool PTrackControls::canRemoveTrack() const {
 void PTrackControls::addRemoveSelectedItem(UContextMenu* menu) {
     auto* contextMenu = dynamic_cast<GContextMenu*>(menu);
     GCommandManager* commands = GCommandManager::getGlobal();
-    if (contextMenu && commands && commands->findCommand("Project", "Remove Track"))
+    GCommand* remove = commands ? commands->findCommand("Project", "Remove Track") : nullptr;
+    if (contextMenu && remove && remove->canExecute())
         contextMenu->addCommandItem("Project", "Remove Track", getTranslatedString(&removeSelectedText), 0);
 }
 

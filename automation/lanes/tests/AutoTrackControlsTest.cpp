@@ -11,6 +11,8 @@
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 #include "engine/tests/TestTree.h"
+#include "graphed/GApplication.h"
+#include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
@@ -25,6 +27,8 @@
 #include "transport/TGTransport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -319,6 +323,18 @@ TEST_F(AutoControlsTest, TheMenuFollowsReadRowsParametersAndRecording) {
         if (c.recording) transport->punchOut(0.0);
         settle();
     }
+}
+
+// "Remove Selected Tracks" is offered only when its command can run now: a command that
+// exists but that nothing in reach can carry out offers nothing.
+TEST_F(AutoControlsTest, RemoveSelectedTracksIsOfferedOnlyWhenItsCommandCanRun) {
+    auto* editorApplication = new GApplication;
+    controller->setApplication(editorApplication);
+    GCommandManager::getGlobal()->findOrAddCommand("Project", "Remove Track", nullptr);
+    const std::vector<std::string> shown = autoMenuTexts(header, editor);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Remove Selected Tracks"), 0);
+    controller->setApplication(application);
+    editorApplication->release();
 }
 
 // An item chosen from a menu that stayed open does nothing once Read went off or
