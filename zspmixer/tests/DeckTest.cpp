@@ -262,6 +262,28 @@ TEST_F(Deck, InsertedAndRemovedChannelsAreNumberedOnTheIdleTick) {
     EXPECT_EQ(VE_getNumChannels(), 2);
 }
 
+// A track's link number is the kind of channel it owns: a group channel track (4) gets a
+// submixer channel numbered after the audio channels, an audio track (1) an audio channel;
+// each goes with the track.
+TEST_F(Deck, ATrackOwnsAChannelOfTheKindItsLinkNames) {
+    ASSERT_TRUE(deck->activate());
+    auto* group = dynamic_cast<ZSPChannel*>(deck->createTrackChannel(ZSPChannelLayout::kindSubmixer, 0));
+    auto* audio = dynamic_cast<ZSPChannel*>(deck->createTrackChannel(ZSPChannelLayout::kindAudio, 1));
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(group->getKind() & ZSPChannel::submixerKind, ZSPChannel::submixerKind);
+    EXPECT_EQ(audio->getKind() & ZSPChannel::submixerKind, 0);
+    EXPECT_NE(std::string(group->getNameText().getChars()).find("Group Channel"), std::string::npos);
+    deck->idleTick();
+    EXPECT_EQ(deck->channelOnNumber(ZSPChannelLayout::firstSubmixer), group);
+    EXPECT_EQ(deck->channelOnNumber(0), audio);
+
+    EXPECT_TRUE(deck->releaseTrackChannel(group));
+    deck->idleTick();
+    EXPECT_EQ(deck->channelOnNumber(ZSPChannelLayout::firstSubmixer), nullptr);
+    EXPECT_EQ(mixer().getNumChannels(), 1);
+}
+
 // Numbers 0 and 1 taken, the second channel switched to stereo would pair with the first:
 // it moves to the next even pair, and a mute of the first stays the first's.
 TEST_F(Deck, AChannelSwitchedToStereoMovesToAnEvenPairOnTheIdleTick) {
