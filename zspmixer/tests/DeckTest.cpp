@@ -24,6 +24,7 @@
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -282,6 +283,18 @@ TEST_F(Deck, ATrackOwnsAChannelOfTheKindItsLinkNames) {
     deck->idleTick();
     EXPECT_EQ(deck->channelOnNumber(ZSPChannelLayout::firstSubmixer), nullptr);
     EXPECT_EQ(mixer().getNumChannels(), 1);
+}
+
+// A take is named after its channel: a rename, from the track or in the mixer's name field,
+// names the next take at once, before the channels are numbered again.
+TEST_F(Deck, ARenamedChannelRecordsUnderItsNewName) {
+    ZSPChannel* channel = addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    ASSERT_EQ(deck->channelOnNumber(0), channel);
+    channel->setName("Vocals");
+    EXPECT_STREQ(deck->getRecordName(0).getChars(), "Vocals");
+    static_cast<UStringValue*>(channel->getParameter(ZSPChannel::nameId))->setTextByUser("Lead");
+    EXPECT_STREQ(deck->getRecordName(0).getChars(), "Lead");
 }
 
 // Numbers 0 and 1 taken, the second channel switched to stereo would pair with the first:
