@@ -15,6 +15,10 @@
 // AVX-512 kernels (kernels:2, which the processor chooses where it has them), on AVX2 with
 // FMA (kernels:1) and on the portable baseline (kernels:0) that older machines run.
 //
+// BlockRenderThreaded is BlockRender on the kernels the processor chooses, with the
+// strips shared among threads beside the audio thread (threaded:1, the Expert Options' "Multi
+// Processing") and without (threaded:0); its threads counter says how many shared the block.
+//
 // ResampleStereo converts ten minutes of a 48 kHz stereo sine to 44.1 kHz through the
 // streaming side's band-limited kernel, in the chunks the streaming thread reads;
 // SoxResampleStereo times `sox in.wav -r 44100 out.wav` on the same ten minutes beside it.
@@ -39,6 +43,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -220,6 +225,32 @@ void BlockRender(benchmark::State& state) {
     report(state, seconds, blocks, floatBytes, blockTimes);
 }
 
+void BlockRenderThreaded(benchmark::State& state) {
+    zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Avx512) ||
+        zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Avx2Fma) ||
+        zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Baseline);
+    makeMemorySource();
+    openEngine(feedMemory);
+    const int threaded = VE_enableThreadedProcessing(static_cast<int>(state.range(0)));
+    zsp::NullDriver* driver = zsp::NullDriver::current();
+    driver->renderBlocks(64, false);
+    double seconds = 0.0;
+    std::int64_t blocks = 0;
+    std::vector<double> blockTimes;
+    blockTimes.reserve(keptBlockTimes);
+    for (auto _ : state) {
+        driver->renderBlocks(1, false);
+        const double rendered = zsp::Engine::instance().core().lastBlockLoad() * blockSeconds;
+        state.SetIterationTime(rendered);
+        seconds += rendered;
+        ++blocks;
+        if (blockTimes.size() < keptBlockTimes) blockTimes.push_back(rendered);
+    }
+    VE_enableThreadedProcessing(0);
+    closeEngine();
+    report(state, seconds, blocks, floatBytes, blockTimes);
+    state.counters["threads"] = threaded > 0 ? std::min<int>(std::thread::hardware_concurrency(), 8) : 1;
+}
 void BlockRenderAndDecode(benchmark::State& state) {
     if (!choosePath(state)) return;
     makeFiles();
@@ -301,6 +332,13 @@ BENCHMARK(BlockRender)
     ->Arg(2)
     ->Arg(1)
     ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK(BlockRenderThreaded)
+    ->ArgName("threaded")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
