@@ -605,7 +605,8 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
 // Each group of equalisers runs just before the strips it filtered are mixed, while their
 // samples are still in the nearest cache; the strips mix in their order as ever.
 int Mixer::equaliseAndRunAudioStrips() {
-    if (workers == nullptr || shares.empty() || audioCount < sharedFromChannels)
+    if (workers == nullptr || shares.empty() || audioCount < sharedFromChannels ||
+        audioCount * frames < sharedFromStripFrames)
         return equaliseAndRun(0, audioCount, blockBusses(), lanes, equalisedStrips.data(), silence, false);
     const int count = static_cast<int>(shares.size()) + 1;
     workers->run(&Mixer::runShareJob, this);

@@ -100,8 +100,10 @@ public:
     // The processing lock held: the threads that share the audio strips of a block with the
     // audio thread, or none. Each share mixes into busses of its own, summed after.
     void setWorkers(StripWorkers* sharing);
-    // Fewer audio channels than this are not worth sharing out.
+    // Handing out a share costs a thread's wake-up: fewer channels, or blocks that hold less
+    // work than this many strip frames, are rendered faster on the audio thread alone.
     static constexpr int sharedFromChannels { 32 };
+    static constexpr int sharedFromStripFrames { 65536 };
 
 private:
     // Where strips mix to: the block's busses, or a share's own; accessed null marks the

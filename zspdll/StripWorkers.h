@@ -18,7 +18,7 @@ public:
     // One share of a job: share 0 of shares runs on the audio thread.
     using Job = void (*)(void* context, int share, int shares);
     // More threads than this only wait on each other over the busses they sum.
-    static constexpr int mostThreads { 7 };
+    static constexpr int mostThreads { 3 };
 
     StripWorkers() = default;
     StripWorkers(const StripWorkers&) = delete;

@@ -198,6 +198,7 @@ TEST(RealtimeRules, SharedStripsAllocateAndLockNothing) {
     makeSource();
     EngineSession::Options options;
     options.channels = 64;
+    options.blockSize = zsp::Mixer::sharedFromStripFrames / options.channels;
     options.input = noise;
     EngineSession session(options);
     ASSERT_EQ(VE_enableThreadedProcessing(1), 1);

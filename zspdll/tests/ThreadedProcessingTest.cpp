@@ -1,4 +1,4 @@
-// Multi Processing: 256 channels with equalisers, sends, submixers, monitored inputs, a
+// Multi Processing: 256 channels in 512-frame blocks (enough work to share) with equalisers, sends, submixers, monitored inputs, a
 // scheduled level and a channel on a bus outside the mixer render the same outputs with
 // their strips shared among threads as on the audio thread alone. Each share sums into
 // busses of its own that are added afterwards, so the sums run in another order: the
@@ -27,8 +27,8 @@ namespace {
 
 constexpr int channels = 256;
 constexpr int outputs = 8;
-constexpr int blockFrames = 128;
-constexpr int blocks = 120;
+constexpr int blockFrames = 512;
+constexpr int blocks = 40;
 constexpr std::int64_t sourceFrames = 48000;
 constexpr int submixers = 4;
 // In a share of its own, not the audio thread's: left to the audio thread after the shares.
