@@ -15,6 +15,11 @@
 // AVX-512 kernels (kernels:2, which the processor chooses where it has them), on AVX2 with
 // FMA (kernels:1) and on the portable baseline (kernels:0) that older machines run.
 //
+// BlockRenderThreaded is BlockRender in 1024-frame blocks on the kernels the processor
+// chooses, with the strips shared among threads beside the audio thread (threaded:1, the
+// Expert Options' "Multi Processing") and without (threaded:0); its threads counter says how
+// many shared the block.
+//
 // ResampleStereo converts ten minutes of a 48 kHz stereo sine to 44.1 kHz through the
 // streaming side's band-limited kernel, in the chunks the streaming thread reads;
 // SoxResampleStereo times `sox in.wav -r 44100 out.wav` on the same ten minutes beside it.
@@ -27,6 +32,7 @@
 #include "zspdll/NullDriver.h"
 #include "zspdll/SampleKernels.h"
 #include "zspdll/Streamer.h"
+#include "zspdll/StripWorkers.h"
 #include "zspdll/VE.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +45,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,6 +54,8 @@ constexpr int channels = 256;
 constexpr int rate = 48000;
 constexpr int blockFrames = 128;
 constexpr double blockSeconds = static_cast<double>(blockFrames) / rate;
+// Sharing a block's strips among threads pays where a block holds much work: large blocks.
+constexpr int sharedBlockFrames = 1024;
 constexpr std::int64_t sourceFrames = rate;
 constexpr int storedBytes = 3;
 constexpr int memcpyPasses = 2000;
@@ -125,10 +134,10 @@ bool choosePath(benchmark::State& state) {
     return false;
 }
 
-void openEngine(VE_Feeder feeder) {
+void openEngine(VE_Feeder feeder, int frames = blockFrames) {
     zsp::NullDriver::Settings settings;
     settings.stepMode = true;
-    settings.blockSize = blockFrames;
+    settings.blockSize = frames;
     settings.outputPorts = 8;
     zsp::NullDriver::configure(settings);
     VE_setQORNDriver("Null", 0);
@@ -186,7 +195,7 @@ double median(std::vector<double>& values) {
 }
 
 void report(benchmark::State& state, double seconds, std::int64_t blocks, std::size_t bytesPerBlock,
-            std::vector<double>& blockTimes) {
+            std::vector<double>& blockTimes, double blockSeconds = ::blockSeconds) {
     const double perBlock = seconds / std::max<std::int64_t>(blocks, 1);
     const double copy = memcpySeconds(bytesPerBlock);
     state.counters["realtime_fraction"] = perBlock / blockSeconds;
@@ -220,6 +229,36 @@ void BlockRender(benchmark::State& state) {
     report(state, seconds, blocks, floatBytes, blockTimes);
 }
 
+void BlockRenderThreaded(benchmark::State& state) {
+    zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Avx512) ||
+        zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Avx2Fma) ||
+        zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Baseline);
+    makeMemorySource();
+    openEngine(feedMemory, sharedBlockFrames);
+    const int threaded = VE_enableThreadedProcessing(static_cast<int>(state.range(0)));
+    constexpr double seconds = static_cast<double>(sharedBlockFrames) / rate;
+    zsp::NullDriver* driver = zsp::NullDriver::current();
+    driver->renderBlocks(64, false);
+    double total = 0.0;
+    std::int64_t blocks = 0;
+    std::vector<double> blockTimes;
+    blockTimes.reserve(keptBlockTimes);
+    for (auto _ : state) {
+        driver->renderBlocks(1, false);
+        const double rendered = zsp::Engine::instance().core().lastBlockLoad() * seconds;
+        state.SetIterationTime(rendered);
+        total += rendered;
+        ++blocks;
+        if (blockTimes.size() < keptBlockTimes) blockTimes.push_back(rendered);
+    }
+    VE_enableThreadedProcessing(0);
+    closeEngine();
+    report(state, total, blocks, static_cast<std::size_t>(channels) * sharedBlockFrames * sizeof(float), blockTimes,
+           seconds);
+    state.counters["threads"] =
+        threaded > 0 ? std::min<int>(std::thread::hardware_concurrency(), zsp::StripWorkers::mostThreads + 1) : 1;
+    state.counters["block_frames"] = sharedBlockFrames;
+}
 void BlockRenderAndDecode(benchmark::State& state) {
     if (!choosePath(state)) return;
     makeFiles();
@@ -301,6 +340,13 @@ BENCHMARK(BlockRender)
     ->Arg(2)
     ->Arg(1)
     ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK(BlockRenderThreaded)
+    ->ArgName("threaded")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);

@@ -1,11 +1,14 @@
 #include "mixerwindows/AFXFilterDialog.h"
 
 #include "collect/FClass.h"
+#include "collect/FInitializer.h"
 #include "collect/UTranslationRecord.h"
+#include "devices/PStudio.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/windows/UAlert.h"
 #include "mixerwindows/AFXFilterView.h"
+#include "mixerwindows/PPluginManagerEditor.h"
 #include "zspinterfaces/Lv2PluginList.h"
 
 #include <algorithm>
@@ -36,7 +39,22 @@ AFXFilterDialog::Alerter& filterDialogAlerter() {
     return alerter;
 }
 
+// The window is the studio's to show, not the panel maker's to hand back.
+CmObject* openFromPanel(void*) {
+    AFXFilterDialog::openList();
+    return nullptr;
+}
+
+const FInitializer filterDialogHook(&AFXFilterDialog::startUp, AFXFilterDialog::startUpHookName,
+                                    PPluginManagerEditor::startUpHookName);
+
 }  // namespace
+
+// A start-up without a studio is no failure of the program's start.
+bool AFXFilterDialog::startUp() {
+    if (PStudio* studio = PStudio::get()) studio->addPanelMaker(panelName, nullptr, &openFromPanel);
+    return true;
+}
 
 AFXFilterDialog::AFXFilterDialog()
     : UDocWindow(URect(firstLeft, firstTop, firstLeft + firstWidth, firstTop + firstHeight), defaultStyle(),

@@ -17,6 +17,9 @@ class AFXFilterDialog : public UDocWindow {
 
     static constexpr const char* noPluginsText = "No LV2 Plugins found.";
     static constexpr const char* titleText = "LV2 Plugins";
+    // The studio's panel (the Devices menu's entry) that opens the list.
+    static constexpr const char* panelName = "LV2 Plugins";
+    static constexpr const char* startUpHookName = "AFXFilterDialog";
     // The first place and client size; later ones are those the window last had.
     static constexpr int firstLeft = 200;
     static constexpr int firstTop = 200;
@@ -35,6 +38,8 @@ class AFXFilterDialog : public UDocWindow {
     static AFXFilterDialog* openList();
     static AFXFilterDialog* current();
     static Alerter setAlerter(Alerter alerter);
+    // The start-up hook: the panel in the studio's Devices menu, after the plug-in information.
+    static bool startUp();
 
     AFXFilterView* getListView() const { return listView; }
     // The outer top-left corner and the client size the next window opens with.

@@ -1,13 +1,16 @@
 #include "mixerwindows/AFXFilterView.h"
 
 #include "collect/FClass.h"
+#include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UMatrixView.h"
+#include "gui/menus/UMenu.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/ANEffect.h"
@@ -17,7 +20,9 @@
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <strings.h>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(AFXFilterView, UView, 0)
 
@@ -25,6 +30,24 @@ namespace {
 
 UTranslationRecord filterViewName { "Name" };
 UTranslationRecord filterViewPath { "Path" };
+UTranslationRecord filterViewSendFormat { "ZSP Send Effect, Slot %d" };
+UTranslationRecord filterViewMasterFormat { "ZSP Master Effect, Slot %d" };
+UTranslationRecord filterViewInsertFormat { "Insert Effect Channel \"%s\" - Slot %d" };
+UTranslationRecord filterViewNoTitle { "No Title" };
+
+AFXFilterView::MenuRunner& filterViewMenuRunner() {
+    static AFXFilterView::MenuRunner runner;
+    return runner;
+}
+
+std::string filterViewPlace(UTranslationRecord& format, int number, const char* name = nullptr) {
+    char text[512];
+    if (name != nullptr)
+        std::snprintf(text, sizeof text, getTranslatedString(&format), name, number);
+    else
+        std::snprintf(text, sizeof text, getTranslatedString(&format), number);
+    return text;
+}
 
 bool filterViewHolds(const AFxManager& manager, const ANEffect* effect, const std::string& name) {
     return effect != nullptr && manager.getKind(effect->getEffectId()) == AFxPluginRecord::kindTranslated &&
@@ -56,8 +79,15 @@ public:
         return true;
     }
 
-    bool cellClicked(UDrawPort*, const URect&, int column, int row, bool byKeyboard) override {
-        if (byKeyboard || column != 0 || Lv2PluginList::entry(row) == nullptr) return false;
+    bool cellClicked(UDrawPort*, const URect& cell, int column, int row, bool byKeyboard) override {
+        if (byKeyboard || Lv2PluginList::entry(row) == nullptr) return false;
+        const UMatrixView* grid = getView();
+        const bool rightButton = grid != nullptr && (grid->getMouseButtons() & AFXFilterView::rightButtonBit) != 0;
+        if (column == 1 || rightButton) {
+            view.showUses(row, cell);
+            return true;
+        }
+        if (column != 0) return false;
         view.flipUse(row);
         if (getView() != nullptr) getView()->redrawRow(row);
         return true;
@@ -106,22 +136,52 @@ AFXFilterView* AFXFilterView::make(const URect& frame, const char* title) {
     return Lv2PluginList::size() > 0 ? new AFXFilterView(frame, title) : nullptr;
 }
 
-int AFXFilterView::countUses(const std::string& name) {
+int AFXFilterView::countUses(const std::string& name, std::vector<std::string>* places) {
     const AFxManager* manager = AFxManager::global();
     if (manager == nullptr) return 0;
     int count = 0;
-    for (int slot = 0; slot < AFxManager::slotCount; ++slot) {
-        count += filterViewHolds(*manager, manager->getSendEffect(slot), name) ? 1 : 0;
-        count += filterViewHolds(*manager, manager->getMasterEffect(slot), name) ? 1 : 0;
-    }
+    auto found = [&count, places](std::string&& text) {
+        ++count;
+        if (places != nullptr) places->push_back(std::move(text));
+    };
+    for (int slot = 0; slot < AFxManager::slotCount; ++slot)
+        if (filterViewHolds(*manager, manager->getSendEffect(slot), name))
+            found(filterViewPlace(filterViewSendFormat, slot + 1));
+    for (int slot = 0; slot < AFxManager::slotCount; ++slot)
+        if (filterViewHolds(*manager, manager->getMasterEffect(slot), name))
+            found(filterViewPlace(filterViewMasterFormat, slot + 1));
     const ZSPMixerDevice* mixer = ZSPMixerDevice::global();
     for (int position = 0; mixer != nullptr && position < mixer->getNumChannels(); ++position) {
         const ZSPChannel* channel = mixer->channelAt(position);
-        for (int slot = 0; channel != nullptr && slot < insertSlotsCounted; ++slot)
-            count +=
-                filterViewHolds(*manager, manager->getInsertEffect(channel->getChannelNumber(), slot), name) ? 1 : 0;
+        for (int slot = 0; channel != nullptr && slot < insertSlotsCounted; ++slot) {
+            if (!filterViewHolds(*manager, manager->getInsertEffect(channel->getChannelNumber(), slot), name)) continue;
+            CmText channelName;
+            mixer->getChannelName(position, channelName);
+            found(filterViewPlace(filterViewInsertFormat, slot + 1, channelName.getChars()));
+        }
     }
     return count;
+}
+
+AFXFilterView::MenuRunner AFXFilterView::setMenuRunner(MenuRunner runner) {
+    return std::exchange(filterViewMenuRunner(), std::move(runner));
+}
+
+// For display only: choosing a place does nothing.
+void AFXFilterView::showUses(int row, const URect& cell) {
+    const Lv2Plugin* plugin = Lv2PluginList::entry(row);
+    if (plugin == nullptr) return;
+    std::vector<std::string> places;
+    if (countUses(plugin->getName(), &places) == 0) return;
+    FSharedHolder<UMenu> menu(new UMenu(getTranslatedString(&filterViewNoTitle)));
+    for (std::size_t i = 0; i < places.size(); ++i)
+        menu->appendItem(places[i].c_str(), static_cast<std::int32_t>(i + 1), nullptr);
+    UPoint at(cell.left, cell.bottom);
+    if (grid != nullptr && grid->getCellArea() != nullptr) grid->getCellArea()->localToScreen(at);
+    if (const MenuRunner& runner = filterViewMenuRunner(); runner)
+        runner(*menu, at);
+    else
+        menu->trackPopup(at, -1, nullptr, 0);
 }
 
 void AFXFilterView::flipUse(int row) {

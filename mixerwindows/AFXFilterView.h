@@ -7,9 +7,12 @@
 
 #include "gui/views/UView.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class UMatrixView;
+class UMenu;
 
 class AFXFilterView : public UView {
     TARVEX_CLASS(AFXFilterView)
@@ -30,9 +33,17 @@ class AFXFilterView : public UView {
     // Null when the list holds no plug-in.
     static AFXFilterView* make(const URect& frame, const char* title);
 
-    // The number of effects (sends, master inserts, channel inserts) holding the entry's
-    // plug-in, by name without regard to case, among those of the translated kind.
-    static int countUses(const std::string& name);
+    // The effects (sends, master inserts, channel inserts) holding the entry's plug-in, by
+    // name without regard to case, among those of the translated kind: their number, and
+    // with texts, where each is ("ZSP Send Effect, Slot 1", ...).
+    static int countUses(const std::string& name, std::vector<std::string>* places = nullptr);
+    // The places of the row's plug-in in a popup menu below the clicked cell, when it has any.
+    void showUses(int row, const URect& cell);
+    // How the popup is run; the menu's own popup unless replaced (tests look at the menu).
+    using MenuRunner = std::function<void(UMenu& menu, const UPoint& screenPoint)>;
+    static MenuRunner setMenuRunner(MenuRunner runner);
+    // The grid's mouse buttons: a click with this one held shows the places in any column.
+    static constexpr int rightButtonBit = 4;
     // A click in the check box column: the switch flips and the manager follows.
     void flipUse(int row);
     UMatrixView* getGrid() const { return grid; }

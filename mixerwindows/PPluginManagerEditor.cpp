@@ -31,9 +31,11 @@ PPluginManagerEditor::PPluginManagerEditor()
     holder->addSubview(panes);
     pluginView = new PZSPPluginView(frame, getTranslatedString(&pluginManagerPaneTitle));
     panes->addSubview(pluginView);
-    if (AFXFilterView* lv2 = AFXFilterView::make(frame, getTranslatedString(&pluginManagerLv2Title)))
-        panes->addSubview(lv2);
+    AFXFilterView* lv2 = AFXFilterView::make(frame, getTranslatedString(&pluginManagerLv2Title));
+    if (lv2 != nullptr) panes->addSubview(lv2);
     addSubview(holder);
+    // The pane recounts its plug-ins' uses at the window's idle ticks, as the list window does.
+    if (lv2 != nullptr) lv2->requestTicks();
     setSizeLimits(URect(minimumWidth, minimumHeight, maximumSide, maximumSide));
     setSize(UPoint(viewSide, viewSide));
 }

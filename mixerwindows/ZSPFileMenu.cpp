@@ -8,6 +8,7 @@
 #include "gui/drawing/UPen.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/menus/UMenu.h"
+#include "gui/windows/UAlert.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/ANEffect.h"
 
@@ -15,17 +16,23 @@ TARVEX_DEFINE_CLASS(ZSPFileMenu, UView, 0)
 
 namespace {
 
-// The plug-in manager's file dialogs for the slot; what they answer is theirs to show.
-void runManagerCommand(ANEffect* slot, ZSPFileMenu::Command command) {
+// The plug-in manager's file dialogs for the slot.
+int runManagerCommand(ANEffect* slot, ZSPFileMenu::Command command) {
     switch (command) {
-    case ZSPFileMenu::loadBank: AFxManager::loadBank(*slot); break;
-    case ZSPFileMenu::saveBank: AFxManager::saveBank(*slot); break;
-    case ZSPFileMenu::loadProgram: AFxManager::loadProgram(*slot); break;
-    case ZSPFileMenu::saveProgram: AFxManager::saveProgram(*slot); break;
+    case ZSPFileMenu::loadBank: return AFxManager::loadBank(*slot);
+    case ZSPFileMenu::saveBank: return AFxManager::saveBank(*slot);
+    case ZSPFileMenu::loadProgram: return AFxManager::loadProgram(*slot);
+    case ZSPFileMenu::saveProgram: return AFxManager::saveProgram(*slot);
     }
+    return 0;
+}
+
+void showAlert(const char* text) {
+    UAlert::show(text);
 }
 
 ZSPFileMenu::FileCommand fileCommand { &runManagerCommand };
+ZSPFileMenu::Alert currentAlert { &showAlert };
 
 UTranslationRecord fileText { ZSPFileMenu::buttonText };
 UTranslationRecord loadBankText { "Load Bank" };
@@ -37,8 +44,24 @@ UTranslationRecord saveEffectText { "Save Effect" };
 
 }  // namespace
 
+UTranslationRecord ZSPFileMenu::notOpenedText { "The file could not be opened." };
+UTranslationRecord ZSPFileMenu::notWrittenText { "The file could not be written." };
+UTranslationRecord ZSPFileMenu::invalidDataText { "The file could not be opened because it contains invalid data." };
+
 void ZSPFileMenu::setFileCommand(FileCommand command) {
     fileCommand = command != nullptr ? command : &runManagerCommand;
+}
+
+void ZSPFileMenu::setAlert(Alert alert) {
+    currentAlert = alert != nullptr ? alert : &showAlert;
+}
+
+void ZSPFileMenu::tellResult(Command command, int answer) {
+    const bool saving = command == saveBank || command == saveProgram;
+    if (answer == AFxManager::fileNotOpened)
+        currentAlert(getTranslatedString(saving ? &notWrittenText : &notOpenedText));
+    else if (answer == AFxManager::fileRefused)
+        currentAlert(getTranslatedString(saving ? &notWrittenText : &invalidDataText));
 }
 
 ZSPFileMenu::ZSPFileMenu(const URect& frame, ANEffect* newSlot, std::uint32_t newFlags)
@@ -82,7 +105,10 @@ bool ZSPFileMenu::mouseDown(const UPoint&) {
     std::int32_t tag = 0;
     const int chosen = menu->trackPopup(corner, -1, &tag, 0);
     menu->release();
-    if (chosen >= 0 && tag >= loadBank && tag <= saveProgram) fileCommand(slot, static_cast<Command>(tag));
+    if (chosen >= 0 && tag >= loadBank && tag <= saveProgram) {
+        const auto command = static_cast<Command>(tag);
+        tellResult(command, fileCommand(slot, command));
+    }
     if (UView* owner = getSuperview()) owner->update(this, updateMessage);
     return true;
 }

@@ -10,6 +10,7 @@
 
 class ANEffect;
 class UMenu;
+struct UTranslationRecord;
 
 class ZSPFileMenu : public UView {
     TARVEX_CLASS(ZSPFileMenu)
@@ -27,9 +28,16 @@ class ZSPFileMenu : public UView {
     // The four commands, also the items' tags.
     enum Command : std::int32_t { loadBank = 1, saveBank, loadProgram, saveProgram };
     // What a chosen item runs: the plug-in manager's bank and program file dialogs for the
-    // slot, unless another command is set in their place; null sets the manager's back.
-    using FileCommand = void (*)(ANEffect* slot, Command command);
+    // slot, unless another command is set in their place; null sets the manager's back. It
+    // answers as the manager's dialogs do.
+    using FileCommand = int (*)(ANEffect* slot, Command command);
     static void setFileCommand(FileCommand command);
+    // How a file that could not be read or written is told; the GUI's alert unless replaced.
+    using Alert = void (*)(const char* text);
+    static void setAlert(Alert alert);
+    static UTranslationRecord notOpenedText;
+    static UTranslationRecord notWrittenText;
+    static UTranslationRecord invalidDataText;
 
     ZSPFileMenu() = default;
     // The slot is retained; bit 0 of flags draws a frame.
@@ -46,6 +54,9 @@ class ZSPFileMenu : public UView {
     ANEffect* getSlot() const { return slot; }
 
 private:
+    // Says why a command's file was not read or written; a cancel says nothing.
+    static void tellResult(Command command, int answer);
+
     ANEffect* slot { nullptr };
     std::uint32_t flags { 0 };
     UFont font;

@@ -264,6 +264,23 @@ bool Engine::setIoMemory(int buffers, int bufferSize) {
     return true;
 }
 
+int Engine::threadedProcessing(int on) {
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    if (processors < 2) return -1;
+    if (on > 0 && !workers.running()) {
+        if (!workers.start(std::min(processors - 1, StripWorkers::mostThreads))) return 0;
+        lock.lock();
+        mixer.setWorkers(&workers);
+        lock.unlock();
+    } else if (on == 0 && workers.running()) {
+        lock.lock();
+        mixer.setWorkers(nullptr);
+        lock.unlock();
+        workers.stop();
+    }
+    return workers.running() ? 1 : 0;
+}
+
 void Engine::setPreload(std::int64_t samples) {
     preload = std::max<std::int64_t>(samples, 0);
     if (opened) {

@@ -13,6 +13,7 @@
 #include "zspdll/SampleKernels.h"
 #include "zspdll/Scrubber.h"
 #include "zspdll/Streamer.h"
+#include "zspdll/StripWorkers.h"
 #include "zspdll/VE.h"
 
 #include <atomic>
@@ -135,6 +136,9 @@ public:
     bool threadless() const;
     // No start was asked for since the last stop: nothing reads the streams' rings.
     bool standing() const { return startNanoseconds.load() < 0; }
+    // -1 asks, 0 switches off, 1 on; answers 1 while threads beside the audio thread share
+    // the audio strips of each block, else 0; -1 on a single processor, which has nothing to share.
+    int threadedProcessing(int on);
     bool latencyCompensation() const { return compensateLatency.load(std::memory_order_relaxed); }
     void setLatencyCompensation(bool on) { compensateLatency.store(on); }
     int inputLatency() const { return latencyIn.load(std::memory_order_relaxed); }
@@ -173,6 +177,7 @@ private:
     Streamer streaming;
     RecordWriter writing;
     Scrubber scrubbing;
+    StripWorkers workers;
     std::unique_ptr<AudioDriver> driver;
     // What the program chose; empty: the engine's own choice.
     std::string chosenName;

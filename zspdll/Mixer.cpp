@@ -8,6 +8,7 @@
 #include "zspdll/RecordChannel.h"
 #include "zspdll/SampleKernels.h"
 #include "zspdll/StreamChannel.h"
+#include "zspdll/StripWorkers.h"
 #include "zspdll/VE.h"
 #include "zspdll/ZspEffect.h"
 
@@ -53,7 +54,7 @@ Mixer::Mixer(Engine& owner)
       strips(stripLimit),
       externals(std::make_unique<std::atomic<float*>[]>(externalLimit)),
       events(stripLimit),
-      processed(stripLimit, false),
+      processed(stripLimit, 0),
       equalisedStrips(stripLimit, 0) {
     for (int i = 0; i < externalLimit; ++i) externals[i].store(nullptr);
     for (int i = 0; i < stripLimit; ++i) strips[i].reset(i, rate);
@@ -91,6 +92,7 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     nanosecondsPerFrame = 1e9 / rate;
     firstBlockNanoseconds = -1;
     clicks.makeSounds(nullptr, nullptr, 0, 32767, 32767, rate);
+    if (workers != nullptr) sizeShares();
     publish(0);
 }
 
@@ -338,7 +340,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
 
     SampleKernels::clear(masters, outputCount * frames);
     SampleKernels::clear(sends, sendBusses * frames);
-    std::fill(processed.begin(), processed.end(), false);
+    std::fill(processed.begin(), processed.end(), std::uint8_t { 0 });
 
     engine.callBlockHooks(playing);
     Scrubber& scrub = engine.scrubber();
@@ -603,25 +605,102 @@ void Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
 // Each group of equalisers runs just before the strips it filtered are mixed, while their
 // samples are still in the nearest cache; the strips mix in their order as ever.
 int Mixer::equaliseAndRunAudioStrips() {
+    if (workers == nullptr || shares.empty() || audioCount < sharedFromChannels ||
+        audioCount * frames < sharedFromStripFrames)
+        return equaliseAndRun(0, audioCount, blockBusses(), lanes, equalisedStrips.data(), silence, false);
+    const int count = static_cast<int>(shares.size()) + 1;
+    workers->run(&Mixer::runShareJob, this);
+    return sumShares(count);
+}
+
+int Mixer::equaliseAndRun(int first, int end, const BusSet& set, EqLanes& eq, int* list, float* zeros,
+                          bool leaveOutside) {
     int count = 0;
     int mixed = 0;
-    for (int c = 0; c < audioCount; ++c)
-        if (needsEqualiser(c)) equalisedStrips[count++] = c;
-    int next = 0;
-    for (int first = 0; first < count; first += EqLanes::width) {
-        const int group = std::min(EqLanes::width, count - first);
-        equalise(equalisedStrips.data() + first, group);
-        for (const int last = equalisedStrips[first + group - 1]; next <= last; ++next) mixed += runStripOnce(next);
+    for (int c = first; c < end; ++c)
+        if (needsEqualiser(c)) list[count++] = c;
+    int next = first;
+    for (int at = 0; at < count; at += EqLanes::width) {
+        const int group = std::min(EqLanes::width, count - at);
+        eq.equalise({ strips.data(), stripBuffers, frames, &events, zeros }, list + at, group);
+        for (const int last = list[at + group - 1]; next <= last; ++next)
+            mixed += runStripOnce(next, set, leaveOutside);
     }
-    for (; next < audioCount; ++next) mixed += runStripOnce(next);
+    for (; next < end; ++next) mixed += runStripOnce(next, set, leaveOutside);
     return mixed;
 }
 
 // A channel left silent while standing still was marked done when it was fetched.
-int Mixer::runStripOnce(int index) {
-    if (processed[index]) return 0;
-    runStrip(index);
+int Mixer::runStripOnce(int index, const BusSet& set, bool leaveOutside) {
+    if (processed[index] || (leaveOutside && feedsOutside(strips[index]))) return 0;
+    runStrip(index, set);
     return 1;
+}
+
+bool Mixer::feedsOutside(const ChannelStrip& strip) const {
+    if (strip.outputBus + 1 >= externalBusBase) return true;
+    return std::any_of(std::begin(strip.send), std::end(strip.send),
+                       [](const ChannelStrip::Send& send) { return send.target >= externalBusBase; });
+}
+
+void Mixer::runShareJob(void* mixer, int share, int count) {
+    static_cast<Mixer*>(mixer)->runShare(share, count);
+}
+
+// Share 0 is the audio thread's: it mixes straight into the block's busses. The others mix
+// their strips into busses of their own, cleared first.
+void Mixer::runShare(int share, int count) {
+    const int first = audioCount * share / count;
+    const int end = audioCount * (share + 1) / count;
+    if (share == 0) {
+        shareZeroMixed = equaliseAndRun(first, end, blockBusses(), lanes, equalisedStrips.data(), silence, false);
+        return;
+    }
+    FlushDenormals denormals;
+    Share& own = shares[static_cast<std::size_t>(share - 1)];
+    SampleKernels::clear(own.busses.masters, outputCount * frames);
+    SampleKernels::clear(own.busses.sends, sendBusses * frames);
+    SampleKernels::clear(own.busses.submixers, submixerCount * frames);
+    std::fill(std::begin(own.accessed), std::end(own.accessed), false);
+    own.mixed = equaliseAndRun(first, end, own.busses, own.lanes, own.equalised, own.silence, true);
+}
+
+int Mixer::sumShares(int count) {
+    int mixed = shareZeroMixed;
+    for (int share = 1; share < count; ++share) {
+        const Share& own = shares[static_cast<std::size_t>(share - 1)];
+        SampleKernels::mixWithGain(masters, own.busses.masters, 1.0f, outputCount * frames);
+        SampleKernels::mixWithGain(sends, own.busses.sends, 1.0f, sendBusses * frames);
+        SampleKernels::mixWithGain(submixerBusses, own.busses.submixers, 1.0f, submixerCount * frames);
+        for (int k = 0; k < submixerCount; ++k)
+            if (own.accessed[k]) strips[audioLimit + k].accessed = true;
+        mixed += own.mixed;
+    }
+    for (int c = 0; c < audioCount; ++c) mixed += runStripOnce(c, blockBusses(), false);
+    return mixed;
+}
+
+void Mixer::setWorkers(StripWorkers* sharing) {
+    workers = sharing;
+    sizeShares();
+}
+
+// Each share's busses laid out as the block's: the masters, the sends, the submixers, and a
+// zeroed block for its equaliser lanes.
+void Mixer::sizeShares() {
+    const int count = workers != nullptr ? workers->shares() - 1 : 0;
+    shares = std::vector<Share>(static_cast<std::size_t>(count));
+    const std::size_t perShare = static_cast<std::size_t>(portLimit + sendBusses + submixerLimit + 1) * frames;
+    sharePool.assign(perShare * static_cast<std::size_t>(count) + cacheLineFloats, 0.0f);
+    float* at = alignedToCacheLine(sharePool.data());
+    for (Share& share : shares) {
+        share.busses.masters = at;
+        share.busses.sends = at + static_cast<std::size_t>(portLimit) * frames;
+        share.busses.submixers = share.busses.sends + static_cast<std::size_t>(sendBusses) * frames;
+        share.busses.accessed = share.accessed;
+        share.silence = share.busses.submixers + static_cast<std::size_t>(submixerLimit) * frames;
+        at += perShare;
+    }
 }
 
 bool Mixer::needsEqualiser(int index) const {
@@ -632,7 +711,7 @@ void Mixer::equalise(const int* list, int count) {
     lanes.equalise({ strips.data(), stripBuffers, frames, &events, silence }, list, count);
 }
 
-void Mixer::runStrip(int index) {
+void Mixer::runStrip(int index, const BusSet& set) {
     ChannelStrip& strip = strips[index];
     const float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     int from = 0;
@@ -640,16 +719,16 @@ void Mixer::runStrip(int index) {
         if (ChannelStrip::isEqualiserParam(events.command(e).param)) continue;
         const int at = events.offset(e);
         if (at > from) {
-            mixRange(strip, samples, from, at);
+            mixRange(strip, samples, from, at, set);
             from = at;
         }
         applyToStrip(strip, events.command(e));
     }
-    mixRange(strip, samples, from, frames);
+    mixRange(strip, samples, from, frames, set);
     processed[index] = true;
 }
 
-void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to) {
+void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to, const BusSet& set) {
     const int count = to - from;
     if (count <= 0) return;
     SampleKernels::MixTarget targets[ChannelStrip::sendCount + 2];
@@ -660,35 +739,36 @@ void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to
         for (const ChannelStrip::Send& send : strip.send) {
             if (!send.enabled || send.gain == 0.0f) continue;
             if (!send.pre && postScale < 0.0f) postScale = strip.sendScale();
-            if (float* target = sendTarget(send.target))
+            if (float* target = sendTarget(send.target, set))
                 targets[used++] = { target + from, send.gain * (send.pre ? 1.0f : postScale) };
         }
     }
     if (strip.gainLeft != 0.0f)
-        if (float* left = bus(strip.outputBus)) targets[used++] = { left + from, strip.gainLeft };
+        if (float* left = bus(strip.outputBus, set)) targets[used++] = { left + from, strip.gainLeft };
     if (strip.gainRight != 0.0f)
-        if (float* right = bus(strip.outputBus + 1)) targets[used++] = { right + from, strip.gainRight };
+        if (float* right = bus(strip.outputBus + 1, set)) targets[used++] = { right + from, strip.gainRight };
     const float highest = SampleKernels::mixToTargets(samples + from, count, targets, used);
     if (!strip.inputMeter) strip.meter.raise(highest * std::max(strip.gainLeft, strip.gainRight));
 }
 
-float* Mixer::bus(int id) {
-    if (id >= 0 && id < outputCount) return masters + static_cast<std::size_t>(id) * frames;
+float* Mixer::bus(int id, const BusSet& set) {
+    if (id >= 0 && id < outputCount) return set.masters + static_cast<std::size_t>(id) * frames;
     if (id >= submixerBusBase && id < submixerBusBase + submixerCount) {
-        strips[audioLimit + id - submixerBusBase].accessed = true;
-        return submixerBusses + static_cast<std::size_t>(id - submixerBusBase) * frames;
+        const int k = id - submixerBusBase;
+        (set.accessed != nullptr ? set.accessed[k] : strips[audioLimit + k].accessed) = true;
+        return set.submixers + static_cast<std::size_t>(k) * frames;
     }
     if (id >= externalBusBase && id < externalBusBase + externalLimit)
         return externals[id - externalBusBase].load(std::memory_order_acquire);
     return nullptr;
 }
 
-float* Mixer::sendTarget(int target) {
+float* Mixer::sendTarget(int target, const BusSet& set) {
     if (target < 0) {
         const int effectBus = ~target;
-        return effectBus < sendBusses ? sends + static_cast<std::size_t>(effectBus) * frames : nullptr;
+        return effectBus < sendBusses ? set.sends + static_cast<std::size_t>(effectBus) * frames : nullptr;
     }
-    return bus(target);
+    return bus(target, set);
 }
 
 void Mixer::processSubmixers(int first, int last) {

@@ -26,6 +26,7 @@ struct ZspEffect;
 namespace zsp {
 
 class Engine;
+class StripWorkers;
 
 class Mixer {
 public:
@@ -96,8 +97,33 @@ public:
     std::uint64_t blocksRendered() const { return renderedBlocks.load(std::memory_order_acquire); }
     // The processing lock held: the record commands waiting for their sample take effect now.
     void flushRecords();
+    // The processing lock held: the threads that share the audio strips of a block with the
+    // audio thread, or none. Each share mixes into busses of its own, summed after.
+    void setWorkers(StripWorkers* sharing);
+    // Handing out a share costs a thread's wake-up: fewer channels, or blocks that hold less
+    // work than this many strip frames, are rendered faster on the audio thread alone.
+    static constexpr int sharedFromChannels { 32 };
+    static constexpr int sharedFromStripFrames { 65536 };
 
 private:
+    // Where strips mix to: the block's busses, or a share's own; accessed null marks the
+    // submixer strips themselves.
+    struct BusSet {
+        float* masters { nullptr };
+        float* sends { nullptr };
+        float* submixers { nullptr };
+        bool* accessed { nullptr };
+    };
+    // What one thread beside the audio thread keeps for its share of the strips.
+    struct Share {
+        BusSet busses;
+        float* silence { nullptr };
+        EqLanes lanes;
+        bool accessed[submixerLimit] {};
+        int mixed { 0 };
+        int equalised[audioLimit] {};
+    };
+
     void drainCommands();
     void applyNow(const EngineCommand& command);
     void applyToStrip(ChannelStrip& strip, const EngineCommand& command);
@@ -130,23 +156,35 @@ private:
     // audio strip.
     // Answers how many strips it mixed.
     int equaliseAndRunAudioStrips();
-    int runStripOnce(int index);
+    // The strips first..end-1 into the bus set; leaving out those that feed a bus outside
+    // the mixer (only the audio thread mixes into those).
+    int equaliseAndRun(int first, int end, const BusSet& set, EqLanes& eq, int* list, float* zeros, bool leaveOutside);
+    int runStripOnce(int index, const BusSet& set, bool leaveOutside);
+    bool feedsOutside(const ChannelStrip& strip) const;
+    static void runShareJob(void* mixer, int share, int shares);
+    void runShare(int share, int shares);
+    // The shares' busses into the block's, in share order, then the strips they left out.
+    int sumShares(int shares);
+    void sizeShares();
+    BusSet blockBusses() { return { masters, sends, submixerBusses, nullptr }; }
     bool needsEqualiser(int strip) const;
     // The strips' equalisers over the block, side by side; changes of an equaliser
     // scheduled inside the block apply at their frames.
     void equalise(const int* list, int count);
     // Gains, pan, sends and meter of an equalised strip; the strip's other changes
     // scheduled inside the block apply at their frames.
-    void runStrip(int strip);
-    void mixRange(ChannelStrip& strip, const float* samples, int from, int to);
+    void runStrip(int strip) { runStrip(strip, blockBusses()); }
+    void runStrip(int strip, const BusSet& set);
+    void mixRange(ChannelStrip& strip, const float* samples, int from, int to, const BusSet& set);
     void runSubmixer(int index);
     void runSendEffects();
     void runMasterInserts();
     void finishOutputs(float* const* outputs);
     void applyLeftoverEvents();
     void publish(double nanoseconds);
-    float* bus(int id);
-    float* sendTarget(int target);
+    float* bus(int id) { return bus(id, blockBusses()); }
+    float* bus(int id, const BusSet& set);
+    float* sendTarget(int target, const BusSet& set);
     const float* inputBuffer(const float* const* inputs, int input) const;
 
     Engine& engine;
@@ -188,10 +226,16 @@ private:
     RecordSchedule records;
     int blockRecords { 0 };
     int recordFrame[RecordSchedule::capacity] {};
-    std::vector<bool> processed;
+    // Bytes, not bits: the shares mark their strips side by side.
+    std::vector<std::uint8_t> processed;
     std::atomic<int> mixedChannelCount { 0 };
     std::vector<int> equalisedStrips;
     EqLanes lanes;
+    StripWorkers* workers { nullptr };
+    int shareZeroMixed { 0 };
+    // One per thread beside the audio thread, and their busses.
+    std::vector<Share> shares;
+    std::vector<float> sharePool;
 
     // Transport.
     bool playing { false };

@@ -252,10 +252,9 @@ void VE_forceAudioThread(int on) {
     VE_NOTE_CALL(on);
 }
 
-// The block core renders on one thread; the answer says so.
 int VE_enableThreadedProcessing(int on) {
     VE_NOTE_CALL(on);
-    return -1;
+    return engine().threadedProcessing(on);
 }
 
 void VE_setInsertsLatencyCompensation(int on) {

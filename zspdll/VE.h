@@ -173,7 +173,8 @@ void VE_setFileCacheOptions(int bufferedRead, int bufferedWrite);
 void VE_setAudioPriority(int priority);
 void VE_setPreload(std::int64_t samples);
 void VE_forceAudioThread(int on);
-// -1 asks; answers the state, above 0 while threaded processing is on.
+// -1 asks; answers the state, above 0 while threaded processing is on, below 0 where the
+// engine cannot process in threads (a single processor).
 int VE_enableThreadedProcessing(int on);
 void VE_setInsertsLatencyCompensation(int on);
 int VE_getInsertsLatencyCompensation();

@@ -158,8 +158,11 @@ class AFxManager : public CmObject {
     static int readBank(FStream& stream, ANEffect& instance);
     // The unique id of the parameter-form bank that begins here, else 0; the position stays.
     static std::int32_t peekBankId(FStream& stream);
-    // The file dialogs of an effect window's file menu: saving answers 1 written, 0 cancelled
-    // or not created; loading the result of reading, 0 cancelled, -1 not opened.
+    // The file dialogs of an effect window's file menu: 1 done, 0 cancelled, fileNotOpened
+    // when the file could not be opened or created, fileRefused when its contents were
+    // refused or could not all be written.
+    static constexpr int fileNotOpened { -1 };
+    static constexpr int fileRefused { -2 };
     static int saveProgram(ANEffect& instance);
     static int loadProgram(ANEffect& instance);
     static int saveBank(ANEffect& instance);

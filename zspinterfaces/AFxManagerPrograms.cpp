@@ -182,10 +182,10 @@ int saveWith(ANEffect& instance, UTranslationRecord& title, FFileType& type, UTr
     FFileStream* file = openStream(path, true);
     const FileInUse naming(*path);
     path->release();
-    if (file == nullptr) return 0;
+    if (file == nullptr) return AFxManager::fileNotOpened;
     const int written = write(*file, instance);
     FFileSystem::getCurrent()->closeFile(file);
-    return written;
+    return written == 1 ? 1 : AFxManager::fileRefused;
 }
 
 int loadWith(ANEffect& instance, UTranslationRecord& title, FFileType& type, UTranslationRecord& description,
@@ -195,11 +195,11 @@ int loadWith(ANEffect& instance, UTranslationRecord& title, FFileType& type, UTr
     FFileStream* file = openStream(path, false);
     const FileInUse naming(*path);
     path->release();
-    if (file == nullptr) return -1;
+    if (file == nullptr) return AFxManager::fileNotOpened;
     file->swap = bigEndian;
     const int answer = read(*file, instance);
     FFileSystem::getCurrent()->closeFile(file);
-    return answer;
+    return answer == 1 ? 1 : AFxManager::fileRefused;
 }
 
 const FInitializer fileTypesHook(&AFxManager::registerFileTypes, AFxManager::fileTypesHookName);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -28,6 +29,8 @@ constexpr std::size_t keyNameStart = 34;
 constexpr std::size_t keyNameLength = 93;
 constexpr char libraryKindDigit = '1';
 constexpr char shellKindDigit = '2';
+constexpr char translatedKindDigit = '3';
+constexpr std::size_t classIdBytes = sizeof(Lv2ClassId);
 
 struct StoredSlot {
     std::int32_t version { 0 };
@@ -72,6 +75,34 @@ std::int32_t keyUniqueId(const std::string& key) {
     return static_cast<std::int32_t>(id);
 }
 
+// The class identifier of a translated plug-in's key: its 16 bytes in memory order, two
+// upper-case digits each, high digit first.
+std::string classIdDigits(const Lv2ClassId& id) {
+    unsigned char bytes[classIdBytes] {};
+    std::memcpy(bytes, &id, classIdBytes);
+    std::string digits;
+    char pair[3] {};
+    for (const unsigned char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned>(byte));
+        digits += pair;
+    }
+    return digits;
+}
+
+bool keyClassId(const std::string& key, Lv2ClassId& id) {
+    if (key.size() < keyIdStart + 2 * classIdBytes) return false;
+    unsigned char bytes[classIdBytes] {};
+    for (std::size_t byte = 0; byte < classIdBytes; ++byte) {
+        const std::string digits = key.substr(keyIdStart + 2 * byte, 2);
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(digits.c_str(), &end, 16);
+        if (end != digits.c_str() + 2) return false;
+        bytes[byte] = static_cast<unsigned char>(value);
+    }
+    std::memcpy(&id, bytes, classIdBytes);
+    return true;
+}
+
 // The name part of a key: after "Direct X" and one character, from position 34 of a key
 // that holds an id, else the whole text.
 std::string keyName(const std::string& key) {
@@ -82,8 +113,8 @@ std::string keyName(const std::string& key) {
     const bool shellKey =
         key.size() > keyNameStart &&
         key.compare(keyNameStart, std::strlen(AFxPluginRecord::shellPrefix), AFxPluginRecord::shellPrefix) == 0;
-    const bool withId =
-        digitFirst && (kindDigit == libraryKindDigit || kindDigit == shellKindDigit || kindDigit == '3');
+    const bool withId = digitFirst && (kindDigit == libraryKindDigit || kindDigit == shellKindDigit ||
+                                       kindDigit == translatedKindDigit);
     return key.size() > keyNameStart && (withId || shellKey) ? key.substr(keyNameStart) : key;
 }
 
@@ -91,9 +122,10 @@ std::string keyName(const std::string& key) {
 
 std::string AFxManager::makePluginKey(const AFxPluginRecord& record) {
     const std::string name = record.name.substr(0, keyNameLength);
-    // Translated plug-ins carry no class identifier here: they are named in the older form,
-    // which the reader looks up by name.
-    if (record.kind == AFxPluginRecord::kindTranslated) return std::string(translatedKeyPrefix) + " " + name;
+    // A translated plug-in is named by the class identifier its URI gives: of two plug-ins
+    // of one name, the key finds the one it was made from.
+    if (record.kind == AFxPluginRecord::kindTranslated)
+        return std::string { '1', translatedKindDigit } + classIdDigits(record.classId) + name;
     std::string key { '1', record.kind == AFxPluginRecord::kindShellContent ? shellKindDigit : libraryKindDigit };
     const auto id = static_cast<std::uint32_t>(record.uniqueId);
     char digits[3] {};
@@ -130,7 +162,14 @@ int AFxManager::findPluginByKey(const std::string& key, std::int32_t kind) const
                    : -1;
     const char kindDigit = key.size() > keyKindDigit ? key[keyKindDigit] : '\0';
     const bool digitFirst = key[0] >= '1' && key[0] <= '9';
-    if (digitFirst && kindDigit == '3') return -1;
+    if (digitFirst && kindDigit == translatedKindDigit) {
+        Lv2ClassId id;
+        if (!keyClassId(key, id)) return -1;
+        for (const auto& record : plugins)
+            if (record->found && record->kind == AFxPluginRecord::kindTranslated && record->classId == id)
+                return record->pluginIndex;
+        return -1;
+    }
     const bool shellKey =
         key.size() > keyNameStart &&
         key.compare(keyNameStart, std::strlen(AFxPluginRecord::shellPrefix), AFxPluginRecord::shellPrefix) == 0;

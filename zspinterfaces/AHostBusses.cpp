@@ -426,6 +426,7 @@ std::int16_t AHostBusses::engineLevel(std::int16_t level) const {
 
 void AHostBusses::setOutputLevel(int position, std::int16_t level) {
     if (position < 0 || position >= getOutputPortCount()) return;
+    const std::lock_guard<std::mutex> hold(levelLock);
     outputs[position].level = level;
     const int pair = position & ~1;
     const int index = getActiveOutputIndex(pair);
@@ -434,8 +435,22 @@ void AHostBusses::setOutputLevel(int position, std::int16_t level) {
                 index);
 }
 
+// The engine takes a pair's two levels at once: the partner keeps the level it has now.
+void AHostBusses::scheduleOutputLevel(std::int64_t sample, int position, std::int16_t level) const {
+    if (position < 0 || position >= getOutputPortCount()) return;
+    const std::lock_guard<std::mutex> hold(levelLock);
+    const int pair = position & ~1;
+    const int index = getActiveOutputIndex(pair);
+    if (index < 0 || pair + 1 >= getOutputPortCount()) return;
+    const std::int16_t first = position == pair ? level : outputs[pair].level;
+    const std::int16_t second = position == pair ? outputs[pair + 1].level : level;
+    VE_scheduleParam(sample, index, VE_ParamOutputLevels, engineLevel(first), engineLevel(second), index);
+}
+
 std::int16_t AHostBusses::getOutputLevel(int position) const {
-    return position >= 0 && position < getOutputPortCount() ? outputs[position].level : 0;
+    if (position < 0 || position >= getOutputPortCount()) return 0;
+    const std::lock_guard<std::mutex> hold(levelLock);
+    return outputs[position].level;
 }
 
 float AHostBusses::getOutputMeter(int position) const {

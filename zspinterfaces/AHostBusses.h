@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ class AHostBusses : public CmObject {
     void setInputName(int port, const std::string& name);
     void setOutputLevel(int position, std::int16_t level);
     std::int16_t getOutputLevel(int position) const;
+    // Automation of a port's level from the engine's streaming thread: the engine applies
+    // it at the sample. The table's level follows when the mixer shows the value.
+    void scheduleOutputLevel(std::int64_t sample, int position, std::int16_t level) const;
     float getOutputMeter(int position) const;
 
     // The bus list: new ids, or -1 when full.
@@ -199,6 +203,8 @@ private:
     AHostBussesClient* client { nullptr };
     std::vector<InputPort> inputs;
     std::vector<OutputPort> outputs;
+    // Guards the ports' levels, which the streaming thread reads for timed levels.
+    mutable std::mutex levelLock;
     bool portsChanged { true };
     int outputMarker { -1 };
     int markerWidth { 2 };

@@ -76,6 +76,10 @@ bool AMixerHostLink::shutDown() {
 // the operator graph sees it through the host environment meanwhile.
 void AMixerHostLink::engineOpened() {
     createHostBusses();
+    if (!pendingBusTable.empty()) {
+        busses()->readRecord(pendingBusTable.data(), static_cast<int>(pendingBusTable.size()));
+        pendingBusTable.clear();
+    }
     AGraphEnvironment::install(&hostEnvironment);
     if (AFxManager* manager = AFxManager::global()) {
         manager->setGraph(&graphClient);
@@ -192,6 +196,10 @@ bool AMixerHostLink::isOutputPortActive(int port) const {
 
 void AMixerHostLink::setOutputPortLevel(int port, int level) {
     if (busses() != nullptr) busses()->setOutputLevel(port, static_cast<std::int16_t>(level));
+}
+
+void AMixerHostLink::scheduleOutputPortLevel(std::int64_t sample, int port, int level) {
+    if (busses() != nullptr) busses()->scheduleOutputLevel(sample, port, static_cast<std::int16_t>(level));
 }
 
 // Switching a pair may ask to move the channels that use it; the table then goes to the engine.

@@ -45,6 +45,7 @@ public:
     int countOutputPorts() const override;
     bool isOutputPortActive(int port) const override;
     void setOutputPortLevel(int port, int level) override;
+    void scheduleOutputPortLevel(std::int64_t sample, int port, int level) override;
     void setOutputPairActive(int pair, bool on) override;
     void setOutputPairName(int pair, const std::string& name) override;
     void routeOutputPair(int pair, int toPair) override;
@@ -61,6 +62,7 @@ public:
     // A slot's stored state is a ZSPFxState: captured to write, applied as soon as it is read.
     bool writeInsertState(int channel, int slot, FStream& out) const override;
     bool readInsertState(ZSPMixerDevice* mixer, int channel, int slot, FStream& in) override;
+    bool checkInsertState(FStream& in) override;
     bool anyInsertOn(int channel) const override;
     void removeAllEffects() override;
     void suspendSendEffects(bool restore) override;
@@ -102,7 +104,8 @@ public:
     void expectStoredBank(FStream& bank) override;
     bool readSlotEffectBank(int kind, int slot, FStream& bank) override;
     void restoreSlotEffect(int kind, int slot, int program, int mixWord) override;
-    // The host busses' "vBus" record.
+    // The host busses' "vBus" record. While the engine is closed there are no busses: a table
+    // read then is kept as read, saved as it is, and given to the busses the engine opens with.
     std::vector<unsigned char> copyBusTable() const override;
     bool restoreBusTable(const std::vector<unsigned char>& image) override;
 
@@ -119,4 +122,6 @@ private:
     // The dither instance, by the manager that made it and its id.
     const AFxManager* ditherManager { nullptr };
     std::int32_t ditherId { -1 };
+    // A bus table read while there were no busses to take it.
+    std::vector<unsigned char> pendingBusTable {};
 };

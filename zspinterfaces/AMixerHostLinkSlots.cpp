@@ -78,9 +78,14 @@ bool AMixerHostLink::readInsertState(ZSPMixerDevice* mixer, int channel, int slo
     return state->read(in) && state->apply();
 }
 
+bool AMixerHostLink::checkInsertState(FStream& in) {
+    FSharedHolder<ZSPFxState> state(new ZSPFxState);
+    return state->read(in);
+}
+
 std::vector<unsigned char> AMixerHostLink::copyBusTable() const {
     const AHostBusses* busses = AHostBusses::global();
-    if (busses == nullptr) return {};
+    if (busses == nullptr) return pendingBusTable;
     std::vector<unsigned char> image(static_cast<std::size_t>(busses->getRecordSize()));
     if (!busses->writeRecord(image.data(), static_cast<int>(image.size()))) image.clear();
     return image;
@@ -88,5 +93,10 @@ std::vector<unsigned char> AMixerHostLink::copyBusTable() const {
 
 bool AMixerHostLink::restoreBusTable(const std::vector<unsigned char>& image) {
     AHostBusses* busses = AHostBusses::global();
-    return busses != nullptr && busses->readRecord(image.data(), static_cast<int>(image.size())) > 0;
+    if (busses == nullptr) {
+        pendingBusTable = image;
+        return false;
+    }
+    pendingBusTable.clear();
+    return busses->readRecord(image.data(), static_cast<int>(image.size())) > 0;
 }

@@ -344,6 +344,7 @@ void ZSPChannel::setName(const char* newName) {
     PMixerChannel::setName(newName);
     if (name) name->setText(newName);
     if (settingsWindows != nullptr && settingsWindow != nullptr) settingsWindows->retitle(settingsWindow);
+    if (name) nameRecordings();
 }
 
 void ZSPChannel::refreshParameters() {

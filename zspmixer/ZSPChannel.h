@@ -196,6 +196,9 @@ class ZSPChannel : public PMixerChannel {
     // mark are read too.
     bool writeTo(FArchive* archive) const override;
     bool readFrom(FArchive* archive) override;
+    // Reads an entry into this channel (a copy) only to see whether it reads whole: the host
+    // reads the insert states past without placing them, so nothing live changes.
+    bool checkEntry(FArchive* archive);
     bool isReading() const { return reading; }
     // Send n's enable as remembered while the sends are bypassed.
     std::uint16_t getSendEnableBits() const { return sendEnableBits; }
@@ -306,6 +309,7 @@ private:
     void passToLinkGroup(UValue* value, bool shift, bool alt);
     bool applyOwnChange(std::int32_t id, double time);
     void applyName();
+    void nameRecordings() const;
     void applyVolume();
     void lockGainAutomation() const;
     void resetMeters();
@@ -366,6 +370,7 @@ private:
     PEventQueue displayRamps;
     bool disconnected { false };
     bool reading { false };
+    bool checkingOnly { false };
     // The submixer channel whose link group the channel joined by feeding it, or null.
     ZSPChannel* groupFed { nullptr };
     // The surround panner's state as last saved, stored with the channel.

@@ -202,7 +202,17 @@ void ZSPChannel::openSettingsFromClick(bool alt) {
 void ZSPChannel::applyName() {
     if (settingsWindow != nullptr && getSettingsWindows() != nullptr) getSettingsWindows()->retitle(settingsWindow);
     nameSubmixerBusses();
+    nameRecordings();
     if (auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice())) mixer->changed(UValue::valueChanged);
+}
+
+// The next take is named after the channel as it is named now, not as it was when the deck
+// last numbered the channels. A channel the deck has not numbered yet names nothing.
+void ZSPChannel::nameRecordings() const {
+    if (kind != audioKind || isSubmixer()) return;
+    ZSPDeck* deck = ZSPDeck::global();
+    if (deck != nullptr && deck->channelOnNumber(channelNumber) == this)
+        deck->setRecordName(channelNumber, name->getText().getChars());
 }
 
 void ZSPChannel::lockGainAutomation() const {

@@ -107,11 +107,15 @@ bool ZSPChannel::writeRouting(FArchive* archive) const {
 // The host holds the effects; when it cannot give a slot's state the list is stored empty.
 bool ZSPChannel::writeInserts(FStream& out) const {
     const ZSPHostLink& host = ZSPHostLink::current();
+    // The entries are copied into the archive's stream as bytes: they take its byte order,
+    // as the reader reads them through it.
     FMemoryStream entries;
+    entries.swap = out.swap;
     std::int32_t count = 0;
     for (int slot = 0; slot < insertSlotCount; ++slot) {
         if (host.getInsertEffect(channelNumber, slot) < 0) continue;
         FMemoryStream state;
+        state.swap = out.swap;
         if (!host.writeInsertState(channelNumber, slot, state) || !entries.writeInt32(slot) ||
             !entries.writeBytes(state.getData(), state.getLength()))
             return out.writeInt32(0);
@@ -126,6 +130,13 @@ bool ZSPChannel::readFrom(FArchive* archive) {
     const bool ok = readAll(archive, in);
     reading = false;
     panDisplay->showLevel();
+    return ok;
+}
+
+bool ZSPChannel::checkEntry(FArchive* archive) {
+    checkingOnly = true;
+    const bool ok = readFrom(archive);
+    checkingOnly = false;
     return ok;
 }
 
@@ -209,6 +220,13 @@ bool ZSPChannel::readInserts(FStream& in) {
     std::int32_t count = 0;
     if (!in.readInt32(count) || count < 0 || count > insertSlotCount) return false;
     ZSPHostLink& host = ZSPHostLink::current();
+    if (checkingOnly) {
+        for (int i = 0; i < count; ++i) {
+            std::int32_t slot = 0;
+            if (!in.readInt32(slot) || slot < 0 || slot >= insertSlotCount || !host.checkInsertState(in)) return false;
+        }
+        return true;
+    }
     for (auto& slot : insertSlots) slot->empty();
     insertActiveBits = 0;
     for (int i = 0; i < count; ++i) {
@@ -229,7 +247,7 @@ bool ZSPChannel::readLaterFields(FArchive* archive, FStream& in) {
         !in.readInt32(monitorFlags) || !skipInt32s(in, 2))
         return false;
     insertActiveBits = static_cast<std::uint16_t>(bits);
-    refreshInsert();
+    if (!checkingOnly) refreshInsert();
     monitor->setValue((monitorFlags & monitorBit) != 0 ? 1 : 0);
     meterInput->setValue((monitorFlags & inputMeterBit) != 0 ? 1 : 0);
     return true;

@@ -43,8 +43,12 @@ bool ZSPDeck::removeChannel(ZSPChannel* channel) {
     return true;
 }
 
-PChannel* ZSPDeck::createTrackChannel(std::int32_t /*linkNumber*/, std::int32_t trackNumber) {
-    return insertChannel(ZSPChannelLayout::kindAudio, trackNumber);
+// The link's number is the kind of channel the track owns: a group channel track makes a
+// submixer channel, every other track an audio channel.
+PChannel* ZSPDeck::createTrackChannel(std::int32_t linkNumber, std::int32_t trackNumber) {
+    const int kind =
+        linkNumber == ZSPChannelLayout::kindSubmixer ? ZSPChannelLayout::kindSubmixer : ZSPChannelLayout::kindAudio;
+    return insertChannel(kind, trackNumber);
 }
 
 bool ZSPDeck::releaseTrackChannel(PChannel* channel) {

@@ -57,6 +57,8 @@ public:
     virtual int countOutputPorts() const { return 0; }
     virtual bool isOutputPortActive(int /*port*/) const { return false; }
     virtual void setOutputPortLevel(int /*port*/, int /*level*/) { }
+    // A port's level at an engine sample, called from the engine's streaming thread.
+    virtual void scheduleOutputPortLevel(std::int64_t /*sample*/, int /*port*/, int /*level*/) { }
     virtual void setOutputPairActive(int /*pair*/, bool /*on*/) { }
     // A pair's name (empty for the driver's), and the driver's pair at another pair's place.
     virtual void setOutputPairName(int /*pair*/, const std::string& /*name*/) { }
@@ -86,6 +88,9 @@ public:
     virtual bool readInsertState(ZSPMixerDevice* /*mixer*/, int /*channel*/, int /*slot*/, FStream& /*in*/) {
         return false;
     }
+    // Reads a stored slot state past, as readInsertState would, without placing anything;
+    // false for a damaged one.
+    virtual bool checkInsertState(FStream& /*in*/) { return false; }
     // Switches the slot's plug-in on or off; the engine follows.
     virtual void setInsertActive(int /*channel*/, int /*slot*/, bool /*on*/) { }
     virtual bool isInsertActive(int /*channel*/, int /*slot*/) const { return false; }

@@ -136,14 +136,20 @@ int ZSPMasterOutputs::speakerOfPort(int port) const {
     return below < speakerCount ? below : -1;
 }
 
-void ZSPMasterOutputs::setOutputLevel(double, int port, int level) {
+// A timed level (the feeder's, on the streaming thread) goes to the engine for its sample and
+// leaves the table's own state alone; the speakers' gains are atomics the operator ramps to.
+void ZSPMasterOutputs::setOutputLevel(double time, int port, int level) {
     ZSPHostLink& link = ZSPHostLink::current();
     const int speaker = speakerOfPort(port);
+    const bool timed = time >= 0.0;
     if (speaker < 0) {
-        link.setOutputPortLevel(port, level);
+        if (timed)
+            link.scheduleOutputPortLevel(static_cast<std::int64_t>(time), port, level);
+        else
+            link.setOutputPortLevel(port, level);
         return;
     }
-    link.setOutputPortLevel(port, unityLevel);
+    if (!timed) link.setOutputPortLevel(port, unityLevel);
     if (AGainOp* gain = gainOperator()) gain->setGain(speaker, static_cast<float>(speakerFactor(level, masterGain)));
 }
 

@@ -57,7 +57,7 @@ class ZSPMasterOutputs : public CmObject {
     void update(CmObject* sender, FChangeMessage message) override;
 
     // One port's level: a speaker port through the master gain operator, any other to the
-    // output bus table. Time -1 is now.
+    // output bus table. Time -1 is now, else the engine's sample at which it applies.
     void setOutputLevel(double time, int port, int level);
     // Every speaker's factor for a new master gain.
     void setMasterLevels(double time, int gain);

@@ -181,7 +181,7 @@ bool LoadPlan::checkStep(Step& step) {
     if (step.channel != nullptr) {
         FSharedHolder<ZSPChannel> copy(dynamic_cast<ZSPChannel*>(step.channel->clone()));
         FStreamArchive archive(&stream, false);
-        read = copy && copy->readFrom(&archive) && archive.getError() == 0;
+        read = copy && copy->checkEntry(&archive) && archive.getError() == 0;
     } else if (step.chunk == ZSPMixerSettingsFile::masterChunk) {
         step.record = std::make_unique<ZSPMasterRecord>();
         FStreamArchive archive(&stream, false);

@@ -248,9 +248,17 @@ struct FileCall {
     ZSPFileMenu::Command command;
 };
 std::vector<FileCall> fileCalls;
+// What the recorded command answers, as the manager's dialogs would.
+int fileAnswer = 1;
+std::vector<std::string> fileAlerts;
 
-void recordFileCall(ANEffect* slot, ZSPFileMenu::Command command) {
+int recordFileCall(ANEffect* slot, ZSPFileMenu::Command command) {
     fileCalls.push_back({ slot, command });
+    return fileAnswer;
+}
+
+void recordFileAlert(const char* text) {
+    fileAlerts.emplace_back(text);
 }
 
 // Tells the updates its subviews send.
@@ -315,6 +323,55 @@ TEST_F(MixerControls, TheFileMenuRunsTheChosenCommandForItsSlot) {
     EXPECT_EQ(fileCalls.size(), 1u) << "dismissed";
     EXPECT_EQ(owner->heard.size(), 2u);
 
+    ZSPFileMenu::setFileCommand(nullptr);
+    if (ownManager) deleteEffectManager();
+}
+
+// A file that could not be opened, created or read whole is told, each in its words; a
+// command done or cancelled says nothing.
+TEST_F(MixerControls, TheFileMenuSaysWhyAFileWasNotLoadedOrSaved) {
+    const bool ownManager = AFxManager::global() == nullptr;
+    if (ownManager) ASSERT_TRUE(createEffectManager(nullptr));
+    ZSPFileMenu::setFileCommand(&recordFileCall);
+    ZSPFileMenu::setAlert(&recordFileAlert);
+    FSharedHolder<ANEffect> slot(new ANEffect);
+    TestWindow* window = openWindow(URect(100, 100, 300, 200));
+    auto* menu = new ZSPFileMenu(URect(10, 10, 50, 24), slot.get(), ZSPFileMenu::frameFlag);
+    window->addSubview(menu);
+    pump();
+    UMenu* model = ZSPFileMenu::buildMenu(slot->getSlotKind());
+    const win::MenuLayout::Popup layout = win::MenuLayout::layoutPopup(*system->getMenus().find(model->getHandle()));
+    model->release();
+    UPoint corner(0, menu->getHeight());
+    menu->localToScreen(corner);
+
+    const struct {
+        int item;
+        int answer;
+        std::vector<std::string> alerts;
+    } cases[] {
+        { 2, 1, {} },
+        { 2, 0, {} },
+        { 2, AFxManager::fileNotOpened, { "The file could not be opened." } },
+        { 2, AFxManager::fileRefused, { "The file could not be opened because it contains invalid data." } },
+        { 0, AFxManager::fileRefused, { "The file could not be opened because it contains invalid data." } },
+        { 3, 0, {} },
+        { 3, AFxManager::fileNotOpened, { "The file could not be written." } },
+        { 1, AFxManager::fileRefused, { "The file could not be written." } },
+    };
+    for (const auto& c : cases) {
+        fileCalls.clear();
+        fileAlerts.clear();
+        fileAnswer = c.answer;
+        const int y = corner.y + (layout.items[c.item].top + layout.items[c.item].bottom) / 2;
+        backend->click({ corner.x + 10, y }, win::MouseButton::left, 20 * ms);
+        menu->mouseDown(UPoint(5, 5));
+        ASSERT_EQ(fileCalls.size(), 1u) << c.item;
+        EXPECT_EQ(fileCalls[0].command, c.item + 1);
+        EXPECT_EQ(fileAlerts, c.alerts) << "item " << c.item << " answering " << c.answer;
+    }
+    fileAnswer = 1;
+    ZSPFileMenu::setAlert(nullptr);
     ZSPFileMenu::setFileCommand(nullptr);
     if (ownManager) deleteEffectManager();
 }

@@ -6,6 +6,7 @@
 #include "gui/tests/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
+#include "devices/PStudio.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UColor.h"
 #include "gui/geometry/UPoint.h"
@@ -432,6 +433,89 @@ TEST_F(PluginInformationTest, TheLv2ListRecountsUsesAtItsTicks) {
     EXPECT_EQ(amp.getUseCount(), 1) << "the count goes round the list again";
     list->close();
     pump();
+}
+
+// A click on a row's use count, or any click with the right button, lists where the plug-in
+// is in use; a plug-in in use nowhere shows no menu.
+TEST_F(PluginInformationTest, TheLv2ListShowsWhereAPluginIsUsed) {
+    ASSERT_EQ((*manager)->setMasterEffect(2, manager->index("Simple Amplifier")), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(0, manager->index("Simple Amplifier")), 1);
+    AFXFilterDialog* list = AFXFilterDialog::openList();
+    ASSERT_NE(list, nullptr);
+    pump();
+    struct Shown {
+        std::string title;
+        std::vector<std::string> items;
+    };
+    std::vector<Shown> shown;
+    AFXFilterView::setMenuRunner([&shown](UMenu& menu, const UPoint&) {
+        Shown one { menu.getTitle().getChars(), {} };
+        for (int i = 0; i < menu.getItemCount(); ++i) one.items.emplace_back(menu.getItemAt(i)->getText().getChars());
+        shown.push_back(one);
+    });
+    UMatrixDef* def = list->getListView()->getGrid()->getDef();
+    const URect cell(17, 16, 37, 32);
+    EXPECT_TRUE(def->cellClicked(nullptr, cell, 1, 0, false));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "No Title");
+    EXPECT_EQ(shown[0].items, (std::vector<std::string> { "ZSP Master Effect, Slot 1", "ZSP Master Effect, Slot 3" }));
+    EXPECT_FALSE(def->cellClicked(nullptr, cell, 2, 0, false)) << "a left click on the name does nothing";
+
+    ASSERT_EQ((*manager)->setMasterEffect(2, -1), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(0, -1), 1);
+    shown.clear();
+    def->cellClicked(nullptr, cell, 1, 0, false);
+    EXPECT_TRUE(shown.empty()) << "used nowhere";
+    AFXFilterView::setMenuRunner({});
+    list->close();
+    pump();
+}
+
+// The plug-in information window's LV2 pane follows an insert and its removal at the
+// program's idle ticks, as the list window does.
+TEST_F(PluginInformationTest, TheInformationWindowsLv2PaneRecountsAtIdleTicks) {
+    auto* window = new PPluginManagerEditor();
+    window->show();
+    pump();
+    ASSERT_EQ(Lv2PluginList::size(), 1);
+    Lv2Plugin& amp = *Lv2PluginList::entry(0);
+    EXPECT_EQ(amp.getUseCount(), 0);
+    ASSERT_EQ((*manager)->setMasterEffect(3, manager->index("Simple Amplifier")), 1);
+    controller->onIdleTick();
+    EXPECT_EQ(amp.getUseCount(), 1);
+    ASSERT_EQ((*manager)->setMasterEffect(3, -1), 1);
+    controller->onIdleTick();
+    EXPECT_EQ(amp.getUseCount(), 0);
+    window->close();
+    pump();
+}
+
+// The list window is the studio's panel "LV2 Plugins", in the Devices menu after the plug-in
+// information; an empty list shows the alert instead.
+TEST_F(PluginInformationTest, TheStudiosPanelOpensTheLv2List) {
+    PStudio studio;
+    ASSERT_TRUE(AFXFilterDialog::startUp());
+    int at = -1;
+    for (int i = 0; i < studio.getPanelMakerCount(); ++i) {
+        CmText name;
+        if (studio.getPanelMakerName(i, name) && name == AFXFilterDialog::panelName) at = i;
+    }
+    ASSERT_GE(at, 0);
+    studio.openPanel(studio.getPanelMaker(at), true);
+    pump();
+    ASSERT_NE(AFXFilterDialog::current(), nullptr);
+    AFXFilterDialog::current()->close();
+    pump();
+
+    manager.reset();
+    path.emplace("LV2_PATH", "");
+    manager.emplace(&mixer);
+    std::vector<std::string> alerts;
+    AFXFilterDialog::setAlerter([&alerts](const std::string& text) { alerts.push_back(text); });
+    studio.openPanel(studio.getPanelMaker(at), true);
+    AFXFilterDialog::setAlerter({});
+    EXPECT_EQ(alerts, std::vector<std::string> { "No LV2 Plugins found." });
+    EXPECT_EQ(AFXFilterDialog::current(), nullptr);
 }
 
 TEST_F(PluginInformationTest, TheProgramShowsAMissingTranslatorInAnAlertWindow) {

@@ -354,7 +354,10 @@ int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
     for (std::size_t w = 0; w < device->wanted.size(); ++w)
         device->wanted[w].store(in.wanted[w], std::memory_order_relaxed);
     sendMidi(*device, in.events);
-    const auto frames = static_cast<std::uint64_t>(std::clamp(in.frames, 0, static_cast<int>(tapSamples / 4)));
+    // A block larger than the taps can carry is none of the bridge's: marked rendered it
+    // would carry samples the bridge never wrote.
+    if (in.frames < 0 || static_cast<std::size_t>(in.frames) > largestBlock) return finishDrive(handle, out);
+    const auto frames = static_cast<std::uint64_t>(in.frames);
     const int channels = std::min<int>(static_cast<int>(device->found.outputs.size()), maxChannels);
     for (int c = 0; c < channels; ++c) {
         float* target = in.buffers[c];
@@ -374,6 +377,11 @@ int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
         }
         setBit(out.rendered, c, true);
     }
+    return finishDrive(handle, out);
+}
+
+// The transport's requests go out with every block the transport's device drives.
+int JackBridge::finishDrive(int handle, DriveOut& out) {
     int sent = 0;
     if (handle == transportHandle.load(std::memory_order_acquire) && out.events.records != nullptr) {
         const int room = std::min(out.events.capacity, static_cast<int>(maxEventsOut));

@@ -39,8 +39,11 @@ public:
     // While a device is open, the bridge's thread looks at wanted channels and the transport
     // this often; with none open it rests, and the client leaves the server's cycle.
     static constexpr int pollMilliseconds { 10 };
-    // Samples kept per channel between the bridge's cycle and the engine's blocks.
-    static constexpr std::size_t tapSamples { 16384 };
+    // The largest engine block the bridge renders; a larger one is left unrendered.
+    static constexpr std::size_t largestBlock { 8192 };
+    // Samples kept per channel between the bridge's cycle and the engine's blocks: the
+    // reading falls back by two blocks once it is four behind, so four of the largest fit.
+    static constexpr std::size_t tapSamples { 4 * largestBlock };
     static constexpr std::int32_t maxEventsOut { 64 };
     // MIDI messages waiting per event bus between a block and the bridge's next cycle.
     static constexpr std::size_t midiSlots { 1024 };
@@ -128,6 +131,7 @@ private:
     void connectMidi(Open& device);
     void sendMidi(Open& device, const EventBuffer& events);
     void writeMidi(MidiOut& out, std::uint32_t frames);
+    int finishDrive(int handle, DriveOut& out);
     void followTransport();
     bool anyOpen() const;
     void followOpenDevices();

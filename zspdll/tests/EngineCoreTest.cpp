@@ -357,7 +357,7 @@ TEST(EngineCore, DriverQueriesAnswerForTheNullDriver) {
     EXPECT_EQ(VE_addChannels(2), 6);
     EXPECT_EQ(VE_setQORNDriver("No Such Driver", 0), 0);
     EXPECT_STRNE(VE_getQORNError(), "");
-    EXPECT_LT(VE_enableThreadedProcessing(-1), 0);
+    EXPECT_EQ(VE_enableThreadedProcessing(-1), std::thread::hardware_concurrency() > 1 ? 0 : -1) << "off at first";
 }
 
 TEST(EngineCore, PortListPicksTheDriverOutputs) {

@@ -10,6 +10,7 @@
 #include "testsupport/engine/JackServer.h"
 #include "testsupport/engine/MemorySource.h"
 
+#include "zspdll/Engine.h"
 #include "zspdll/RealtimeScope.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,34 @@ TEST(RealtimeRules, RenderingAllocatesAndLocksNothingAfterWarmUp) {
     VE_scrubFeedEnd();
     VE_record(0, 1u << 7);
     session.render(1);
+    removeHooks();
+}
+
+// With Multi Processing the threads that share the strips run them inside blocks too.
+TEST(RealtimeRules, SharedStripsAllocateAndLockNothing) {
+    if (!RealtimeProbe::available()) GTEST_SKIP() << "no allocation probe under the thread sanitizer";
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "a single processor shares nothing";
+    makeSource();
+    EngineSession::Options options;
+    options.channels = 64;
+    options.blockSize = zsp::Mixer::sharedFromStripFrames / options.channels;
+    options.input = noise;
+    EngineSession session(options);
+    ASSERT_EQ(VE_enableThreadedProcessing(1), 1);
+    useEverything(options.channels);
+    VE_posit(0);
+    VE_locateParamFeeder(0);
+    VE_startNow();
+    session.render(20, false);
+    RealtimeProbe::reset();
+    for (int block = 0; block < 200; ++block) {
+        VE_setParam(40, VE_ParamGains, 16384 - block, 100 + block, 0);
+        session.driver->renderBlocks(1, false);
+    }
+    EXPECT_EQ(RealtimeProbe::allocations(), 0);
+    EXPECT_EQ(RealtimeProbe::locks(), 0);
+    EXPECT_EQ(zsp::Engine::instance().core().mixedChannels(), options.channels);
+    VE_enableThreadedProcessing(0);
     removeHooks();
 }
 

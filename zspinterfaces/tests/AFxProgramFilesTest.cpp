@@ -313,13 +313,17 @@ TEST(AFxProgramFiles, TheFileDialogsSaveAndLoadTheSlotsProgramAndBank) {
     EXPECT_EQ(AFxManager::loadBank(*into), 1);
     EXPECT_EQ(target.values, source.values);
     dialog.name = "Missing.fxp";
-    EXPECT_EQ(AFxManager::loadProgram(*into), -1) << "a file that cannot be opened";
+    EXPECT_EQ(AFxManager::loadProgram(*into), AFxManager::fileNotOpened) << "a file that cannot be opened";
+    testsupport::writeFile(folder.file("Noise.fxp"), "not a program at all");
+    dialog.name = "Noise.fxp";
+    EXPECT_EQ(AFxManager::loadProgram(*into), AFxManager::fileRefused) << "a file of other contents";
     dialog.cancel = true;
     EXPECT_EQ(AFxManager::saveProgram(*from), 0);
     EXPECT_EQ(AFxManager::loadBank(*into), 0);
-    EXPECT_EQ(dialog.captions, (std::vector<std::string> {
-                                   "Save Chorus Effect", "Save Chorus Bank", "Open Effect Program", "Open Effect Bank",
-                                   "Open Effect Program", "Save Chorus Effect", "Open Effect Bank" }));
+    EXPECT_EQ(dialog.captions,
+              (std::vector<std::string> { "Save Chorus Effect", "Save Chorus Bank", "Open Effect Program",
+                                          "Open Effect Bank", "Open Effect Program", "Open Effect Program",
+                                          "Save Chorus Effect", "Open Effect Bank" }));
 }
 
 // Python's struct module, which nobody here wrote, reads the saved bank's big-endian fields.

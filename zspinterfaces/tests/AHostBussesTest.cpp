@@ -167,4 +167,25 @@ TEST(AHostBusses, LevelsReachTheEngineForAPairInUse) {
     EXPECT_EQ(calls[0].integer(3), 16384);
 }
 
+// A timed level reaches the engine for its sample beside the partner's level of now; the
+// table's own level stays until the mixer shows the value.
+TEST(AHostBusses, ATimedLevelIsScheduledForItsSample) {
+    EngineSession session(driverOf(2, 8, 4));
+    AHostBusses busses;
+    busses.setOutputLevel(0, 0x6500);
+    busses.setOutputLevel(1, 0x6500);
+    VeCallLog log;
+    busses.scheduleOutputLevel(96000, 1, 0);
+    busses.scheduleOutputLevel(96000, 4, 0x6500);
+    EXPECT_TRUE(log.callsTo("VE_setParam").empty()) << "nothing applies at once";
+    const std::vector<VeCallLog::Call> calls = log.callsTo("VE_scheduleParam");
+    ASSERT_EQ(calls.size(), 1u) << "the pair of port 4 is not in use";
+    EXPECT_EQ(calls[0].integer(0), 96000);
+    EXPECT_EQ(calls[0].integer(1), 0);
+    EXPECT_EQ(calls[0].integer(2), VE_ParamOutputLevels);
+    EXPECT_EQ(calls[0].integer(3), 16384) << "the partner keeps unity";
+    EXPECT_EQ(calls[0].integer(4), 0);
+    EXPECT_EQ(busses.getOutputLevel(1), 0x6500);
+}
+
 }  // namespace zsp::test

@@ -253,6 +253,31 @@ TEST_F(Lv2TranslatedPlugins, AreFoundRecordsOfTheTranslatedKindWithTheUseSwitchA
     EXPECT_FALSE(manager->isEnabled(manager->findRecord(manager.index(ampName))->recordId));
 }
 
+// Of two plug-ins of one name the key names the one it was made from, by the class
+// identifier of its URI; a key of the older form still finds a plug-in of the name.
+TEST_F(Lv2TranslatedPlugins, KeysNameAPluginByItsUriAmongPluginsOfOneName) {
+    addTranslator();
+    writeDescribedBundle(lv2.file("bundles") + "/other-amp.lv2", "http://example.org/plugins/other-amp", ampName);
+    ManagerSession manager;
+    std::vector<const AFxPluginRecord*> namesakes;
+    for (int index = 0; index < manager->getFoundCount(); ++index) {
+        const AFxPluginRecord* record = manager->findFound(index);
+        if (record != nullptr && record->kind == AFxPluginRecord::kindTranslated && record->name == ampName)
+            namesakes.push_back(record);
+    }
+    ASSERT_EQ(namesakes.size(), 2u) << "two plug-ins named " << ampName;
+    for (const AFxPluginRecord* record : namesakes) {
+        const std::string key = AFxManager::makePluginKey(*record);
+        EXPECT_EQ(key.substr(0, 2), "13");
+        EXPECT_EQ(key.substr(34), ampName);
+        std::string name;
+        EXPECT_EQ(manager->findPluginByKey(key, name, 0), record->pluginIndex) << record->uri;
+        EXPECT_EQ(name, ampName);
+    }
+    EXPECT_EQ(manager->findPluginByKey("13" + std::string(32, '0') + ampName, 0), -1) << "an unknown identifier";
+    EXPECT_GE(manager->findPluginByKey(std::string("Direct X ") + ampName, 0), 0) << "the older form, by name";
+}
+
 TEST_F(Lv2TranslatedPlugins, RunThroughTheTranslatorWithControlPortsAsParameters) {
     addTranslator();
     ManagerSession manager;

@@ -228,6 +228,31 @@ TEST_F(StoredEffects, TheOutputBusTableComesBackWithTheRecord) {
     EXPECT_EQ(ZSPHostLink::current().copyBusTable(), image);
 }
 
+// A project read while the engine is closed has no busses to give its table to: the next
+// save still holds the table, and the engine takes it when it opens.
+TEST_F(StoredEffects, ATableReadWhileTheEngineIsClosedIsSavedAndTakenWhenItOpens) {
+    AHostBusses::global()->setOutputName(0, "Desk");
+    FSharedHolder<FMemoryStream> stream = settingsStream();
+    ASSERT_TRUE(throughProject(*mixer, *stream, true));
+    const std::vector<unsigned char> image = ZSPHostLink::current().copyBusTable();
+    ASSERT_FALSE(image.empty());
+
+    deleteHostBusses();
+    ASSERT_TRUE(throughProject(*mixer, *stream, false));
+    FSharedHolder<FMemoryStream> saved = settingsStream();
+    ASSERT_TRUE(throughProject(*mixer, *saved, true));
+    const std::string written(reinterpret_cast<const char*>(saved->getData()), saved->getLength());
+    EXPECT_NE(written.find(std::string(image.begin(), image.end())), std::string::npos)
+        << "the table read is saved again";
+
+    ZSPHostLink::current().engineOpened();
+    std::string name;
+    ASSERT_TRUE(AHostBusses::global()->getOutputName(0, name, true));
+    EXPECT_EQ(name, "Desk");
+    ZSPHostLink::current().engineClosing();
+    createHostBusses();
+}
+
 TEST(PluginKeys, AKeyNamesItsPluginByIdAndName) {
     EngineSession session;
     PluginFolder folder;

@@ -24,6 +24,7 @@
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
 #include "gui/tests/WindowFixture.h"
+#include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -260,6 +261,40 @@ TEST_F(Deck, InsertedAndRemovedChannelsAreNumberedOnTheIdleTick) {
     deck->idleTick();
     EXPECT_EQ(mixer().getNumChannels(), 1);
     EXPECT_EQ(VE_getNumChannels(), 2);
+}
+
+// A track's link number is the kind of channel it owns: a group channel track (4) gets a
+// submixer channel numbered after the audio channels, an audio track (1) an audio channel;
+// each goes with the track.
+TEST_F(Deck, ATrackOwnsAChannelOfTheKindItsLinkNames) {
+    ASSERT_TRUE(deck->activate());
+    auto* group = dynamic_cast<ZSPChannel*>(deck->createTrackChannel(ZSPChannelLayout::kindSubmixer, 0));
+    auto* audio = dynamic_cast<ZSPChannel*>(deck->createTrackChannel(ZSPChannelLayout::kindAudio, 1));
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(group->getKind() & ZSPChannel::submixerKind, ZSPChannel::submixerKind);
+    EXPECT_EQ(audio->getKind() & ZSPChannel::submixerKind, 0);
+    EXPECT_NE(std::string(group->getNameText().getChars()).find("Group Channel"), std::string::npos);
+    deck->idleTick();
+    EXPECT_EQ(deck->channelOnNumber(ZSPChannelLayout::firstSubmixer), group);
+    EXPECT_EQ(deck->channelOnNumber(0), audio);
+
+    EXPECT_TRUE(deck->releaseTrackChannel(group));
+    deck->idleTick();
+    EXPECT_EQ(deck->channelOnNumber(ZSPChannelLayout::firstSubmixer), nullptr);
+    EXPECT_EQ(mixer().getNumChannels(), 1);
+}
+
+// A take is named after its channel: a rename, from the track or in the mixer's name field,
+// names the next take at once, before the channels are numbered again.
+TEST_F(Deck, ARenamedChannelRecordsUnderItsNewName) {
+    ZSPChannel* channel = addChannel(0, false);
+    ASSERT_TRUE(deck->activate());
+    ASSERT_EQ(deck->channelOnNumber(0), channel);
+    channel->setName("Vocals");
+    EXPECT_STREQ(deck->getRecordName(0).getChars(), "Vocals");
+    static_cast<UStringValue*>(channel->getParameter(ZSPChannel::nameId))->setTextByUser("Lead");
+    EXPECT_STREQ(deck->getRecordName(0).getChars(), "Lead");
 }
 
 // Numbers 0 and 1 taken, the second channel switched to stereo would pair with the first:

@@ -30,10 +30,16 @@ public:
     int countOutputPorts() const override { return 8; }
     bool isOutputPortActive(int port) const override { return port < 8 && activePorts[port]; }
     void setOutputPortLevel(int port, int level) override { levels[port] = level; }
+    void scheduleOutputPortLevel(std::int64_t sample, int port, int level) override {
+        scheduled[port] = level;
+        samples.push_back(sample);
+    }
     void setOutputPairActive(int pair, bool on) override { activePorts[2 * pair] = activePorts[2 * pair + 1] = on; }
 
     bool activePorts[8] { true, true, true, true, false, false, false, false };
     std::map<int, int> levels;
+    std::map<int, int> scheduled;
+    std::vector<std::int64_t> samples;
 };
 
 // Keeps what is recorded for automation.
@@ -163,11 +169,14 @@ TEST(MasterOutputs, VolumeAutomationHonoursLinksAndTheUsersHold) {
         { 2, 15000, false, { { 2, 15000 }, { 3, 15000 } } },
     };
     for (const Step& step : steps) {
-        table.levels.clear();
+        table.scheduled.clear();
+        table.samples.clear();
         if (step.locked) outputs.getOutputVolume(step.port)->lockUserEdit();
         outputs.scheduleVolume(480.0, step.port, step.level);
         outputs.getOutputVolume(step.port)->unlockUserEdit();
-        EXPECT_EQ(table.levels, step.sent) << "port " << step.port;
+        EXPECT_EQ(table.scheduled, step.sent) << "port " << step.port;
+        EXPECT_EQ(table.samples, std::vector<std::int64_t>(step.sent.size(), 480)) << "port " << step.port;
+        EXPECT_TRUE(table.levels.empty()) << "port " << step.port << ": nothing applies before its sample";
     }
 
     EXPECT_TRUE(outputs.applyVolume(6, 0.5f));

@@ -42,6 +42,25 @@ void putWordAt(FMemoryStream& stream, int offset, std::int32_t word) {
     for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint32_t>(word) >> (24 - 8 * i));
 }
 
+// A host that stores a slot's state as its plug-in index and counts the states it placed.
+struct InsertStateHost : TableHostLink {
+    int placed { 0 };
+    bool writeInsertState(int channel, int slot, FStream& out) const override {
+        return out.writeInt32(getInsertEffect(channel, slot));
+    }
+    bool readInsertState(ZSPMixerDevice*, int channel, int slot, FStream& in) override {
+        std::int32_t plugin = -1;
+        if (!in.readInt32(plugin)) return false;
+        ++placed;
+        setInsertEffect(channel, slot, plugin);
+        return true;
+    }
+    bool checkInsertState(FStream& in) override {
+        std::int32_t plugin = -1;
+        return in.readInt32(plugin);
+    }
+};
+
 struct MixerSettingsFile : ::testing::Test {
     MixerSettingsFile() {
         alertsShown.clear();
@@ -82,7 +101,7 @@ struct MixerSettingsFile : ::testing::Test {
         return levels;
     }
 
-    TableHostLink host;
+    InsertStateHost host;
     PStudio studio;
     ZSPMixerDevice* mixer { new ZSPMixerDevice };
     std::vector<ZSPChannel*> channels;
@@ -191,6 +210,32 @@ TEST_F(MixerSettingsFile, AFileOfAnotherKindOrADamagedOneIsRefusedWhole) {
         EXPECT_EQ(volumes(), (std::vector<int> { 1, 1, 1 })) << row.what;
         EXPECT_EQ(value(mfx0 + 3).getValue(), 5) << row.what;
     }
+}
+
+// Checking a file reads the channels' insert states past: a refused file leaves the live
+// plug-ins as they are, and a good one places each stored insert once.
+TEST_F(MixerSettingsFile, ARefusedLoadLeavesTheLiveInsertsAndALoadPlacesEachOnce) {
+    host.plugins = { "Gain", "Delay" };
+    host.setInsertEffect(0, 1, 1);
+    host.setInsertEffect(2, 3, 0);
+    FSharedHolder<FMemoryStream> everything = saved(ZSPMixerSettingsFile::saveAll);
+    host.setInsertEffect(0, 1, 0);
+    host.setInsertEffect(2, 3, -1);
+    FSharedHolder<FMemoryStream> cut(new FMemoryStream);
+    cut->writeBytes(everything->getData(), everything->getLength() - 9);
+    cut->rewind();
+
+    EXPECT_FALSE(ZSPMixerSettingsFile::load(*mixer, ZSPMixerSettingsFile::loadAll, *cut));
+    EXPECT_EQ(host.placed, 0);
+    EXPECT_EQ(host.getInsertEffect(0, 1), 0);
+    EXPECT_EQ(host.getInsertEffect(2, 3), -1);
+
+    alertsShown.clear();
+    EXPECT_TRUE(ZSPMixerSettingsFile::load(*mixer, ZSPMixerSettingsFile::loadAll, *everything))
+        << (alertsShown.empty() ? std::string() : alertsShown.front());
+    EXPECT_EQ(host.placed, 2);
+    EXPECT_EQ(host.getInsertEffect(0, 1), 1);
+    EXPECT_EQ(host.getInsertEffect(2, 3), 0);
 }
 
 // The menu's handler asks for the file with the command's title, saves or loads it, and

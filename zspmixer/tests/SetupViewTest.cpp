@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -317,8 +318,9 @@ TEST_F(EngineSetup, TheExpertDialogShowsDefaultsAndStoresOnlyOnOk) {
         EXPECT_EQ(shown.read, 1);
         EXPECT_EQ(shown.write, 1) << "shown on when nothing is stored";
         EXPECT_EQ(shown.latency, 1);
-        EXPECT_EQ(shown.threads, 0) << "the engine cannot process in threads";
-        EXPECT_FALSE(shown.threadsEnabled);
+        const bool processors = std::thread::hardware_concurrency() > 1;
+        EXPECT_EQ(shown.threads, processors ? 1 : 0) << "on unless the engine cannot process in threads";
+        EXPECT_EQ(shown.threadsEnabled, processors);
     }
     EXPECT_TRUE(page->isChanged());
     EXPECT_EQ(storedInt(ZSPDeck::audioPriorityKey), 2);
@@ -326,7 +328,7 @@ TEST_F(EngineSetup, TheExpertDialogShowsDefaultsAndStoresOnlyOnOk) {
     EXPECT_EQ(storedInt(ZSPDeck::unbufferedReadKey), 1);
     EXPECT_EQ(storedInt(ZSPDeck::unbufferedWriteKey), 1);
     EXPECT_EQ(storedInt(ZSPDeck::lowerLatencyKey), 1);
-    EXPECT_EQ(storedInt(ZSPDeck::multiProcessingKey), 0);
+    EXPECT_EQ(storedInt(ZSPDeck::multiProcessingKey), std::thread::hardware_concurrency() > 1 ? 1 : 0);
 }
 
 TEST_F(EngineSetup, MultiProcessingIsSwitchedInTheEngineAtOnceAndCancelStoresNothing) {
@@ -339,6 +341,8 @@ TEST_F(EngineSetup, MultiProcessingIsSwitchedInTheEngineAtOnceAndCancelStoresNot
     std::int32_t value = 0;
     EXPECT_FALSE(stored(ZSPDeck::multiProcessingKey, value));
     EXPECT_FALSE(dialog->isAccepted());
+    // The engine is the process's: the next tests find it as they always did.
+    VE_enableThreadedProcessing(0);
 }
 
 TEST_F(EngineSetup, TheRecordFilesDialogEditsTheSelectedNameAndOkGivesEveryNameBack) {

@@ -79,9 +79,12 @@ bool ZSPTrackKinds::hasAutomationTrackFor(MRoot* root, const char* device) {
     return false;
 }
 
+// The track owns its group channel as an audio track owns its channel: the deck makes a
+// submixer channel when the track comes into the project and removes it with the track, and
+// the channel's settings travel in the track's channel state.
 CmObject* ZSPTrackKinds::createGroupChannel(CmObject* argument) {
     PDeviceLink link;
-    link.kind = PDeviceLink::kindChannel;
+    link.kind = PDeviceLink::kindDeviceNumber;
     link.name = multitrackDevice;
     link.number = groupChannelKind;
     return new MAutomationTrackEvent(rootOf(argument), link);

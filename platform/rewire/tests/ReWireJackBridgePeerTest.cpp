@@ -70,8 +70,9 @@ int openBridgeAndFind(const char* name, DeviceInfo& info) {
 // Drives one device block by block as the engine would.
 class Driver {
 public:
-    explicit Driver(int handle) : handle(handle) {
-        in->frames = blockFrames;
+    explicit Driver(int handle, int frames = blockFrames)
+        : handle(handle), buffers(maxChannels, std::vector<float>(static_cast<std::size_t>(frames))) {
+        in->frames = frames;
         out->events.capacity = static_cast<int>(records.size());
         out->events.records = records.data();
     }
@@ -97,10 +98,20 @@ public:
         for (int i = 0; i < out->events.count; ++i) seen.push_back(records[static_cast<std::size_t>(i)]);
         return true;
     }
-    float peak(int channel) const {
+    float peak(int channel) const { return peak(channel, 0, buffers[static_cast<std::size_t>(channel)].size()); }
+    // The peak of the frames from first up to end.
+    float peak(int channel, std::size_t first, std::size_t end) const {
+        const std::vector<float>& samples = buffers[static_cast<std::size_t>(channel)];
         float largest = 0.0f;
-        for (float sample : buffers[static_cast<std::size_t>(channel)]) largest = std::max(largest, std::fabs(sample));
+        for (std::size_t f = first; f < end && f < samples.size(); ++f)
+            largest = std::max(largest, std::fabs(samples[f]));
         return largest;
+    }
+    // Whether the last block marked the channel rendered.
+    bool rendered(int channel) const { return testBit(out->rendered, channel); }
+    void clear(int channel) {
+        std::fill(buffers[static_cast<std::size_t>(channel)].begin(), buffers[static_cast<std::size_t>(channel)].end(),
+                  0.0f);
     }
     // Drives blocks until a request of the type came; the request, or null.
     const Event* waitForRequest(std::uint16_t type) {
@@ -120,7 +131,7 @@ private:
     int handle;
     std::unique_ptr<DriveIn> in { std::make_unique<DriveIn>() };
     std::unique_ptr<DriveOut> out { std::make_unique<DriveOut>() };
-    std::vector<std::vector<float>> buffers { maxChannels, std::vector<float>(blockFrames) };
+    std::vector<std::vector<float>> buffers;
     std::vector<Event> records { 64 };
     std::vector<Event> midi;
 };
@@ -204,6 +215,40 @@ TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransport
     }
     int ok = 0;
     EXPECT_EQ(RWM2IsCloseDeviceOK(handle, &ok), 1);
+    EXPECT_EQ(RWM2CloseDevice(handle), 1);
+    EXPECT_EQ(RWM2Close(), 1);
+}
+
+// Engine blocks of 8192 frames are filled whole once the bridge has them; a block larger than
+// the bridge can carry is left unrendered rather than marked rendered with stale samples.
+TEST(ReWireJackBridgePeer, LargeBlocksAreRenderedWholeOrNotAtAll) {
+    SimpleClientServer peer;
+    ASSERT_TRUE(peer.server.running()) << "jackd did not start";
+    ASSERT_TRUE(peer.simple.started());
+    auto info = std::make_unique<DeviceInfo>();
+    const int index = openBridgeAndFind("jack_simple_client", *info);
+    ASSERT_GE(index, 0);
+    int handle = 0;
+    ASSERT_EQ(RWM2OpenDevice(index, &handle), 1);
+    {
+        constexpr std::size_t large = JackBridge::largestBlock;
+        Driver driver(handle, static_cast<int>(large));
+        driver.want(0);
+        const bool sounding = testsupport::waitUntil(
+            [&driver] {
+                driver.clear(0);
+                return driver.drive() && driver.peak(0, 0, large / 4) > 0.05f;
+            },
+            10s, 5ms);
+        ASSERT_TRUE(sounding) << "the sine reaches the channel";
+        EXPECT_TRUE(driver.rendered(0));
+        EXPECT_GT(driver.peak(0, large - large / 4, large), 0.05f) << "the block's last quarter carries the sine too";
+
+        Driver larger(handle, static_cast<int>(2 * large));
+        larger.want(0);
+        ASSERT_TRUE(larger.drive());
+        EXPECT_FALSE(larger.rendered(0)) << "a block beyond the bridge's taps";
+    }
     EXPECT_EQ(RWM2CloseDevice(handle), 1);
     EXPECT_EQ(RWM2Close(), 1);
 }

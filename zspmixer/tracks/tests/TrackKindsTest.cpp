@@ -88,7 +88,7 @@ TEST_F(TrackKindsTest, GroupChannelTracksHaveNoLimit) {
     for (int i = 0; i < 3; ++i) {
         MEvent* group = create("Group Channel");
         ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->getTrack()->getLink().kind, PDeviceLink::kindChannel);
+        EXPECT_EQ(group->getTrack()->getLink().kind, PDeviceLink::kindDeviceNumber);
         EXPECT_EQ(group->getTrack()->getLink().number, 4);
         EXPECT_EQ(group->getTrack()->getLink().name, "ZSP Multitrack");
     }
