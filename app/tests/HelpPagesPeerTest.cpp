@@ -99,10 +99,14 @@ TEST_F(HelpPagesPeerTest, TheHelpKeyAndTheHelpButtonsOpenTheirWindowsPages) {
     ASSERT_NO_FATAL_FAILURE(pressDialogsHelp({ "File", "Preferences..." }, "preferences.html", "Preferences"));
     ASSERT_NO_FATAL_FAILURE(pressDialogsHelp({ "File", "Key Commands..." }, "key-commands.html", "Key Commands"));
 
+    // The marker window comes to the front inside the frame, its caption the active one.
     ASSERT_TRUE(choose({ "Project", "Markers" })) << contentsOf(errors);
-    const peer::TextProbe markerColumn("Description");
-    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && shot.find(markerColumn, left, top); }))
-        << "the marker window inside the frame";
+    int markerLeft = left;
+    int markerTop = top;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(markerLeft, markerTop) && (markerLeft != left || markerTop != top);
+    })) << "the marker window; "
+        << contentsOf(errors);
     ASSERT_NO_FATAL_FAILURE(pressHelpKey("marker-window.html", "Marker"));
     ASSERT_TRUE(choose({ "Window", "Windows..." })) << contentsOf(errors);
     ASSERT_TRUE(peer::waitUntil([] { return shows("^Windows"); }));
