@@ -153,7 +153,8 @@ class PApplication : public GApplication {
     // The project takes the play focus from the one that had it.
     void activateProject(PArrangement* document);
     // Without a plug-in manager there is nobody to tell.
-    void knobModeChanged(int) override { }
+    // The chosen knob mode reaches every loaded plug-in.
+    void knobModeChanged(int mode) override;
     GDocument* getActiveDocument() override;
     // The project file type.
     const FFileType* getDocumentFileType() override;

@@ -308,3 +308,7 @@ void PApplication::rebuildDevicesMenu() {
     if (PStudio* studio = PStudio::get()) studio->fillPanelMenu(devicesMenu);
     addLines(devicesMenu, programmenus::devicesTailLines, std::size(programmenus::devicesTailLines), devicesCategory);
 }
+
+void PApplication::knobModeChanged(int mode) {
+    if (AFxManager* manager = AFxManager::global()) manager->setKnobMode(mode);
+}

@@ -7,6 +7,7 @@
 #include "devices/PStudio.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UHelpButton.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UStringList.h"
@@ -228,7 +229,11 @@ void PStudioSetupDialog::showDeviceSetup(PDevice* device) {
     selectedDevice = device;
     if (helpButton) helpButton->setEnabled(device != nullptr);
     if (!device) return;
-    setHelpTopic((std::string(helpTopicPrefix) + device->getClassName()).c_str());
+    const std::string topic = std::string(helpTopicPrefix) + device->getClassName();
+    if (auto* button = dynamic_cast<UHelpButton*>(helpButton))
+        button->setTopic(topic.c_str());
+    else
+        setHelpTopic(topic.c_str());
     CmObject* made = device->openWindow(setupViewKind);
     setupView = dynamic_cast<UView*>(made);
     if (!setupView) {

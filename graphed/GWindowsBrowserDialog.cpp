@@ -35,6 +35,7 @@ GWindowsBrowserDialog::GWindowsBrowserDialog(const char* title)
     : UModalDialog(URect(0, 0, dialogWidth, dialogHeight), dialogStyle, title) {
     view = new GWindowsBrowserView(URect(0, 0, dialogWidth, dialogHeight), true);
     addSubview(view);
+    setHelpTopic(GWindowsBrowserView::helpTopic);
     setSize(UPoint(view->getWidth(), view->getHeight()));
     center();
 }

@@ -56,6 +56,7 @@ GWindowsBrowserWindow::GWindowsBrowserWindow(const char* title)
     view->setFrame(getClientRect(), true);
     view->setAutosizeFlags(AutosizeMask);
     addSubview(view);
+    setHelpTopic(GWindowsBrowserView::helpTopic);
     const std::int32_t x = browserGeometry(browserXKey, -1);
     if (x == -1) {
         center();

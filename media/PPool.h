@@ -30,6 +30,7 @@ class GTreeEntry;
 class MRoot;
 class PImportSource;
 class PMediaDescriptor;
+class PPoolFileProgress;
 class PPoolOwner;
 class PPoolWindow;
 struct UTranslationRecord;
@@ -121,6 +122,9 @@ class PPool : public MProjectPool {
     static constexpr const char* freezeForArchiveText { "Freeze edits for archive?" };
     static constexpr const char* archiveTitle { "Prepare Archive" };
     static constexpr const char* assemblingText { "Assembling media..." };
+    // The file line of an edited clip's copy, before the file's name, and the steps of its bar.
+    static constexpr const char* copyingFileText { "Copying File: " };
+    static constexpr int framesProgressSteps { 1000 };
     static constexpr const char* notCopiedText { "Error: Some files have not been copied!" };
     // Renaming.
     static constexpr const char* fileMissingText { "The file is missing!" };
@@ -360,7 +364,8 @@ private:
     struct ArchiveList;
     ArchiveList collectArchiveList();
     bool copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath* audio, bool& changed, bool& failed);
-    bool copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio);
+    // The copy reports to progress, whose abort stops it inside the file.
+    bool copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio, PPoolFileProgress* progress);
     bool confirmReplacing(const std::vector<PMediaDescriptor*>& clips);
     void runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode);
     FNPath* convertedPath(PMediaDescriptor* clip, const FFileType* type, int mode) const;

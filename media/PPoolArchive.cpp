@@ -10,10 +10,13 @@
 #include "media/PEngineFileRelease.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
+#include "media/PPoolFileProgress.h"
 #include "media/PPoolInteraction.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 // What a run copies or freezes, and the one answer of each question: 0 not asked, 1 yes, 2 no.
@@ -92,7 +95,7 @@ bool PPool::liesInProjectFolder(PMediaDescriptor* medium) const {
 // True when the user aborted.
 bool PPool::copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath* audio, bool& changed, bool& failed) {
     PPoolInteraction* user = PPoolInteraction::current();
-    if (user) user->beginProgress(archiveTitle, assemblingText, static_cast<int>(media.size()), true);
+    if (user) user->beginFilesProgress(archiveTitle, assemblingText, static_cast<int>(media.size()));
     bool aborted = false;
     {
         PEngineFileRelease release;
@@ -101,7 +104,13 @@ bool PPool::copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath*
                 aborted = true;
                 break;
             }
-            const bool copied = copyMediumIntoProject(medium, audio);
+            // An abort inside the file leaves no part of it: the copy takes its file away.
+            PPoolFileProgress progress;
+            const bool copied = copyMediumIntoProject(medium, audio, &progress);
+            if (progress.wasAborted()) {
+                aborted = true;
+                break;
+            }
             changed = changed || copied;
             failed = failed || !copied;
             if (user) user->advanceProgress();
@@ -111,25 +120,33 @@ bool PPool::copyIntoProject(const std::vector<PMediaDescriptor*>& media, FNPath*
     return aborted;
 }
 
-bool PPool::copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio) {
+bool PPool::copyMediumIntoProject(PMediaDescriptor* medium, FNPath* audio, PPoolFileProgress* progress) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     auto* source = dynamic_cast<FNPath*>(medium->getFile(0));
     FNPath* folder = medium->isKindOf(PMediaDescriptor::audioClipClass) && audio ? audio : getProjectDirectory();
     if (!files || !source || !folder) return false;
     // Listed from inside the project folder: its edits go into its own file.
-    if (liesInProjectFolder(medium)) return medium->freezeEdits(0, source, nullptr);
+    if (liesInProjectFolder(medium)) return medium->freezeEdits(0, source, progress);
     FSharedHolder<FNPath> target(new FNPath(source->getNameText().getChars(), folder, FNPath::fileKind));
     target->setFileType(&source->getFileType());
     target->makeUnique();
     if (AudioStream* edited = medium->hasEditHistory() ? medium->getEditedAudio() : nullptr) {
-        FSharedHolder<AudioFile> written(PAudioCopy::copyAudioToNewFile(edited, target.get(), nullptr));
+        const std::int64_t frames = std::max<std::int64_t>(edited->getLength(), 1);
+        progress->setText((std::string(copyingFileText) + source->getNameText().getChars()).c_str());
+        progress->setMin(0);
+        progress->setMax(framesProgressSteps);
+        const PAudioCopy::Progress reportFrames = [progress, frames](std::int64_t done) {
+            progress->setValue(static_cast<int>(done * framesProgressSteps / frames));
+            return !progress->wasAborted();
+        };
+        FSharedHolder<AudioFile> written(PAudioCopy::copyAudioToNewFile(edited, target.get(), reportFrames));
         if (!written) return false;
         written.reset();
         // The new file holds the edited audio: the clip reads it as it is, not through the old edits.
         if (!medium->takeAudioFile(target.get(), true)) return false;
     } else {
         // A file path as destination comes back as it is, without a reference of its own.
-        if (files->copyFile(source, target.get(), nullptr) != target.get()) return false;
+        if (files->copyFile(source, target.get(), progress) != target.get()) return false;
         const FSharedHolder<FNPath> own(new FNPath(*target));
         medium->setFile(own.get(), 0);
     }

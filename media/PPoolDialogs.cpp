@@ -8,6 +8,7 @@
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UFileFinder.h"
 #include "gui/windows/UFileSelector.h"
+#include "gui/windows/UMultiStepProgressDialog.h"
 #include "gui/windows/UProgressDialog.h"
 #include "media/PFilePreview.h"
 #include "media/PFilePreviewView.h"
@@ -93,13 +94,34 @@ void PPoolDialogs::beginProgress(const char* title, const char* message, int ste
     progress->show();
 }
 
+void PPoolDialogs::beginFilesProgress(const char* title, const char* message, int files) {
+    endProgress();
+    aborted = false;
+    filesProgress = new UMultiStepProgressDialog(title, &aborted, 0);
+    filesProgress->setStepText(message ? message : "");
+    filesProgress->setStepMax(files);
+    progress = filesProgress;
+    progress->show();
+}
+
+void PPoolDialogs::showFileProgress(const char* text, int position, int maximum) {
+    if (!filesProgress) return;
+    filesProgress->setText(text ? text : "");
+    filesProgress->setMax(maximum);
+    filesProgress->setProgress(position);
+}
+
 void PPoolDialogs::advanceProgress() {
-    if (progress) progress->setProgress(progress->getProgress() + 1);
+    if (filesProgress)
+        filesProgress->setStepValue(filesProgress->getStepValue() + 1);
+    else if (progress)
+        progress->setProgress(progress->getProgress() + 1);
 }
 
 void PPoolDialogs::endProgress() {
     if (progress) progress->destroy();
     progress = nullptr;
+    filesProgress = nullptr;
 }
 
 bool PPoolDialogs::askConvertOptions(PConvertOptions& options) {

@@ -5,6 +5,7 @@
 
 #include "media/PPoolInteraction.h"
 
+class UMultiStepProgressDialog;
 class UProgressDialog;
 
 class PPoolDialogs : public PPoolInteraction {
@@ -26,6 +27,9 @@ public:
     void advanceProgress() override;
     void endProgress() override;
     bool progressAborted() override { return aborted; }
+    // The several files' dialog: a line and bar for the file above the steps' line and bar.
+    void beginFilesProgress(const char* title, const char* message, int files) override;
+    void showFileProgress(const char* text, int position, int maximum) override;
     bool askConvertOptions(PConvertOptions& options) override;
     bool askTime(const char* title, double& seconds) override;
     bool askImportOptions(const char* title, PImportOptions& options) override;
@@ -34,5 +38,6 @@ public:
 
 private:
     UProgressDialog* progress { nullptr };  // destroys itself
+    UMultiStepProgressDialog* filesProgress { nullptr };  // the progress, when it is over several files
     bool aborted { false };  // raised by the progress dialog's Abort
 };

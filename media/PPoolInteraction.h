@@ -49,6 +49,13 @@ public:
     virtual void endProgress() = 0;
     // True once the user aborted the open progress dialog.
     virtual bool progressAborted() { return false; }
+    // A progress dialog over several files, one step each, that also shows the file being
+    // worked on and a bar of its own for it (showFileProgress); always abortable.
+    virtual void beginFilesProgress(const char* title, const char* message, int files) {
+        beginProgress(title, message, files, true);
+    }
+    // The current step's file and how far its work got, out of maximum.
+    virtual void showFileProgress(const char* /*text*/, int /*position*/, int /*maximum*/) { }
     // The convert options dialog over the options; false when cancelled.
     virtual bool askConvertOptions(PConvertOptions& options) = 0;
     // A time the user types (seconds, starting from the given one); false when cancelled.

@@ -114,6 +114,7 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
     : PMixerWindow(URect(left, top, left + initialWidth, top + stripHeight + scrollBarHeight()), windowStyle, device),
       mixer(device) {
     setTitle(windowTitle);
+    setHelpTopic(helpTopic);
     const int height = stripHeight + scrollBarHeight();
     URect client = getClientRect();
     // Sizing the window stretches the row beside the control strip, which stays where it is.

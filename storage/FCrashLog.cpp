@@ -9,11 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
-#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <ucontext.h>
@@ -28,6 +26,9 @@ constexpr int handledCount = sizeof handledSignals / sizeof handledSignals[0];
 constexpr std::size_t pathCapacity = 4096;
 constexpr std::size_t alternateStackSize = 64 * 1024;
 constexpr mode_t logMode = 0600;
+constexpr int maxModules = 512;
+constexpr int maxSegments = 8;
+constexpr std::size_t modulePathCapacity = 128 * 1024;
 
 struct ExceptionCode {
     std::uint32_t code;
@@ -35,14 +36,28 @@ struct ExceptionCode {
 };
 
 constexpr ExceptionCode exceptionNames[] = {
-    { 0x80000002, "DATATYPE_MISALIGNMENT" }, { 0x80000003, "BREAKPOINT" },
-    { 0x80000004, "SINGLE_STEP" },           { 0xC0000005, "ACCESS_VIOLATION" },
-    { 0xC0000006, "IN_PAGE_ERROR" },         { 0xC000001D, "ILLEGAL_INSTRUCTION" },
-    { 0xC000008C, "ARRAY_BOUNDS_EXCEEDED" }, { 0xC000008E, "FLT_DIVIDE_BY_ZERO" },
-    { 0xC000008F, "FLT_INEXACT_RESULT" },    { 0xC0000090, "FLT_INVALID_OPERATION" },
-    { 0xC0000091, "FLT_OVERFLOW" },          { 0xC0000093, "FLT_UNDERFLOW" },
-    { 0xC0000094, "INT_DIVIDE_BY_ZERO" },    { 0xC0000095, "INT_OVERFLOW" },
-    { 0xC0000096, "PRIV_INSTRUCTION" },      { 0xC00000FD, "STACK_OVERFLOW" },
+    { 0x80000001, "GUARD_PAGE" },
+    { 0x80000002, "DATATYPE_MISALIGNMENT" },
+    { 0x80000003, "BREAKPOINT" },
+    { 0x80000004, "SINGLE_STEP" },
+    { 0xC0000005, "ACCESS_VIOLATION" },
+    { 0xC0000006, "IN_PAGE_ERROR" },
+    { 0xC0000008, "INVALID_HANDLE" },
+    { 0xC000001D, "ILLEGAL_INSTRUCTION" },
+    { 0xC0000025, "NONCONTINUABLE_EXCEPTION" },
+    { 0xC0000026, "INVALID_DISPOSITION" },
+    { 0xC000008C, "ARRAY_BOUNDS_EXCEEDED" },
+    { 0xC000008D, "FLT_DENORMAL_OPERAND" },
+    { 0xC000008E, "FLT_DIVIDE_BY_ZERO" },
+    { 0xC000008F, "FLT_INEXACT_RESULT" },
+    { 0xC0000090, "FLT_INVALID_OPERATION" },
+    { 0xC0000091, "FLT_OVERFLOW" },
+    { 0xC0000092, "FLT_STACK_CHECK" },
+    { 0xC0000093, "FLT_UNDERFLOW" },
+    { 0xC0000094, "INT_DIVIDE_BY_ZERO" },
+    { 0xC0000095, "INT_OVERFLOW" },
+    { 0xC0000096, "PRIV_INSTRUCTION" },
+    { 0xC00000FD, "STACK_OVERFLOW" },
 };
 
 struct InstalledState {
@@ -56,7 +71,6 @@ struct InstalledState {
     char timestampBlock[pathCapacity + 256] {};
     // Offset of local time from universal time at install, in seconds east.
     long localOffset { 0 };
-    const void* programBase { nullptr };
     struct sigaction previous[handledCount] { };
 };
 
@@ -148,27 +162,70 @@ struct ModulePlace {
     std::uint64_t offset { 0 };
 };
 
+// The loaded modules as the handler reads them: asking the loader (dladdr) there would
+// take the loader's lock, which the faulting thread may hold. The table is made while no
+// fault is handled; a new one is filled beside the one in use and then published.
+struct ModuleRecord {
+    // Shared objects and position-independent programs are loaded at a bias;
+    // their file addresses are relative to it.
+    std::uintptr_t bias { 0 };
+    const char* path { "" };
+    int segmentCount { 0 };
+    // The loadable segments in file order, as file addresses.
+    struct {
+        std::uintptr_t start;
+        std::uintptr_t size;
+    } segments[maxSegments] {};
+};
+
+struct ModuleTable {
+    ModuleRecord modules[maxModules] {};
+    int count { 0 };
+    char paths[modulePathCapacity] {};
+    std::size_t pathsUsed { 0 };
+};
+
+ModuleTable moduleTables[2];
+std::atomic<int> activeModuleTable { -1 };
+
+int addModule(dl_phdr_info* info, std::size_t, void* target) {
+    auto& table = *static_cast<ModuleTable*>(target);
+    if (table.count >= maxModules) return 1;
+    ModuleRecord& module = table.modules[table.count];
+    module = ModuleRecord {};
+    module.bias = info->dlpi_addr;
+    // The program itself has no name of its own in the loader's list.
+    const char* name = info->dlpi_name != nullptr && info->dlpi_name[0] != '\0' ? info->dlpi_name : state.programPath;
+    const std::size_t length = std::strlen(name) + 1;
+    if (table.pathsUsed + length <= sizeof table.paths) {
+        std::memcpy(table.paths + table.pathsUsed, name, length);
+        module.path = table.paths + table.pathsUsed;
+        table.pathsUsed += length;
+    }
+    for (int index = 0; index < info->dlpi_phnum && module.segmentCount < maxSegments; ++index) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[index];
+        if (segment.p_type != PT_LOAD) continue;
+        module.segments[module.segmentCount++] = { segment.p_vaddr, segment.p_memsz };
+    }
+    ++table.count;
+    return 0;
+}
+
 ModulePlace locate(std::uintptr_t address) {
     ModulePlace place;
-    Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(address), &info) == 0 || info.dli_fbase == nullptr) return place;
-    ElfW(Ehdr) header {};
-    if (!readMemory(reinterpret_cast<std::uintptr_t>(info.dli_fbase), &header, sizeof header)) return place;
-    // Shared objects and position-independent programs are loaded at a bias;
-    // their file addresses are relative to the load address.
-    const std::uintptr_t bias = header.e_type == ET_DYN ? reinterpret_cast<std::uintptr_t>(info.dli_fbase) : 0;
-    place.offset = address - bias;
-    place.path = info.dli_fbase == state.programBase || info.dli_fname == nullptr ? state.programPath : info.dli_fname;
-    const std::uintptr_t headers = reinterpret_cast<std::uintptr_t>(info.dli_fbase) + header.e_phoff;
-    int loadable = 0;
-    for (int index = 0; index < header.e_phnum; ++index) {
-        ElfW(Phdr) segment {};
-        if (!readMemory(headers + static_cast<std::uintptr_t>(index) * sizeof segment, &segment, sizeof segment)) break;
-        if (segment.p_type != PT_LOAD) continue;
-        ++loadable;
-        if (place.offset >= segment.p_vaddr && place.offset < segment.p_vaddr + segment.p_memsz) {
-            place.segment = loadable;
-            break;
+    const int active = activeModuleTable.load(std::memory_order_acquire);
+    if (active < 0) return place;
+    const ModuleTable& table = moduleTables[active];
+    for (int index = 0; index < table.count; ++index) {
+        const ModuleRecord& module = table.modules[index];
+        const std::uintptr_t offset = address - module.bias;
+        for (int segment = 0; segment < module.segmentCount; ++segment) {
+            const auto& range = module.segments[segment];
+            if (offset < range.start || offset - range.start >= range.size) continue;
+            place.path = module.path;
+            place.segment = segment + 1;
+            place.offset = offset;
+            return place;
         }
     }
     return place;
@@ -521,10 +578,10 @@ bool FCrashLog::install() {
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     state.localOffset = localtime_r(&now, &local) != nullptr ? local.tm_gmtoff : 0;
-    Dl_info program {};
-    if (dladdr(reinterpret_cast<void*>(getauxval(AT_PHDR)), &program) != 0) state.programBase = program.dli_fbase;
+    refreshModules();
 
-    // A stack overflow leaves no stack to report on: give this thread another one.
+    // A stack overflow leaves no stack to report on: give this thread another one. The
+    // threads started from now on get theirs as they start.
     stack_t current {};
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
         stack_t alternate {};
@@ -532,6 +589,7 @@ bool FCrashLog::install() {
         alternate.ss_size = sizeof alternateStack;
         sigaltstack(&alternate, nullptr);
     }
+    giveThreadsAlternateStacks();
     struct sigaction action { };
     action.sa_sigaction = &crashHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -547,4 +605,13 @@ void FCrashLog::remove() {
     for (int index = 0; index < handledCount; ++index)
         sigaction(handledSignals[index], &state.previous[index], nullptr);
     state.installed = false;
+}
+
+void FCrashLog::refreshModules() {
+    const int next = activeModuleTable.load(std::memory_order_acquire) == 0 ? 1 : 0;
+    ModuleTable& table = moduleTables[next];
+    table.count = 0;
+    table.pathsUsed = 0;
+    dl_iterate_phdr(&addModule, &table);
+    activeModuleTable.store(next, std::memory_order_release);
 }

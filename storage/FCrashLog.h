@@ -24,6 +24,17 @@ public:
     // Gives the signals back to what handled them before.
     static void remove();
     static bool isInstalled();
+    // Reads the list of loaded modules again for the handler, which names the module of
+    // every address from it; install reads it first, a caller that loaded a library may
+    // read it anew.
+    static void refreshModules();
+    // From install on, every thread the process starts gets an alternate signal stack of
+    // its own as it starts, so that a stack overflow on it still writes its report.
+    static void giveThreadsAlternateStacks();
+    // The calling thread's alternate signal stack, made unless it has one; it goes with
+    // the thread.
+    static void giveThreadAlternateStack();
+    static constexpr std::size_t threadAlternateStackSize = 64 * 1024;
 
     // Appends a report for an exception the message loop caught and went on
     // after: the header, the exception's description under the code of a

@@ -87,6 +87,17 @@ class TTimeValue : public UValue {
     // The program-wide option word; bit 0 "Show Timecode Subframes".
     static std::uint32_t getOptions();
     static void setOptions(std::uint32_t word);
+    // The option's preference: on the "Transport" page, stored in the defaults.
+    static constexpr const char* preferencesHookName { "TTimeValue" };
+    static constexpr const char* subframesPage { "Transport" };
+    static constexpr const char* subframesSection { "TTimeValue" };
+    static constexpr const char* subframesKey { "Show Timecode Subframes" };
+    static constexpr std::int32_t subframesPreferenceId { 1 };
+    // The start-up hook: adds the preference, which loads the stored choice.
+    static bool registerPreferences();
+    // The preference's load (option into the value) and apply (value into the option,
+    // the windows redrawn when it changed).
+    static void applySubframesPreference(UValue* value, int flag);
 
 private:
     void setTimeFlag(std::uint32_t flag, bool on);

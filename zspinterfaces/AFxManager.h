@@ -36,6 +36,11 @@ class AFxManager : public CmObject {
     static constexpr const char* sharedFolderValue = "ZSPPluginsPath";
     static constexpr const char* defaultsSection = "ZSP";
     static constexpr const char* preloadShellsKey = "Preload Waves Shell";
+    // The preference over the preload, and the start-up hook that adds it.
+    static constexpr const char* preferencesHookName = "AfxManagerLoad";
+    static constexpr const char* preferencePage = "ZSP";
+    static constexpr const char* preferenceGroup = "ZSP";
+    static bool registerPreferences();
     // The folder of shells and their contents once preloaded.
     static constexpr const char* shellFolder = "Waves/";
     // A shell that keeps creating plug-ins is not asked beyond this index.
@@ -355,6 +360,8 @@ private:
     std::int32_t shellIndexToHandOut { 0 };
     int publishedSlot { -1 };
     bool preloadShellsOn { false };
+    // The preference's switch; the next scan reads the stored choice.
+    static inline bool preloadShellsWanted { false };
 
     ANEffect* sends[slotCount] {};
     ANEffect* masters[slotCount] {};

@@ -413,6 +413,8 @@ void AFxManager::setKnobMode(int mode) {
         for (ANEffect* instance : effects) instance->dispatch(ZspOpSetKnobMode, 0, mode);
         for (ANEffect* instance : inserts)
             if (instance != nullptr) instance->dispatch(ZspOpSetKnobMode, 0, mode);
+        for (ANEffect* instance : instruments)
+            if (instance != nullptr) instance->dispatch(ZspOpSetKnobMode, 0, mode);
     } catch (...) {
         // The mode reaches the instances before the one that threw.
     }

@@ -19,6 +19,7 @@
 #include "gui/drawing/UPhysicalDrawDevice.h"
 #include "gui/drawing/UScheme.h"
 #include "timeedit/MTimeView.h"
+#include "timeedit/PTimeEditor.h"
 #include "transport/TTime.h"
 
 #include <algorithm>
@@ -143,7 +144,18 @@ void PAEventDrawer::drawBody(const URect& body, const URect& eventRect, double v
     }
     PAudioClip* clip = event->getClip();
     if (isMissing(clip)) return;
+    if (leavesWaveformForLater()) return;
     drawWaveform(clip, body, eventRect, verticalZoom, highlight);
+}
+
+// With "Quick Zoom" the zoom steps of an editor that holds its redraws back draw events
+// without their waveforms; the editor draws them once the zooming has rested.
+bool PAEventDrawer::leavesWaveformForLater() const {
+    if (!PTimeEditor::isQuickZoom() || !view) return false;
+    PTimeEditor* editor = view->getTimeEditor();
+    if (!editor || !editor->isRedrawDeferred()) return false;
+    editor->setRedrawPending();
+    return true;
 }
 
 void PAEventDrawer::drawErrorText(const char* text, const URect& body) {

@@ -114,6 +114,7 @@ public:
 private:
     int pixelOf(double globalSeconds) const;
     bool isMissing(PAudioClip* clip) const;
+    bool leavesWaveformForLater() const;
     void drawErrorText(const char* text, const URect& body);
     void drawWaveform(PAudioClip* clip, URect body, const URect& eventRect, double verticalZoom, bool highlight);
     void drawCrossfadeZones(PAudioClip* clip, URect& body, std::int64_t& column, const URect& eventRect,

@@ -4,6 +4,8 @@
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
+#include "graphed/GPreferenceManager.h"
+#include "graphed/GPreferenceValue.h"
 #include "gui/values/UStringListValue.h"
 #include "storage/FDefaultPool.h"
 #include "timeedit/PZeroCrossingValue.h"
@@ -12,6 +14,7 @@ TARVEX_DEFINE_CLASS(PAudioProcessPreferences, CmObject, 0)
 
 UTranslationRecord PAudioProcessPreferences::zeroCrossingTitle { "Snap to Zero Crossing" };
 UTranslationRecord PAudioProcessPreferences::sharedClipsTitle { "On Processing Shared Clips" };
+UTranslationRecord PAudioProcessPreferences::pageTitle { "Audio" };
 UTranslationRecord PAudioProcessPreferences::modeTexts[modeCount] {
     { "Open Options Dialog" },
     { "Assume New Versions" },
@@ -62,7 +65,45 @@ bool PAudioProcessPreferences::startUp() {
     made->zeroCrossing->addDependent(made);
     made->newVersionMode->addDependent(made);
     current = made;
+    addPreferences(GPreferenceManager::getGlobal());
     return true;
+}
+
+// Both values on the "Audio" page, where the preference editor changes them through
+// applyPreference; a second start-up finds them there already.
+void PAudioProcessPreferences::addPreferences(GPreferenceManager* manager) {
+    if (!manager) return;
+    const char* const page[] = { getTranslatedString(&pageTitle), nullptr };
+    const char* zeroTitle = getTranslatedString(&zeroCrossingTitle);
+    const char* const zeroPath[] = { page[0], zeroTitle, nullptr };
+    if (!manager->getPreference(zeroPath)) {
+        auto* zero = new GPreferenceValue(GPreferenceValue::booleanKind, zeroTitle, &applyPreference,
+                                          zeroCrossingPreferenceId, nullptr);
+        zero->setDefaultsKey(defaultsSection, zeroCrossingKey);
+        manager->addPreference(zero, page, functionGroup);
+    }
+    const char* sharedTitle = getTranslatedString(&sharedClipsTitle);
+    const char* const sharedPath[] = { page[0], sharedTitle, nullptr };
+    if (!manager->getPreference(sharedPath)) {
+        const char* names[modeCount + 1] { nullptr };
+        for (int i = 0; i < modeCount; ++i) names[i] = getTranslatedString(&modeTexts[i]);
+        auto* shared = new GPreferenceValue(GPreferenceValue::listKind, sharedTitle, &applyPreference,
+                                            newVersionModePreferenceId, new UStringListValue(names));
+        shared->setDefaultsKey(defaultsSection, newVersionModeKey);
+        manager->addPreference(shared, page, functionGroup);
+    }
+}
+
+void PAudioProcessPreferences::applyPreference(UValue* value, int flag) {
+    if (!value || !current) return;
+    UValue* program = value->getTag() == zeroCrossingPreferenceId     ? static_cast<UValue*>(current->zeroCrossing)
+                      : value->getTag() == newVersionModePreferenceId ? current->newVersionMode
+                                                                      : nullptr;
+    if (!program) return;
+    if (flag == GPreferenceValue::loadSetting)
+        value->setValue(program->getValue());
+    else
+        program->setValue(value->getValue());
 }
 
 bool PAudioProcessPreferences::shutDown() {

@@ -7,8 +7,12 @@
 
 #include "collect/CmObject.h"
 
+#include <cstdint>
+
+class GPreferenceManager;
 class PZeroCrossingValue;
 class UStringListValue;
+class UValue;
 struct UTranslationRecord;
 
 class PAudioProcessPreferences : public CmObject {
@@ -18,6 +22,11 @@ class PAudioProcessPreferences : public CmObject {
     static constexpr const char* defaultsSection { "Audio" };
     static constexpr const char* zeroCrossingKey { "Snap to Zero Crossing" };
     static constexpr const char* newVersionModeKey { "New Version Mode" };
+    static constexpr const char* functionGroup { "Func" };
+    // The live values' tags of the two preferences.
+    static constexpr std::int32_t zeroCrossingPreferenceId { 1 };
+    static constexpr std::int32_t newVersionModePreferenceId { 2 };
+    static UTranslationRecord pageTitle;
     static UTranslationRecord zeroCrossingTitle;
     static UTranslationRecord sharedClipsTitle;
     // The new-version modes, in the list's order.
@@ -48,6 +57,10 @@ class PAudioProcessPreferences : public CmObject {
     static UStringListValue* getNewVersionModeValue();
 
 private:
+    static void addPreferences(GPreferenceManager* manager);
+    // The preference editor's load and apply of both values.
+    static void applyPreference(UValue* value, int flag);
+
     static inline PAudioProcessPreferences* current { nullptr };
 
     PZeroCrossingValue* zeroCrossing { nullptr };

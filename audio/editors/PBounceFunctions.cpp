@@ -25,6 +25,7 @@
 #include "media/PEngineFileRelease.h"
 #include "media/PPool.h"
 #include "media/PPoolInteraction.h"
+#include "media/PPoolProgressTarget.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 struct PBounceFunctions::Track {
     MEvent* trackEvent { nullptr };
@@ -370,21 +372,34 @@ bool PBounceFunctions::freezeClips(const std::vector<PAudioClip*>& clips) {
         newFiles = answer == 2;
     }
     std::vector<PPool*> pools;
+    bool frozen = true;
     {
         PEngineFileRelease release(true);
-        PPoolInteraction* user = PPoolInteraction::current();
         for (PAudioClip* clip : clips) {
             if (!clip->hasEditHistory()) continue;
-            if (user) user->beginProgress(flatteningTitle, clip->getNameText().getChars(), 1);
-            clip->freezeEdits(newFiles ? PMediaDescriptor::freezeToNewFile : 0, nullptr, nullptr);
-            if (user) {
-                user->advanceProgress();
-                user->endProgress();
+            if (!freezeClip(clip, newFiles)) {
+                frozen = false;
+                break;
             }
             if (PPool* pool = clip->getPool(); pool && std::find(pools.begin(), pools.end(), pool) == pools.end())
                 pools.push_back(pool);
         }
     }
     for (PPool* pool : pools) pool->changed(0);
-    return true;
+    return frozen;
+}
+
+// One clip's edits written out under a progress dialog the user may abort. A clip that
+// could not be written keeps its edits and its file; the user hears of it unless he gave up.
+bool PBounceFunctions::freezeClip(PAudioClip* clip, bool newFile) {
+    const char* name = clip->getNameText().getChars() ? clip->getNameText().getChars() : "";
+    PPoolProgressTarget progress(flatteningTitle, name);
+    progress.beginUse();
+    const bool frozen = clip->freezeEdits(newFile ? PMediaDescriptor::freezeToNewFile : 0, nullptr, &progress);
+    progress.endUse();
+    if (frozen || progress.wasAborted()) return frozen;
+    char text[1024];
+    std::snprintf(text, sizeof text, freezeFailedText, name);
+    PAudioQuestion::alert(text);
+    return false;
 }

@@ -42,6 +42,9 @@ public:
         "created!"
     };
     static constexpr const char* flatteningTitle { "Flattening file..." };
+    static constexpr const char* freezeFailedText {
+        "The edits of \"%s\" could not be frozen: the file could not be written.\nThe clip keeps its edits."
+    };
     // The progress dialog shows for longer spans only.
     static constexpr double progressAfter { 5.0 };
     static constexpr std::int64_t spareBytes { 2048 };
@@ -60,6 +63,8 @@ public:
     bool freezeEdits();
     // False when the user cancels; an empty list succeeds at once.
     static bool freezeClips(const std::vector<PAudioClip*>& clips);
+    // One clip frozen under its progress dialog; a failure the user did not ask for is reported.
+    static bool freezeClip(PAudioClip* clip, bool newFile);
 
     // "Bounce_" and the event's name, made one path component: '/', '\', NUL
     // and control characters become '_'. Empty when the result would name a

@@ -251,7 +251,7 @@ std::string UOnlineHelp::pageUrlOf(const std::string& name) const {
     } else if (name == indexTopic) {
         target = indexPage;
     } else {
-        return {};
+        return sectionUrlOf(name);
     }
     std::string fragment;
     if (const std::size_t hash = target.find('#'); hash != std::string::npos) {
@@ -261,6 +261,40 @@ std::string UOnlineHelp::pageUrlOf(const std::string& name) const {
     const std::string& helpFile = helpFiles[static_cast<std::size_t>(fileIndex)];
     if (!staysInsideHelpFolder(helpFile) || !staysInsideHelpFolder(target)) return {};
     return fileUrlOf(helpFolder + "/" + bookFolderOf(helpFile) + "/" + target, fragment);
+}
+
+// A topic "a/b" without an entry of its own is shown on the page of "a" when that page has
+// a section "b"; a topic that only shares a prefix with a page's topic shows nothing, so a
+// page never stands in for one it does not explain.
+std::string UOnlineHelp::sectionUrlOf(const std::string& name) const {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == name.size()) return {};
+    const std::string section = name.substr(slash + 1);
+    const std::string pageUrl = pageUrlOf(name.substr(0, slash));
+    if (pageUrl.empty() || pageUrl.find('#') != std::string::npos) return {};
+    const std::string page = pagePathOf(name.substr(0, slash));
+    std::ifstream file(page, std::ios::binary);
+    if (!file) return {};
+    const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    if (text.find("id=\"" + section + "\"") == std::string::npos) return {};
+    return pageUrl + "#" + section;
+}
+
+std::string UOnlineHelp::pagePathOf(const std::string& name) const {
+    const std::string* stored = findTarget(name);
+    if (!stored || helpFiles.empty()) return {};
+    std::string target = *stored;
+    std::size_t fileIndex = 0;
+    const std::size_t close = target.find(']');
+    if (target.front() == '[' && close != std::string::npos) {
+        fileIndex = static_cast<std::size_t>(
+            std::clamp(std::atoi(target.substr(1, close - 1).c_str()), 0, static_cast<int>(helpFiles.size()) - 1));
+        target.erase(0, close + 1);
+    }
+    target.resize(std::min(target.size(), target.find('#')));
+    const std::string& helpFile = helpFiles[fileIndex];
+    if (!staysInsideHelpFolder(helpFile) || !staysInsideHelpFolder(target)) return {};
+    return helpFolder + "/" + bookFolderOf(helpFile) + "/" + target;
 }
 
 bool UOnlineHelp::showTopic(const char* name) {

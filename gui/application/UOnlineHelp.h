@@ -51,10 +51,15 @@ class UOnlineHelp : public FShared {
     const std::vector<std::string>& getHelpFiles() const { return helpFiles; }
     // The stored target of a topic, with its "[n]" book prefix; null without an entry.
     const std::string* findTarget(const std::string& name) const;
-    // The file URL a topic shows, empty when it shows nothing.
+    // The file URL a topic shows, empty when it shows nothing. A topic "a/b" without an
+    // entry shows the section "b" of the page of "a" when that page has one (an element
+    // with id="b").
     std::string pageUrlOf(const std::string& name) const;
+    // The page file of a topic with an entry, empty without one.
+    std::string pagePathOf(const std::string& name) const;
 
 private:
+    std::string sectionUrlOf(const std::string& name) const;
     bool readFile(const std::string& helpFolder);
     void localiseHelpFiles(const std::string& language);
     void addEntry(const std::string& key, const std::string& value);

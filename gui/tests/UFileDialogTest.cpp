@@ -15,6 +15,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
 #include "gui/windows/UFileDialogWindow.h"
 #include "gui/windows/UFileSelector.h"
 #include "platform/win/Keys.h"
@@ -30,6 +31,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -351,7 +353,6 @@ TEST_F(FileDialogTest, ATypedPathGoesToItsFolderOrChoosesItsFile) {
         { elsewhere.file("Song/tone.wav"), elsewhere.file("Song"), { "tone.wav" } },
         { "Takes/take.wav", folder.file("Takes"), { "take.wav" } },
         { "Takes/../Takes", folder.file("Takes"), {} },
-        { elsewhere.file("Song/new.wav"), elsewhere.file("Song"), { "new.wav" } },
     };
     for (const Case& c : cases) {
         UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, nullptr);
@@ -516,5 +517,106 @@ TEST_F(FileDialogTest, TheSaveDialogOpensWithTheProposedNameInTheNameField) {
         });
         EXPECT_EQ(selector.run(), 0) << "closed without OK";
         EXPECT_EQ(shown, c.shown) << c.start;
+    }
+}
+
+// An open dialog chooses only files that are there: a typed name that is not is refused with
+// a message naming it, the dialog staying open on its folder, and the selector remembers no
+// folder. Saving and naming a new folder take new names.
+TEST_F(FileDialogTest, AnOpenDialogRefusesATypedNameThatIsNotThereWithAMessage) {
+    std::ofstream(folder.file("Takes/take.wav")) << "a";
+    struct Case {
+        int mode;
+        std::string typed;
+        // The name the message gives; empty: no message and the dialog ends.
+        std::string refused;
+    };
+    const Case cases[] {
+        { UFileSelectorFilter::openOne, "missing.wav", "missing.wav" },
+        { UFileSelectorFilter::openOne, folder.file("Takes/missing.wav"), "missing.wav" },
+        { UFileSelectorFilter::openOne, "Takes/take.wav", "" },
+        { UFileSelectorFilter::openSeveral, "\"x.wav\" \"gone.wav\"", "gone.wav" },
+        { UFileSelectorFilter::openSeveral, "\"x.wav\" \"Y.WAV\"", "" },
+        { UFileSelectorFilter::save, "new.wav", "" },
+        { UFileSelectorFilter::chooseOrCreateFolder, "New Folder", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        UFileSelector selector(c.mode, "Choose", &wave, nullptr);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        window->getNameField()->getValueObject()->fromString(c.typed.c_str());
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        std::string message;
+        {
+            ModalScript script(controller, [&](UWindow* shown) {
+                if (auto* alert = dynamic_cast<UAlert*>(shown)) message = alert->getText().getChars();
+            });
+            window->confirm();
+        }
+        EXPECT_EQ(window->isConfirmed(), c.refused.empty());
+        if (c.refused.empty()) {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_EQ(message.rfind(c.refused + "\n", 0), 0U) << message;
+            EXPECT_EQ(window->getAnswer().folder, folder.getPath()) << "the dialog stays on its folder";
+        }
+        window->close();
+    }
+    // Through the selector: the refused name leaves no remembered folder behind.
+    const auto rememberedFolder = [] {
+        FNPath remembered("/", FNPath::folderKind);
+        remembered.loadDefaultPath("wav");
+        return std::string(remembered.fullPath().getChars());
+    };
+    const std::string before = rememberedFolder();
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, nullptr);
+    int alerts = 0;
+    {
+        ModalScript script(controller, [&](UWindow* window) {
+            auto* dialogWindow = dynamic_cast<UFileDialogWindow*>(window);
+            ASSERT_NE(dialogWindow, nullptr);
+            dialogWindow->showFolder(folder.file("Takes"));
+            dialogWindow->getNameField()->getValueObject()->fromString("missing.wav");
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            ModalScript alert(controller, [&](UWindow* shown) { alerts += dynamic_cast<UAlert*>(shown) ? 1 : 0; });
+            dialogWindow->confirm();
+        });
+        EXPECT_EQ(selector.run(), 0);
+    }
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(rememberedFolder(), before) << "no folder remembered for a refused name";
+}
+
+// The OK button says what it does: open, save, or, choosing a folder that may be new, select
+// the folder shown or create the one typed.
+TEST_F(FileDialogTest, TheOkButtonSaysWhatItDoesInEachMode) {
+    struct Case {
+        int mode;
+        const char* typed;
+        const char* label;
+    };
+    const Case cases[] {
+        { UFileSelectorFilter::openOne, "", "Open" },
+        { UFileSelectorFilter::openSeveral, "", "Open" },
+        { UFileSelectorFilter::save, "", "Save" },
+        { UFileSelectorFilter::chooseFolder, "", "OK" },
+        { UFileSelectorFilter::chooseOrCreateFolder, "", "Select" },
+        { UFileSelectorFilter::chooseOrCreateFolder, "New Folder", "Create" },
+        { UFileSelectorFilter::chooseOrCreateFolder, "Takes", "Select" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + c.typed);
+        UFileSelector selector(c.mode, "Choose", &wave, nullptr);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        window->getNameField()->getValueObject()->fromString(c.typed);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        window->tick();
+        ASSERT_NE(window->getDefaultButton(), nullptr);
+        EXPECT_EQ(window->getDefaultButton()->getTitle(), c.label);
+        window->close();
     }
 }

@@ -124,6 +124,27 @@ TEST_F(UOnlineHelpTest, TopicsOpenTheirBooksPagesAsFileUrlsAndNothingLeavesTheHe
     }
 }
 
+TEST_F(UOnlineHelpTest, ATopicWithoutEntryShowsItsParentsPageOnlyWhereThatPageHasItsSection) {
+    testsupport::writeFile(folder.file("Guide/intro.html"), "<h2 id=\"Gain\">Gain</h2><p>id=\"Echo</p>");
+    ASSERT_TRUE(UOnlineHelp::loadFrom(folder.getPath()));
+    const struct {
+        const char* topic;
+        std::string url;  // empty: nothing is shown
+    } cases[] {
+        { "first/Gain", urlOf("Guide/intro.html#Gain") },
+        { "first/Echo", "" },  // named on the page, but no section of that id
+        { "first/Gai", "" },  // a prefix of a section is not the section
+        { "first/", "" },
+        { "unknown/Gain", "" },  // no page for the parent
+        { "second/Gain", "" },  // the parent's target is itself a section
+        { "first/Gain/deeper", "" },  // "first/Gain" is a section, not a page
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.topic);
+        EXPECT_EQ(UOnlineHelp::get()->pageUrlOf(example.topic), example.url);
+    }
+}
+
 TEST_F(UOnlineHelpTest, AnotherLanguageReadsItsOwnBookWhenThereIsOne) {
     UTranslator* translator = UTranslator::get();
     ASSERT_NE(translator, nullptr);

@@ -6,6 +6,7 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
@@ -15,6 +16,7 @@
 #include "gui/grid/UStringListDef.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
 #include "gui/windows/UFileSelector.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FFileIterator.h"
@@ -22,6 +24,8 @@
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -31,6 +35,11 @@ namespace {
 
 UTranslationRecord fileNameLabel { "File name:" };
 UTranslationRecord folderNameLabel { "Directory name:" };
+UTranslationRecord openButtonText { "Open" };
+UTranslationRecord saveButtonText { "Save" };
+UTranslationRecord selectButtonText { "Select" };
+UTranslationRecord createButtonText { "Create" };
+UTranslationRecord fileNotFoundText { "%s\nFile not found.\nCheck the file name and try again." };
 
 std::string currentFolder() {
     char buffer[4096];
@@ -169,7 +178,58 @@ void UFileDialogWindow::addControls() {
     if (selector->getFilter().getCount() > 0) addTypeMenu(m + labelWidth, typeTop, m + width, typeTop + row);
     addAddedView(bottom + addedViewAllowance / 2, m, m + width);
     addOkCancelButtons(okTag, cancelTag, nullptr);
+    labelOkButton();
+    // The folder chooser's button says whether OK picks the folder shown or makes the typed one.
+    if (selector->getMode() == UFileSelectorFilter::chooseOrCreateFolder) requestTicks();
     setFocusView(nameField);
+}
+
+// The button says what OK does in the mode: open, save, or (choosing a folder that may be new)
+// select the folder shown or create the one typed. Choosing an existing folder keeps "OK".
+void UFileDialogWindow::labelOkButton() {
+    UControl* ok = getDefaultButton();
+    UTranslationRecord* text = nullptr;
+    switch (selector->getMode()) {
+    case UFileSelectorFilter::openOne:
+    case UFileSelectorFilter::openSeveral: text = &openButtonText; break;
+    case UFileSelectorFilter::save: text = &saveButtonText; break;
+    case UFileSelectorFilter::chooseOrCreateFolder:
+        text = namesFolderToCreate() ? &createButtonText : &selectButtonText;
+        break;
+    default: break;
+    }
+    if (!ok || !text) return;
+    const char* title = getTranslatedString(text);
+    const char* shown = ok->getTitle().getChars();
+    if (!shown || std::strcmp(shown, title) != 0) ok->setTitle(title);
+}
+
+bool UFileDialogWindow::namesFolderToCreate() const {
+    CmText typed;
+    if (nameField) nameField->getText(typed);
+    const std::string name = typed.getChars() ? typed.getChars() : "";
+    return !name.empty() && !isFolderName(name);
+}
+
+bool UFileDialogWindow::tick() {
+    labelOkButton();
+    return true;
+}
+
+// The open modes choose only files that are there: a name that is not is refused with a
+// message, and the dialog stays open on its folder.
+bool UFileDialogWindow::refusesMissing(const std::string& folder, const std::vector<std::string>& names) const {
+    const int mode = selector->getMode();
+    if (mode != UFileSelectorFilter::openOne && mode != UFileSelectorFilter::openSeveral) return false;
+    for (const std::string& name : names) {
+        std::error_code error;
+        if (std::filesystem::exists(UFileSelector::joined(folder, name), error)) continue;
+        char message[1024];
+        std::snprintf(message, sizeof message, getTranslatedString(&fileNotFoundText), name.c_str());
+        UAlert::show(message);
+        return true;
+    }
+    return false;
 }
 
 // One item per entry, counted by index, so the value is the entry.
@@ -312,9 +372,11 @@ void UFileDialogWindow::confirm() {
         return;
     }
     if (name.empty() && !folders) return;
-    answer.names.clear();
-    if (!name.empty()) answer.names = namesOf(name);
-    if (answer.names.empty() && !folders) return;
+    std::vector<std::string> names;
+    if (!name.empty()) names = namesOf(name);
+    if (names.empty() && !folders) return;
+    if (refusesMissing(answer.folder, names)) return;
+    answer.names = std::move(names);
     confirmed = true;
     close();
 }
@@ -328,6 +390,7 @@ void UFileDialogWindow::followPath(const std::string& typed) {
     // Only a folder that is there can be chosen; a new one is made only where that is offered.
     if (selector->getMode() == UFileSelectorFilter::chooseFolder) return;
     const std::filesystem::path path(full);
+    if (refusesMissing(path.parent_path().string(), { path.filename().string() })) return;
     answer.folder = path.parent_path().string();
     answer.names = { path.filename().string() };
     confirmed = true;

@@ -44,6 +44,8 @@ class UFileDialogWindow : public UModalDialog {
 
     // Keeps the dialog's place for the next one.
     void destroy() override;
+    // The folder chooser's OK button follows the name field: "Create" for a typed new name.
+    bool tick() override;
 
     // The buttons end or change the dialog, the list fills the name field.
     void update(CmObject* sender, FChangeMessage message) override;
@@ -72,6 +74,10 @@ private:
     // The height the added view takes from the dialog; 0 without one.
     static int addedHeight(const UFileSelector* selector);
     void addControls();
+    void labelOkButton();
+    bool namesFolderToCreate() const;
+    // Shows why and answers true when an open mode is given a name that is not there.
+    bool refusesMissing(const std::string& folder, const std::vector<std::string>& names) const;
     void addAddedView(int top, int left, int right);
     void placeAtStoredLocation();
     void giveBackAddedView();

@@ -161,3 +161,36 @@ TEST_F(ArchivePeerTest, VideoStaysOutsideWhenNotWantedAndCancelCopiesNothing) {
 }
 
 }  // namespace
+
+// Three ten-minute files from outside: the dialog shows a step for each, the file being
+// copied with a bar of its own, and Abort inside the second file stops there. The first
+// copy is whole, no part of the second is left, the third is never begun, and the pool
+// keeps pointing at the files it had for the second and third.
+TEST_F(ArchivePeerTest, AbortInsideTheSecondFileLeavesTheFirstWholeAndNoHalfFile) {
+    std::vector<std::string> sources;
+    std::vector<PAudioClip*> clips;
+    for (const char* name : { "one", "two", "three" }) {
+        sources.push_back(folder.file(std::string("elsewhere/") + name + ".wav"));
+        runCommand("sox -n -r 8000 -b 16 -c 1 '" + sources.back() + "' synth 600 sine 300");
+        clips.push_back(add(new PAudioClip(path(sources.back()).get())));
+    }
+    user.buttons = { 1 };
+    user.abortAtStep = 1;
+    user.abortAfterFilePositions = 2;
+    ASSERT_TRUE(pool->prepareArchive());
+
+    EXPECT_EQ(user.progressTitles, std::vector<std::string> { PPool::archiveTitle });
+    EXPECT_EQ(user.progressLength, 3) << "a step for each file";
+    ASSERT_EQ(user.fileTexts.size(), 2U) << "the first and the second file were shown";
+    EXPECT_NE(user.fileTexts[1].find("two.wav"), std::string::npos) << user.fileTexts[1];
+    EXPECT_GT(user.lastFilePosition, 0) << "the second file was under way";
+    EXPECT_LT(user.lastFilePosition, user.lastFileMaximum) << "and not done";
+    EXPECT_EQ(user.texts, std::vector<std::string> { PPool::externFilesText }) << "no message after an abort";
+
+    const std::vector<std::string> copied = filesUnder(folder.file("project/Audio"));
+    ASSERT_EQ(copied, std::vector<std::string> { folder.file("project/Audio/one.wav") }) << "no half file";
+    EXPECT_TRUE(sameBytes(copied.front(), sources[0]));
+    EXPECT_EQ(mediatest::fullPathOf(clips[0]), copied.front());
+    EXPECT_EQ(mediatest::fullPathOf(clips[1]), sources[1]);
+    EXPECT_EQ(mediatest::fullPathOf(clips[2]), sources[2]);
+}

@@ -57,6 +57,14 @@ void ScriptedInteraction::beginProgress(const char* title, const char*, int step
     progressOpen = true;
 }
 
+void ScriptedInteraction::showFileProgress(const char* text, int position, int maximum) {
+    const std::string shown = text ? text : "";
+    if (!shown.empty() && (fileTexts.empty() || fileTexts.back() != shown)) fileTexts.push_back(shown);
+    if (position > 0) ++filePositionsInStep;
+    lastFilePosition = position;
+    lastFileMaximum = maximum;
+}
+
 bool ScriptedInteraction::askConvertOptions(PConvertOptions& options) {
     titles.emplace_back("Convert Options");
     if (!convertChoice) return false;

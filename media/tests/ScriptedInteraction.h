@@ -28,9 +28,16 @@ public:
     FNPath* searchFile(const char* name) override;
     void resolveMissingFiles(PPool* pool, const std::vector<FNPath*>& missing) override;
     void beginProgress(const char* title, const char* message, int steps, bool abortable = false) override;
-    void advanceProgress() override { ++progressSteps; }
+    void advanceProgress() override {
+        ++progressSteps;
+        filePositionsInStep = 0;
+    }
     void endProgress() override { progressOpen = false; }
-    bool progressAborted() override { return progressAbortable && abortAtStep >= 0 && progressSteps >= abortAtStep; }
+    bool progressAborted() override {
+        return progressAbortable && abortAtStep >= 0 && progressSteps >= abortAtStep &&
+               filePositionsInStep >= abortAfterFilePositions;
+    }
+    void showFileProgress(const char* text, int position, int maximum) override;
     bool askConvertOptions(PConvertOptions& options) override;
     bool askTime(const char* title, double& seconds) override;
     bool askImportOptions(const char* title, PImportOptions& options) override;
@@ -58,8 +65,15 @@ public:
     bool progressAbortable { false };
     bool progressOpen { false };
     std::function<void(PPool*, const std::vector<FNPath*>&)> onMissing;
-    // The progress dialog reports an abort from this step on (-1: never).
+    // The progress dialog reports an abort from this step on (-1: never), once the step's
+    // file has shown that many positions past its start.
     int abortAtStep { -1 };
+    int abortAfterFilePositions { 0 };
+    int filePositionsInStep { 0 };
+    // Each step's file as the file line showed it (once per file), and its last position and maximum.
+    std::vector<std::string> fileTexts;
+    int lastFilePosition { 0 };
+    int lastFileMaximum { 0 };
     // Import options: the boxes set in turn (null: the dialog is cancelled); OK is pressed.
     std::function<void(PImportOptions&)> importChoice;
     std::vector<std::string> optionTitles;

@@ -1,5 +1,5 @@
 // Installs the crash log, then crashes the way its argument names:
-// divide, null, stack, abort. "exception" records a caught exception and
+// divide, null, stack, abort, or on a second thread thread-null, thread-stack. "exception" records a caught exception and
 // ends normally; "unseen" ends with 10 when a fault report was not seen yet,
 // else 11.
 
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 // Read at run time, so that the compiler cannot see the faults coming.
 volatile int zeroDivisor = 0;
@@ -40,6 +41,8 @@ __attribute__((noinline)) int runCrash(const char* kind) {
     if (std::strcmp(kind, "null") == 0) crashByNullWrite(7);
     if (std::strcmp(kind, "stack") == 0) outcome = crashByRecursion(0);
     if (std::strcmp(kind, "abort") == 0) std::abort();
+    if (std::strcmp(kind, "thread-null") == 0) std::thread([] { crashByNullWrite(7); }).join();
+    if (std::strcmp(kind, "thread-stack") == 0) std::thread([] { outcome = crashByRecursion(0); }).join();
     if (std::strcmp(kind, "exception") == 0) outcome = FCrashLog::recordException("loop step failed") ? -2 : 1;
     if (std::strcmp(kind, "unseen") == 0) outcome = FCrashLog::takeUnseenReport() ? 8 : 9;
     outcome = outcome + 2;

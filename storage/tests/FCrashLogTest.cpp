@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,9 @@ int runChild(const char* kind, const std::string& stateHome) {
     if (child == 0) {
         setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
         // Let the crash log see the faults, not the sanitizers' own handlers.
-        setenv("ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0", 1);
+        // Nor the stacks the address sanitizer gives its threads: a thread's signal stack is the crash log's.
+        setenv("ASAN_OPTIONS",
+               "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:use_sigaltstack=0", 1);
         const rlimit noCore { 0, 0 };
         setrlimit(RLIMIT_CORE, &noCore);
         if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
@@ -174,9 +177,36 @@ TEST(FCrashLog, LogLivesInTheXdgStateFolder) {
 }
 
 TEST(FCrashLog, ExceptionNames) {
-    EXPECT_STREQ(FCrashLog::exceptionName(0xC0000094), "INT_DIVIDE_BY_ZERO");
-    EXPECT_STREQ(FCrashLog::exceptionName(0xC0000005), "ACCESS_VIOLATION");
+    const struct {
+        std::uint32_t code;
+        const char* name;
+    } names[] = {
+        { 0x80000001, "GUARD_PAGE" },
+        { 0x80000002, "DATATYPE_MISALIGNMENT" },
+        { 0x80000003, "BREAKPOINT" },
+        { 0x80000004, "SINGLE_STEP" },
+        { 0xC0000005, "ACCESS_VIOLATION" },
+        { 0xC0000006, "IN_PAGE_ERROR" },
+        { 0xC0000008, "INVALID_HANDLE" },
+        { 0xC000001D, "ILLEGAL_INSTRUCTION" },
+        { 0xC0000025, "NONCONTINUABLE_EXCEPTION" },
+        { 0xC0000026, "INVALID_DISPOSITION" },
+        { 0xC000008C, "ARRAY_BOUNDS_EXCEEDED" },
+        { 0xC000008D, "FLT_DENORMAL_OPERAND" },
+        { 0xC000008E, "FLT_DIVIDE_BY_ZERO" },
+        { 0xC000008F, "FLT_INEXACT_RESULT" },
+        { 0xC0000090, "FLT_INVALID_OPERATION" },
+        { 0xC0000091, "FLT_OVERFLOW" },
+        { 0xC0000092, "FLT_STACK_CHECK" },
+        { 0xC0000093, "FLT_UNDERFLOW" },
+        { 0xC0000094, "INT_DIVIDE_BY_ZERO" },
+        { 0xC0000095, "INT_OVERFLOW" },
+        { 0xC0000096, "PRIV_INSTRUCTION" },
+        { 0xC00000FD, "STACK_OVERFLOW" },
+    };
+    for (const auto& entry : names) EXPECT_STREQ(FCrashLog::exceptionName(entry.code), entry.name) << entry.name;
     EXPECT_EQ(FCrashLog::exceptionName(6), nullptr);
+    EXPECT_EQ(FCrashLog::exceptionName(0xC0000007), nullptr);
 }
 
 TEST(FCrashLog, InstallsOnceAndGivesTheSignalsBack) {
@@ -259,6 +289,32 @@ TEST(FCrashLog, CrashingChildLeavesAReportThatBinutilsResolve) {
     struct stat info { };
     ASSERT_EQ(stat(logPath.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A fault on a thread other than the first leaves its report as well: an invalid access,
+// and a stack overflow, which only a signal stack the thread was given as it started can
+// report. The report names the faulting function in the program's own file.
+TEST(FCrashLog, FaultsOnASecondThreadLeaveReportsNamingTheirException) {
+    TemporaryFolder folder;
+    const std::string logPath = folder.getPath() + "/Velmorant/storage_crash_child.LOG";
+    const struct {
+        const char* kind;
+        const char* exception;
+        const char* function;
+    } crashes[] = {
+        { "thread-null", "C0000005 ACCESS_VIOLATION", "crashByNullWrite" },
+        { "thread-stack", "C00000FD STACK_OVERFLOW", "crashByRecursion" },
+    };
+    for (const auto& crash : crashes) {
+        SCOPED_TRACE(crash.kind);
+        const int status = runChild(crash.kind, folder.getPath());
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the process dies after the report";
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        const Report report = lastReport(contentsOf(logPath));
+        EXPECT_EQ(report.exception, crash.exception);
+        EXPECT_EQ(report.fault.module, CRASH_CHILD_PATH);
+        EXPECT_EQ(functionAt(report.fault), crash.function);
+    }
 }
 
 // An exception the loop caught is recorded under the code of program

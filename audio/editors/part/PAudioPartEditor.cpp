@@ -83,7 +83,7 @@ PAudioPartEditor::PAudioPartEditor(MAudioPartEvent* edited, MEditContext* contex
     : MTimeEditor(URect(initialLeft, initialTop, initialLeft + initialWidth, initialTop + initialHeight), editorStyle,
                   context),
       part(edited) {
-    setHelpTopic(settingsKey);
+    setHelpTopic(helpTopic);
     if (PStudio* studio = PStudio::get()) previewer = studio->lookupPreviewer(previewerName);
     if (previewer) previewer->addDependent(this);
     updateTitle();

@@ -42,6 +42,7 @@ class PAudioPartEditor : public MTimeEditor {
     static constexpr const char* viewName { "Audio Part Editor" };
     static constexpr const char* titlePrefix { "Audio Part Editor: " };
     static constexpr const char* settingsKey { "audioparteditor" };
+    static constexpr const char* helpTopic { "audioparteditor" };
     static constexpr const char* previewerName { "PAudioClip" };
     static constexpr const char* postPreviewMessage { "Post Preview" };
     // Keys of the section.

@@ -108,6 +108,9 @@ class PSampleViewer : public MTimeView {
         "Version\" if processing should apply\nonly to the editor event!"
     };
     static constexpr const char* bounceQuestion { "Create new edit version or new audio file?" };
+    // A bounce to a file longer than this shows its copying ("Copying " and the clip's name).
+    static constexpr std::int64_t progressFrames { 1000000 };
+    static constexpr const char* copyingTitle { "Copying " };
     // The free bytes where a bounce writes; false when it cannot be told.
     using FreeSpaceProbe = bool (*)(FPath* where, std::int64_t& bytes);
     // Regions made from hitpoints carry this event flag; making them again replaces only the others.

@@ -9,11 +9,13 @@
 #include "audio/editors/sample/PSampleViewer.h"
 #include "engine/MEditContext.h"
 #include "media/PPool.h"
+#include "media/PPoolProgressTarget.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -78,7 +80,11 @@ PAudioClip* PSampleViewer::bounceToFile(std::int64_t start, std::int64_t count) 
     FFileStream* reserved = files->createUniqueFile(target.get(), FFileStream::writeAccess);
     if (!reserved) return nullptr;
     files->closeFile(reserved);
-    auto* bounced = dynamic_cast<PAudioClip*>(clip->bounceRange(target.get(), start, count, nullptr));
+    // A long range shows its copying, which the user may abort.
+    const char* name = clip->getNameText().getChars() ? clip->getNameText().getChars() : "";
+    PPoolProgressTarget progress(std::string(copyingTitle) + name, name);
+    UProgressTarget* shown = count > progressFrames ? &progress : nullptr;
+    auto* bounced = dynamic_cast<PAudioClip*>(clip->bounceRange(target.get(), start, count, shown));
     if (!bounced) files->deleteFile(target.get());
     return bounced;
 }

@@ -12,8 +12,11 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/tests/TestCanvas.h"
 #include "timeedit/PEventDrawing.h"
+#include "timeedit/PTimeEditor.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -119,6 +122,36 @@ TEST_F(AudioLaneDrawingTest, APartShowsTheWaveformsOfTheEventsInside) {
     EXPECT_GT(blackIn(350), 5) << "the inner event's waveform";
     EXPECT_EQ(blackIn(250), 0) << "no waveform where the part holds no event";
     EXPECT_EQ(canvas.at(299, 6), UColor(UColor::Named::gray80).getRgb()) << "the inner box's frame";
+}
+
+// Quick Zoom: while the editor holds its redraws back (a zoom in progress) the event is drawn
+// without its waveform and the editor is told to draw it once the zooming has rested.
+TEST_F(AudioLaneDrawingTest, WithQuickZoomADeferredRedrawLeavesTheWaveformForTheEditorsLaterRedraw) {
+    MAudioEvent* event = addAudioEvent(track, clip, 1.0, 88200.0);
+    settle();
+    const auto blackIn = [](const TestCanvas& canvas, int x) {
+        int count = 0;
+        for (int y = 4; y < height - 4; ++y) count += canvas.at(x, y) == 0 ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        bool quickZoom;
+        bool deferred;
+        bool waveform;
+    };
+    for (const Case& c : { Case { false, false, true }, Case { false, true, true }, Case { true, false, true },
+                           Case { true, true, false } }) {
+        SCOPED_TRACE(std::string(c.quickZoom ? "quick zoom" : "full drawing") + (c.deferred ? ", deferred" : ""));
+        PTimeEditor::setQuickZoom(c.quickZoom);
+        editor->setRedrawDeferred(c.deferred);
+        TestCanvas canvas(width, height);
+        draw(canvas, event);
+        EXPECT_EQ(blackIn(canvas, 200) > 5, c.waveform) << "the waveform in the event's middle";
+        EXPECT_EQ(editor->isRedrawPending(), !c.waveform) << "a redraw owed";
+        editor->setRedrawDeferred(false);
+        EXPECT_FALSE(editor->isRedrawPending()) << "the owed redraw is done when the zooming rests";
+    }
+    PTimeEditor::setQuickZoom(false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "audio/MAudioEditMethods.h"
 #include "audio/MRecordSettings.h"
 #include "audio/editors/PAEventDrawer.h"
+#include "audio/editors/PAudioProcessPreferences.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "automation/MAutoReduction.h"
 #include "graphed/GPreferenceEditor.h"
@@ -16,6 +17,7 @@
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
 #include "timeedit/PTimeEditor.h"
+#include "timeedit/PZeroCrossingValue.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,9 @@ protected:
         MAudioEditMethods::setAdjustsEventsToFrameCount(true);
         MRecordSettings::setCycleRecordMode(MRecordSettings::createEvents);
         MAutoReduction::setTolerance(MAutoReduction::defaultTolerance);
+        if (PZeroCrossingValue* zeroCrossing = PAudioProcessPreferences::getZeroCrossingSnapValue())
+            zeroCrossing->setValue(0);
+        PAudioProcessPreferences::setNewVersionMode(PAudioProcessPreferences::askMode);
         AudioLaneTest::TearDown();
     }
 
@@ -82,6 +87,14 @@ TEST_F(AudioPreferencesTest, EachValueRoundTripsThroughItsPage) {
           MRecordSettings::createEvents, MRecordSettings::createEventsAndRegions,
           [] { return MRecordSettings::getCycleRecordMode(); },
           [](int mode) { MRecordSettings::setCycleRecordMode(mode); }, false },
+        { audio, "Snap to Zero Crossing", "Func", PAudioProcessPreferences::defaultsSection,
+          PAudioProcessPreferences::zeroCrossingKey, 0, 1,
+          [] { return PAudioProcessPreferences::isZeroCrossingSnapOn() ? 1 : 0; },
+          [](int on) { PAudioProcessPreferences::getZeroCrossingSnapValue()->setValue(on); }, false },
+        { audio, "On Processing Shared Clips", "Func", PAudioProcessPreferences::defaultsSection,
+          PAudioProcessPreferences::newVersionModeKey, PAudioProcessPreferences::askMode,
+          PAudioProcessPreferences::skippingMode, [] { return PAudioProcessPreferences::getNewVersionMode(); },
+          [](int mode) { PAudioProcessPreferences::setNewVersionMode(mode); }, false },
         // The tolerance shows in ten-thousandths: the default 0.04 as 400.
         { editing, "Automation Reduction Level", "", MAutoReduction::preferenceSection,
           MAutoReduction::reductionLevelKey, 400, 250,
@@ -91,6 +104,7 @@ TEST_F(AudioPreferencesTest, EachValueRoundTripsThroughItsPage) {
     ASSERT_TRUE(PAEventDrawer::startUp());
     ASSERT_TRUE(MAudioEditMethods::registerPreferences());
     ASSERT_TRUE(MAutoReduction::registerPreference());
+    ASSERT_TRUE(PAudioProcessPreferences::startUp());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         std::vector<const char*> path = c.page;

@@ -20,11 +20,17 @@
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/tests/WindowFixture.h"
+#include "media/PPool.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
 
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -113,4 +119,96 @@ TEST_F(FreezeFunctionsPeerTest, FreezingFromThePoolAsksOnceForAllClips) {
     EXPECT_EQ(project->user.texts, std::vector<std::string> { PBounceFunctions::freezeQuestion });
     EXPECT_EQ(differences("drums"), "");
     EXPECT_EQ(differences("bass"), "");
+}
+
+namespace {
+
+// Files this process writes stop growing at a few kilobytes, as on a disk that is full: a
+// write past the limit fails (the signal it would raise is ignored meanwhile).
+class FullDiskScope {
+public:
+    static constexpr rlim_t limit { 16 * 1024 };
+    FullDiskScope() {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small { limit, saved.rlim_max };
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDiskScope() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+    FullDiskScope(const FullDiskScope&) = delete;
+    FullDiskScope& operator=(const FullDiskScope&) = delete;
+
+private:
+    rlimit saved {};
+    void (*previous)(int) { nullptr };
+};
+
+// The names in a folder.
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+}  // namespace
+
+// A freeze whose file cannot be written (the disk is full after a few kilobytes) tells the
+// user and leaves the clip with its edits, its audio and its file; nothing half written
+// stays behind. "Replace" writes beside the clip's file, "New File" into the pool's audio
+// folder.
+TEST_F(FreezeFunctionsPeerTest, AFreezeOntoAFullDiskSaysSoAndLeavesTheClipAsItWas) {
+    const FSharedHolder<FNPath> audioFolder(project->pool->getAudioDirectory());
+    ASSERT_TRUE(audioFolder);
+    struct Case {
+        const char* name;
+        int button;
+        std::string writtenFolder;
+    };
+    const Case cases[] {
+        { "replaced", 1, project->folder.getPath() },
+        { "renewed", 2, audioFolder->fullPath().getChars() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PAudioClip* clip = editedClip(c.name);
+        const std::int64_t frames = clip->getFrameCount();
+        const std::set<std::string> before = namesIn(c.writtenFolder);
+        project->user.texts.clear();
+        project->user.buttons = { c.button };
+        bool frozen = true;
+        {
+            FullDiskScope full;
+            frozen = PBounceFunctions::freezeClips({ clip });
+        }
+        EXPECT_FALSE(frozen);
+        char expected[1024];
+        std::snprintf(expected, sizeof expected, PBounceFunctions::freezeFailedText, clip->getNameText().getChars());
+        ASSERT_EQ(project->user.texts.size(), 2U) << "the question, then the alert";
+        EXPECT_EQ(project->user.texts.back(), expected);
+        EXPECT_EQ(project->user.progressTitles.back(), PBounceFunctions::flatteningTitle);
+        EXPECT_FALSE(project->user.progressOpen);
+        EXPECT_EQ(clip->getEditCount(), 1) << "the edits stay";
+        EXPECT_EQ(clip->getFrameCount(), frames);
+        EXPECT_EQ(namesIn(c.writtenFolder), before) << "no file left behind";
+        EXPECT_NE(differences(c.name), "") << "the clip's file still holds the original audio";
+    }
+}
+
+// Abort in the progress dialog: the freeze stops inside the file, without a message, and the
+// clip and its folder are as they were.
+TEST_F(FreezeFunctionsPeerTest, AbortingTheFlatteningLeavesTheClipAsItWasWithoutAMessage) {
+    PAudioClip* clip = editedClip("long");
+    const std::set<std::string> before = namesIn(project->folder.getPath());
+    project->user.texts.clear();
+    project->user.buttons = { 1 };  // Replace
+    project->user.abortAtStep = 0;
+    EXPECT_FALSE(PBounceFunctions::freezeClips({ clip }));
+    EXPECT_EQ(project->user.texts, std::vector<std::string> { PBounceFunctions::freezeOneQuestion }) << "no alert";
+    EXPECT_TRUE(project->user.progressAbortable);
+    EXPECT_EQ(clip->getEditCount(), 1);
+    EXPECT_EQ(namesIn(project->folder.getPath()), before);
+    EXPECT_NE(differences("long"), "");
 }

@@ -40,6 +40,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -240,6 +241,42 @@ TEST_F(SampleEditorCommandsTest, BounceToAFileEqualsSoxTrimAndAFullDiskMakesNoCl
     EXPECT_EQ(framesOf(bounced), sox("'" + source() + "' " + file("reference.wav") + " trim 2000s 3000s"));
     for (PSampleEditor* opened : { window })
         if (opened) close(opened);
+}
+
+// A bounce of more than a million frames to a file shows "Copying " and the clip's name; Abort
+// stops it inside the file and leaves neither a clip nor a file. A shorter one shows nothing.
+TEST_F(SampleEditorCommandsTest, ALongBounceShowsItsCopyingAndAbortLeavesNoFile) {
+    PAudioClip* clip = poolClip("long.wav", "-r 44100 -b 16 -c 1", "synth 25 sine 300");
+    PSampleEditor* window = clip ? openClip(clip) : nullptr;
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(clip->getFrameCount(), PSampleViewer::progressFrames);
+    const int media = static_cast<int>(pool->collectMedia().size());
+    const auto audioFiles = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(file("project/Audio")))
+            count += entry.is_regular_file();
+        return count;
+    };
+    const int files = audioFiles();
+
+    window->getViewer()->setRange(0, PSampleViewer::progressFrames, true);
+    user.buttons.push_back(2);
+    EXPECT_EQ(run(window, "Audio", "Bounce"), 1);
+    EXPECT_TRUE(user.progressTitles.empty()) << "a million frames show no progress";
+
+    window->getViewer()->setRange(0, clip->getFrameCount(), true);
+    user.buttons.push_back(2);
+    user.abortAtStep = 50;
+    EXPECT_EQ(run(window, "Audio", "Bounce"), -1);
+    ASSERT_EQ(user.progressTitles.size(), 1U);
+    EXPECT_EQ(user.progressTitles.back(), std::string(PSampleViewer::copyingTitle) + clip->getNameText().getChars());
+    EXPECT_TRUE(user.progressAbortable);
+    EXPECT_GE(user.progressSteps, 50) << "aborted inside the file";
+    EXPECT_LT(user.progressSteps, 100);
+    EXPECT_FALSE(user.progressOpen);
+    EXPECT_EQ(static_cast<int>(pool->collectMedia().size()), media + 1) << "only the first bounce's clip";
+    EXPECT_EQ(audioFiles(), files + 1) << "no part of the aborted file";
+    close(window);
 }
 
 TEST_F(SampleEditorCommandsTest, ZoomToSelectionNeedsTenFrames) {
