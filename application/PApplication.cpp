@@ -164,6 +164,7 @@ PApplication::~PApplication() {
     if (ownStudio) ownStudio->release();
     ownStudio = nullptr;
     releaseProjects();
+    closeLibraries();
     if (projectList) projectList->release();
     projectList = nullptr;
     if (jobThread) jobThread->stop();
@@ -331,6 +332,14 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (perform) runCleanup();
         return 1;
     }
+    if (action->getCategory() == fileCategory && action->getName() == newLibraryCommand) {
+        if (!perform) return 1;
+        return newLibrary() ? 1 : -1;
+    }
+    if (action->getCategory() == fileCategory && action->getName() == openLibraryCommand) {
+        if (!perform) return 1;
+        return openLibrary(nullptr) ? 1 : -1;
+    }
     // The project window asks first whether the file goes into its project.
     if (action->getCategory() == fileCategory && action->getName() == importMidiCommand) {
         if (perform) importMidiProject();
@@ -405,6 +414,11 @@ bool PApplication::isAboutAction(const FMessage* message) {
 // ---- Documents --------------------------------------------------------------------------
 
 bool PApplication::openDocument(FNPath* path) {
+    // A pool file opens as a library, which is no document: it is not imported as a medium.
+    if (path && path->getFileType().matches(&PPool::getPoolFileType(PPool::poolFileKind))) {
+        openLibrary(path);
+        return true;
+    }
     if (!GApplication::openDocument(path)) importIntoActivePool(path);
     return true;
 }

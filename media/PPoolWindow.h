@@ -48,7 +48,10 @@ class PPoolWindow : public GEditor {
     static std::vector<MenuLine> menuLines(bool library);
 
     void updateTitle();
+    // A pool without a project asks to be saved when it has changes.
     bool canClose() override;
+    // A pool without a project leaves the program's libraries with its window.
+    void destroy() override;
     int handleMessage(FMessage* message) override;
     // A right click without a menu bar of the window's own pops up the pool's context menu.
     bool mouseDown(const UPoint& point) override;
@@ -57,6 +60,8 @@ class PPoolWindow : public GEditor {
     PPool* getPool() const { return pool; }
     PPoolView* getPoolView() const { return poolView; }
     bool isLibrary() const;
+    // No project: a library, or a new one not yet saved to its file.
+    bool isStandalone() const;
     static void titleFor(PPool* pool, CmText& title);
 
 private:
@@ -64,5 +69,7 @@ private:
 
     FSharedHolder<GActionProcessor> processor;
     PPool* pool { nullptr };
+    // Nobody else holds a pool without a project: its window keeps it while open.
+    FSharedHolder<PPool> standalonePool;
     PPoolView* poolView { nullptr };
 };
