@@ -319,6 +319,8 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         MBeatCalculator::showBeatCalculator();
         return 1;
     }
+    if (action->getCategory() == projectCategory && action->getName() == bringToFrontCommand)
+        return bringProjectToFront(message, perform);
     if (action->getCategory() == devicesCategory && action->getName() == deviceSetupCommand) {
         if (perform) runDeviceSetup();
         return 1;
@@ -349,6 +351,18 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     for (const char* category : forwardedCategories)
         if (action->getCategory() == category) return forwardToProjectWindow(message);
     return 0;
+}
+
+// Offered while a project is open, so that a surface's key or the key command reaches it
+// whatever window is in front.
+int PApplication::bringProjectToFront(FMessage* message, bool perform) {
+    GDocument* document = getActiveDocument();
+    UWindow* window = document ? document->getWindow() : nullptr;
+    if (!window) return -1;
+    if (!perform) return 1;
+    window->select();
+    forwardToProjectWindow(message);
+    return 1;
 }
 
 int PApplication::handleHelpAction(const CmText& name, bool perform) {

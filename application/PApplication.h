@@ -91,6 +91,7 @@ class PApplication : public GApplication {
     static constexpr const char* projectCategory { "Project" };
     static constexpr const char* trackColorCommand { "TrackColor" };
     static constexpr const char* beatCalculatorCommand { "Beat Calculator" };
+    static constexpr const char* bringToFrontCommand { "Bring to front" };
     static constexpr const char* colorAttribute { "Color" };
     static UTranslationRecord trackColorTitle;
 
@@ -193,6 +194,8 @@ private:
     void runDeviceSetup();
     // The project folder cleanup, once every project is closed (PApplicationCleanup.cpp).
     void runCleanup();
+    // The active project's window to the front, then the message to it; -1 without one.
+    int bringProjectToFront(FMessage* message, bool perform);
     // Help > Contents, Index and the website; 0 for other actions.
     int handleHelpAction(const CmText& name, bool perform);
     // Online help from the application folder, which gets the bundled help when it has none.
