@@ -23,8 +23,9 @@ protected:
     static constexpr int expanderX { 18 };
     static constexpr int folderY { 81 };
     static constexpr int rowPitch { 18 };
-    // The box drawn around the folder's plus sign darkens more pixels than its dotted lines.
-    static constexpr int boxPixels { 20 };
+    // The plus or minus sign in the box of a folder that holds something: five black pixels
+    // at least; the grey box and dotted lines are not dark.
+    static constexpr int boxPixels { 3 };
 
     // Waits for the dialog, types the text and confirms it; true once the dialog went.
     bool answer(const std::string& title, const std::string& text) {
@@ -32,8 +33,8 @@ protected:
         runCommand("xdotool type '" + text + "' && xdotool key Return");
         return peer::waitUntil([&] { return !windowShows(title); });
     }
-    // The front pool window's Audio folder holds a medium: it shows its box, and opened by
-    // it, the folder's rows push the Video folder (the third row) down by one.
+    // The front pool window's Audio folder holds a medium: it shows its box, and opened (by
+    // its box, unless it is open already) its rows push the Video folder (the third row) down.
     bool audioFolderHoldsAMedium() {
         int left = 0;
         int top = 0;
@@ -43,11 +44,15 @@ protected:
                                                                    left + expanderX + 5, top + folderY + 5) > boxPixels;
         };
         if (!peer::waitUntil(box)) return false;
+        const int movedY = top + folderY + 3 * rowPitch;
+        const auto videoMoved = [&] {
+            return screenshot() && shot.darkPixels(left + 50, movedY - 6, left + 100, movedY + 6) > 0;
+        };
+        // An import may leave the folder open already.
+        if (videoMoved()) return true;
         runCommand("xdotool mousemove " + std::to_string(left + expanderX) + " " + std::to_string(top + folderY) +
                    " sleep 0.3 click 1");
-        const int movedY = top + folderY + 3 * rowPitch;
-        const bool moved = peer::waitUntil(
-            [&] { return screenshot() && shot.darkPixels(left + 50, movedY - 6, left + 100, movedY + 6) > 0; });
+        const bool moved = peer::waitUntil(videoMoved);
         if (!moved) ADD_FAILURE() << "the pool window's caption at " << left << ", " << top;
         return moved;
     }
