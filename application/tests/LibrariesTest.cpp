@@ -9,10 +9,14 @@
 #include "audio/PAudioClip.h"
 #include "audiofile/WaveFileHandler.h"
 #include "collect/CmArray.h"
+#include "collect/CmLinkedList.h"
+#include "collect/FClassRegistry.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MProject.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
@@ -22,6 +26,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WindowSystem.h"
+#include "program/PApplicationBar.h"
 #include "project/PProjectInteraction.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
@@ -233,3 +238,38 @@ TEST_F(LibrariesTest, AFileWithoutAPoolIsRefusedWithTheAlert) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application bar's button of the tag, in the column of its buttons.
+UTextButton* barButton(PApplicationBar* bar, std::int32_t tag) {
+    auto* column = static_cast<UView*>(bar->getSubviews()->at(0));
+    const CmLinkedList* views = column->getSubviews();
+    for (int index = 0; index < views->getCount(); ++index)
+        if (auto* button = dynamic_cast<UTextButton*>(views->at(index));
+            button && button->getValueObject()->getTag() == tag)
+            return button;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(LibrariesTest, TheApplicationBarsLibraryButtonsMakeAndOpenLibraries) {
+    const std::string file = savedLibrary();
+    ASSERT_TRUE(poolWindows().empty());
+    auto* bar = static_cast<PApplicationBar*>(FClassRegistry::newInstance("PApplicationBar"));
+    ASSERT_NE(bar, nullptr);
+    UTextButton* newLibrary = barButton(bar, 1001);
+    UTextButton* openLibrary = barButton(bar, 1003);
+    ASSERT_NE(newLibrary, nullptr);
+    ASSERT_NE(openLibrary, nullptr);
+    newLibrary->getValueObject()->userSetValue(1);
+    ASSERT_EQ(poolWindows().size(), 1U);
+    EXPECT_STREQ(poolWindows()[0]->getTitle().getChars(), "Pool - Untitled");
+    poolWindows()[0]->close();
+    user.openFile = file;
+    openLibrary->getValueObject()->userSetValue(1);
+    ASSERT_EQ(poolWindows().size(), 1U);
+    EXPECT_STREQ(poolWindows()[0]->getTitle().getChars(), "Library - Drums");
+    bar->close();
+}
