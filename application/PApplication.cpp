@@ -164,6 +164,7 @@ PApplication::~PApplication() {
     if (ownStudio) ownStudio->release();
     ownStudio = nullptr;
     releaseProjects();
+    closeLibraries();
     if (projectList) projectList->release();
     projectList = nullptr;
     if (jobThread) jobThread->stop();
@@ -318,6 +319,8 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         MBeatCalculator::showBeatCalculator();
         return 1;
     }
+    if (action->getCategory() == projectCategory && action->getName() == bringToFrontCommand)
+        return bringProjectToFront(message, perform);
     if (action->getCategory() == devicesCategory && action->getName() == deviceSetupCommand) {
         if (perform) runDeviceSetup();
         return 1;
@@ -331,6 +334,14 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (perform) runCleanup();
         return 1;
     }
+    if (action->getCategory() == fileCategory && action->getName() == newLibraryCommand) {
+        if (!perform) return 1;
+        return newLibrary() ? 1 : -1;
+    }
+    if (action->getCategory() == fileCategory && action->getName() == openLibraryCommand) {
+        if (!perform) return 1;
+        return openLibrary(nullptr) ? 1 : -1;
+    }
     // The project window asks first whether the file goes into its project.
     if (action->getCategory() == fileCategory && action->getName() == importMidiCommand) {
         if (perform) importMidiProject();
@@ -340,6 +351,18 @@ int PApplication::handleAction(FMessage* message, bool perform) {
     for (const char* category : forwardedCategories)
         if (action->getCategory() == category) return forwardToProjectWindow(message);
     return 0;
+}
+
+// Offered while a project is open, so that a surface's key or the key command reaches it
+// whatever window is in front.
+int PApplication::bringProjectToFront(FMessage* message, bool perform) {
+    GDocument* document = getActiveDocument();
+    UWindow* window = document ? document->getWindow() : nullptr;
+    if (!window) return -1;
+    if (!perform) return 1;
+    window->select();
+    forwardToProjectWindow(message);
+    return 1;
 }
 
 int PApplication::handleHelpAction(const CmText& name, bool perform) {
@@ -405,6 +428,11 @@ bool PApplication::isAboutAction(const FMessage* message) {
 // ---- Documents --------------------------------------------------------------------------
 
 bool PApplication::openDocument(FNPath* path) {
+    // A pool file opens as a library, which is no document: it is not imported as a medium.
+    if (path && path->getFileType().matches(&PPool::getPoolFileType(PPool::poolFileKind))) {
+        openLibrary(path);
+        return true;
+    }
     if (!GApplication::openDocument(path)) importIntoActivePool(path);
     return true;
 }

@@ -24,6 +24,7 @@ class MProject;
 class PArrangement;
 class AudioCDGrabber;
 class PAudioCDGrabbingImporter;
+class PPool;
 class PPoolDialogs;
 class PProjectDialogs;
 class TGTransport;
@@ -76,6 +77,10 @@ class PApplication : public GApplication {
     static constexpr const char* replaceAudioCommand { "Replace Audio in Videofile" };
     static constexpr const char* cleanupCommand { "Cleanup" };
     static constexpr const char* importMidiCommand { "Import MIDI File" };
+    static constexpr const char* newLibraryCommand { "New Library" };
+    static constexpr const char* openLibraryCommand { "Open Library" };
+    // Pool files are read through a progress dialog above this size.
+    static constexpr long long libraryProgressAbove { 204800 };
     // Where the MIDI file dialogs start, in the defaults section "Default Paths".
     static constexpr const char* midiFilesKey { "MIDI Files" };
     static constexpr const char* closeBeforeCleanupText { "All projects must be closed before 'cleanup'!" };
@@ -86,6 +91,7 @@ class PApplication : public GApplication {
     static constexpr const char* projectCategory { "Project" };
     static constexpr const char* trackColorCommand { "TrackColor" };
     static constexpr const char* beatCalculatorCommand { "Beat Calculator" };
+    static constexpr const char* bringToFrontCommand { "Bring to front" };
     static constexpr const char* colorAttribute { "Color" };
     static UTranslationRecord trackColorTitle;
 
@@ -143,6 +149,11 @@ class PApplication : public GApplication {
     // null when the user cancels or the file cannot be read.
     PArrangement* importMidiProject();
     int saveAsTemplate();
+    // A pool of its own in a folder the user chooses, shown in its window; null when cancelled.
+    PPool* newLibrary();
+    // The pool file at the path (the user picks one without) opened in its window; false when
+    // cancelled, refused, or when it was open already (its window comes to the front).
+    bool openLibrary(FNPath* path);
     // The idle step: backups of every modified open project once the interval has passed.
     int autoSaveStep(std::uint32_t now);
     // Beside the project, or "Untitled<n>.bak" in the project folder of the n-th open document.
@@ -184,6 +195,8 @@ private:
     void runDeviceSetup();
     // The project folder cleanup, once every project is closed (PApplicationCleanup.cpp).
     void runCleanup();
+    // The active project's window to the front, then the message to it; -1 without one.
+    int bringProjectToFront(FMessage* message, bool perform);
     // Help > Contents, Index and the website; 0 for other actions.
     int handleHelpAction(const CmText& name, bool perform);
     // Online help from the application folder, which gets the bundled help when it has none.
@@ -196,8 +209,12 @@ private:
     // The path to open after the backup question; null to stop.
     FNPath* offerBackup(FNPath* path);
     PArrangement* openRead(PArrangement* document, FNPath* path);
+    PPool* readLibraryFile(FNPath* path);
+    void showLibrary(PPool* pool);
     void addProject(PArrangement* document);
     void releaseProjects();
+    // The windows of the libraries still open go, and their pools with them.
+    void closeLibraries();
     void createSingletons();
     // "Record Snap" of a take: answered by the project window of the message's root; -1 without one.
     int passRecordSnap(FMessage* message);

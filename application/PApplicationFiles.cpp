@@ -17,6 +17,7 @@
 #include "gui/layouts/UWindowLayout.h"
 #include "gui/windows/UWindow.h"
 #include "media/PPool.h"
+#include "media/PPoolWindow.h"
 #include "midi/MMidiFilter.h"
 #include "project/PArrangement.h"
 #include "project/PProjectInteraction.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -70,6 +72,8 @@ UTranslationRecord nameLabel { "Name" };
 UTranslationRecord replaceQuestion { "Do you want to replace " };
 UTranslationRecord replaceButton { "Replace" };
 UTranslationRecord importMidiTitle { PApplication::importMidiCommand };
+UTranslationRecord openLibraryTitle { "Open Library" };
+UTranslationRecord libraryFailedText { "The file \"%s\" could not be opened" };
 
 const char* tr(UTranslationRecord& record) {
     return getTranslatedString(&record);
@@ -96,6 +100,11 @@ FNPath* withType(const FNPath* path, const FFileType& type) {
     copy->setFileType(&type);
     copy->applyTypeExtension(true);
     return copy;
+}
+
+// A pool file, told by its type: it opens as a library, not as a project.
+bool isPoolFile(FNPath* path) {
+    return path && path->getFileType().matches(&PPool::getPoolFileType(PPool::poolFileKind));
 }
 
 // Whole seconds of the last change; false when it cannot be read.
@@ -216,6 +225,12 @@ PArrangement* PApplication::loadDocument(FNPath* path, bool skipDuplicateCheck) 
         FNPath folder(*chosen);
         folder.ascend();
         folder.storeAsDefaultPath(openFolderKey);
+    }
+    if (isPoolFile(chosen.get())) {
+        openLibrary(chosen.get());
+        return nullptr;
+    }
+    if (!path) {
         // A chosen file that is not a project goes into the active project's pool.
         if (!chosen->getFileType().matches(&PProjectFileTypes::project()) && importIntoActivePool(chosen.get()))
             return nullptr;
@@ -415,6 +430,70 @@ PArrangement* PApplication::importMidiProject() {
     return made;
 }
 
+// ---- Libraries --------------------------------------------------------------------------
+
+PPool* PApplication::newLibrary() {
+    PProjectInteraction* user = PProjectInteraction::current();
+    FSharedHolder<FNPath> folder(user ? user->chooseProjectFolder() : nullptr);
+    if (!folder) return nullptr;
+    FSharedHolder<PPool> pool(new PPool(folder.get()));
+    showLibrary(pool.get());
+    return pool.get();
+}
+
+bool PApplication::openLibrary(FNPath* path) {
+    FSharedHolder<FNPath> chosen;
+    if (path) {
+        chosen.reset(copyOf(path));
+    } else {
+        PProjectInteraction* user = PProjectInteraction::current();
+        chosen.reset(
+            user ? user->chooseFileToOpen(tr(openLibraryTitle), &PPool::getPoolFileType(PPool::poolFileKind), nullptr)
+                 : nullptr);
+        if (!chosen) return false;
+    }
+    for (int index = 0; projectList && index < projectList->getLibraryCount(); ++index) {
+        auto* open = dynamic_cast<PPool*>(projectList->getLibraryAt(index));
+        if (!open || !open->getPoolFilePath() || !open->getPoolFilePath()->isEqual(chosen.get())) continue;
+        // Opened again, the library shows its window instead of a second copy.
+        if (PPoolWindow* window = open->findPoolWindow()) window->select();
+        return false;
+    }
+    FSharedHolder<PPool> pool(readLibraryFile(chosen.get()));
+    if (!pool) {
+        PProjectInteraction::alert(filled(tr(libraryFailedText), chosen->getNameText().getChars()).c_str());
+        return false;
+    }
+    const FFileType& cacheType = PPool::getPoolFileType(PPool::poolCacheFileKind);
+    pool->readPoolCache(chosen.get(), cacheType);
+    // The pool file names the library: it is the one a later Save writes.
+    if (pool->countMedia() == 0) pool->setPoolFilePath(chosen.get());
+    if (pool->countMedia() > 0 && !pool->connectMedia(chosen.get(), true)) return false;
+    if (pool->countMedia() > 0) pool->checkFiles(false, true);
+    pool->clearModified();
+    showLibrary(pool.get());
+    addRecentDocument(chosen.get());
+    return true;
+}
+
+// The pool stored in the file (a new reference), or null.
+PPool* PApplication::readLibraryFile(FNPath* path) {
+    std::error_code error;
+    const auto size = static_cast<long long>(std::filesystem::file_size(path->fullPath().getChars(), error));
+    const ProgressScope progress(!error && size > libraryProgressAbove, path->getNameText().getChars(), size);
+    PPool* pool = PPool::readPoolFile(path);
+    progress.at(size);
+    return pool;
+}
+
+// The window keeps the library's pool while it is open; the list knows it as a library.
+void PApplication::showLibrary(PPool* pool) {
+    auto* window = new PPoolWindow(pool);
+    window->show();
+    window->select();
+    if (projectList) projectList->addLibrary(pool);
+}
+
 bool PApplication::makeTemplateName(CmText& name) {
     std::string text = name.getChars();
     std::erase(text, '/');
@@ -488,6 +567,18 @@ void PApplication::releaseProjects() {
         FSharedHolder<PArrangement> closing(std::move(projects.back()));
         projects.pop_back();
         closing->closeWindow();
+    }
+}
+
+void PApplication::closeLibraries() {
+    while (projectList && projectList->getLibraryCount() > 0) {
+        auto* library = dynamic_cast<PPool*>(projectList->getLibraryAt(0));
+        PPoolWindow* window = library ? library->findPoolWindow() : nullptr;
+        if (!window) {
+            projectList->removeLibrary(projectList->getLibraryAt(0));
+            continue;
+        }
+        window->destroy();
     }
 }
 

@@ -301,7 +301,8 @@ int PPoolView::answerCommand(GAction* action, bool query) {
 int PPoolView::fileCommand(const char* name, bool query) {
     const CmText command(name);
     if (command == "Save Pool") {
-        if (!isLibrary()) return notMine;
+        // A new library has no file yet: saving asks for one, and then it is a library.
+        if (!isLibrary() && (pool->getRoot() || pool->getOwner())) return notMine;
         if (query) return enabled;
         const bool saved = pool->savePool();
         if (auto* window = dynamic_cast<PPoolWindow*>(getWindow())) window->updateTitle();

@@ -3,6 +3,7 @@
 #include "collect/CmText.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommand.h"
@@ -99,6 +100,10 @@ PPoolWindow::PPoolWindow(PPool* pool)
         followedDocument.reset(root->getDocument());
         followedDocument->addDependent(this);
     }
+    if (isStandalone()) {
+        pool->retain();
+        standalonePool.reset(pool);
+    }
     updateTitle();
     processor.reset(new GActionProcessor);
     URect area = getClientRect();
@@ -113,6 +118,12 @@ PPoolWindow::PPoolWindow(PPool* pool)
 
 PPoolWindow::~PPoolWindow() {
     if (followedDocument) followedDocument->removeDependent(this);
+    // The view watches the pool's tree to its end: it goes before the pool this window holds.
+    if (standalonePool && poolView) {
+        removeSubview(poolView);
+        poolView->release();
+        poolView = nullptr;
+    }
 }
 
 void PPoolWindow::update(CmObject* sender, FChangeMessage message) {
@@ -132,6 +143,10 @@ void PPoolWindow::registerDefaults() {
 
 bool PPoolWindow::isLibrary() const {
     return pool && !pool->getRoot() && pool->getPoolFilePath();
+}
+
+bool PPoolWindow::isStandalone() const {
+    return pool && !pool->getRoot() && !pool->getOwner();
 }
 
 void PPoolWindow::titleFor(PPool* pool, CmText& title) {
@@ -185,12 +200,18 @@ void PPoolWindow::buildMenuBar() {
 
 bool PPoolWindow::canClose() {
     if (!GEditor::canClose()) return false;
-    if (!isLibrary() || !pool->isModified()) return true;
+    // A new library's media would be lost unasked: it is asked about as a saved one is.
+    if (!isStandalone() || !pool->isModified()) return true;
     select();
     PPoolInteraction* interaction = PPoolInteraction::current();
     const int answer = interaction ? interaction->ask(saveQuestion, "Save", "Don't Save", "Cancel") : 2;
     if (answer == 1) return pool->savePool();
     return answer == 2;
+}
+
+void PPoolWindow::destroy() {
+    if (MProject* list = MProject::get(); list && standalonePool) list->removeLibrary(standalonePool.get());
+    GEditor::destroy();
 }
 
 int PPoolWindow::handleMessage(FMessage* message) {

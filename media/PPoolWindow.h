@@ -50,7 +50,10 @@ class PPoolWindow : public GEditor {
     void updateTitle();
     // The project's document changes its title when it is saved under another name.
     void update(CmObject* sender, FChangeMessage message) override;
+    // A pool without a project asks to be saved when it has changes.
     bool canClose() override;
+    // A pool without a project leaves the program's libraries with its window.
+    void destroy() override;
     int handleMessage(FMessage* message) override;
     // A right click without a menu bar of the window's own pops up the pool's context menu.
     bool mouseDown(const UPoint& point) override;
@@ -59,6 +62,8 @@ class PPoolWindow : public GEditor {
     PPool* getPool() const { return pool; }
     PPoolView* getPoolView() const { return poolView; }
     bool isLibrary() const;
+    // No project: a library, or a new one not yet saved to its file.
+    bool isStandalone() const;
     static void titleFor(PPool* pool, CmText& title);
 
 private:
@@ -68,5 +73,7 @@ private:
     // The document of the pool's project, held while the window follows it.
     FSharedHolder<CmObject> followedDocument;
     PPool* pool { nullptr };
+    // Nobody else holds a pool without a project: its window keeps it while open.
+    FSharedHolder<PPool> standalonePool;
     PPoolView* poolView { nullptr };
 };

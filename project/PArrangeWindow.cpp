@@ -293,7 +293,8 @@ UToolBar* PArrangeWindow::createToolBar() {
     }
     x += b + 10;
     bar->addSubview(new PStdButton(x, PStdButton::showInfo, showInfoValue, 1, nullptr));
-    for (const std::int32_t kind : { PStdButton::openPool, PStdButton::openBrowser, PStdButton::openMarker }) {
+    for (const std::int32_t kind :
+         { PStdButton::openPool, PStdButton::openBrowser, PStdButton::openMarker, PStdButton::openTrackmixer }) {
         x += b;
         bar->addSubview(new PStdButton(x, kind, this, 3, nullptr));
     }

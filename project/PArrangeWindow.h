@@ -47,6 +47,7 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr int masterTrackKind { 4 };
     static constexpr int markerWindowKind { 1 };
     static constexpr int trackMixerKind { 2 };
+    static constexpr const char* trackMixerWindowClass { "PTrackMixerWindow" };
     static constexpr int browserKind { 3 };
     // The browser window is made by name and built by this message with the root as "Model".
     static constexpr const char* browserClass { "PArrExplorer" };
@@ -163,6 +164,8 @@ class PArrangeWindow : public MTimeEditor {
 
 private:
     UWindow* openMarkerWindow(bool show);
+    UWindow* openTrackMixerWindow(bool show);
+    bool isTrackMixerOpen() const;
     UWindow* openBrowserWindow(bool show);
     UWindow* openTrackSheetWindow(bool show);
     // The window's section of the global defaults (PArrangeWindow.cpp).

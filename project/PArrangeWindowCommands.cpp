@@ -40,6 +40,7 @@
 #include "project/PArrangement.h"
 #include "project/PProjectInteraction.h"
 #include "project/PSwapSteps.h"
+#include "project/PTrackMixerChannels.h"
 #include "project/StudioAudioDevice.h"
 #include "storage/FFileStream.h"
 #include "storage/FFileSystem.h"
@@ -519,8 +520,7 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
     if (kind == markerWindowKind && root) return openMarkerWindow(show);
     if (kind == browserKind && root) return openBrowserWindow(show);
     if (kind == trackSheetKind && root) return openTrackSheetWindow(show);
-    if (kind == trackMixerKind && root && root->getTrackMixer())
-        return dynamic_cast<UWindow*>(root->getTrackMixer()->openWindow(0));
+    if (kind == trackMixerKind && root && root->getTrackMixer()) return openTrackMixerWindow(show);
     if (kind != 0 || !root) return nullptr;
     PPool* pool = PPool::findForRoot(root);
     if (!pool) return nullptr;
@@ -541,6 +541,20 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
 }
 
 // The marker window takes this window's time scale and closes with it.
+// The mixer shows the tracks' channels as they stand; it is the project window's own, so that
+// it closes with the project whose device it shows.
+UWindow* PArrangeWindow::openTrackMixerWindow(bool show) {
+    PTrackMixerChannels::follow(root);
+    auto* window = dynamic_cast<UWindow*>(root->getTrackMixer()->openWindow(0));
+    if (!window) return nullptr;
+    if (window->getOwnerWindow() != this) addOwnedWindow(window);
+    if (show) {
+        window->show();
+        window->select();
+    }
+    return window;
+}
+
 UWindow* PArrangeWindow::openMarkerWindow(bool show) {
     auto* device = dynamic_cast<PMarkerDevice*>(root->getMarkerDevice());
     UWindow* window = device ? device->openWindow(getTimeScale()) : nullptr;

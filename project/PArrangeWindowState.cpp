@@ -16,10 +16,12 @@
 #include "gui/values/UIntValue.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UDesktop.h"
 #include "program/PStdButton.h"
 #include "project/PArrangeSetup.h"
 #include "project/PArrangement.h"
 #include "project/PProjectInteraction.h"
+#include "project/PTrackMixerChannels.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
@@ -68,6 +70,12 @@ std::string formatted(const char* format, const char* text) {
 
 // ---- Following -----------------------------------------------------------------------------
 
+bool PArrangeWindow::isTrackMixerOpen() const {
+    const UDesktop* desktop = UDesktop::get();
+    return desktop && root && root->getTrackMixer() &&
+           desktop->findWindow(trackMixerWindowClass, root->getTrackMixer()) != nullptr;
+}
+
 void PArrangeWindow::update(CmObject* sender, FChangeMessage message) {
     if (!sender) return MTimeEditor::update(sender, message);
     if (sender == engineDriver) return updateRecordTime();
@@ -79,6 +87,8 @@ void PArrangeWindow::update(CmObject* sender, FChangeMessage message) {
     }
     if (sender == root) {
         recordTimeRefresh = true;
+        // Tracks added, removed or moved: the track mixer shows them as they stand.
+        if (isTrackMixerOpen()) PTrackMixerChannels::follow(root);
         return MTimeEditor::update(sender, message);
     }
     if (sender == showInfoValue) return showInfo(showInfoValue->getValue() != 0);

@@ -15,6 +15,7 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/values/UIntValue.h"
 #include "midi/PMidiDevice.h"
+#include "midi/editors/PMidiPortSelector.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "sync/SyncSendPorts.h"
@@ -129,11 +130,12 @@ TSyncDialog::TSyncDialog()
     if (const PStudio* studio = PStudio::get()) {
         const int count = studio->countPorts(true, "PMidiEvent");
         for (int index = 1; index <= count; ++index)
-            if (PPort* port = studio->findPort(index, true, "PMidiEvent")) inputs.push_back(port);
+            if (PPort* port = studio->findPort(index, true, "PMidiEvent")) ports.add(port);
     }
-    addPortList("Send MIDI Timecode", optionsLeft, syncMargin + 5 * syncRowHeight, firstMtcPortTag, mtcSendPortsKey);
-    addPortList("Send MIDI Clock", optionsLeft + syncColumnWidth / 2, syncMargin + 5 * syncRowHeight, firstClockPortTag,
-                clockSendPortsKey);
+    const int listsTop = syncMargin + 5 * syncRowHeight;
+    mtcSelector = addPortList("Send MIDI Timecode", optionsLeft, listsTop, mtcChosen, mtcSendPortsKey);
+    clockSelector =
+        addPortList("Send MIDI Clock", optionsLeft + syncColumnWidth / 2, listsTop, clockChosen, clockSendPortsKey);
 
     addHelpButton(helpTopic);
     addOkCancelButtons(okTag, cancelTag, nullptr);
@@ -141,11 +143,11 @@ TSyncDialog::TSyncDialog()
 
 TSyncDialog::~TSyncDialog() = default;
 
-UIntValue* TSyncDialog::addChoice(std::int32_t tag, int minimum, int maximum, int initial, PPort* port) {
+UIntValue* TSyncDialog::addChoice(std::int32_t tag, int minimum, int maximum, int initial) {
     auto* value = new UIntValue(minimum, maximum);
     value->setValue(std::clamp(initial, minimum, maximum));
     value->setClient(this, tag);
-    choices.push_back(Choice { tag, std::unique_ptr<UIntValue>(value), nullptr, port });
+    choices.push_back(Choice { tag, std::unique_ptr<UIntValue>(value), nullptr });
     return value;
 }
 
@@ -162,28 +164,25 @@ void TSyncDialog::addRadioGroup(const char* title, int left, int top, std::int32
     }
 }
 
-int TSyncDialog::addPortList(const char* title, int left, int top, std::int32_t firstTag, const char* key) {
+// The stored ports of the key start ticked.
+PMidiPortSelector* TSyncDialog::addPortList(const char* title, int left, int top, CmArray& chosen, const char* key) {
     const int width = syncColumnWidth / 2;
     addSubview(new UTextDisplay(URect(left, top, left + width, top + syncRowHeight), 0, nullptr, title));
     const auto stored = syncStoredPorts(key);
-    int row = 0;
-    for (PPort* port : inputs) {
+    for (int index = 0; index < ports.getCount(); ++index) {
+        auto* port = static_cast<PPort*>(ports.at(index));
         const PDevice* device = port->getDevice();
         const CmText deviceName = device ? device->getNameText() : CmText("");
-        const CmText inputName = port->getNameText();
-        const bool chosen = std::any_of(stored.begin(), stored.end(), [&](const auto& pair) {
-            return pair.first == deviceName && pair.second == inputName;
-        });
-        const std::int32_t tag = firstTag + row;
-        UIntValue* value = addChoice(tag, 0, 1, chosen ? 1 : 0, port);
-        ++row;
-        const int rowTop = top + row * syncRowHeight;
-        auto* box =
-            new UCheckBox(URect(left, rowTop, left + width, rowTop + syncRowHeight - 2), value, inputName.getChars());
-        choices.back().control = box;
-        addSubview(box);
+        const CmText portName = port->getNameText();
+        if (std::any_of(stored.begin(), stored.end(),
+                        [&](const auto& pair) { return pair.first == deviceName && pair.second == portName; }))
+            chosen.add(port);
     }
-    return row;
+    const int listTop = top + syncRowHeight;
+    auto* selector = new PMidiPortSelector(URect(left, listTop, left + width, listTop + portRows * syncRowHeight), 0,
+                                           &ports, &chosen);
+    addSubview(selector);
+    return selector;
 }
 
 void TSyncDialog::embedSetupView(const char* deviceName, const char* title, int left, int top) {
@@ -257,24 +256,23 @@ void TSyncDialog::apply() {
     defaults->setInt(section, dropOutFramesKey, findValue(dropOutTag)->getValue());
     defaults->setInt(section, lockFramesKey, findValue(lockTag)->getValue());
     defaults->setInt(section, ignoreHoursKey, findValue(ignoreHoursTag)->getValue());
-    storePorts(firstMtcPortTag, mtcSendPortsKey, mtcGeneratorName);
-    storePorts(firstClockPortTag, clockSendPortsKey, clockGeneratorName);
+    storePorts(mtcChosen, mtcSendPortsKey, mtcGeneratorName);
+    storePorts(clockChosen, clockSendPortsKey, clockGeneratorName);
     if (TransportDevice* device = TransportDevice::get()) {
         FMessage changed(setupChangeMessage);
         device->handleMessage(&changed);
     }
 }
 
-void TSyncDialog::storePorts(std::int32_t firstTag, const char* key, const char* generatorName) const {
+// In the order the studio lists them, not the order they were ticked in.
+void TSyncDialog::storePorts(const CmArray& chosen, const char* key, const char* generatorName) const {
     std::vector<CmText> texts;
-    for (std::int32_t tag = firstTag; tag < firstTag + static_cast<std::int32_t>(inputs.size()); ++tag) {
-        const auto found =
-            std::find_if(choices.begin(), choices.end(), [tag](const Choice& c) { return c.tag == tag; });
-        if (found == choices.end() || !found->port || found->value->getValue() == 0) continue;
-        const PDevice* device = found->port->getDevice();
-        if (!device) continue;
+    for (int index = 0; index < ports.getCount(); ++index) {
+        const auto* port = static_cast<const PPort*>(ports.at(index));
+        const PDevice* device = port->getDevice();
+        if (!device || chosen.indexOf(port) < 0) continue;
         texts.push_back(device->getNameText());
-        texts.push_back(found->port->getNameText());
+        texts.push_back(port->getNameText());
     }
     std::vector<const char*> names;
     for (const CmText& text : texts) names.push_back(text.getChars());

@@ -6,12 +6,14 @@
 // OK; OK stores the section "Transport", reactivates the two generators and
 // tells the transport device to rebind its sync devices.
 
+#include "collect/CmArray.h"
 #include "gui/windows/UModalDialog.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class PMidiPortSelector;
 class PPort;
 class UControl;
 class UIntValue;
@@ -44,9 +46,8 @@ class TSyncDialog : public UModalDialog {
     static constexpr std::int32_t dropOutTag { 4111 };
     static constexpr std::int32_t lockTag { 4112 };
     static constexpr std::int32_t ignoreHoursTag { 4113 };
-    // One check box per MIDI input, from these tags on.
-    static constexpr std::int32_t firstMtcPortTag { 5000 };
-    static constexpr std::int32_t firstClockPortTag { 6000 };
+    // The port lists show this many rows before they scroll.
+    static constexpr int portRows { 5 };
 
     // Whether the engine reads QORN positioning; replaceable for tests.
     using QornProbe = int (*)();
@@ -63,6 +64,9 @@ class TSyncDialog : public UModalDialog {
     // The control of a tag, null when the dialog has none.
     UControl* findControl(std::int32_t tag) const;
     UIntValue* findValue(std::int32_t tag) const;
+    // The MIDI ports ticked to send MIDI timecode and MIDI clock.
+    PMidiPortSelector* getMtcPortSelector() const { return mtcSelector; }
+    PMidiPortSelector* getClockPortSelector() const { return clockSelector; }
 
     // Built, run modally and released (the transport device's "Sync Setup").
     static void open();
@@ -74,18 +78,22 @@ private:
         std::int32_t tag { 0 };
         std::unique_ptr<UIntValue> value;
         UControl* control { nullptr };
-        PPort* port { nullptr };
     };
-    UIntValue* addChoice(std::int32_t tag, int minimum, int maximum, int initial, PPort* port = nullptr);
+    UIntValue* addChoice(std::int32_t tag, int minimum, int maximum, int initial);
     void addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
                        std::int32_t selected, const char* const* titles);
-    int addPortList(const char* title, int left, int top, std::int32_t firstTag, const char* key);
+    PMidiPortSelector* addPortList(const char* title, int left, int top, CmArray& chosen, const char* key);
     void embedSetupView(const char* deviceName, const char* title, int left, int top);
     void select(std::int32_t tag);
-    void storePorts(std::int32_t firstTag, const char* key, const char* generatorName) const;
+    void storePorts(const CmArray& chosen, const char* key, const char* generatorName) const;
 
     std::vector<Choice> choices;
-    std::vector<PPort*> inputs;
+    // The studio's MIDI ports, offered in both lists, and the ticked ones of each (none owned).
+    CmArray ports;
+    CmArray mtcChosen;
+    CmArray clockChosen;
+    PMidiPortSelector* mtcSelector { nullptr };
+    PMidiPortSelector* clockSelector { nullptr };
     std::vector<UView*> setupViews;
     std::int32_t sourceTag { firstSourceTag };
     std::int32_t machineTag { firstMachineTag };

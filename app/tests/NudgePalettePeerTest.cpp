@@ -116,7 +116,7 @@ protected:
     static constexpr int rulerTop { 98 };
     static constexpr int rulerBottom { 112 };
     static constexpr int zoomArrowX { 291 };
-    static constexpr int moveRightX { 554 };
+    static constexpr int moveRightX { 584 };
     static constexpr int moveRightY { 39 };
     static constexpr int storeZoomX { 182 };
     static constexpr int storeZoomY { 515 };

@@ -12,14 +12,17 @@
 #include "audio/editors/PAudioTrackControls.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "automation/MAutomationTrackEvent.h"
+#include "collect/CmLinkedList.h"
 #include "collect/CmString.h"
 #include "collect/FDependencies.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PChannel.h"
+#include "devices/PChannelView.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceLink.h"
+#include "devices/PMixerWindow.h"
 #include "devices/PStudio.h"
 #include "devices/PStudioSetup.h"
 #include "engine/MCommandBatch.h"
@@ -56,6 +59,7 @@
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
 #include "midi/PLoopbackMidiInterface.h"
+#include "midi/PMidiChannel.h"
 #include "midi/PMidiDevice.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PSysexEvent.h"
@@ -72,6 +76,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WindowClass.h"
 #include "platform/win/WindowSystem.h"
+#include "program/PStdButton.h"
 #include "project/PArrangeWindow.h"
 #include "project/PArrangement.h"
 #include "project/PProjectInteraction.h"
@@ -234,6 +239,10 @@ protected:
     void namesAndSwitchesStayInStep();
     // Inside a run: a Mackie Control on a loopback wire and two new audio tracks.
     void mackieSwitchesStayInStep();
+    // Inside a run: a Mackie Control's Save key while the pool window is in front.
+    void mackieSaveKeyBringsTheProjectForward();
+    // Inside a run: MIDI tracks and the track mixer opened from the project window's tool bar.
+    void trackMixerShowsTheMidiTracks();
 
     const RuntimeFolder runtime;
     // Files the program keeps in its folder stay in the test's.
@@ -946,6 +955,108 @@ void TarvexApplicationTest::mackieSwitchesStayInStep() {
     EXPECT_EQ(received(), (Notes { { 0x90, firstMute, 0x00 } })) << "the header's switch reaches the light";
     mackie->deactivate();
     loopback->deactivate();
+}
+
+// The Mackie Control's Save key sends "Bring to front": the active project's window comes
+// in front of its pool window.
+TEST_F(TarvexApplicationTest, AMackieControlsSaveKeyBringsTheProjectWindowToTheFront) {
+    runOnce([this] { mackieSaveKeyBringsTheProjectForward(); });
+}
+
+void TarvexApplicationTest::mackieSaveKeyBringsTheProjectForward() {
+    PStudio* studio = PStudio::get();
+    auto* loopback = new PLoopbackMidiInterface(1, 1);
+    studio->addDevice(loopback, 0);
+    loopback->release();
+    const auto store = [&](const char* key, const char* text) {
+        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
+    };
+    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::inputPortKey, "Loopback In 1");
+    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::outputPortKey, "Loopback Out 1");
+    ASSERT_TRUE(loopback->activate());
+    auto* mackie = new PMackieRemote;
+    studio->addDevice(mackie, 0);
+    mackie->release();
+    ASSERT_TRUE(mackie->activate());
+
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    UWindow* window = project->getWindow();
+    FSharedHolder<GAction> pool(new GAction("Project", "Open Pool"));
+    pool->submit();
+    const auto front = [] { return UDesktop::get()->getFrontDocumentWindow(); };
+    ASSERT_NE(front(), window);
+    ASSERT_TRUE(front()->isKindOf("PPoolWindow"));
+
+    // The surface's Save key is note 77; the remote's idle tick drains its input.
+    auto* wire = static_cast<MidiLoopbackInput*>(loopback->getInSocket(0)->getDriver());
+    for (std::uint8_t velocity : { std::uint8_t(0x7F), std::uint8_t(0) }) {
+        const std::uint8_t bytes[] { 0x90, 77, velocity };
+        ASSERT_TRUE(wire->feed(1.0, bytes, 3));
+    }
+    for (int i = 0; i < 3; ++i) {
+        FMessage idle(UController::idleTickMessage);
+        mackie->handleMessage(&idle);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
+    EXPECT_EQ(front(), window) << "the project window in front";
+    mackie->deactivate();
+    loopback->deactivate();
+}
+
+// The project window's tool bar opens the track mixer, where each MIDI track shows its
+// channel strip, in track order, and a track added while it is open joins it.
+TEST_F(TarvexApplicationTest, TheToolBarsTrackMixerButtonShowsEachMidiTracksStrip) {
+    runOnce([this] { trackMixerShowsTheMidiTracks(); });
+}
+
+void TarvexApplicationTest::trackMixerShowsTheMidiTracks() {
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    const auto addMidiTrack = [&] {
+        FSharedHolder<GAction> add(new GAction("AddTrack", "MIDI"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+        EXPECT_EQ(window->handleMessage(&message), 1);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    };
+    addMidiTrack();
+    PStdButton* button = nullptr;
+    const CmLinkedList* bar = window->getToolBar()->getSubviews();
+    for (int index = 0; bar && index < bar->getCount(); ++index)
+        if (auto* found = dynamic_cast<PStdButton*>(bar->at(index));
+            found && found->getValueObject() && found->getValueObject()->getTag() == PStdButton::openTrackmixer)
+            button = found;
+    ASSERT_NE(button, nullptr) << "the tool bar's track mixer button";
+    button->getValueObject()->userSetValue(1);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    auto* mixer = dynamic_cast<PMixerWindow*>(UDesktop::get()->findWindow("PTrackMixerWindow", nullptr));
+    ASSERT_NE(mixer, nullptr) << "the track mixer opened";
+    auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
+    auto* first = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(mixer->getStripCount(), 1);
+    EXPECT_EQ(mixer->getShownChannel(0), first->getMixerChannel());
+    EXPECT_TRUE(mixer->getStripAt(0)->isKindOf("PMidiChannelStrip"));
+
+    addMidiTrack();
+    ASSERT_EQ(mixer->getStripCount(), 2) << "a track added while the mixer is open";
+    EXPECT_EQ(mixer->getShownChannel(1), dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(1))->getMixerChannel());
+    mixer->close();
 }
 
 TEST_F(TarvexApplicationTest, AStartThatHandedItsDocumentOverLeavesTheSettingsAlone) {

@@ -568,6 +568,8 @@ TEST_F(PoolWindowTest, SelectInPoolShowsTheFinderResultsOpeningAWindowWhenNoneIs
     open->getPoolView()->getTreeViewer()->getTreeSelection()->add(entryOf(drums));
     EXPECT_TRUE(filter->selectInPool());
     EXPECT_EQ(selected(open), (std::vector<bool> { true, true, false })) << "the results replace the selection";
+    // A pool of no project with media asks to be saved: "Don't Save".
+    interaction.buttons = { 2 };
     open->close();
     ASSERT_EQ(pool->findPoolWindow(), nullptr);
     EXPECT_TRUE(filter->selectInPool());
@@ -575,6 +577,7 @@ TEST_F(PoolWindowTest, SelectInPoolShowsTheFinderResultsOpeningAWindowWhenNoneIs
     ASSERT_NE(reopened, nullptr) << "a pool window opens for the results";
     EXPECT_TRUE(reopened->isVisible());
     EXPECT_EQ(selected(reopened), (std::vector<bool> { true, true, false }));
+    interaction.buttons = { 2 };
     reopened->close();
 }
 

@@ -138,9 +138,12 @@ TEST(PStdButtonTest, HelpTextIsTheKindsUnlessOneIsGiven) {
 }
 
 TEST(PProgramCommandsTest, TheTableHoldsEveryCommandWithItsDefaultKeys) {
-    EXPECT_EQ(PProgramCommands::getCount(), 129);
+    EXPECT_EQ(PProgramCommands::getCount(), 127);
     GCommandManager table;
     PProgramCommands::install(&table);
+    // Nothing in the program would carry these out: they are not offered.
+    EXPECT_EQ(table.findCommand("Devices", "Video"), nullptr);
+    EXPECT_EQ(table.findCommand("Video", "Write Audio"), nullptr);
     struct Case {
         const char* category;
         const char* name;

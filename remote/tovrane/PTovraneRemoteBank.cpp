@@ -83,7 +83,6 @@ void PTovraneRemoteBank::addCommonEntries() {
         { nullptr, "Undo", "Edit", "Undo", 0, 0, 1 },
         { nullptr, "Redo", "Edit", "Redo", 0, 0, 1 },
         { "No Shift", "Save", "File", "Save", 0, 0, 1 },
-        { "Shift", "Save", "File", "Save Backup", 0, 0, 1 },
         { nullptr, "Revert", "File", "Revert", 0, 0, 1 },
         { "No Shift", "Bank Left", tovraneCategory, "Channel Shift 8 Left", 0, 0, 1 },
         { "No Shift", "Bank Right", tovraneCategory, "Channel Shift 8 Right", 0, 0, 1 },

@@ -15,6 +15,7 @@
 #include "gui/values/UIntValue.h"
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiDevice.h"
+#include "midi/editors/PMidiPortSelector.h"
 #include "storage/FDefaultPool.h"
 #include "sync/SyncSendPorts.h"
 #include "sync/TSyncDialog.h"
@@ -152,7 +153,8 @@ TEST_F(SyncDialogTest, SendPortPairsStoreAsListsAndAnEmptyListReadsAsNone) {
 
 TEST_F(SyncDialogTest, NoSendPortsStoreEmptyListsAndAChosenInputIsStoredByDeviceAndName) {
     FSharedHolder<TSyncDialog> dialog(new TSyncDialog());
-    ASSERT_NE(dialog->findValue(TSyncDialog::firstMtcPortTag), nullptr) << "the loopback's inputs are listed";
+    ASSERT_NE(dialog->getMtcPortSelector()->portAt(0), nullptr) << "the loopback's ports are listed";
+    EXPECT_EQ(dialog->getClockPortSelector()->getRowCount(), dialog->getMtcPortSelector()->getRowCount());
     press(dialog.get(), TSyncDialog::okTag);
     EXPECT_TRUE(dialog->isAccepted());
     EXPECT_EQ(storedPortCount(TSyncDialog::mtcSendPortsKey), 0);
@@ -161,7 +163,9 @@ TEST_F(SyncDialogTest, NoSendPortsStoreEmptyListsAndAChosenInputIsStoredByDevice
     EXPECT_EQ(device(1)->reactivations, 1) << "the clock generator rereads its ports";
 
     FSharedHolder<TSyncDialog> second(new TSyncDialog());
-    second->findValue(TSyncDialog::firstClockPortTag)->userSetValue(1);
+    // The first row's tick box in the clock list; a click on the name changes nothing.
+    EXPECT_FALSE(second->getClockPortSelector()->clickCell(PMidiPortSelector::nameColumn, 0));
+    EXPECT_TRUE(second->getClockPortSelector()->clickCell(PMidiPortSelector::tickColumn, 0));
     press(second.get(), TSyncDialog::okTag);
     auto* texts =
         dynamic_cast<CmContainer*>(defaults->getObject(TSyncDialog::section, TSyncDialog::clockSendPortsKey, nullptr));
@@ -173,8 +177,8 @@ TEST_F(SyncDialogTest, NoSendPortsStoreEmptyListsAndAChosenInputIsStoredByDevice
     EXPECT_EQ(storedPortCount(TSyncDialog::mtcSendPortsKey), 0);
 
     FSharedHolder<TSyncDialog> third(new TSyncDialog());
-    EXPECT_EQ(third->findValue(TSyncDialog::firstClockPortTag)->getValue(), 1) << "the stored input is chosen";
-    EXPECT_EQ(third->findValue(TSyncDialog::firstMtcPortTag)->getValue(), 0);
+    EXPECT_TRUE(third->getClockPortSelector()->isChosen(0)) << "the stored port is ticked";
+    EXPECT_FALSE(third->getMtcPortSelector()->isChosen(0));
 }
 
 TEST_F(SyncDialogTest, CancelStoresNothingAndPassesNoApply) {

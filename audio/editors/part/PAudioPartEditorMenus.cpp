@@ -81,7 +81,6 @@ constexpr PartEditorMenuLine partEditorAudioLines[] {
     { "Audio", "Events from Regions" },
     {},
     { "Audio", "Crossfade" },
-    { "Audio", "Create Crossfade", "Create Crossfade..." },
     { "Audio", "Remove Fades" },
     {},
     { "Audio", "Open Process History", "Offline Process History" },

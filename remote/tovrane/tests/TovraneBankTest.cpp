@@ -308,3 +308,20 @@ TEST_F(TovraneTransportTest, ShiftIsAMomentaryKey) {
     heard = log.take();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "Transport/Return to Zero"), 0) << "Shift released";
 }
+
+// The Main key brings the project forward; Save saves. Shift with Save sends no command of
+// its own, which nothing in the program would answer: the key saves as it does without Shift.
+TEST_F(TovraneTest, MainBringsTheProjectForwardAndSaveSavesWithOrWithoutShift) {
+    const auto address = [&](const char* name) { return tovrane->getControlMap()->findEntry(name)->getAddr(); };
+    const std::uint16_t shift = address("Shift");
+    log.take();
+    button(address("Main"));
+    EXPECT_EQ(log.take(), std::vector<std::string> { "Project/Bring to front" });
+    button(address("Save"));
+    EXPECT_EQ(log.take(), std::vector<std::string> { "File/Save" });
+    press({ { 0xB0, static_cast<std::uint8_t>(shift >> 8), static_cast<std::uint8_t>((shift & 0x7E) | 1) } });
+    log.take();
+    button(address("Save"));
+    EXPECT_EQ(log.take(), std::vector<std::string> { "File/Save" }) << "Shift and Save: the same Save";
+    press({ { 0xB0, static_cast<std::uint8_t>(shift >> 8), static_cast<std::uint8_t>(shift & 0x7E) } });
+}

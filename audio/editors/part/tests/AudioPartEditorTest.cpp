@@ -501,6 +501,7 @@ std::vector<std::string> itemTexts(const UMenu* menu) {
 }  // namespace
 
 // Top-level document windows (the fixture's mode) give the editor its own File, Edit and Audio menus.
+// "Create Crossfade..." is not offered: nothing would answer it.
 TEST_F(AudioPartEditorTest, TheEditorCarriesItsOwnMenusAndSettingsKey) {
     PAudioPartEditor* window = open(verse);
     ASSERT_NE(window, nullptr);
@@ -522,16 +523,10 @@ TEST_F(AudioPartEditorTest, TheEditorCarriesItsOwnMenusAndSettingsKey) {
     ASSERT_NE(processes, nullptr);
     EXPECT_EQ(processes->getItemCount(), registry->getCount(PComponentRegistry::audioProcesses));
     const std::vector<std::string> texts = itemTexts(audio);
-    const std::vector<std::string> tail { "Detect Silence",
-                                          "Event as Region",
-                                          "Events from Regions",
-                                          "-",
-                                          "Crossfade",
-                                          "Create Crossfade...",
-                                          "Remove Fades",
-                                          "-",
-                                          "Offline Process History",
-                                          "Freeze Edits" };
+    const std::vector<std::string> tail {
+        "Detect Silence",          "Event as Region", "Events from Regions", "-", "Crossfade", "Remove Fades", "-",
+        "Offline Process History", "Freeze Edits"
+    };
     ASSERT_GE(texts.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(texts.end() - static_cast<std::ptrdiff_t>(tail.size()), texts.end()), tail);
     close(window);

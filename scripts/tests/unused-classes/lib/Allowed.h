@@ -1,0 +1,7 @@
+#pragma once
+
+// Named by a test only, and on the allowed list.
+class Allowed {
+public:
+    int value() const { return 3; }
+};

@@ -1,0 +1,5 @@
+#include "lib/Planted.h"
+
+int Planted::value() const {
+    return 2;
+}

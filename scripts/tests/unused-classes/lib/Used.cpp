@@ -1,0 +1,5 @@
+#include "lib/Used.h"
+
+int Used::value() const {
+    return 1;
+}

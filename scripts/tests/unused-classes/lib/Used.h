@@ -1,0 +1,6 @@
+#pragma once
+
+class Used {
+public:
+    int value() const;
+};

@@ -1,0 +1,6 @@
+#include "lib/Allowed.h"
+#include "lib/Planted.h"
+
+int planted() {
+    return Planted().value() + Allowed().value();
+}
