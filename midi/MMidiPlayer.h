@@ -97,6 +97,8 @@ class MMidiPlayer : public MPlayer {
 protected:
     // A player of its own; with programPlayer false it never becomes the program's.
     explicit MMidiPlayer(bool programPlayer);
+    // Seconds added to each note's length until the next locate.
+    void setLengthAdjustment(double seconds) { lengthAdjustment.store(seconds, std::memory_order_relaxed); }
 
 private:
     void sendThrough(MMidiTrack* track, PMidiEvent* message, double start, std::uint8_t playMode) const;
