@@ -25,6 +25,7 @@
 #include "gui/values/UStringListValue.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
+#include "gui/windows/UDesktop.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
@@ -440,6 +441,7 @@ TEST_F(MidiEditorTest, TheMidiMenusSettingsItemsAreEnabledEverywhere) {
 
     PMidiEditor* keyEditor = open(verse);
     ASSERT_NE(keyEditor, nullptr);
+    ASSERT_EQ(UDesktop::get()->getFrontDocumentWindow(), keyEditor) << "the menu asks the key editor first";
     for (const char* name : settings) EXPECT_TRUE(enabled(name)) << name << " in the key editor";
     EXPECT_TRUE(quantize->queryEnabled()) << "the key editor's part has a note";
     // Chosen from the menu, Overwrite moves the mark.
