@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
+#include "collect/FLock.h"
 #include "collect/FSharedHolder.h"
 #include "collect/FTerminator.h"
 #include "engine/MContext.h"
@@ -16,6 +17,7 @@
 #include "transport/TGTransport.h"
 
 #include <algorithm>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(MMidiPlayer, MPlayer, 0)
 
@@ -122,6 +124,7 @@ PMidiEvent* MMidiPlayer::createMessage(const MMidiEvent* event, double globalSta
 }
 
 void MMidiPlayer::deliver(MMidiTrack* track, PMidiEvent* message, std::uint8_t playMode) const {
+    if (onlyTrack && track != onlyTrack) return;
     message->setPlayMode(playMode);
     track->queueEvent(message);
 }
@@ -200,6 +203,19 @@ bool MMidiPlayer::locate(const TTime&) {
 bool MMidiPlayer::prepareLocate(const TTime& position) {
     refreshLengthAdjustment();
     return MPlayer::prepareLocate(position);
+}
+
+void MMidiPlayer::catchUpSource(MTrack* track, double position) {
+    if (!track || !track->isKindOf("MMidiTrack")) return;
+    FLockHolder holder(getLock());
+    MMidiTrack* const previous = std::exchange(onlyTrack, static_cast<MMidiTrack*>(track));
+    MPlayer::catchUpSource(track, position);
+    onlyTrack = previous;
+}
+
+double MMidiPlayer::getQueuedPosition() {
+    FLockHolder holder(getLock());
+    return getPlayState().position;
 }
 
 void MMidiPlayer::refreshLengthAdjustment() {

@@ -94,9 +94,17 @@ class MMidiPlayer : public MPlayer {
     bool locate(const TTime& position) override;
     bool prepareLocate(const TTime& position) override;
 
+    // Plays one track again from the position up to where the walk has
+    // handed out; the other tracks' queues are left alone.
+    void catchUpSource(MTrack* track, double position) override;
+    // Song seconds up to which the walk has handed its items to the tracks.
+    double getQueuedPosition();
+
 protected:
     // A player of its own; with programPlayer false it never becomes the program's.
     explicit MMidiPlayer(bool programPlayer);
+    // Seconds added to each note's length until the next locate.
+    void setLengthAdjustment(double seconds) { lengthAdjustment.store(seconds, std::memory_order_relaxed); }
 
 private:
     void sendThrough(MMidiTrack* track, PMidiEvent* message, double start, std::uint8_t playMode) const;
@@ -104,6 +112,9 @@ private:
     void refreshLengthAdjustment();
 
     static inline MMidiPlayer* current { nullptr };
+
+    // While a track catches up, the only track that takes items; under the walk's lock.
+    MMidiTrack* onlyTrack { nullptr };
 
     // Refreshed at a locate on the transport's thread, read by the walk.
     std::atomic<double> lengthAdjustment { defaultLengthAdjustmentTicks / ticksPerSecond };

@@ -529,9 +529,23 @@ bool MMidiTrack::reschedule() {
     clearQueue();
     dropQueuedAtOutput();
     const TGTransport* transport = TGTransport::get();
-    FLockHolder hold(outputLock);
-    playing = transport && transport->getRunState() == TGTransport::running;
+    {
+        FLockHolder hold(outputLock);
+        playing = transport && transport->getRunState() == TGTransport::running;
+    }
+    // The walk's lock is taken with no lock of the track held, as the walk takes them.
+    MMidiPlayer* player = MMidiPlayer::get();
+    if (player && transport && isActive()) player->catchUpSource(this, transport->getPositionSeconds());
     return true;
+}
+
+TTime MMidiTrack::getPlayPosition() const {
+    const TGTransport* transport = TGTransport::get();
+    MMidiPlayer* player = MMidiPlayer::get();
+    if (!transport || !player) return MTrack::getPlayPosition();
+    const double queued = player->getQueuedPosition();
+    const double now = transport->getPositionSeconds();
+    return TTime(TTimeDomain::secondsDomain, std::max(queued, now));
 }
 
 PSoloMuteState* MMidiTrack::getSoloState() const {

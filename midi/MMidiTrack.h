@@ -122,9 +122,13 @@ class MMidiTrack : public MTrack, private PMidiReceiver, private TRecordListener
     UValue* getRecordEnableValue() const;
     // The armed track's place in the project, as the player found it; null when not armed.
     MContext* getPlayContext() const { return playContext.get(); }
-    // Clears the queue, drops the track's items at the output and takes the
-    // transport's running state.
+    // Clears the queue, drops the track's items at the output, takes the
+    // transport's running state and has the MIDI player play the track again
+    // from the transport's position up to where its walk stands.
     bool reschedule() override;
+    // Where the MIDI player's walk has handed out up to: it plays ahead of
+    // the transport, also while stopped, so an edit before it is queued already.
+    TTime getPlayPosition() const override;
     // What the studio's solo rule sees of the track.
     PSoloMuteState* getSoloState() const;
     // The messages sent before the time light the activity value, which then

@@ -244,8 +244,9 @@ void MMidiTrack::closeHeldNote(int key, double time, std::uint8_t velocity) {
     if (root) root->getTreeLock().lockWrite();
     const double played =
         context->getStart(note.get()) + context->toGlobal(note->getStartShift()) - context->toGlobal(0.0);
+    // A quantized note keeps the length played from its played start.
     if (time > played) {
-        context->setEnd(note.get(), time);
+        context->setLength(note.get(), time - played);
     } else if (const Cycle cycle = currentCycle(); cycle.on) {
         double z = played;
         if (time - cycle.left > cycle.right - z || z >= cycle.right) {

@@ -12,7 +12,9 @@
 
 TARVEX_DEFINE_CLASS(MMidiWriteCollector, MMidiPlayer, 0)
 
+// The note length correction is for a device's sake: a file keeps the notes as they are.
 MMidiWriteCollector::MMidiWriteCollector() : MMidiPlayer(false) {
+    setLengthAdjustment(0.0);
 }
 
 CmObject* MMidiWriteCollector::clone() const {

@@ -117,5 +117,6 @@ bool MidiFileExportWriter::writeMidiTrack(MMidiTrackEvent* trackEvent) {
 std::int64_t MidiFileExportWriter::ticksOf(double seconds) const {
     const TTempoTrack* tempi = root->getTempoTrack();
     const double ticks = tempi ? tempi->secondsToTicks(seconds) : seconds * 960.0;
-    return static_cast<std::int64_t>(std::trunc(ticks));
+    // The event lay on a tick before the walk turned it into seconds: the nearest tick is its own.
+    return std::llround(ticks);
 }

@@ -172,8 +172,11 @@ void MidiFileImportReader::endTrack(TrackHandle handle, std::int64_t time) {
     track->openNotes.clear();
     if (!track->events.empty()) {
         buildParts(track, endTime);
+        // Each track goes after the one imported before it, so the project keeps the file's order.
         auto* node = root->getNode();
-        macro->append(new MInsertTrackCommand(track->trackEvent.take(), node, node ? node->getEventCount() : 0));
+        const std::int32_t after = node ? std::max(node->getEventCount() + insertedTracks - 1, 0) : 0;
+        macro->append(new MInsertTrackCommand(track->trackEvent.take(), node, after));
+        ++insertedTracks;
     }
     std::erase_if(tracks, [&](const std::unique_ptr<Track>& held) { return held.get() == track; });
 }

@@ -63,5 +63,7 @@ private:
     bool tempoImport { true };
     double tickFactor { 1.0 };
     FSharedHolder<MMacroCommand> macro;
+    // Tracks the macro command inserts when the file ends.
+    std::int32_t insertedTracks { 0 };
     std::vector<std::unique_ptr<Track>> tracks;
 };

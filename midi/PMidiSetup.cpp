@@ -11,6 +11,7 @@
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
 #include "graphed/GPreferenceManager.h"
 #include "gui/application/UController.h"
 #include "gui/menus/UMenu.h"
@@ -51,6 +52,21 @@ bool isCheckItem(const char* name) {
                        [name](const CheckItem& item) { return std::strcmp(item.command, name) == 0; });
 }
 
+// The item of a check command: the one with its menu id, else the one bound to
+// the command, as the program's menu tables build it.
+UMenuItem* checkItemOf(const UMenu* menu, const CheckItem& check) {
+    if (!menu) return nullptr;
+    if (UMenuItem* item = menu->findItem(check.menuId, true)) return item;
+    for (int index = 0; index < menu->getItemCount(); ++index) {
+        UMenuItem* item = menu->getItemAt(index);
+        const CmObject* target = item ? item->getTarget() : nullptr;
+        if (target && target->isKindOf("GCommand") &&
+            static_cast<const GCommand*>(target)->isNamed(PMidiSetup::midiCategory, check.command))
+            return item;
+    }
+    return nullptr;
+}
+
 // An item bound to a command of another name belongs to that command.
 bool belongsTo(const UMenuItem* item, const char* command) {
     const CmObject* target = item->getTarget();
@@ -65,10 +81,13 @@ bool PMidiSetup::startUp() {
     instance = new PMidiSetup;
     if (FDefaultPool* pool = FDefaultPool::getGlobal()) pool->addAutoSaver(instance, autoSaveIndex, false, nullptr);
     registerPreferences(GPreferenceManager::getGlobal());
+    // The settings items work in every window, also where no MIDI lane answers them.
+    if (GCommandManager* table = GCommandManager::getGlobal()) table->addCommandTarget(instance);
     return true;
 }
 
 bool PMidiSetup::shutDown() {
+    if (GCommandManager* table = GCommandManager::getGlobal()) table->removeCommandTarget(instance);
     if (FDefaultPool* pool = FDefaultPool::getGlobal(); pool && instance) pool->removeAutoSaver(instance);
     delete instance;
     instance = nullptr;
@@ -157,6 +176,14 @@ bool PMidiSetup::isChecked(const char* command) const {
     return false;
 }
 
+int PMidiSetup::handleMessage(FMessage* message) {
+    const bool query = message->isId(GAction::canPerformMessage);
+    if (!query && !message->isId(GAction::submitMessage)) return CmObject::handleMessage(message);
+    CmObject* object = message->getObjectAttribute(GAction::actionAttribute);
+    auto* action = object && object->isKindOf("GAction") ? static_cast<GAction*>(object) : nullptr;
+    return handleMidiCommand(action, query);
+}
+
 int PMidiSetup::handleMidiCommand(GAction* action, bool isQuery) {
     if (!action || action->getCategory() != midiCategory) return 0;
     const char* name = action->getName().getChars();
@@ -204,7 +231,7 @@ void PMidiSetup::applyCheckMarks(UMenuBar* bar) const {
     for (int menuIndex = 0; bar && menuIndex < bar->getMenuCount(); ++menuIndex) {
         const UMenu* menu = bar->getMenuAt(menuIndex);
         for (const CheckItem& check : checkItems) {
-            UMenuItem* item = menu ? menu->findItem(check.menuId, true) : nullptr;
+            UMenuItem* item = checkItemOf(menu, check);
             if (item && belongsTo(item, check.command)) item->setChecked(isChecked(check.command));
         }
     }

@@ -105,6 +105,9 @@ class PMidiSetup : public CmObject {
     void setQuantize(MMidiQuantize* quantize);
     // 0 for actions of another category or name, else 1.
     int handleMidiCommand(GAction* action, bool isQuery);
+    // As a command target of the program: the settings commands of actions
+    // that no window handled.
+    int handleMessage(FMessage* message) override;
     // Sets the check marks of the four check items in a menu bar.
     void applyCheckMarks(UMenuBar* bar) const;
     // Whether the check item of a command shows its mark.

@@ -26,10 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace miditest {
 namespace {
@@ -42,6 +45,58 @@ constexpr const char* soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 std::string csvHeader(int format, int tracks, int division) {
     return "0, 0, Header, " + std::to_string(format) + ", " + std::to_string(tracks) + ", " + std::to_string(division) +
            "\n";
+}
+
+// midicsv's text split into its comma-separated fields, spaces trimmed.
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string field; std::getline(parts, field, ',');) {
+        const auto first = field.find_first_not_of(' ');
+        fields.push_back(first == std::string::npos ? "" : field.substr(first));
+    }
+    return fields;
+}
+
+// What a file says in time, as midicsv prints it: the channel events of each
+// named track and the tempo map, each as "tick kind values" at 480 ticks per
+// quarter (the file's ticks scaled by 480 / its division), sorted within a
+// track so that the order of events on one tick does not count. A note-on of
+// velocity 0 and a note-off are one "off".
+std::map<std::string, std::vector<std::string>> timeline(const std::string& csv) {
+    std::map<std::string, std::vector<std::string>> lines;
+    std::map<std::string, std::string> names;
+    double scale = 1.0;
+    std::istringstream text(csv);
+    for (std::string line; std::getline(text, line);) {
+        const std::vector<std::string> field = fieldsOf(line);
+        if (field.size() < 4) continue;
+        const std::string& kind = field[2];
+        if (kind == "Header") scale = 480.0 / std::stod(field[5]);
+        if (kind == "Title_t") {
+            names[field[0]] = field[3];
+            std::erase(names[field[0]], '"');
+        }
+        const std::string tick = std::to_string(std::stod(field[1]) * scale);
+        if (kind == "Tempo") {
+            lines["tempo"].push_back(tick + " tempo " + field[3]);
+            continue;
+        }
+        std::string event;
+        if (kind == "Note_off_c" || (kind == "Note_on_c" && field[5] == "0")) {
+            event = "off " + field[3] + " " + field[4];
+        } else if (kind == "Note_on_c" || kind == "Control_c" || kind == "Pitch_bend_c" || kind == "Program_c") {
+            event = kind;
+            for (std::size_t at = 3; at < field.size(); ++at) event += " " + field[at];
+        }
+        if (!event.empty()) lines[field[0]].push_back(tick + " " + event);
+    }
+    std::map<std::string, std::vector<std::string>> named;
+    for (auto& [track, events] : lines) {
+        std::sort(events.begin(), events.end());
+        named[track == "tempo" ? track : names[track]] = events;
+    }
+    return named;
 }
 
 class MidiFilterPeer : public MidiStudioTest {
@@ -116,6 +171,85 @@ TEST_F(MidiFilterPeer, A96PpqFileIsScaledTo480) {
                                              "1, 192, Note_off_c, 0, 60, 0\n1, 192, End_track\n0, 0, End_of_file\n"));
     ASSERT_EQ(tracks()->getEventCount(), 1);
     EXPECT_EQ(partsOf(trackAt(0)), "0-1920: 60@480+480");
+}
+
+TEST_F(MidiFilterPeer, EightTracksKeepTheirOrderInTheProjectAndTheExport) {
+    const std::vector<std::string> names { "Legato",   "Doubles",  "Transp", "Veloc",
+                                           "DelNotes", "Dissolve", "QEnds",  "FixLen" };
+    std::string csv = csvHeader(1, static_cast<int>(names.size()), 480);
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const std::string track = std::to_string(at + 1) + ", ";
+        const std::string key = std::to_string(60 + at);
+        csv += track + "0, Start_track\n" + track + "0, Title_t, \"" + names[at] + "\"\n" + track +
+               "0, Note_on_c, 0, " + key + ", 90\n" + track + "480, Note_off_c, 0, " + key + ", 0\n" + track +
+               "480, End_track\n";
+    }
+    ASSERT_TRUE(import(csv + "0, 0, End_of_file\n"));
+    ASSERT_EQ(tracks()->getEventCount(), static_cast<int>(names.size()));
+    std::string expected;
+    for (const std::string& name : names) expected += name + " ";
+    std::string imported;
+    for (std::size_t at = 0; at < names.size(); ++at)
+        imported += std::string(trackAt(static_cast<int>(at))->getName()->getChars()) + " ";
+    EXPECT_EQ(imported, expected);
+    std::string exported;
+    std::istringstream lines(midicsv(exportBytes()));
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> field = fieldsOf(line);
+        if (field.size() > 3 && field[2] == "Title_t" && field[0] != "1") exported += field[3] + " ";
+    }
+    std::erase(exported, '"');
+    EXPECT_EQ(exported, expected);
+}
+
+// Import then export: every note, controller, program change and tempo lands
+// on its own tick, whatever the file's division and tempo changes.
+TEST_F(MidiFilterPeer, ARoundTripMovesNoEventByATick) {
+    struct Case {
+        int division;
+        // Tempo changes: tick, microseconds per quarter.
+        std::vector<std::pair<int, int>> tempi;
+        // Note starts and lengths step by these; odd ones catch a rounding down.
+        int step;
+        int length;
+    };
+    const Case cases[] = {
+        { 96, { { 0, 500000 }, { 193, 400000 } }, 37, 23 },
+        { 480, { { 0, 600000 }, { 965, 400000 }, { 3001, 750000 } }, 241, 139 },
+        { 960, { { 0, 500000 }, { 1922, 750000 } }, 482, 302 },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE("division " + std::to_string(item.division));
+        std::string csv = csvHeader(1, 2, item.division) + "1, 0, Start_track\n";
+        for (const auto& [tick, tempo] : item.tempi)
+            csv += "1, " + std::to_string(tick) + ", Tempo, " + std::to_string(tempo) + "\n";
+        csv += "1, " + std::to_string(item.tempi.back().first) +
+               ", End_track\n2, 0, Start_track\n2, 0, Title_t, \"Keys\"\n";
+        // Even ticks only at 960 per quarter: the export counts 480.
+        std::vector<std::pair<int, std::string>> events { { 0, "Program_c, 3, 17" },
+                                                          { item.step * 5 + 4, "Pitch_bend_c, 3, 9000" } };
+        for (int note = 0; note < 28; ++note) {
+            const int start = item.step * note;
+            const std::string key = std::to_string(48 + note);
+            events.emplace_back(start, "Note_on_c, 3, " + key + ", " + std::to_string(40 + note));
+            events.emplace_back(start + item.length + 2 * note, "Note_off_c, 3, " + key + ", 0");
+            if (note % 7 == 3) events.emplace_back(start + 2, "Control_c, 3, 7, " + std::to_string(note));
+        }
+        std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [tick, text] : events) csv += "2, " + std::to_string(tick) + ", " + text + "\n";
+        csv += "2, " + std::to_string(events.back().first) + ", End_track\n0, 0, End_of_file\n";
+        root.reset(new MRoot("Song"));
+        const Bytes original = csvmidi(csv);
+        ASSERT_FALSE(original.empty()) << csv;
+        ASSERT_TRUE(importBytes(original));
+        const Bytes exported = exportBytes();
+        ASSERT_FALSE(exported.empty());
+        const auto before = timeline(midicsv(original));
+        const auto after = timeline(midicsv(exported));
+        ASSERT_TRUE(after.count("Keys") && after.count("tempo")) << midicsv(exported);
+        EXPECT_EQ(after.at("Keys"), before.at("Keys"));
+        EXPECT_EQ(after.at("tempo"), before.at("tempo"));
+    }
 }
 
 TEST_F(MidiFilterPeer, ALongGapSplitsThePartsOnBarLines) {
@@ -220,9 +354,9 @@ TEST_F(MidiFilterPeer, AConstantTempoIsWrittenInTheMasterTrackOnly) {
     EXPECT_EQ(csv.find("Muted"), std::string::npos) << csv;
     EXPECT_NE(csv.find("2, 0, Title_t, \"Keys\"\n2, 0, Note_on_c, 0, 60, 100"), std::string::npos) << csv;
     // Each note-on has its note-on of velocity 0, written with running status.
-    // The player's note length correction (2 ticks at 480 per second) shortens the notes.
-    EXPECT_NE(csv.find("2, 476, Note_on_c, 0, 60, 0"), std::string::npos) << csv;
-    EXPECT_NE(hex(file.data(), static_cast<int>(file.size())).find("90 3C 64 83 5C 3C 00"), std::string::npos);
+    // The notes keep their lengths: the player's length correction is for devices, not files.
+    EXPECT_NE(csv.find("2, 480, Note_on_c, 0, 60, 0"), std::string::npos) << csv;
+    EXPECT_NE(hex(file.data(), static_cast<int>(file.size())).find("90 3C 64 83 60 3C 00"), std::string::npos);
 }
 
 TEST_F(MidiFilterPeer, ARampIsWrittenInQuarterSteps) {

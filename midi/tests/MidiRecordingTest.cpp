@@ -253,3 +253,25 @@ TEST_F(MidiRecordingTest, AFilteredChannelIsNeitherRecordedNorEchoed) {
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(contentsOf(trackEvent, parts[0]), (std::vector<Recorded> { { "note", 62, 2.5, 0.2 } }));
 }
+
+// Auto quantize moves a note's start to the grid and keeps what was played:
+// the note lasts from its played start to its note-off, wherever it now starts.
+TEST_F(MidiRecordingTest, AutoQuantizedNotesKeepTheirPlayedLengths) {
+    ASSERT_TRUE(PMidiSetup::startUp());
+    PMidiSetup::getSetup()->setFlag(PMidiSetup::autoQuantizeInRecord, true);
+    arm(track.get());
+    startAndRun();
+    transport->punchIn(1.0);
+    // At 120 BPM the sixteenth grid steps 0.125 s.
+    noteAt(2.04, 2.44, 60);
+    noteAt(3.03, 3.23, 62);
+    noteAt(4.97, 5.17, 64);
+    transport->punchOut(6.0);
+    const std::vector<MMidiPartEvent*> parts = partsOf(trackEvent);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(contentsOf(trackEvent, parts[0]), (std::vector<Recorded> {
+                                                    { "note", 60, 2.0, 0.4 },
+                                                    { "note", 62, 3.0, 0.2 },
+                                                    { "note", 64, 5.0, 0.2 },
+                                                }));
+}

@@ -2,12 +2,16 @@
 // program: the transport's timer thread starts, walks, locates, folds the
 // cycle and stops the player, whose tracks send through a loopback output.
 
+#include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MContext.h"
+#include "engine/MInsertCommand.h"
 #include "engine/MListNode.h"
 #include "engine/MProject.h"
+#include "engine/MRemoveCommand.h"
 #include "engine/MRoot.h"
 #include "midi/MMidiController.h"
+#include "midi/MMidiData2Command.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiPlayer.h"
@@ -109,4 +113,59 @@ TEST_F(MidiTransportPlayTest, StoppingTheTransportResetsTheTrackWhenTheSetupAsks
     EXPECT_TRUE(has({ 0xB2, 123, 0 })) << "all notes off on the track's channel";
     for (const Wire& wire : stopped)
         if (wire.bytes.front() < 0xF0) EXPECT_EQ(wire.bytes.front() & 0x0F, 2) << ::testing::PrintToString(wire);
+}
+
+// While stopped the player has the first second queued already; an edit there
+// replaces what was queued, so the first Play sends the part as it now stands.
+TEST_F(MidiTransportPlayTest, AnEditWhileStoppedIsWhatTheFirstPlaySends) {
+    MMidiPartEvent* verse = part(0.0, 4.0);
+    note(verse, 0.2, 0.2, 60);
+    note(verse, 0.6, 0.2, 62);
+    root->activate();
+    track->activate();
+    locateNow(0.0);
+    sent();
+    MDataNode* notes = verse->getNode();
+    const auto noteOf = [&](int key) -> MMidiNote* {
+        for (int index = 0; index < notes->getEventCount(); ++index) {
+            auto* event = static_cast<MMidiNote*>(notes->getEventAt(index));
+            if (event->getData1() == key) return event;
+        }
+        return nullptr;
+    };
+    const auto run = [](MCommand* command) {
+        FSharedHolder<MCommand> held(command);
+        held->execute();
+    };
+    run(new MRemoveCommand(noteOf(60), notes));
+    run(new MMidiData2Command(noteOf(62), notes, 71));
+    for (const double start : { 0.0, 0.5 }) {
+        auto* drawn = new MMidiNote();
+        drawn->setStart(start);
+        drawn->setLength(0.1);
+        drawn->setData1(64);
+        drawn->setData2(100);
+        run(new MInsertCommand(drawn, notes));
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    ASSERT_EQ(noteOf(62)->getData2(), 71);
+
+    startAndRun();
+    runFor(1.5);
+    std::vector<std::pair<std::vector<std::uint8_t>, double>> noteOns;
+    for (const Wire& wire : sent())
+        if (wire.bytes.size() == 3 && wire.bytes[0] == 0x90 && wire.bytes[2] > 0)
+            noteOns.emplace_back(wire.bytes, wire.due);
+    const auto at = [&](double song) { return transport->toReferenceTime(song); };
+    const std::vector<std::pair<std::vector<std::uint8_t>, double>> expected {
+        { { 0x90, 64, 100 }, at(0.0) },
+        { { 0x90, 64, 100 }, at(0.5) },
+        { { 0x90, 62, 71 }, at(0.6) },
+    };
+    ASSERT_EQ(noteOns.size(), expected.size()) << ::testing::PrintToString(noteOns);
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(noteOns[index].first, expected[index].first) << index;
+        EXPECT_NEAR(noteOns[index].second, expected[index].second, 1e-9) << index;
+    }
+    root->deactivate();
 }

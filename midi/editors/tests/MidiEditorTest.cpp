@@ -9,6 +9,8 @@
 #include "engine/MEditContext.h"
 #include "engine/MListNode.h"
 #include "graphed/GAction.h"
+#include "graphed/GCommand.h"
+#include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "graphed/GToolGroup.h"
 #include "gui/controls/UOptionMenu.h"
@@ -17,11 +19,13 @@
 #include "gui/layouts/UWindowFactory.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
+#include "gui/windows/UDesktop.h"
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
@@ -405,4 +409,47 @@ TEST_F(MidiEditorTest, AFunctionOnThePartRepaintsItsNotes) {
     runFor(500 * ms);
     EXPECT_EQ(clientPixelAt(window, centre.x, centre.y), soft) << "nothing was left to paint";
     close(window);
+}
+
+// The MIDI menu as the program builds it: items bound to the "MIDI" commands,
+// asked for their state the way an opening menu asks. The settings items work
+// with nothing selected and in the key editor; the cycle modes show their mark.
+TEST_F(MidiEditorTest, TheMidiMenusSettingsItemsAreEnabledEverywhere) {
+    const char* const settings[] { "Quantize Setup",
+                                   PMidiSetup::cycleMergeCommand,
+                                   PMidiSetup::cycleOverwriteCommand,
+                                   PMidiSetup::mergePartsCommand,
+                                   PMidiSetup::autoQuantizeCommand,
+                                   "Reset" };
+    auto* menu = new UMenu("MIDI");
+    GCommandManager* table = GCommandManager::getGlobal();
+    for (const char* name : settings) menu->appendItem(name, 0, table->findOrAddCommand("MIDI", name, name));
+    UMenuItem* quantize = menu->appendItem("Quantize", 0, table->findOrAddCommand("MIDI", "Quantize", "Quantize"));
+    auto* bar = new UMenuBar();
+    bar->addMenu(menu);
+    UMenuBar* before = controller->getMenuBar();
+    if (before) before->retain();
+    controller->setMenuBar(bar);
+    bar->release();
+    const auto enabled = [&](const char* name) { return menu->findItemByText(name)->queryEnabled(); };
+    const auto checked = [&](const char* name) { return menu->findItemByText(name)->isChecked(); };
+
+    ASSERT_EQ(list->getSelection()->getCount(), 0);
+    for (const char* name : settings) EXPECT_TRUE(enabled(name)) << name << " with nothing selected";
+    EXPECT_TRUE(checked(PMidiSetup::cycleMergeCommand));
+    EXPECT_FALSE(checked(PMidiSetup::cycleOverwriteCommand));
+
+    PMidiEditor* keyEditor = open(verse);
+    ASSERT_NE(keyEditor, nullptr);
+    ASSERT_EQ(UDesktop::get()->getFrontDocumentWindow(), keyEditor) << "the menu asks the key editor first";
+    for (const char* name : settings) EXPECT_TRUE(enabled(name)) << name << " in the key editor";
+    EXPECT_TRUE(quantize->queryEnabled()) << "the key editor's part has a note";
+    // Chosen from the menu, Overwrite moves the mark.
+    menu->findItemByText(PMidiSetup::cycleOverwriteCommand)->choose();
+    EXPECT_TRUE(enabled(PMidiSetup::cycleOverwriteCommand));
+    EXPECT_TRUE(checked(PMidiSetup::cycleOverwriteCommand));
+    EXPECT_FALSE(checked(PMidiSetup::cycleMergeCommand));
+    close(keyEditor);
+    controller->setMenuBar(before);
+    if (before) before->release();
 }
