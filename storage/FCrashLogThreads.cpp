@@ -84,6 +84,10 @@ void FCrashLog::giveThreadAlternateStack() {
     threadStack.make();
 }
 
+// A sanitizer runtime linked into the program (clang's, in the fuzz targets) defines its own
+// pthread_create there, which the system's one found next would pass over: such builds keep
+// theirs and go without the signal stacks.
+#ifndef TARVEX_NO_THREAD_START_HOOK
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
                               void* argument) {
     const CreateThread create = systemCreateThread();
@@ -94,3 +98,4 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     if (result != 0) delete start;
     return result;
 }
+#endif

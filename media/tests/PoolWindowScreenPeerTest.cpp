@@ -72,6 +72,7 @@ protected:
         pool->getTree()->setExpanded(pool->getAudioFolder(), true);
     }
     void TearDown() override {
+        interaction.buttons = { 2 };
         if (window) window->close();
         pumpFor(100);
         pool.reset();
@@ -168,6 +169,8 @@ TEST_F(PoolWindowScreenPeerTest, ReopeningKeepsTheColumnLayout) {
     open();
     window->getPoolView()->getInformer()->setColumnVisible(PPoolInformer::path, false);
     viewer()->getColumns()->setWidth(PPoolInformer::info, 120);
+    // The pool belongs to no project: closing its changed window asks to save it.
+    interaction.buttons = { 2 };
     window->close();
     window = nullptr;
     pumpFor(200);
@@ -216,6 +219,8 @@ TEST_F(PoolWindowScreenPeerTest, TickingAColumnInTheViewMenuShowsIt) {
 
     ASSERT_TRUE(choose(PPoolInformer::info));
     ASSERT_TRUE(pumpUntil([&] { return !shown(PPoolInformer::info); }));
+    // The pool belongs to no project: closing its changed window asks to save it.
+    interaction.buttons = { 2 };
     window->close();
     window = nullptr;
     pumpFor(200);
