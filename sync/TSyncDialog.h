@@ -77,10 +77,12 @@ private:
         PPort* port { nullptr };
     };
     UIntValue* addChoice(std::int32_t tag, int minimum, int maximum, int initial, PPort* port = nullptr);
-    void addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
-                       std::int32_t selected, const char* const* titles);
+    // Each group answers its bottom edge.
+    int addGroupFrame(const char* title, int left, int top, int rows);
+    int addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
+                      std::int32_t selected, const char* const* titles);
     int addPortList(const char* title, int left, int top, std::int32_t firstTag, const char* key);
-    void embedSetupView(const char* deviceName, const char* title, int left, int top);
+    int embedSetupView(const char* deviceName, const char* title, int left, int top);
     void select(std::int32_t tag);
     void storePorts(std::int32_t firstTag, const char* key, const char* generatorName) const;
 

@@ -18,6 +18,8 @@
 #include "program/PStdButton.h"
 #include "program/ProgramBitmaps.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(PFadeEditView, UView, 0)
 
 namespace {
@@ -53,8 +55,10 @@ PFadeEditView::PFadeEditView(PAudioClip* clip, MInterpolator* shared, int kind, 
     : UView(URect(0, 0, 1, 1), nullptr), kind(kind) {
     const int b = borderOf(this);
     const int s = iconButtonSize();
+    // At least as high as the row of shape buttons under the curve, whatever the buttons' height.
+    const int shapeRowBottom = b + s + curveGap + shapeRowOffset + s + b;
     setFrame(URect(0, 0, (withPresetView ? curveWidth + presetGap + presetViewWidth : curveWidth) + 2 * b,
-                   s + 2 * b + extraHeight),
+                   std::max(s + 2 * b + extraHeight, shapeRowBottom)),
              false);
     curve.assign(shared, this);
     addKindSwitch(b, s);
