@@ -222,13 +222,14 @@ void PAudioProcessDialog::layOut() {
     } else if (optionPanel) {
         optionPanel->hide();
     }
+    // Sized first: the help button follows the dialog's bottom by itself, and would move twice.
+    setSize(UPoint(std::max(width, buttonRowWidth(4)), height + 2 * margin + buttonHeight));
     for (UView* sub = getFirstSubview(); sub; sub = getNextSubview(sub)) {
         auto* button = dynamic_cast<UTextButton*>(sub);
         if (button == nullptr) continue;
         URect frame(sub->getFrame());
         sub->setFrame(URect(frame.left, height + margin, frame.right, height + margin + buttonHeight), false);
     }
-    setSize(UPoint(std::max(width, buttonRowWidth(4)), height + 2 * margin + buttonHeight));
 }
 
 UIntValue* PAudioProcessDialog::getRowValue(std::int32_t tag) const {

@@ -31,13 +31,15 @@ namespace {
 constexpr std::uint16_t preferenceFieldStyle { UTextDisplay::framed | UTextDisplay::titleLeft |
                                                UTextDisplay::indentIsTitle };
 constexpr int preferenceValueMaximum { 1000 };
-// Between a title and its field.
+// Between a title and its field, and what the framed field takes of the title's column (its
+// frame on both sides and the gap the display keeps before it).
 constexpr int preferenceTitleGap { 6 };
+constexpr int preferenceFieldFraming { 12 };
 
 // The title's column: the width asked for, or more where the title is wider.
 int titleColumn(const char* title, int asked) {
     const UFont& font = currentSchemeOrDefault().getFont(UTextDisplay::titleFontIndex);
-    return std::max(asked, measureTextWidth(font, title) + preferenceTitleGap);
+    return std::max(asked, measureTextWidth(font, title) + preferenceTitleGap + preferenceFieldFraming);
 }
 
 FDefaults* preferenceSection(const CmText& name) {
@@ -146,19 +148,15 @@ UView* GPreferenceValue::createEditor(const URect& rect) {
     switch (kind) {
     case booleanKind: return new UCheckBox(rect, editorValue, title);
     case textKind:
-        field = new UTextEdit(widened(rect, title, 2 * width), preferenceFieldStyle, editorValue, title,
-                              titleColumn(title, 2 * width));
+        field = new UTextEdit(widened(rect, title, 2 * width), preferenceFieldStyle, editorValue, title, 2 * width);
         break;
     case listKind:
-        return new UOptionMenu(widened(rect, title, 2 * width), preferenceFieldStyle, editorValue, title,
-                               titleColumn(title, 2 * width));
-    case integerKind: {
-        // The title's column and a number as wide as the title's asked width.
-        const int column = titleColumn(title, width);
-        field = new UValueBox(URect(rect.left, rect.top, rect.left + column + width, rect.bottom), preferenceFieldStyle,
-                              editorValue, title, column);
+        return new UOptionMenu(widened(rect, title, 2 * width), preferenceFieldStyle, editorValue, title, 2 * width);
+    case integerKind:
+        // The title's column, then the number's field of the asked width.
+        field = new UValueBox(URect(rect.left, rect.top, rect.left + titleColumn(title, width) + width, rect.bottom),
+                              preferenceFieldStyle, editorValue, title, width);
         break;
-    }
     case sliderKind: return createSliderEditor(rect);
     default: return nullptr;
     }
@@ -166,10 +164,11 @@ UView* GPreferenceValue::createEditor(const URect& rect) {
     return field;
 }
 
-// The rectangle, wider by what a title wider than its asked column takes from the field.
-URect GPreferenceValue::widened(const URect& rect, const char* title, int asked) {
+// The rectangle, wide enough for the title's column beside a field of that width (the field
+// takes what the title leaves).
+URect GPreferenceValue::widened(const URect& rect, const char* title, int field) {
     URect wider(rect);
-    wider.right += titleColumn(title, asked) - asked;
+    wider.right = std::max(wider.right, wider.left + titleColumn(title, 0) + field);
     return wider;
 }
 

@@ -66,6 +66,22 @@ bool isBackground(const UView* view) {
     return view->isKindOf("UFrame") || view->isKindOf("USeparator") || view->isKindOf("USeparatorView");
 }
 
+// Views whose children may lie outside them or over each other by design.
+struct Composite {
+    const char* className;
+    const char* reason;
+};
+constexpr Composite composites[] {
+    { "UScrollClient", "its content is larger than the part it shows and scrolls" },
+    { "URationalValueBox", "its steppers share the edit's border and the box's edge by a pixel, as placed for it" },
+};
+
+bool isComposite(const UView* view) {
+    for (const Composite& composite : composites)
+        if (view->isKindOf(composite.className)) return true;
+    return false;
+}
+
 bool contains(const URect& outer, const URect& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -163,20 +179,21 @@ std::vector<LayoutFault> LayoutInspector::inspectViews(UView* view) const {
 
 void LayoutInspector::inspectSubviews(const UView* view, std::vector<LayoutFault>& faults) const {
     const URect bound(view->getWidth(), view->getHeight());
+    const bool composite = isComposite(view);
     for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
         if (!isShown(sub)) continue;
         const URect& frame = sub->getFrame();
-        if (!contains(bound, frame) && frame.getWidth() > 0 && frame.getHeight() > 0)
+        if (!composite && !contains(bound, frame) && frame.getWidth() > 0 && frame.getHeight() > 0)
             faults.push_back(
                 { LayoutFault::outside, pathOf(sub) + " at " + rectText(frame) + " outside " + rectText(bound) });
         int needed = 0;
         int available = 0;
-        if (titleRoom(sub, needed, available) && needed > available)
+        if (frame.getWidth() > 0 && titleRoom(sub, needed, available) && needed > available)
             faults.push_back({ LayoutFault::clippedText, pathOf(sub) + " needs " + std::to_string(needed) +
                                                              " px, has " + std::to_string(available) });
         inspectSubviews(sub, faults);
     }
-    inspectOverlaps(view, faults);
+    if (!composite) inspectOverlaps(view, faults);
 }
 
 void LayoutInspector::inspectOverlaps(const UView* view, std::vector<LayoutFault>& faults) const {

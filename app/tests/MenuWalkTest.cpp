@@ -114,6 +114,12 @@ protected:
         event->setLength(clip->getFrameCount());
         track->getAudioTrackEvent()->getNode()->insertEvent(event);
         pump();
+        // The project's window in front and active, as after a click on it.
+        UWindow* window = UDesktop::get()->getFrontDocumentWindow();
+        ASSERT_NE(window, nullptr) << "the project's window";
+        window->select();
+        window->activate();
+        pump();
     }
 
     // The program's bar and every window's own bar, each walked once.

@@ -33,6 +33,8 @@
 #include "sync/TSyncDialog.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "zspmixer/ZSPExpertOptions.h"
+#include "zspmixer/ZSPSetupView.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,11 @@
 namespace {
 
 // Views placed over each other on purpose, with why.
-const std::vector<peer::PlannedOverlap> plannedOverlaps {};
+const std::vector<peer::PlannedOverlap> plannedOverlaps {
+    { "ULabel B", "ULabel >",
+      "the pitch shift's keyboard marks the base key and the transposed key; with no transposition both "
+      "stand on the same key" },
+};
 
 class WindowLayoutTest : public testing::Test {
 protected:
@@ -219,6 +225,11 @@ TEST_F(WindowLayoutTest, EveryDevicePageOfDeviceSetupShowsWhole) {
         devices->setSelection(row);
         pump();
         inspectShown(dialog, std::string("device setup ") + devices->getString(row));
+        // The engine's page opens its "Expert..." options.
+        if (auto* engine = dynamic_cast<ZSPSetupView*>(dialog->getSetupView())) {
+            FSharedHolder<ZSPExpertOptions> expert(new ZSPExpertOptions(engine));
+            inspectWindow(expert.get(), "expert options");
+        }
     }
     dialog->close();
     pump();

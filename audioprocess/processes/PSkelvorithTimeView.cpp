@@ -79,7 +79,7 @@ URect timeRect(int left, int top, int w) {
 
 // Fields wide enough for their numbers ("1000.00", "120.00", "-5") with the box's arrows.
 constexpr int timeFactorField { 70 };
-constexpr int timeTempoField { 50 };
+constexpr int timeTempoField { 56 };
 constexpr int timeAccuracyField { 40 };
 // Room a title keeps after its text.
 constexpr int timeTitleRoom { 6 };
@@ -125,6 +125,9 @@ void PSkelvorithTimeView::build() {
     outSeconds.reset(new UFloatValue(0.0f, 1e9f));
     inTempo.reset(new UFloatValue(timeLowestInputTempo, timeHighestInputTempo));
     outTempo.reset(new UFloatValue(timeLowestOutputTempo, timeHighestOutputTempo));
+    // Tempi read as "120.00", whole in their fields.
+    inTempo->setDecimals(2);
+    outTempo->setDecimals(2);
     effect.reset(new UValue);
     factorSlider.reset(new UIntValue(wideRange.lowest, wideRange.highest));
     accuracySlider.reset(new UIntValue(-5, 5));
@@ -180,7 +183,7 @@ void PSkelvorithTimeView::buildSettings() {
     addSubview(
         new ULabel(timeRect(timeMargin * 2, 2, 60), getTranslatedString(&timeSettingsTitle), ULabel::alignLeft, 0));
     const int left = timeMargin * 2;
-    const int right = width / 2 + 20;
+    const int right = width / 2 + 16;
     addSubview(new ULabel(timeRect(left, 20, 60), getTranslatedString(&timeInputTitle), ULabel::alignLeft, 0));
     addSubview(new ULabel(timeRect(right, 20, 60), getTranslatedString(&timeOutputTitle), ULabel::alignLeft, 0));
     char text[128];
@@ -210,7 +213,7 @@ void PSkelvorithTimeView::buildSettings() {
     addSubview(new UValueBox(timeRect(right, 92, tempoBox), 0, outTempo.get(), "BPM", timeTempoField));
     const char* locatorsTitle = getTranslatedString(&timeLocatorsTitle);
     const int locatorsLeft = right + tempoBox + 4;
-    addSubview(new UTextButton(URect(locatorsLeft, 92, width - timeMargin * 2, 92 + timeRow), 0, locators.get(),
+    addSubview(new UTextButton(URect(locatorsLeft, 92, width - timeMargin - 2, 92 + timeRow), 0, locators.get(),
                                locatorsTitle));
 }
 
@@ -219,9 +222,11 @@ void PSkelvorithTimeView::buildControls() {
     // Titles stand left of their fields here, so that the unit follows the number it names.
     const char* factorTitle = getTranslatedString(&timeFactorTitle);
     const int factorBox = titleWidth(factorTitle) + timeFactorField;
-    addSubview(new UValueBox(timeRect(left, 116, factorBox), UTextDisplay::titleLeft, factor.get(), factorTitle,
-                             timeFactorField));
-    addSubview(new ULabel(timeRect(left + factorBox + 2, 116, 16), "%", ULabel::alignLeft, 0));
+    auto* factorValueBox = new UValueBox(timeRect(left, 116, factorBox), UTextDisplay::titleLeft, factor.get(),
+                                         factorTitle, timeFactorField);
+    addSubview(factorValueBox);
+    // After the box as it fitted itself to its title.
+    addSubview(new ULabel(timeRect(factorValueBox->getFrame().right + 2, 116, 16), "%", ULabel::alignLeft, 0));
     const char* effectTitle = getTranslatedString(&timeEffectTitle);
     addSubview(new UCheckBox(timeRect(left + factorBox + 30, 116, UCheckBox::boxRoom + titleWidth(effectTitle)),
                              effect.get(), effectTitle));
