@@ -377,7 +377,7 @@ UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
         value->setValue(channelCount == row + 1 ? 1 : 0);
         value->setClient(this, monoTag + row);
         // The group's client area already starts under its title.
-        const int buttonTop = 1 + row * (h + 2);
+        const int buttonTop = row * (h + 3);
         auto* button = new URadioButton(URect(m, buttonTop, width - m, buttonTop + h), value.get(),
                                         getTranslatedString(row == 0 ? &monoWord : &stereoWord));
         button->retain();

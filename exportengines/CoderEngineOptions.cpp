@@ -27,6 +27,8 @@ constexpr int fallbackMargin { 8 };
 constexpr int fallbackButtonHeight { 24 };
 constexpr int fallbackButtonWidth { 75 };
 constexpr int fallbackRowHeight { 18 };
+// Between the two check boxes of a group, over a row's height.
+constexpr int rowGap { 3 };
 // Below the two rows and the group's margins.
 constexpr int groupExtra { 7 };
 
@@ -60,7 +62,7 @@ UFrame* CoderEngine::createSwitchGroup(int x, int y, UTranslationRecord& title, 
                                        firstTag == automationTag ? &effectsBox : &trackBox };
     for (int row = 0; row < 2; ++row) {
         // The group's client area already starts under its title.
-        const int top = 1 + row * (h + 2);
+        const int top = row * (h + rowGap);
         FSharedHolder<UIntValue> value(new UIntValue(0, 1));
         value->setValue(states[row] ? 1 : 0);
         value->setClient(this, firstTag + row);

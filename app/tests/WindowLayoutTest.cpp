@@ -127,8 +127,10 @@ protected:
             work->setLength(44100);
             bool result = false;
             UView* view = work->createView(0);
-            auto* dialog = new PAudioProcessDialog(view, work, &result, false);
-            inspectWindow(dialog, "process " + name);
+            FSharedHolder<PAudioProcessDialog> dialog(new PAudioProcessDialog(view, work, &result, false));
+            inspectWindow(dialog.get(), "process " + name);
+            // The dialog does not hold its work: it goes first.
+            dialog.reset();
             if (auto* analysis = dynamic_cast<PAudioAnalyze*>(work)) inspectResultWindows(analysis, name);
             work->release();
         }
@@ -165,14 +167,14 @@ public:
 };
 
 TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindow) {
-    auto* dialog = new PlantedDialog;
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
     dialog->addSubview(new UTextButton(URect(10, 10, 90, 32), 0, nullptr, "Help"));
     dialog->addSubview(new UTextButton(URect(60, 10, 150, 32), 0, nullptr, "More..."));
     dialog->addSubview(new ULabel(URect(10, 50, 40, 68), "Pre-CrossFade ms", ULabel::alignLeft, 0));
     dialog->addSubview(new ULabel(URect(250, 90, 340, 108), "Far", ULabel::alignLeft, 0));
     dialog->show();
     pump();
-    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog);
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("overlap: UTextButton Help"), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped text: ULabel Pre-CrossFade ms"), std::string::npos) << seen;
@@ -183,7 +185,7 @@ TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindo
 }
 
 TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
-    auto* dialog = new PlantedDialog;
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
     auto* label = new ULabel(URect(10, 10, 200, 28), "Done", ULabel::alignLeft, 0);
     UFont pale = label->getFont();
     pale.setColor(UColor(0xDEDE, 0xDEDE, 0xDEDE));
@@ -191,7 +193,7 @@ TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
     dialog->addSubview(label);
     dialog->show();
     pump();
-    const std::string seen = peer::describe(inspector.inspect(dialog));
+    const std::string seen = peer::describe(inspector.inspect(dialog.get()));
     EXPECT_NE(seen.find("low contrast: ULabel Done"), std::string::npos) << seen;
     dialog->close();
     pump();
@@ -215,7 +217,7 @@ TEST_F(WindowLayoutTest, EveryDevicePageOfDeviceSetupShowsWhole) {
         if (made) made->release();
     }
     pump();
-    auto* dialog = new PStudioSetupDialog(studio);
+    FSharedHolder<PStudioSetupDialog> dialog(new PStudioSetupDialog(studio));
     dialog->show();
     pump();
     UStringList* devices = dialog->getDeviceList();
@@ -224,7 +226,7 @@ TEST_F(WindowLayoutTest, EveryDevicePageOfDeviceSetupShowsWhole) {
     for (int row = 0; row < devices->getCount(); ++row) {
         devices->setSelection(row);
         pump();
-        inspectShown(dialog, std::string("device setup ") + devices->getString(row));
+        inspectShown(dialog.get(), std::string("device setup ") + devices->getString(row));
         // The engine's page opens its "Expert..." options.
         if (auto* engine = dynamic_cast<ZSPSetupView*>(dialog->getSetupView())) {
             FSharedHolder<ZSPExpertOptions> expert(new ZSPExpertOptions(engine));
@@ -239,7 +241,7 @@ TEST_F(WindowLayoutTest, EveryDevicePageOfDeviceSetupShowsWhole) {
 TEST_F(WindowLayoutTest, EveryPreferencesPageShowsWhole) {
     GPreferenceManager* preferences = (*program)->getPreferenceManager();
     ASSERT_NE(preferences, nullptr);
-    auto* editor = new GPreferenceEditor(preferences);
+    FSharedHolder<GPreferenceEditor> editor(new GPreferenceEditor(preferences));
     editor->show();
     pump();
     for (int number = 0;; ++number) {
@@ -247,7 +249,7 @@ TEST_F(WindowLayoutTest, EveryPreferencesPageShowsWhole) {
         if (!entry) break;
         editor->selectEntry(entry);
         pump();
-        inspectShown(editor, std::string("preferences ") + std::to_string(number));
+        inspectShown(editor.get(), std::string("preferences ") + std::to_string(number));
     }
     editor->close();
     pump();
