@@ -145,6 +145,19 @@ protected:
         for (UWindow* window : desktop->getAllWindows()) {
             if (std::find(before.begin(), before.end(), window) != before.end()) continue;
             inspectShown(window, "result " + name);
+            // A resizable result window lays itself out again, larger and back at its least.
+            if (window->getStyle() & UWindow::WindowResizable) {
+                UPoint size;
+                window->getSize(size);
+                window->setSize(UPoint(size.x + 300, size.y + 200));
+                pump();
+                inspectShown(window, "result " + name + " enlarged");
+                URect limits;
+                window->getSizeLimits(limits);
+                window->setSize(UPoint(limits.left, limits.top));
+                pump();
+                inspectShown(window, "result " + name + " at its least");
+            }
             window->close();
             pump();
         }

@@ -86,14 +86,20 @@ void PFadeEditView::addKindSwitch(int b, int s) {
     UBitmap* frame = ProgramBitmaps::getStandardFrame();
     auto* spline = new UIconSwitch(URect(0, 0, s, s), frame, PFadeShapes::kindIcon(false), kindButtonStyle);
     spline->setTooltip(getTranslatedString(&fadeSplineRecord));
-    auto* linear = new UIconSwitch(URect(s, 0, 2 * s, s), frame, PFadeShapes::kindIcon(true), kindButtonStyle);
+    // A switch takes its frame bitmap's size: the second follows the first as it came out.
+    const int second = spline->getFrame().right;
+    auto* linear =
+        new UIconSwitch(URect(second, 0, second + s, s), frame, PFadeShapes::kindIcon(true), kindButtonStyle);
     linear->setTooltip(getTranslatedString(&fadeLinearRecord));
     kindSwitch->addSubview(spline);
     kindSwitch->addSubview(linear);
+    const URect& last = linear->getFrame();
+    kindSwitch->setFrame(URect(b, b, b + std::max(2 * s, last.right), b + std::max(s, last.bottom)), false);
     kindSwitch->setClient(this, kindTag);
     addSubview(kindSwitch);
     followCurveKind();
-    addSubview(new ULabel(URect(b + 2 * s + curveGap, b, b + 2 * s + curveGap + kindLabelWidth, b + s),
+    const int labelLeft = kindSwitch->getFrame().right + curveGap;
+    addSubview(new ULabel(URect(labelLeft, b, labelLeft + kindLabelWidth, b + s),
                           getTranslatedString(&fadeKindLabelRecord), 0, 0));
 }
 
