@@ -26,6 +26,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
+#include <algorithm>
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(MP3FhEngine, CoderEngine, 0)
@@ -375,7 +376,8 @@ UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
         FSharedHolder<UIntValue> value(new UIntValue(0, 1));
         value->setValue(channelCount == row + 1 ? 1 : 0);
         value->setClient(this, monoTag + row);
-        const int buttonTop = m + row * (h + 3);
+        // The group's client area already starts under its title.
+        const int buttonTop = row * (h + 3);
         auto* button = new URadioButton(URect(m, buttonTop, width - m, buttonTop + h), value.get(),
                                         getTranslatedString(row == 0 ? &monoWord : &stereoWord));
         button->retain();
@@ -401,6 +403,10 @@ UView* MP3FhEngine::createOptionView(bool withIncludeBox) {
     rateGroup->addSubview(rateMenu);
     panel->addSubview(rateGroup);
     panel->addSubview(createOptionsButton(panelWidth - optionsButtonWidth, 0));
+    // As high as its lowest group.
+    const int bottom = std::max(channels->getFrame().bottom, rateGroup->getFrame().bottom);
+    if (bottom > panel->getFrame().getHeight())
+        panel->setFrame(URect(0, 0, panel->getFrame().getWidth(), bottom), false);
     fillFormatPopup();
     return panel;
 }

@@ -8,10 +8,14 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "gui/application/UController.h"
+#include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/UFrame.h"
 
@@ -31,10 +35,30 @@ constexpr int buttonHeight { 24 };
 constexpr int buttonWidth { 80 };
 constexpr int switchWidth { 20 };
 constexpr int sliderWidth { 140 };
-constexpr int valueBoxWidth { 150 };
+// The widest option row's label ("Post-CrossFade ms") sets every row's value box width.
+const char* const widestRowLabel { "Post-CrossFade ms" };
 constexpr int panelGap { 4 };
 constexpr int firstRowTag { PAudioProcessDialog::wetTag };
 bool expandedState { false };
+
+// The help button the dialog base places at the row's left takes the first slot.
+int firstButtonSlot() {
+    return UOnlineHelp::isAvailable() ? 1 : 0;
+}
+
+int buttonRowWidth(int buttons) {
+    return buttons * buttonWidth + (buttons + 1) * margin;
+}
+
+// A value box's field, the gap and its label beside it.
+int valueBoxWidth() {
+    const UFont& font = currentSchemeOrDefault().getFont(UTextDisplay::titleFontIndex);
+    return PAudioProcessDialog::labelWidth + UTextDisplay::titleGap + measureTextWidth(font, widestRowLabel) + 2;
+}
+
+int optionRowWidth() {
+    return margin + switchWidth + sliderWidth + margin + valueBoxWidth() + margin;
+}
 
 int percentOf(float coefficient) {
     return static_cast<int>(coefficient * 100.0f);
@@ -58,14 +82,15 @@ void PAudioProcessDialog::setRememberedExpanded(bool on) {
 }
 
 PAudioProcessDialog::PAudioProcessDialog(UView* view, PAudioWork* work, bool* result, bool noPreview)
-    : UModalDialog(URect(0, 0, 4 * buttonWidth + 5 * margin, 100), dialogStyle, ""),
-      view(view),
-      work(work),
-      result(result) {
+    : UModalDialog(URect(0, 0, buttonRowWidth(4), 100), dialogStyle, ""), view(view), work(work), result(result) {
     expanded = view && view->isKindOf("ZSPFXEditorView") ? false : expandedState;
     const int viewWidth = view ? view->getWidth() : 0;
     const int viewHeight = view ? view->getHeight() : 0;
-    const int width = std::max(viewWidth + 2 * margin, 4 * buttonWidth + 5 * margin);
+    PAudioProcess* options = process();
+    const bool offersOptions = options && options->getFlags() != 0;
+    const int buttons = firstButtonSlot() + (offersOptions ? 1 : 0) + (options ? 1 : 0) + 2;
+    int width = std::max(viewWidth + 2 * margin, buttonRowWidth(buttons));
+    if (offersOptions) width = std::max(width, optionRowWidth());
     const int lines = PAudioProcess::getNewVersionFlag() ? rowHeight : 0;
     mainFrame = new UFrame(URect(0, 0, width, viewHeight + 2 * margin + lines), 0, nullptr);
     if (view) {
@@ -79,8 +104,7 @@ PAudioProcessDialog::PAudioProcessDialog(UView* view, PAudioWork* work, bool* re
             new UCheckBox(URect(margin, top, width - margin, top + rowHeight - 4), value.get(), newVersionText));
     }
     addSubview(mainFrame);
-    PAudioProcess* options = process();
-    if (options && options->getFlags() != 0) buildOptionPanel(options, mainFrame->getHeight(), width);
+    if (offersOptions) buildOptionPanel(options, mainFrame->getHeight(), width);
     buildButtons(noPreview);
     if (work) addHelpButton((std::string(helpPrefix) + work->getClassName()).c_str());
     if (options) options->setValueTest([this] { return sendValueTest() != -1; });
@@ -154,9 +178,10 @@ int PAudioProcessDialog::addRow(UFrame* panel, int row, std::int32_t switchTag, 
     slider->setDefaultValue(tag == wetTag ? 100 : 0);
     panel->addSubview(slider);
     const std::string label = std::string(name) + " " + unit;
-    const int boxLeft = std::min(left + sliderWidth + margin, width - valueBoxWidth);
+    const int boxWidth = valueBoxWidth();
+    const int boxLeft = std::min(left + sliderWidth + margin, width - boxWidth - margin);
     panel->addSubview(
-        new UValueBox(URect(boxLeft, top, boxLeft + valueBoxWidth, bottom), 0, rowValue, label.c_str(), labelWidth));
+        new UValueBox(URect(boxLeft, top, boxLeft + boxWidth, bottom), 0, rowValue, label.c_str(), labelWidth));
     return row + 1;
 }
 
@@ -171,7 +196,7 @@ void PAudioProcessDialog::buildButtons(bool noPreview) {
         addSubview(made);
         return made;
     };
-    int slot = 0;
+    int slot = firstButtonSlot();
     if (optionPanel) moreButton = button(slot++, moreTag, expanded ? lessText : moreText);
     if (process()) {
         previewButton = button(slot++, previewTag, previewText);
@@ -183,24 +208,28 @@ void PAudioProcessDialog::buildButtons(bool noPreview) {
     button(slot, cancelTag, cancelText);
 }
 
+// Frames, not client areas: a frame's border lies inside its frame, and the dialog holds the
+// frames whole.
 void PAudioProcessDialog::layOut() {
-    int height = mainFrame->getHeight();
+    const int width = mainFrame->getFrame().getWidth();
+    int height = mainFrame->getFrame().getHeight();
     // A collapsed panel stays with the dialog, hidden.
     if (optionPanel && expanded) {
-        URect frame(0, height, mainFrame->getWidth(), height + optionPanel->getHeight());
-        optionPanel->setFrame(frame, false);
+        const int panelHeight = optionPanel->getFrame().getHeight();
+        optionPanel->setFrame(URect(0, height, width, height + panelHeight), false);
         optionPanel->show();
-        height += optionPanel->getHeight() + panelGap;
+        height += panelHeight + panelGap;
     } else if (optionPanel) {
         optionPanel->hide();
     }
+    // Sized first: the help button follows the dialog's bottom by itself, and would move twice.
+    setSize(UPoint(std::max(width, buttonRowWidth(4)), height + 2 * margin + buttonHeight));
     for (UView* sub = getFirstSubview(); sub; sub = getNextSubview(sub)) {
         auto* button = dynamic_cast<UTextButton*>(sub);
         if (button == nullptr) continue;
         URect frame(sub->getFrame());
         sub->setFrame(URect(frame.left, height + margin, frame.right, height + margin + buttonHeight), false);
     }
-    setSize(UPoint(std::max(mainFrame->getWidth(), 4 * buttonWidth + 5 * margin), height + 2 * margin + buttonHeight));
 }
 
 UIntValue* PAudioProcessDialog::getRowValue(std::int32_t tag) const {

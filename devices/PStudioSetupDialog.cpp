@@ -135,6 +135,10 @@ UView* PStudioSetupDialog::buildSetupPane(const URect& bounds) {
     button.offset(-(buttonWidth + m), 0);
     addButton(pane, button, getTranslatedString(&resetText), resetTag)->setAutosizeFlags(stayBottomRight);
     if ((helpButton = addHelpButton(nullptr))) {
+        // The dialog base places it at the dialog's bottom left, under the device list: it
+        // belongs to the page it explains, beside that page's own buttons.
+        removeSubview(helpButton);
+        pane->addSubview(helpButton);
         helpButton->setFrame(URect(m, buttonTop, m + buttonWidth, buttonTop + buttonHeight), false);
         helpButton->setAutosizeFlags(stayBottomLeft);
         helpButton->setEnabled(false);

@@ -61,7 +61,8 @@ UFrame* CoderEngine::createSwitchGroup(int x, int y, UTranslationRecord& title, 
     FSharedHolder<UControl>* boxes[] { firstTag == automationTag ? &automationBox : &poolBox,
                                        firstTag == automationTag ? &effectsBox : &trackBox };
     for (int row = 0; row < 2; ++row) {
-        const int top = m + row * (h + rowGap);
+        // The group's client area already starts under its title.
+        const int top = row * (h + rowGap);
         FSharedHolder<UIntValue> value(new UIntValue(0, 1));
         value->setValue(states[row] ? 1 : 0);
         value->setClient(this, firstTag + row);

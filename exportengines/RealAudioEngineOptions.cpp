@@ -96,18 +96,22 @@ UView* RealAudioEngine::createOptionView(bool withIncludeBox) {
     panel->addSubview(description);
     top += raDescriptionHeight + m;
     int infoLeft = 0;
+    int infoHeight = raInfoHeight;
     if (withIncludeBox) {
-        panel->addSubview(createIncludeBox(0, top));
+        UFrame* include = createIncludeBox(0, top);
+        panel->addSubview(include);
         infoLeft = groupWidth() + m;
+        infoHeight = std::max(infoHeight, include->getFrame().getHeight());
     }
-    auto* info = new UFrame(URect(infoLeft, top, infoLeft + groupWidth(), top + raInfoHeight), UFrame::etchedStyle,
+    auto* info = new UFrame(URect(infoLeft, top, infoLeft + groupWidth(), top + infoHeight), UFrame::etchedStyle,
                             getTranslatedString(&infoTitle));
-    auto* infoLines = new UTextView(URect(m, m, groupWidth() - m, raInfoHeight - 2 * m), "", 0);
+    // The lines fill the frame's client area, which starts under its title.
+    auto* infoLines = new UTextView(URect(m, 0, info->getWidth() - m, info->getHeight()), "", 0);
     infoLines->retain();
     infoText.reset(infoLines);
     info->addSubview(infoLines);
     panel->addSubview(info);
-    panel->setFrame(URect(0, 0, panelWidth, top + raInfoHeight), false);
+    panel->setFrame(URect(0, 0, panelWidth, top + infoHeight), false);
     refreshTexts();
     return panel;
 }
@@ -138,7 +142,8 @@ UView* RealAudioEngine::createExtraOptionView() {
         FSharedHolder<UIntValue> value(new UIntValue(0, 1));
         value->setValue(states[row] != 0 ? 1 : 0);
         value->setClient(this, modeTag);
-        const int rowTop = m + row * (h + raRowGap);
+        // The frame's client area starts under its title.
+        const int rowTop = 1 + row * (h + 2);
         auto* box =
             new UCheckBox(URect(m, rowTop, raModeWidth - m, rowTop + h), value.get(), getTranslatedString(titles[row]));
         box->retain();

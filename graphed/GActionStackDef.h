@@ -19,9 +19,11 @@ class GActionStackDef : public UMatrixDef {
 
     static constexpr int titleColumn { 0 };
     static constexpr int descriptionColumn { 1 };
-    // Named colours: done and undone rows, the marker line.
-    static constexpr int doneColor { 4 };
-    static constexpr int undoneColor { 7 };
+    // Named colours: done and undone rows, the marker line. The rows stand on the list's white
+    // ground, where the lighter greys (20 and 50) read at 1.3:1 and 2.5:1: done rows take
+    // Gray 90 (7.6:1) and undone rows Gray 80 (5.3:1), still apart and both readable.
+    static constexpr int doneColor { 11 };
+    static constexpr int undoneColor { 10 };
     static constexpr int markerColor { 18 };
     static constexpr int markerWidth { 2 };
     static constexpr int pageRows { 10 };

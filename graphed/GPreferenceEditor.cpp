@@ -77,7 +77,11 @@ GPreferenceEditor::GPreferenceEditor(GPreferenceManager* manager)
     const int pageLeft = m + treeWidth + m;
     titleDisplay = new UTextDisplay(URect(pageLeft, m, innerWidth - m, m + titleHeight), 0, nullptr, nullptr);
     titleDisplay->setDisplayOption(UTextDisplay::alignLeft);
-    titleDisplay->setFont(scheme->getFont(titleFontIndex));
+    // Black on the title's grey (named colour 9) reads at 4.8:1; the scheme font's own light
+    // colour read at 3.7:1 there.
+    UFont titleFont = scheme->getFont(titleFontIndex);
+    titleFont.setColor(UColor(titleTextColour));
+    titleDisplay->setFont(titleFont);
     titleDisplay->setBackground(UBrush(titleBrushColour));
     titleDisplay->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowRight);
     outer->addSubview(titleDisplay);

@@ -42,6 +42,7 @@ class GPreferenceEditor : public UModalDialog {
     static constexpr int lineHeightMetric { 3 };
     static constexpr int titleFontIndex { 6 };
     static constexpr int titleBrushColour { 9 };
+    static constexpr int titleTextColour { 0 };
     static constexpr const char* focusSection { "PreferenceEditor" };
     static constexpr const char* focusKey { "FocusEntry" };
 

@@ -7,6 +7,9 @@
 #include "gui/controls/USlider.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/geometry/URect.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
@@ -14,6 +17,8 @@
 #include "gui/views/UView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
+
+#include <algorithm>
 
 TARVEX_DEFINE_CLASS(GPreference, GModel, 0)
 TARVEX_DEFINE_CLASS(GPreferenceValue, GPreference, 0)
@@ -26,6 +31,16 @@ namespace {
 constexpr std::uint16_t preferenceFieldStyle { UTextDisplay::framed | UTextDisplay::titleLeft |
                                                UTextDisplay::indentIsTitle };
 constexpr int preferenceValueMaximum { 1000 };
+// Between a title and its field, and what the framed field takes of the title's column (its
+// frame on both sides and the gap the display keeps before it).
+constexpr int preferenceTitleGap { 6 };
+constexpr int preferenceFieldFraming { 12 };
+
+// The title's column: the width asked for, or more where the title is wider.
+int titleColumn(const char* title, int asked) {
+    const UFont& font = currentSchemeOrDefault().getFont(UTextDisplay::titleFontIndex);
+    return std::max(asked, measureTextWidth(font, title) + preferenceTitleGap + preferenceFieldFraming);
+}
 
 FDefaults* preferenceSection(const CmText& name) {
     FDefaultPool* pool = FDefaultPool::getGlobal();
@@ -132,18 +147,29 @@ UView* GPreferenceValue::createEditor(const URect& rect) {
     UTextDisplay* field = nullptr;
     switch (kind) {
     case booleanKind: return new UCheckBox(rect, editorValue, title);
-    case textKind: field = new UTextEdit(rect, preferenceFieldStyle, editorValue, title, 2 * width); break;
-    case listKind: return new UOptionMenu(rect, preferenceFieldStyle, editorValue, title, 2 * width);
+    case textKind:
+        field = new UTextEdit(widened(rect, title, 2 * width), preferenceFieldStyle, editorValue, title, 2 * width);
+        break;
+    case listKind:
+        return new UOptionMenu(widened(rect, title, 2 * width), preferenceFieldStyle, editorValue, title, 2 * width);
     case integerKind:
-        // A value box widens itself by its title: the rectangle given holds the title's room and the number.
-        field = new UValueBox(URect(rect.left, rect.top, rect.left + 2 * width, rect.bottom), preferenceFieldStyle,
-                              editorValue, title, width);
+        // The title's column, then the number's field of the asked width.
+        field = new UValueBox(URect(rect.left, rect.top, rect.left + titleColumn(title, width) + width, rect.bottom),
+                              preferenceFieldStyle, editorValue, title, width);
         break;
     case sliderKind: return createSliderEditor(rect);
     default: return nullptr;
     }
     if (!unit.isEmpty()) field->setSecondText(unit.getChars());
     return field;
+}
+
+// The rectangle, wide enough for the title's column beside a field of that width (the field
+// takes what the title leaves).
+URect GPreferenceValue::widened(const URect& rect, const char* title, int field) {
+    URect wider(rect);
+    wider.right = std::max(wider.right, wider.left + titleColumn(title, 0) + field);
+    return wider;
 }
 
 // "min", the slider, "max" and, where it still fits, the title, left to right.

@@ -93,6 +93,7 @@ protected:
 private:
     void construct(UValue* value);
     UView* createSliderEditor(const URect& rect);
+    static URect widened(const URect& rect, const char* title, int field);
 
     int kind { booleanKind };
     std::int32_t id { 0 };

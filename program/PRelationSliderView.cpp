@@ -47,7 +47,8 @@ PRelationSliderView::PRelationSliderView(const UPoint& topLeft, double* ratio, c
 // The right label reaches past the view's edge, so a long label is not cut at the display.
 void PRelationSliderView::addLabels(const char* leftLabel, const char* middleLabel, const char* rightLabel) {
     if (leftLabel) addSubview(new ULabel(URect(10, 5, 60, 20), leftLabel, ULabel::alignLeft, ULabel::fitWidth));
-    if (rightLabel) addSubview(new ULabel(URect(180, 5, 230, 20), rightLabel, ULabel::alignLeft, 0));
+    // Over the right display, ending with it: the view is 220 wide.
+    if (rightLabel) addSubview(new ULabel(URect(160, 5, 210, 20), rightLabel, ULabel::alignRight, 0));
     const char* middle = middleLabel ? middleLabel : getTranslatedString(&defaultMiddleLabel);
     addSubview(new ULabel(URect(60, 5, 160, 20), middle, 0, 0));
 }

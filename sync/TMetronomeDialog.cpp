@@ -7,10 +7,10 @@
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/USlider.h"
-#include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UIntValue.h"
+#include "gui/views/ULabel.h"
 #include "midi/PMidiDevice.h"
 #include "midi/PMidiEvent.h"
 #include "sync/TMetronome.h"
@@ -110,8 +110,9 @@ void TMetronomeDialog::addCheckBox(std::int32_t tag, const char* label, int left
 }
 
 void TMetronomeDialog::addVolumeSlider(int left, int top) {
-    addSubview(
-        new UTextDisplay(URect(left, top, left + metronomeLabelWidth, top + metronomeRow - 4), 0, nullptr, "Volume"));
+    // A heading over the slider: a display without a value would show an empty field before it.
+    addSubview(new ULabel(URect(left, top, left + metronomeColumn - metronomeMargin, top + metronomeRow - 4), "Volume",
+                          ULabel::alignLeft, 0));
     const int sliderTop = top + metronomeRow;
     auto* slider = new USlider(URect(left, sliderTop, left + metronomeColumn - metronomeMargin, sliderTop + 16), 0,
                                findValue(volumeTag));

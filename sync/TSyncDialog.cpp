@@ -14,6 +14,7 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/values/UIntValue.h"
+#include "gui/views/UFrame.h"
 #include "midi/PMidiDevice.h"
 #include "midi/editors/PMidiPortSelector.h"
 #include "storage/FDefaultPool.h"
@@ -37,9 +38,14 @@ constexpr int syncDialogTop { 200 };
 constexpr int syncDialogRight { 670 };
 constexpr int syncDialogBottom { 520 };
 constexpr int syncRowHeight { 20 };
-constexpr int syncColumnWidth { 150 };
+// Wide enough for the longest choice, "QORN Positioning Protocol", and for port names.
+constexpr int syncColumnWidth { 200 };
+// A group's controls stand this far inside its frame; its title takes the first row.
+constexpr int syncGroupInset { 8 };
 constexpr int syncMargin { 10 };
 constexpr int syncFieldWidth { 50 };
+// The help, OK and Cancel buttons' row under the groups.
+constexpr int syncButtonRow { 24 };
 constexpr int syncMinimumDropOut { 3 };
 constexpr int syncMaximumFrames { 1000 };
 constexpr int syncMinimumLock { 1 };
@@ -94,28 +100,27 @@ TSyncDialog::TSyncDialog()
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     sourceTag = syncTagOfDevice(syncSourceDevices, firstSourceTag, defaults->getString(section, timecodeSourceKey));
     machineTag = syncTagOfDevice(syncMachineDevices, firstMachineTag, defaults->getString(section, machineControlKey));
-    addRadioGroup("Timecode Source", syncMargin, syncMargin, firstSourceTag, lastSourceTag, sourceTag,
-                  syncSourceTitles);
+    int bottom = addRadioGroup("Timecode Source", syncMargin, syncMargin, firstSourceTag, lastSourceTag, sourceTag,
+                               syncSourceTitles);
     if (UControl* qorn = findControl(qornSourceTag)) qorn->setEnabled(qornProbe && qornProbe() != 0);
-    addRadioGroup("Machine Control", syncMargin + syncColumnWidth, syncMargin, firstMachineTag, lastMachineTag,
-                  machineTag, syncMachineTitles);
+    bottom = std::max(bottom, addRadioGroup("Machine Control", syncMargin + syncColumnWidth, syncMargin,
+                                            firstMachineTag, lastMachineTag, machineTag, syncMachineTitles));
 
     const int optionsLeft = syncMargin + 2 * syncColumnWidth;
-    addSubview(
-        new UTextDisplay(URect(optionsLeft, syncMargin, optionsLeft + syncColumnWidth, syncMargin + syncRowHeight), 0,
-                         nullptr, "Options"));
-    const int rows[] { syncMargin + syncRowHeight, syncMargin + 2 * syncRowHeight, syncMargin + 3 * syncRowHeight };
     UIntValue* dropOut =
         addChoice(dropOutTag, syncMinimumDropOut, syncMaximumFrames, syncStoredInt(dropOutFramesKey, syncShownDropOut));
     UIntValue* lock =
         addChoice(lockTag, syncMinimumLock, syncMaximumFrames, syncStoredInt(lockFramesKey, syncShownLock));
     UIntValue* hours = addChoice(ignoreHoursTag, 0, 1, syncStoredInt(ignoreHoursKey, 1) != 0 ? 1 : 0);
-    const auto rowFrame = [optionsLeft](int top) {
-        return URect(optionsLeft, top, optionsLeft + syncColumnWidth, top + syncRowHeight - 2);
+    const int optionsBottom = addGroupFrame("Options", optionsLeft, syncMargin, 3);
+    const auto rowFrame = [optionsLeft](int row) {
+        const int top = syncMargin + (row + 1) * syncRowHeight;
+        return URect(optionsLeft + syncGroupInset, top, optionsLeft + syncColumnWidth - 2 * syncGroupInset,
+                     top + syncRowHeight - 2);
     };
-    auto* dropOutBox = new UValueBox(rowFrame(rows[0]), 0, dropOut, "Drop Out Time", syncFieldWidth);
-    auto* lockBox = new UValueBox(rowFrame(rows[1]), 0, lock, "Lock Time", syncFieldWidth);
-    auto* hoursBox = new UCheckBox(rowFrame(rows[2]), hours, "Ignore Hours");
+    auto* dropOutBox = new UValueBox(rowFrame(0), 0, dropOut, "Drop Out Time", syncFieldWidth);
+    auto* lockBox = new UValueBox(rowFrame(1), 0, lock, "Lock Time", syncFieldWidth);
+    auto* hoursBox = new UCheckBox(rowFrame(2), hours, "Ignore Hours");
     for (UControl* control :
          { static_cast<UControl*>(dropOutBox), static_cast<UControl*>(lockBox), static_cast<UControl*>(hoursBox) }) {
         addSubview(control);
@@ -123,20 +128,23 @@ TSyncDialog::TSyncDialog()
             if (choice.value.get() == control->getValueObject()) choice.control = control;
     }
 
-    const int lowerTop = syncMargin + 7 * syncRowHeight;
-    embedSetupView("MMC Master", "MIDI Machine Control Settings", syncMargin, lowerTop);
-    embedSetupView("MTC Reader", "MIDI Timecode Settings", syncMargin + syncColumnWidth, lowerTop);
+    const int lowerTop = bottom + syncMargin;
+    bottom = std::max(bottom, embedSetupView("MMC Master", "MIDI Machine Control Settings", syncMargin, lowerTop));
+    bottom = std::max(bottom,
+                      embedSetupView("MTC Reader", "MIDI Timecode Settings", syncMargin + syncColumnWidth, lowerTop));
 
     if (const PStudio* studio = PStudio::get()) {
         const int count = studio->countPorts(true, "PMidiEvent");
         for (int index = 1; index <= count; ++index)
             if (PPort* port = studio->findPort(index, true, "PMidiEvent")) ports.add(port);
     }
-    const int listsTop = syncMargin + 5 * syncRowHeight;
-    mtcSelector = addPortList("Send MIDI Timecode", optionsLeft, listsTop, mtcChosen, mtcSendPortsKey);
-    clockSelector =
-        addPortList("Send MIDI Clock", optionsLeft + syncColumnWidth / 2, listsTop, clockChosen, clockSendPortsKey);
+    const int timecodeBottom = addPortList("Send MIDI Timecode", optionsLeft, optionsBottom + syncMargin, mtcChosen,
+                                           mtcSendPortsKey, mtcSelector);
+    bottom = std::max(bottom, addPortList("Send MIDI Clock", optionsLeft, timecodeBottom + syncMargin, clockChosen,
+                                          clockSendPortsKey, clockSelector));
 
+    // The groups set the dialog's size; the buttons go under the lowest of them.
+    setSize(UPoint(syncMargin * 2 + 3 * syncColumnWidth, bottom + syncMargin * 2 + syncButtonRow));
     addHelpButton(helpTopic);
     addOkCancelButtons(okTag, cancelTag, nullptr);
 }
@@ -151,23 +159,34 @@ UIntValue* TSyncDialog::addChoice(std::int32_t tag, int minimum, int maximum, in
     return value;
 }
 
-void TSyncDialog::addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
-                                std::int32_t selected, const char* const* titles) {
-    addSubview(new UTextDisplay(URect(left, top, left + syncColumnWidth, top + syncRowHeight), 0, nullptr, title));
-    for (std::int32_t tag = firstTag; tag <= lastTag && titles[tag - firstTag]; ++tag) {
+int TSyncDialog::addGroupFrame(const char* title, int left, int top, int rows) {
+    const int bottom = top + (rows + 1) * syncRowHeight + syncGroupInset / 2;
+    addSubview(
+        new UFrame(URect(left, top, left + syncColumnWidth - syncGroupInset, bottom), UFrame::groupStyle, title));
+    return bottom;
+}
+
+int TSyncDialog::addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
+                               std::int32_t selected, const char* const* titles) {
+    int rows = 0;
+    while (firstTag + rows <= lastTag && titles[rows]) ++rows;
+    const int bottom = addGroupFrame(title, left, top, rows);
+    for (std::int32_t tag = firstTag; tag < firstTag + rows; ++tag) {
         const int rowTop = top + (tag - firstTag + 1) * syncRowHeight;
         UIntValue* value = addChoice(tag, 0, 1, tag == selected ? 1 : 0);
-        auto* button = new URadioButton(URect(left, rowTop, left + syncColumnWidth, rowTop + syncRowHeight - 2), value,
-                                        titles[tag - firstTag]);
+        auto* button = new URadioButton(URect(left + syncGroupInset, rowTop,
+                                              left + syncColumnWidth - 2 * syncGroupInset, rowTop + syncRowHeight - 2),
+                                        value, titles[tag - firstTag]);
         choices.back().control = button;
         addSubview(button);
     }
+    return bottom;
 }
 
-// The stored ports of the key start ticked.
-PMidiPortSelector* TSyncDialog::addPortList(const char* title, int left, int top, CmArray& chosen, const char* key) {
-    const int width = syncColumnWidth / 2;
-    addSubview(new UTextDisplay(URect(left, top, left + width, top + syncRowHeight), 0, nullptr, title));
+// The stored ports of the key start ticked; the list lies in a group of its own.
+int TSyncDialog::addPortList(const char* title, int left, int top, CmArray& chosen, const char* key,
+                             PMidiPortSelector*& selector) {
+    const int bottom = addGroupFrame(title, left, top, portRows);
     const auto stored = syncStoredPorts(key);
     for (int index = 0; index < ports.getCount(); ++index) {
         auto* port = static_cast<PPort*>(ports.at(index));
@@ -179,24 +198,28 @@ PMidiPortSelector* TSyncDialog::addPortList(const char* title, int left, int top
             chosen.add(port);
     }
     const int listTop = top + syncRowHeight;
-    auto* selector = new PMidiPortSelector(URect(left, listTop, left + width, listTop + portRows * syncRowHeight), 0,
-                                           &ports, &chosen);
+    selector = new PMidiPortSelector(URect(left + syncGroupInset, listTop, left + syncColumnWidth - 2 * syncGroupInset,
+                                           listTop + portRows * syncRowHeight - 2),
+                                     0, &ports, &chosen);
     addSubview(selector);
-    return selector;
+    return bottom;
 }
 
-void TSyncDialog::embedSetupView(const char* deviceName, const char* title, int left, int top) {
+int TSyncDialog::embedSetupView(const char* deviceName, const char* title, int left, int top) {
     PStudio* studio = PStudio::get();
     PDevice* device = studio ? studio->findDeviceByName(deviceName) : nullptr;
-    if (!device) return;
+    if (!device) return top;
     auto* view = dynamic_cast<UView*>(device->openWindow(PMidiDevice::setupViewKind));
-    if (!view) return;
-    addSubview(new UTextDisplay(URect(left, top, left + syncColumnWidth, top + syncRowHeight), 0, nullptr, title));
+    if (!view) return top;
     const URect frame = view->getFrame();
-    view->setFrame(URect(left, top + syncRowHeight, left + frame.getWidth(), top + syncRowHeight + frame.getHeight()),
+    const int rows = (frame.getHeight() + syncRowHeight - 1) / syncRowHeight;
+    const int bottom = addGroupFrame(title, left, top, rows);
+    view->setFrame(URect(left + syncGroupInset, top + syncRowHeight, left + syncGroupInset + frame.getWidth(),
+                         top + syncRowHeight + frame.getHeight()),
                    false);
     addSubview(view);
     setupViews.push_back(view);
+    return bottom;
 }
 
 UControl* TSyncDialog::findControl(std::int32_t tag) const {

@@ -80,10 +80,13 @@ private:
         UControl* control { nullptr };
     };
     UIntValue* addChoice(std::int32_t tag, int minimum, int maximum, int initial);
-    void addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
-                       std::int32_t selected, const char* const* titles);
-    PMidiPortSelector* addPortList(const char* title, int left, int top, CmArray& chosen, const char* key);
-    void embedSetupView(const char* deviceName, const char* title, int left, int top);
+    // Each group answers its bottom edge.
+    int addGroupFrame(const char* title, int left, int top, int rows);
+    int addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
+                      std::int32_t selected, const char* const* titles);
+    int addPortList(const char* title, int left, int top, CmArray& chosen, const char* key,
+                    PMidiPortSelector*& selector);
+    int embedSetupView(const char* deviceName, const char* title, int left, int top);
     void select(std::int32_t tag);
     void storePorts(const CmArray& chosen, const char* key, const char* generatorName) const;
 

@@ -47,13 +47,19 @@ void TTimeValue::setFollowDisplayFormat(bool on) {
 }
 
 void TTimeValue::listenToDisplayFormat(bool on) {
+    if (!on) {
+        if (!followedFormat) return;
+        followedFormat->removeDependent(this);
+        followedFormat->release();
+        followedFormat = nullptr;
+        return;
+    }
     TransportDevice* device = TransportDevice::get();
     UValue* format = device ? device->getParameter(TransportDevice::tagDisplayFormat) : nullptr;
-    if (!format || format == this) return;
-    if (on)
-        format->addDependent(this);
-    else
-        format->removeDependent(this);
+    if (!format || format == this || followedFormat) return;
+    format->retain();
+    format->addDependent(this);
+    followedFormat = format;
 }
 
 bool TTimeValue::readFrom(FArchive* archive) {

@@ -108,4 +108,7 @@ private:
     TTime time;
     double lower { 0.0 };
     double upper { 0.0 };
+    // The display format value listened to, held until the listening ends: the transport
+    // device may go before the last time value does.
+    UValue* followedFormat { nullptr };
 };

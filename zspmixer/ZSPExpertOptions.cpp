@@ -4,15 +4,18 @@
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
 #include "devices/PStudio.h"
+#include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/values/UStringListValue.h"
 #include "zspdll/VE.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPSetupView.h"
 
+#include <algorithm>
 #include <iterator>
 
 TARVEX_DEFINE_CLASS(ZSPExpertOptions, UModalDialog, 0)
@@ -83,9 +86,21 @@ ZSPExpertOptions::ZSPExpertOptions(ZSPSetupView* setupView)
         multiProcessingBox->setValue(0);
         multiProcessingBox->getValueObject()->setEnabled(false);
     }
-    addDefaultButton();
+    fitButtonRow();
     addHelpButton(helpTopic);
+    addDefaultButton();
     addOkCancelButtons(okTag, cancelTag, nullptr);
+}
+
+// The rows, then one row of buttons under them: Help, "Default", OK and Cancel side by side.
+void ZSPExpertOptions::fitButtonRow() {
+    const UScheme* scheme = getScheme();
+    if (!scheme) return;
+    const int m = scheme->getMetric(marginMetric);
+    const int buttons = (UOnlineHelp::isAvailable() ? 1 : 0) + 3;
+    const int rowWidth = m + buttons * (scheme->getMetric(buttonWidthMetric) + m);
+    const int rowsBottom = margin + 4 * rowStep;
+    setSize(UPoint(std::max(getWidth(), rowWidth), rowsBottom + m + scheme->getMetric(buttonHeightMetric) + m));
 }
 
 UOptionMenu* ZSPExpertOptions::addMenu(int row, const char* name, const char* const* items, const char* key,
@@ -110,9 +125,14 @@ UCheckBox* ZSPExpertOptions::addBox(int row, int column, const char* name, const
 }
 
 void ZSPExpertOptions::addDefaultButton() {
-    const int top = margin + 4 * rowStep;
-    auto* button = new UTextButton(URect(margin, top, margin + buttonWidth, top + rowHeight), 0, nullptr,
-                                   getTranslatedString(&defaultText));
+    const UScheme* scheme = getScheme();
+    const int m = scheme ? scheme->getMetric(marginMetric) : margin;
+    const int width = scheme ? scheme->getMetric(buttonWidthMetric) : buttonWidth;
+    const int height = scheme ? scheme->getMetric(buttonHeightMetric) : rowHeight;
+    const int left = m + (UOnlineHelp::isAvailable() ? width + m : 0);
+    const int top = getHeight() - m - height;
+    auto* button =
+        new UTextButton(URect(left, top, left + width, top + height), 0, nullptr, getTranslatedString(&defaultText));
     button->setClient(this, defaultTag);
     addSubview(button);
 }

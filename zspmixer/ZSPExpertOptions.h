@@ -59,6 +59,7 @@ private:
     UOptionMenu* addMenu(int row, const char* name, const char* const* items, const char* key, int fallback,
                          std::int32_t tag);
     UCheckBox* addBox(int row, int column, const char* name, const char* key, std::int32_t tag);
+    void fitButtonRow();
     void addDefaultButton();
     void accept();
 

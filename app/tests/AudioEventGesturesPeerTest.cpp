@@ -17,6 +17,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "graphed/GActionStackDef.h"
 #include "gui/drawing/UColor.h"
 #include "gui/geometry/URect.h"
 #include "media/PPool.h"
@@ -148,7 +149,8 @@ protected:
         std::vector<bool> inked(static_cast<std::size_t>(width * height), false);
         for (const peer::TextProbe::Ink& dot : probe.getInk())
             inked[static_cast<std::size_t>(dot.y * width + dot.x)] = (dot.rgb & 0xFF) < 0x80;
-        const std::uint32_t grey = UColor(UColor::Named::gray20).getRgb() & 0xFF;
+        // The done rows' text colour, as the history draws it.
+        const std::uint32_t grey = UColor(GActionStackDef::doneColor).getRgb() & 0xFF;
         const std::uint32_t halfInked = (0xFF + grey) / 2;
         const auto agreement = [&](int atX, int atY) {
             int same = 0;

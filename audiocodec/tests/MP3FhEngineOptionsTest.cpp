@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,11 @@ TEST_F(MP3FhEngineOptionsTest, TheFormatPopupFollowsTheRateAndTheChannels) {
     engine->setSampleRate(44100);
     engine->setChannelCount(2);
     FSharedHolder<UView> panel(engine->createOptionView(true));
-    EXPECT_EQ(panel->getFrame().getHeight(), MP3FhEngine::optionPanelHeight);
+    // The panel's height, or more where its lowest group reaches further: no group is cut.
+    int lowest = 0;
+    for (UView* group = panel->getFirstSubview(); group != nullptr; group = panel->getNextSubview(group))
+        lowest = std::max(lowest, group->getFrame().bottom);
+    EXPECT_EQ(panel->getFrame().getHeight(), std::max(MP3FhEngine::optionPanelHeight, lowest));
     UControl* formats = engine->getControl(MP3FhEngine::formatTag);
     ASSERT_NE(formats, nullptr);
     // The label column on the left, the field wide enough for a format's text, all of it

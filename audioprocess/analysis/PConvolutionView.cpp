@@ -72,7 +72,6 @@ constexpr int stampDisplayLeft { 4 + stampLetterWidth };
 constexpr int stampDisplayTop { 24 };
 constexpr int stampDisplayWidth { 300 };
 constexpr int stampDisplayHeight { 100 };
-constexpr int stampFrameInset { 2 };
 constexpr int stampSideLeft { 344 };
 constexpr int stampSideRight { PConvolutionView::width - stampMargin };
 constexpr int stampSliderThickness { 16 };
@@ -187,10 +186,10 @@ void PConvolutionView::buildDisplay() {
     auto* frame = new UFrame(URect(stampDisplayLeft, stampDisplayTop, stampDisplayLeft + stampDisplayWidth,
                                    stampDisplayTop + stampDisplayHeight),
                              UFrame::etchedStyle, nullptr);
-    display = new PClipInterpView(URect(stampFrameInset, stampFrameInset, stampDisplayWidth - stampFrameInset,
-                                        stampDisplayHeight - stampFrameInset),
-                                  nullptr, zoom.get(), firstReflections.get(), afterHall.get(),
-                                  firstReflectionLength.get(), reverbLength.get(), channelChoice->getValue());
+    // The frame's client area already lies inside its etched edge.
+    display = new PClipInterpView(URect(0, 0, frame->getWidth(), frame->getHeight()), nullptr, zoom.get(),
+                                  firstReflections.get(), afterHall.get(), firstReflectionLength.get(),
+                                  reverbLength.get(), channelChoice->getValue());
     frame->addSubview(display);
     addSubview(frame);
     const int letterTops[3] { stampDisplayTop + 4, stampDisplayTop + (stampDisplayHeight - stampRow) / 2,
@@ -231,7 +230,7 @@ void PConvolutionView::buildSideControls() {
                                    stampVerticalSlider, bands[band].get());
         slider->setDefaultValue(100);
         addSubview(slider);
-        addSubview(new ULabel(URect(left - 4, sliderBottom + 18, left + stampBandStep - 2, sliderBottom + 32),
+        addSubview(new ULabel(URect(left - 4, sliderBottom + 18, left - 4 + stampBandStep, sliderBottom + 32),
                               getTranslatedString(names[band]), 0, 0));
     }
     addSubview(new ULabel(URect(stampSideLeft, sliderBottom + 2, stampSideRight, sliderBottom + 16),

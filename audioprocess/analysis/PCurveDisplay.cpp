@@ -31,7 +31,10 @@ PCurveDisplay::PCurveDisplay(const URect& frame, MLinearInterpolator* first, MLi
     if (curve1) curve1->retain();
     if (curve2) curve2->retain();
     setAutosizeFlags(AutosizeMask);
-    addSubview(new UFrame(URect(0, 0, getWidth(), getHeight()), 1, nullptr));
+    // The border follows the display as the graph inside it does.
+    auto* border = new UFrame(URect(0, 0, getWidth(), getHeight()), 1, nullptr);
+    border->setAutosizeFlags(AutosizeMask);
+    addSubview(border);
     grid = new PCurveGridView(URect(leftSpace, topSpace, getWidth() - rightSpace, getHeight() - bottomSpace), first,
                               second);
     grid->setAutosizeFlags(AutosizeMask);

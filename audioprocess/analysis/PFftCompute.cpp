@@ -15,6 +15,8 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(PFftCompute, PAudioAnalyze, 0)
 
 namespace {
@@ -141,8 +143,13 @@ void PFftCompute::showSpectrum(const std::vector<float>& first, const std::vecto
     }
     auto* window = new UDocWindow(URect(0, 0, 450, 300), resultWindowStyle, title.c_str());
     window->center();
-    window->setSizeLimits(URect(425, 190, 1000, 750));
-    URect client = window->getClientRect();
+    // Never smaller than the display's strip of controls and a graph above it; the view
+    // fills the client area whatever the caption and borders take of the window.
+    const UPoint least(PFftDisplayView::minimumWidth + 2 * analyzerViewMargin,
+                       PFftDisplayView::minimumHeight + 2 * analyzerViewMargin);
+    window->setSizeLimits(URect(std::max(425, least.x), std::max(190, least.y), 1000, 750));
+    window->setSize(UPoint(std::max(window->getWidth(), least.x), std::max(window->getHeight(), least.y)));
+    URect client(window->getWidth(), window->getHeight());
     client.inset(analyzerViewMargin);
     window->addSubview(new PFftDisplayView(client, first.data(), secondValues, count, binWidth));
     window->show();

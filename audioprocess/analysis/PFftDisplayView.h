@@ -21,6 +21,9 @@ class PFftDisplayView : public UView {
     enum Tag : std::int32_t { decibelsTag, logFrequencyTag, noteModeTag, minimumTag, maximumTag, closeTag };
     static constexpr int minimumSpan { 250 };
     static constexpr int stripHeight { 8 + 2 * 20 + 3 };
+    // The strip's controls side by side with the margins, and a graph a user can read above it.
+    static constexpr int minimumWidth { 8 + 90 + 115 + 150 + 8 + 80 + 8 };
+    static constexpr int minimumHeight { stripHeight + 120 };
 
     PFftDisplayView();
     PFftDisplayView(const URect& frame, const float* first, const float* second, int count, double binWidth);

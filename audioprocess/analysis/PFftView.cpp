@@ -85,7 +85,8 @@ void PFftView::build(int channelCount) {
         row(new UOptionMenu(URect(fftViewMargin, top, fftViewMargin + viewWidth, top + fftViewRowHeight), 0,
                             channels.get(), getTranslatedString(&stereoTitle), fftViewMenuWidth));
     }
-    setFrame(URect(0, 0, viewWidth, top - rowSpacing + fftViewRowHeight + fftViewMargin), false);
+    // The rows stand a margin in from either side.
+    setFrame(URect(0, 0, viewWidth + 2 * fftViewMargin, top - rowSpacing + fftViewRowHeight + fftViewMargin), false);
 }
 
 int PFftView::snappedSize(int typed, int stored) {

@@ -23,11 +23,12 @@ UTranslationRecord gainViewTitle { "Gain" };
 UTranslationRecord gainBoxLabel { "Gain" };
 UTranslationRecord gainClipText { PGainView::clipText };
 UTranslationRecord gainNoClipText { PGainView::noClipText };
-constexpr int gainViewWidth { 200 };
+// Wide enough for "No Clip Detected" under the slider and the box's title after its field.
+constexpr int gainViewWidth { 230 };
 constexpr int gainViewHeight { 50 };
 constexpr int gainRowHeight { 18 };
-constexpr int gainSliderWidth { 90 };
-constexpr int gainLabelWidth { 75 };
+constexpr int gainSliderWidth { 110 };
+constexpr int gainLabelWidth { 70 };
 constexpr int gainGap { 4 };
 constexpr std::uint32_t gainSliderStyle { 0x8000 };
 

@@ -7,6 +7,8 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/values/UStringListValue.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS_NO_FACTORY(PModeView, UView, 0)
 TARVEX_DEFINE_CLASS(PPhaseView, PModeView, 0)
 TARVEX_DEFINE_CLASS(PStereoView, PModeView, 0)
@@ -40,12 +42,14 @@ PModeView::~PModeView() {
     if (choice) choice->setClient(nullptr, menuTag);
 }
 
-void PModeView::addMenu(const URect& frame, std::uint32_t flags, const char* title, int labelWidth,
-                        const char* const* items) {
+UView* PModeView::addMenu(const URect& frame, std::uint32_t flags, const char* title, int labelWidth,
+                          const char* const* items) {
     choice.reset(new UStringListValue(items));
     choice->setValue(mode->load());
     choice->setClient(this, menuTag);
-    addSubview(new UOptionMenu(frame, flags, choice.get(), title, labelWidth));
+    auto* menu = new UOptionMenu(frame, flags, choice.get(), title, labelWidth);
+    addSubview(menu);
+    return menu;
 }
 
 void PModeView::update(CmObject* sender, FChangeMessage message) {
@@ -78,15 +82,18 @@ PPhaseView::PPhaseView(std::atomic<std::int32_t>* mode)
     for (int i = 0; i < 3; ++i) items[i] = getTranslatedString(&modePhaseItems[i]);
     const int right = modeSpacing + modePhaseLabel + 30;
     const int bottom = modeSpacing + modeRowHeight;
-    addMenu(URect(modeSpacing, modeSpacing, right, bottom), modePhaseFlags, getTranslatedString(&modePhaseMenu),
-            modePhaseLabel, items);
-    setFrame(URect(0, 0, right + modeSpacing, bottom + modeSpacing), false);
+    // The menu widens itself to its longest choice; the view holds it whole.
+    const UView* menu = addMenu(URect(modeSpacing, modeSpacing, right, bottom), modePhaseFlags,
+                                getTranslatedString(&modePhaseMenu), modePhaseLabel, items);
+    setFrame(URect(0, 0, std::max(right, menu->getFrame().right) + modeSpacing, bottom + modeSpacing), false);
 }
 
 PStereoView::PStereoView(std::atomic<std::int32_t>* mode)
     : PModeView(URect(0, 0, modeStereoWidth, modeStereoHeight), getTranslatedString(&modeStereoTitle), mode) {
     const char* items[6] { nullptr };
     for (int i = 0; i < 5; ++i) items[i] = getTranslatedString(&modeStereoItems[i]);
-    addMenu(URect(0, modeSpacing, modeStereoWidth, modeSpacing + modeRowHeight), modeStereoFlags,
-            getTranslatedString(&modeStereoMenu), modeStereoLabel, items);
+    const UView* menu = addMenu(URect(0, modeSpacing, modeStereoWidth, modeSpacing + modeRowHeight), modeStereoFlags,
+                                getTranslatedString(&modeStereoMenu), modeStereoLabel, items);
+    if (menu->getFrame().right > modeStereoWidth)
+        setFrame(URect(0, 0, menu->getFrame().right, modeStereoHeight), false);
 }

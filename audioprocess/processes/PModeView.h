@@ -32,7 +32,8 @@ class PModeView : public UView {
 
 protected:
     PModeView(const URect& frame, const char* title, std::atomic<std::int32_t>* mode);
-    void addMenu(const URect& frame, std::uint32_t flags, const char* title, int labelWidth, const char* const* items);
+    UView* addMenu(const URect& frame, std::uint32_t flags, const char* title, int labelWidth,
+                   const char* const* items);
 
 private:
     std::atomic<std::int32_t>* mode { nullptr };

@@ -7,6 +7,8 @@
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(MyMultiPane, UMultiPane, 0)
 TARVEX_DEFINE_CLASS(PSkelvorithPitchView, UView, 0)
 
@@ -37,6 +39,10 @@ PSkelvorithPitchView::PSkelvorithPitchView(PSkelvorithPitchProcess* process, MIn
     envelopePage = new PSkelvorithPitchView2(process, curve);
     pane->addSubview(envelopePage);
     addSubview(pane);
+    // The tabs' frame lies around the pages: wide enough for the widest page whole.
+    pane->sizeToFitSubviews(0, -1);
+    const URect& fitted = pane->getFrame();
+    setFrame(URect(0, 0, std::max(width, fitted.right), std::max(height, fitted.bottom)), false);
     pane->selectPane(page != 0 && pane->getPaneCount() > 1 ? 1 : 0);
 }
 

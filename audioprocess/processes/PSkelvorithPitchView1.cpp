@@ -175,7 +175,7 @@ void PSkelvorithPitchView1::buildSettings() {
     addSubview(new UValueBox(transposeRect(80, top + 22, 130), 0, semitones.get(),
                              getTranslatedString(&transposeSemitones), 70));
     addSubview(
-        new UValueBox(transposeRect(6, top + 44, 120), 0, fineTune.get(), getTranslatedString(&transposeFineTune), 70));
+        new UValueBox(transposeRect(6, top + 44, 120), 0, fineTune.get(), getTranslatedString(&transposeFineTune), 56));
     auto* fineSlider = new USlider(transposeRect(130, top + 44, 80), transposeSliderStyle, fineTuneSlider.get());
     fineSlider->setDefaultValue(0);
     addSubview(fineSlider);

@@ -14,6 +14,9 @@
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
@@ -74,6 +77,23 @@ URect timeRect(int left, int top, int w) {
     return URect(left, top, left + w, top + timeRow);
 }
 
+// Fields wide enough for their numbers ("1000.00", "120.00", "-5") with the box's arrows.
+constexpr int timeFactorField { 70 };
+constexpr int timeTempoField { 56 };
+constexpr int timeAccuracyField { 40 };
+// Room a title keeps after its text.
+constexpr int timeTitleRoom { 6 };
+
+// A label's or title's width: its text in the titles' font and a little room.
+int titleWidth(const char* text) {
+    return measureTextWidth(currentSchemeOrDefault().getFont(UTextDisplay::titleFontIndex), text) + timeTitleRoom;
+}
+
+// A value box whose title follows its field.
+int boxWidth(int field, const char* title) {
+    return field + UTextDisplay::titleGap + titleWidth(title);
+}
+
 }  // namespace
 
 PSkelvorithTimeView::PSkelvorithTimeView() : UView(URect(0, 0, width, height), getTranslatedString(&timeViewTitle)) {
@@ -105,6 +125,9 @@ void PSkelvorithTimeView::build() {
     outSeconds.reset(new UFloatValue(0.0f, 1e9f));
     inTempo.reset(new UFloatValue(timeLowestInputTempo, timeHighestInputTempo));
     outTempo.reset(new UFloatValue(timeLowestOutputTempo, timeHighestOutputTempo));
+    // Tempi read as "120.00", whole in their fields.
+    inTempo->setDecimals(2);
+    outTempo->setDecimals(2);
     effect.reset(new UValue);
     factorSlider.reset(new UIntValue(wideRange.lowest, wideRange.highest));
     accuracySlider.reset(new UIntValue(-5, 5));
@@ -160,7 +183,7 @@ void PSkelvorithTimeView::buildSettings() {
     addSubview(
         new ULabel(timeRect(timeMargin * 2, 2, 60), getTranslatedString(&timeSettingsTitle), ULabel::alignLeft, 0));
     const int left = timeMargin * 2;
-    const int right = width / 2 + 20;
+    const int right = width / 2 + 16;
     addSubview(new ULabel(timeRect(left, 20, 60), getTranslatedString(&timeInputTitle), ULabel::alignLeft, 0));
     addSubview(new ULabel(timeRect(right, 20, 60), getTranslatedString(&timeOutputTitle), ULabel::alignLeft, 0));
     char text[128];
@@ -168,39 +191,70 @@ void PSkelvorithTimeView::buildSettings() {
     addSubview(new ULabel(timeRect(left, 38, 200), text, ULabel::alignLeft, 0));
     std::snprintf(text, sizeof text, "%s: %.4f s", getTranslatedString(&timeLengthSeconds), sourceSeconds);
     addSubview(new ULabel(timeRect(left, 56, 200), text, ULabel::alignLeft, 0));
-    addSubview(new ULabel(timeRect(left, 74, 90), getTranslatedString(&timeTempoLabel), ULabel::alignLeft, 0));
-    addSubview(new UValueBox(timeRect(left + 90, 74, 90), 0, inTempo.get(), "BPM", 40));
-    addSubview(new ULabel(timeRect(left, 92, 40), getTranslatedString(&timeBarsLabel), ULabel::alignLeft, 0));
-    addSubview(new UTextDisplay(timeRect(left + 40, 92, 90), 0, bars.get(), nullptr));
-    addSubview(new URationalValueBox(timeRect(left + 135, 92, 60), 0, nullptr, signature.get()));
+    const int tempoLabel = titleWidth(getTranslatedString(&timeTempoLabel));
+    addSubview(new ULabel(timeRect(left, 74, tempoLabel), getTranslatedString(&timeTempoLabel), ULabel::alignLeft, 0));
+    addSubview(new UValueBox(timeRect(left + tempoLabel, 74, boxWidth(timeTempoField, "BPM")), 0, inTempo.get(), "BPM",
+                             timeTempoField));
+    const int barsLabel = titleWidth(getTranslatedString(&timeBarsLabel));
+    addSubview(new ULabel(timeRect(left, 92, barsLabel), getTranslatedString(&timeBarsLabel), ULabel::alignLeft, 0));
+    addSubview(new UTextDisplay(timeRect(left + barsLabel, 92, 90), 0, bars.get(), nullptr));
+    addSubview(new URationalValueBox(timeRect(left + barsLabel + 95, 92, 60), 0, nullptr, signature.get()));
     for (int row = 0; row < 3; ++row)
         addSubview(new ULabel(timeRect(width / 2 - 10, 38 + row * 18, 24), "=>", ULabel::alignLeft, 0));
     addSubview(
         new UValueBox(timeRect(right, 38, 180), 0, outSamples.get(), getTranslatedString(&timeSamplesTitle), 60));
     addSubview(
         new UValueBox(timeRect(right, 56, 180), 0, outSeconds.get(), getTranslatedString(&timeSecondsTitle), 60));
-    addSubview(new ULabel(timeRect(right, 74, 44), getTranslatedString(&timeRangeLabel), ULabel::alignLeft, 0));
-    addSubview(new UTextDisplay(timeRect(right + 44, 74, 70), 0, rangeStart.get(), nullptr));
-    addSubview(new UTextDisplay(timeRect(right + 118, 74, 70), 0, rangeEnd.get(), nullptr));
-    addSubview(new UValueBox(timeRect(right, 92, 100), 0, outTempo.get(), "BPM", 40));
-    addSubview(
-        new UTextButton(timeRect(right + 104, 92, 130), 0, locators.get(), getTranslatedString(&timeLocatorsTitle)));
+    const int rangeLabel = titleWidth(getTranslatedString(&timeRangeLabel));
+    addSubview(new ULabel(timeRect(right, 74, rangeLabel), getTranslatedString(&timeRangeLabel), ULabel::alignLeft, 0));
+    addSubview(new UTextDisplay(timeRect(right + rangeLabel, 74, 80), 0, rangeStart.get(), nullptr));
+    addSubview(new UTextDisplay(timeRect(right + rangeLabel + 84, 74, 80), 0, rangeEnd.get(), nullptr));
+    const int tempoBox = boxWidth(timeTempoField, "BPM");
+    addSubview(new UValueBox(timeRect(right, 92, tempoBox), 0, outTempo.get(), "BPM", timeTempoField));
+    const char* locatorsTitle = getTranslatedString(&timeLocatorsTitle);
+    const int locatorsLeft = right + tempoBox + 4;
+    addSubview(new UTextButton(URect(locatorsLeft, 92, width - timeMargin - 2, 92 + timeRow), 0, locators.get(),
+                               locatorsTitle));
 }
 
 void PSkelvorithTimeView::buildControls() {
     const int left = timeMargin * 2;
-    addSubview(new UValueBox(timeRect(left, 116, 220), 0, factor.get(), getTranslatedString(&timeFactorTitle), 130));
-    addSubview(new ULabel(timeRect(left + 224, 116, 16), "%", ULabel::alignLeft, 0));
-    addSubview(new UCheckBox(timeRect(left + 260, 116, 80), effect.get(), getTranslatedString(&timeEffectTitle)));
-    addSubview(new ULabel(timeRect(left, 138, 60), getTranslatedString(&timeCompressLabel), ULabel::alignLeft, 0));
-    addSubview(new USlider(timeRect(left + 64, 138, 330), timeSliderStyle, factorSlider.get()));
-    addSubview(new ULabel(timeRect(left + 400, 138, 60), getTranslatedString(&timeExpandLabel), ULabel::alignLeft, 0));
-    addSubview(new UValueBox(timeRect(left, 164, 110), 0, accuracy.get(), getTranslatedString(&timeAccuracyTitle), 70));
-    addSubview(new ULabel(timeRect(left + 116, 164, 50), getTranslatedString(&timeSoundLabel), ULabel::alignLeft, 0));
-    addSubview(new USlider(timeRect(left + 166, 164, 200), timeSliderStyle, accuracySlider.get()));
-    addSubview(new ULabel(timeRect(left + 370, 164, 60), getTranslatedString(&timeRhythmLabel), ULabel::alignLeft, 0));
-    addSubview(new ULabel(timeRect(left, 192, 60), getTranslatedString(&timeQualityLabel), ULabel::alignLeft, 0));
-    addSubview(new UOptionMenu(timeRect(left + 64, 192, 160), 0, quality.get(), nullptr, 0));
+    // Titles stand left of their fields here, so that the unit follows the number it names.
+    const char* factorTitle = getTranslatedString(&timeFactorTitle);
+    const int factorBox = titleWidth(factorTitle) + timeFactorField;
+    auto* factorValueBox = new UValueBox(timeRect(left, 116, factorBox), UTextDisplay::titleLeft, factor.get(),
+                                         factorTitle, timeFactorField);
+    addSubview(factorValueBox);
+    // After the box as it fitted itself to its title.
+    addSubview(new ULabel(timeRect(factorValueBox->getFrame().right + 2, 116, 16), "%", ULabel::alignLeft, 0));
+    const char* effectTitle = getTranslatedString(&timeEffectTitle);
+    addSubview(new UCheckBox(timeRect(left + factorBox + 30, 116, UCheckBox::boxRoom + titleWidth(effectTitle)),
+                             effect.get(), effectTitle));
+    const int compressLabel = titleWidth(getTranslatedString(&timeCompressLabel));
+    const int expandLabel = titleWidth(getTranslatedString(&timeExpandLabel));
+    const int sliderRight = width - timeMargin * 2 - expandLabel;
+    addSubview(
+        new ULabel(timeRect(left, 138, compressLabel), getTranslatedString(&timeCompressLabel), ULabel::alignLeft, 0));
+    addSubview(
+        new USlider(URect(left + compressLabel, 138, sliderRight, 138 + timeRow), timeSliderStyle, factorSlider.get()));
+    addSubview(new ULabel(timeRect(sliderRight, 138, expandLabel), getTranslatedString(&timeExpandLabel),
+                          ULabel::alignLeft, 0));
+    const char* accuracyTitle = getTranslatedString(&timeAccuracyTitle);
+    const int accuracyBox = titleWidth(accuracyTitle) + timeAccuracyField;
+    addSubview(new UValueBox(timeRect(left, 164, accuracyBox), UTextDisplay::titleLeft, accuracy.get(), accuracyTitle,
+                             timeAccuracyField));
+    const int soundLeft = left + accuracyBox + timeMargin;
+    const int soundLabel = titleWidth(getTranslatedString(&timeSoundLabel));
+    const int rhythmLabel = titleWidth(getTranslatedString(&timeRhythmLabel));
+    addSubview(
+        new ULabel(timeRect(soundLeft, 164, soundLabel), getTranslatedString(&timeSoundLabel), ULabel::alignLeft, 0));
+    addSubview(new USlider(timeRect(soundLeft + soundLabel, 164, 200), timeSliderStyle, accuracySlider.get()));
+    addSubview(new ULabel(timeRect(soundLeft + soundLabel + 204, 164, rhythmLabel),
+                          getTranslatedString(&timeRhythmLabel), ULabel::alignLeft, 0));
+    const int qualityLabel = titleWidth(getTranslatedString(&timeQualityLabel));
+    addSubview(
+        new ULabel(timeRect(left, 192, qualityLabel), getTranslatedString(&timeQualityLabel), ULabel::alignLeft, 0));
+    addSubview(new UOptionMenu(timeRect(left + qualityLabel, 192, 160), 0, quality.get(), nullptr, 0));
 }
 
 PSkelvorithTimeView::Range PSkelvorithTimeView::currentRange() const {

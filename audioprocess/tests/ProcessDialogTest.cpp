@@ -205,7 +205,8 @@ TEST_F(ProcessDialogTest, MoreShowsThePanelAndProcessRemembersIt) {
         const int collapsed = dialog->getHeight();
         press(dialog, PAudioProcessDialog::moreTag);
         EXPECT_TRUE(dialog->isExpanded());
-        EXPECT_EQ(dialog->getHeight(), collapsed + dialog->getOptionPanel()->getHeight() + 4);
+        // The panel whole, its frame included.
+        EXPECT_EQ(dialog->getHeight(), collapsed + dialog->getOptionPanel()->getFrame().getHeight() + 4);
         press(dialog, PAudioProcessDialog::processTag);
     });
     EXPECT_TRUE(process->execute(0));

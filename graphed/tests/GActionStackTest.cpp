@@ -2,6 +2,8 @@
 // by keys and by dragging, each move undoing or redoing the actions passed,
 // and the dialog the Edit menu's History command runs.
 
+#include "collect/CmArray.h"
+#include "collect/FSharedHolder.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GActionStackDef.h"
 #include "graphed/GActionStackDialog.h"
@@ -11,7 +13,10 @@
 #include "gui/grid/UMatrixClient.h"
 #include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
+#include "testsupport/ColourContrast.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -187,4 +192,39 @@ TEST_F(GActionStackTest, TheHistoryCommandRunsTheDialogUntilOk) {
     processor->showHistory();
     EXPECT_EQ(processor->getRedoCount(), 1) << "Down undid the newest action, OK closed the dialog";
     EXPECT_EQ(processor->getRedoAt(0)->getTitle(), "C");
+}
+
+// Done and undone rows both read on the list's ground: the darkest pixel of each title
+// cell stands at least 4.5:1 from the cell's most common colour.
+TEST_F(GActionStackTest, DoneAndUndoneRowsReadOnTheirGround) {
+    processor->undo();
+    FSharedHolder<GActionStackDialog> dialog(openDialog());
+    CmArray clients;
+    dialog->collectSubviewsOfClass("UMatrixClient", &clients);
+    ASSERT_GT(clients.getCount(), 0);
+    auto* client = static_cast<UMatrixClient*>(clients.at(0));
+    for (int row = 0; row < 3; ++row) {
+        URect cell;
+        ASSERT_TRUE(client->getCellRect(0, row, cell)) << row;
+        // Clear of the marker line along the cells next to it.
+        cell.insetXY(2, 3);
+        std::map<std::uint32_t, int> counts;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x) {
+                UPoint point(x, y);
+                client->localToWindow(point);
+                ++counts[clientPixelAt(dialog.get(), point.x, point.y) & 0xFFFFFF];
+            }
+        std::uint32_t ground = 0;
+        int most = 0;
+        for (const auto& [colour, count] : counts)
+            if (count > most) {
+                most = count;
+                ground = colour;
+            }
+        double best = 1.0;
+        for (const auto& entry : counts) best = std::max(best, testsupport::contrastRatio(entry.first, ground));
+        EXPECT_GE(best, 4.5) << (row == 0 ? "the undone row" : "a done row") << " " << row;
+    }
+    dialog->close();
 }

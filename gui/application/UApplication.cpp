@@ -127,6 +127,21 @@ UScheme* UApplication::getDialogScheme() {
 void UApplication::run() {
     UController* running = UController::get();
     if (!running || running->isQuitting()) return;
+    loadLook();
+    const std::uint32_t startTime = running->getTickCount();
+    showAbout(true);
+    if (splashWindow) running->processPendingMessages();
+    didStart();
+    if (!FInitializer::runInitializers()) {
+        closeSplash();
+        return;
+    }
+    installMenuBar();
+    waitForSplash(startTime);
+    running->run(this);
+}
+
+void UApplication::loadLook() {
     if (UTranslator* translator = UTranslator::get()) translator->loadTranslations();
     if (firstScheme) firstScheme->release();
     if (secondScheme) secondScheme->release();
@@ -141,20 +156,15 @@ void UApplication::run() {
         secondScheme->loadSystemColors();
         secondScheme->loadSystemMetrics();
     }
-    const std::uint32_t startTime = running->getTickCount();
-    showAbout(true);
-    if (splashWindow) running->processPendingMessages();
-    didStart();
-    if (!FInitializer::runInitializers()) {
-        closeSplash();
-        return;
-    }
+}
+
+void UApplication::installMenuBar() {
+    UController* running = UController::get();
+    if (!running) return;
     if (UMenuBar* bar = createMenuBar()) {
         running->setMenuBar(bar);
         bar->release();
     }
-    waitForSplash(startTime);
-    running->run(this);
 }
 
 // The splash stays up to its time, unless the user holds a button or a modifier.

@@ -96,6 +96,10 @@ class UApplication : public FShared {
 
     // Start-up in its fixed order, then the main loop; returns when it ends.
     virtual void run();
+    // The steps of run that a program on another loop takes as well: the translations and
+    // the schemes (their colours and metrics from the system); the menu bar on the controller.
+    void loadLook();
+    void installMenuBar();
     // Called by the controller's run before the first message.
     virtual bool startUp();
     virtual void didStart() { }

@@ -10,6 +10,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UMenuValue.h"
+#include "gui/values/UStringListValue.h"
 
 #include <algorithm>
 
@@ -97,9 +98,28 @@ void UOptionMenu::sizeToFitSubviews(int, int) {
     if (getTitle().isEmpty()) return;
     updateClientRect();
     const UFont& titleFont = currentSchemeOrDefault().getFont(isFlat() ? flatFontIndex : titleFontIndex);
-    int needed = measureTextWidth(titleFont, getTitle().getChars()) + getWidth() + 4 + getStripWidth();
+    // The field shows any choice whole ("Do Nothing", not "Do Nothin").
+    const int field = std::max(getWidth(), widestChoice() + 2 * textMargin + choiceRoom);
+    int needed = measureTextWidth(titleFont, getTitle().getChars()) + field + 4 + getStripWidth();
     if (isFramed()) needed += isFlat() ? 1 : 2 * getFrameMetric();
     setWidthKeepingLeft(needed);
+}
+
+int UOptionMenu::widestChoice() const {
+    const UFont font = textFont();
+    int widest = 0;
+    const auto measure = [&](const char* text) { widest = std::max(widest, measureTextWidth(font, text)); };
+    UMenu* choices = menu;
+    if (const auto* listed = dynamic_cast<const UMenuValue*>(getValueObject())) choices = listed->getMenu();
+    if (choices) {
+        for (int index = 0; index < choices->getItemCount(); ++index)
+            if (const UMenuItem* item = choices->getItemAt(index); item && !item->isSeparator())
+                measure(item->getText().getChars());
+    } else if (const auto* strings = dynamic_cast<const UStringListValue*>(getValueObject())) {
+        for (int index = 0; index < strings->getItemCount(); ++index)
+            if (const CmText* item = strings->getItemAt(index)) measure(item->getChars());
+    }
+    return widest;
 }
 
 void UOptionMenu::getText(CmText& out) const {

@@ -26,6 +26,8 @@ class UOptionMenu : public UTextDisplay {
     static constexpr std::uint16_t columnBreak { 0x8000 };
     static constexpr int stripWidth { 12 };
     static constexpr int flatStripWidth { 6 };
+    // Room a choice keeps in the field beside its text.
+    static constexpr int choiceRoom { 6 };
     static constexpr int stripElement { 7 };
     static constexpr int pressedStripElement { 8 };
     static constexpr int arrowColor { 0 };
@@ -63,6 +65,9 @@ class UOptionMenu : public UTextDisplay {
     int getStripWidth() const { return isFlat() ? flatStripWidth : stripWidth; }
 
 private:
+    // The widest choice's text in the field's font; 0 without choices.
+    int widestChoice() const;
+
     void popupMenu(const UPoint& at);
     void popupValue(const UPoint& at);
     void setPressed(bool on);

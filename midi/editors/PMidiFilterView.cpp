@@ -5,11 +5,11 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextSwitch.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UStringList.h"
+#include "gui/views/ULabel.h"
 #include "midi/PControllerValue.h"
 #include "midi/PMidiFilterSetup.h"
 
@@ -63,7 +63,7 @@ void PMidiFilterView::build() {
 
 // The title, then one check box per type; the group's bottom.
 int PMidiFilterView::addTypeGroup(int left, int top, int width, const char* title, int firstBit) {
-    addSubview(new UTextDisplay(URect(left, top, left + width, top + boxHeight), 0, nullptr, title));
+    addSubview(new ULabel(URect(left, top, left + width, top + boxHeight), title, ULabel::alignLeft, 0));
     int y = top + boxHeight;
     for (int type = 0; type < typeCount; ++type, y += boxHeight) {
         auto* value = new UValue;
@@ -78,8 +78,8 @@ int PMidiFilterView::addTypeGroup(int left, int top, int width, const char* titl
 
 // Sixteen toggles "1" to "16", four per row, spread across the group.
 void PMidiFilterView::addChannelGroup(int left, int top, int width, int bottom) {
-    addSubview(new UTextDisplay(URect(left, top, left + width, top + boxHeight), 0, nullptr,
-                                getTranslatedString(&channelsTitle)));
+    addSubview(new ULabel(URect(left, top, left + width, top + boxHeight), getTranslatedString(&channelsTitle),
+                          ULabel::alignLeft, 0));
     const int rows = channelCount / togglesPerRow;
     const int cellWidth = width / togglesPerRow;
     const int cellHeight = std::max(boxHeight, (bottom - top - boxHeight) / rows);
@@ -99,8 +99,8 @@ void PMidiFilterView::addChannelGroup(int left, int top, int width, int bottom) 
 void PMidiFilterView::addControllerGroup(int left, int top, int width, int bottom) {
     const UScheme* scheme = getScheme();
     const int buttonHeight = scheme ? scheme->getMetric(filterViewButtonHeightMetric) : boxHeight;
-    addSubview(new UTextDisplay(URect(left, top, left + width, top + boxHeight), 0, nullptr,
-                                getTranslatedString(&controllerTitle)));
+    addSubview(new ULabel(URect(left, top, left + width, top + boxHeight), getTranslatedString(&controllerTitle),
+                          ULabel::alignLeft, 0));
     int y = top + boxHeight;
     controllerValue = new PControllerValue;
     addSubview(new UValueBox(URect(left, y, left + width, y + boxHeight), 0, controllerValue, "", 0));

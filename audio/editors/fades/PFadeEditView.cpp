@@ -18,6 +18,8 @@
 #include "program/PStdButton.h"
 #include "program/ProgramBitmaps.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(PFadeEditView, UView, 0)
 
 namespace {
@@ -53,8 +55,10 @@ PFadeEditView::PFadeEditView(PAudioClip* clip, MInterpolator* shared, int kind, 
     : UView(URect(0, 0, 1, 1), nullptr), kind(kind) {
     const int b = borderOf(this);
     const int s = iconButtonSize();
+    // At least as high as the row of shape buttons under the curve, whatever the buttons' height.
+    const int shapeRowBottom = b + s + curveGap + shapeRowOffset + s + b;
     setFrame(URect(0, 0, (withPresetView ? curveWidth + presetGap + presetViewWidth : curveWidth) + 2 * b,
-                   s + 2 * b + extraHeight),
+                   std::max(s + 2 * b + extraHeight, shapeRowBottom)),
              false);
     curve.assign(shared, this);
     addKindSwitch(b, s);
@@ -82,14 +86,20 @@ void PFadeEditView::addKindSwitch(int b, int s) {
     UBitmap* frame = ProgramBitmaps::getStandardFrame();
     auto* spline = new UIconSwitch(URect(0, 0, s, s), frame, PFadeShapes::kindIcon(false), kindButtonStyle);
     spline->setTooltip(getTranslatedString(&fadeSplineRecord));
-    auto* linear = new UIconSwitch(URect(s, 0, 2 * s, s), frame, PFadeShapes::kindIcon(true), kindButtonStyle);
+    // A switch takes its frame bitmap's size: the second follows the first as it came out.
+    const int second = spline->getFrame().right;
+    auto* linear =
+        new UIconSwitch(URect(second, 0, second + s, s), frame, PFadeShapes::kindIcon(true), kindButtonStyle);
     linear->setTooltip(getTranslatedString(&fadeLinearRecord));
     kindSwitch->addSubview(spline);
     kindSwitch->addSubview(linear);
+    const URect& last = linear->getFrame();
+    kindSwitch->setFrame(URect(b, b, b + std::max(2 * s, last.right), b + std::max(s, last.bottom)), false);
     kindSwitch->setClient(this, kindTag);
     addSubview(kindSwitch);
     followCurveKind();
-    addSubview(new ULabel(URect(b + 2 * s + curveGap, b, b + 2 * s + curveGap + kindLabelWidth, b + s),
+    const int labelLeft = kindSwitch->getFrame().right + curveGap;
+    addSubview(new ULabel(URect(labelLeft, b, labelLeft + kindLabelWidth, b + s),
                           getTranslatedString(&fadeKindLabelRecord), 0, 0));
 }
 

@@ -85,6 +85,27 @@ TEST(DrawFont, MeasuresAgreeWithTheFontFile) {
     }
 }
 
+// Layouts are given in pixels for the faces they name: every face measures a label as Arial
+// does, so a label placed for Arial fits whichever face the program asks for.
+TEST(DrawFont, EveryFaceMeasuresALabelAsArialDoes) {
+    const char* label = "Time Stretch Factor";
+    const int arial = DrawFont(describe("Arial", 12)).getTextWidth(label);
+    struct Case {
+        const char* face;
+        int slack;  // pixels wider than Arial at most
+    };
+    const Case cases[] { { "System", 0 }, { "Helv", 0 },         { "MS Sans Serif", 0 },
+                         { "", 0 },       { "No Such Face", 0 }, { "Velmorant", 2 } };
+    for (const Case& c : cases) {
+        const int width = DrawFont(describe(c.face, 12)).getTextWidth(label);
+        EXPECT_LE(width, arial + c.slack) << "'" << c.face << "'";
+        EXPECT_GE(width, arial * 9 / 10) << "'" << c.face << "'";
+    }
+    // Bold, the program's own face is no wider than Arial's bold by more than a few pixels either.
+    EXPECT_LE(DrawFont(describe("Velmorant", 11, true)).getTextWidth(label),
+              DrawFont(describe("Arial", 11, true)).getTextWidth(label) * 110 / 100);
+}
+
 TEST(DrawFont, CellHeightsAndOddInputs) {
     // A positive height asks for the cell: 14 pixels of cell is the 12-pixel Arial.
     DrawLogFont cell = describe("Arial", 12);

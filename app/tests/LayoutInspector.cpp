@@ -1,0 +1,273 @@
+#include "app/tests/LayoutInspector.h"
+
+#include "collect/FClass.h"
+#include "gui/controls/UCheckBox.h"
+#include "gui/controls/URadioButton.h"
+#include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UFontMetrics.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextMeasure.h"
+#include "gui/views/UFrame.h"
+#include "gui/views/ULabel.h"
+#include "gui/windows/UWindow.h"
+#include "platform/win/DrawTarget.h"
+#include "platform/win/SurfaceBuffer.h"
+#include "platform/win/WindowSystem.h"
+#include "testsupport/ColourContrast.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace peer {
+
+namespace {
+
+// What the native controls draw beside their text (platform/win's button painter): a push
+// button's raised edge on each side, a check box's or radio button's mark and the gap after it.
+constexpr int pushButtonEdges { 2 * 3 };
+constexpr int markAndGap { 13 + 4 };
+// A group frame's title sits this far in from the frame's left edge and needs as much at
+// its right.
+constexpr int groupTitleInset { 8 };
+
+// The text a native control shows: a mnemonic's ampersand is not drawn.
+std::string shownText(const char* title) {
+    std::string shown;
+    for (const char* c = title; *c; ++c) {
+        if (*c == '&' && c[1] != '&') continue;
+        shown += *c;
+    }
+    return shown;
+}
+
+bool isShown(const UView* view) {
+    return view->getFlags() & UView::Visible;
+}
+
+std::string rectText(const URect& rect) {
+    std::ostringstream out;
+    out << '(' << rect.left << ',' << rect.top << ")-(" << rect.right << ',' << rect.bottom << ')';
+    return out.str();
+}
+
+std::string pathOf(const UView* view) {
+    std::string path = LayoutInspector::nameOf(view);
+    for (const UView* up = view->getSuperview(); up && up->getSuperview(); up = up->getSuperview())
+        path = LayoutInspector::nameOf(up) + " > " + path;
+    return path;
+}
+
+// A view that only draws the ground other views stand on: a group box, fill or separator may
+// hold views inside it.
+bool isBackground(const UView* view) {
+    return view->isKindOf("UFrame") || view->isKindOf("USeparator") || view->isKindOf("USeparatorView");
+}
+
+// Views whose children may lie outside them or over each other by design.
+struct Composite {
+    const char* className;
+    const char* reason;
+};
+constexpr Composite composites[] {
+    { "UScrollClient", "its content is larger than the part it shows and scrolls" },
+    { "URationalValueBox", "its steppers share the edit's border and the box's edge by a pixel, as placed for it" },
+};
+
+bool isComposite(const UView* view) {
+    for (const Composite& composite : composites)
+        if (view->isKindOf(composite.className)) return true;
+    return false;
+}
+
+bool contains(const URect& outer, const URect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool intersects(const URect& a, const URect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The rectangle where a view draws its own text, in its frame coordinates.
+URect textArea(const UView* view) {
+    const URect whole(view->getFrame().getWidth(), view->getFrame().getHeight());
+    if (const auto* display = dynamic_cast<const UTextDisplay*>(view)) {
+        URect field = display->getClientRect();
+        return field;
+    }
+    if (view->isKindOf("UTextButton")) return URect(whole.left + 3, whole.top + 3, whole.right - 3, whole.bottom - 3);
+    if (view->isKindOf("UCheckBox") || view->isKindOf("URadioButton"))
+        return URect(whole.left + markAndGap, whole.top, whole.right, whole.bottom);
+    return whole;
+}
+
+bool showsText(const UView* view) {
+    if (view->getTitle().isEmpty() && !dynamic_cast<const UTextDisplay*>(view)) return false;
+    return view->isKindOf("ULabel") || view->isKindOf("UTextButton") || view->isKindOf("UCheckBox") ||
+           view->isKindOf("URadioButton") || view->isKindOf("UTextDisplay");
+}
+
+}  // namespace
+
+const char* LayoutInspector::kindName(LayoutFault::Kind kind) {
+    switch (kind) {
+    case LayoutFault::outside: return "outside";
+    case LayoutFault::overlap: return "overlap";
+    case LayoutFault::clippedText: return "clipped text";
+    case LayoutFault::lowContrast: return "low contrast";
+    }
+    return "?";
+}
+
+std::string LayoutInspector::nameOf(const UView* view) {
+    std::string name = view->getClass()->getName();
+    if (!view->getTitle().isEmpty()) name += std::string(" ") + view->getTitle().getChars();
+    return name;
+}
+
+bool LayoutInspector::titleRoom(const UView* view, int& needed, int& available) {
+    const char* title = view->getTitle().getChars();
+    if (!*title) return false;
+    const UScheme& scheme = currentSchemeOrDefault();
+    const int width = view->getFrame().getWidth();
+    if (const auto* label = dynamic_cast<const ULabel*>(view)) {
+        needed = measureTextWidth(label->getFont(), title);
+        available = width;
+        return true;
+    }
+    if (dynamic_cast<const UTextButton*>(view)) {
+        needed = measureTextWidth(scheme.getFont(1), shownText(title).c_str()) + pushButtonEdges;
+        available = width;
+        return true;
+    }
+    if (dynamic_cast<const UCheckBox*>(view) || dynamic_cast<const URadioButton*>(view)) {
+        needed = measureTextWidth(scheme.getFont(1), shownText(title).c_str()) + markAndGap;
+        available = width;
+        return true;
+    }
+    if (const auto* display = dynamic_cast<const UTextDisplay*>(view)) {
+        const URect field = display->getFieldRect();
+        needed = measureTextWidth(scheme.getFont(UTextDisplay::titleFontIndex), title);
+        available = (display->getDisplayFlags() & UTextDisplay::titleLeft)
+                        ? field.left - 2
+                        : width - field.right - UTextDisplay::titleGap;
+        return true;
+    }
+    if (const auto* frame = dynamic_cast<const UFrame*>(view)) {
+        if (frame->getStyle() != UFrame::groupStyle && frame->getStyle() != UFrame::etchedStyle) return false;
+        needed = measureTextWidth(scheme.getFont(UFrame::titleFontIndex), title);
+        available = width - 2 * groupTitleInset;
+        return true;
+    }
+    return false;
+}
+
+std::vector<LayoutFault> LayoutInspector::inspect(UWindow* window) const {
+    std::vector<LayoutFault> faults = inspectViews(window);
+    inspectContrast(window, window, faults);
+    return faults;
+}
+
+std::vector<LayoutFault> LayoutInspector::inspectViews(UView* view) const {
+    std::vector<LayoutFault> faults;
+    inspectSubviews(view, faults);
+    return faults;
+}
+
+void LayoutInspector::inspectSubviews(const UView* view, std::vector<LayoutFault>& faults) const {
+    const URect bound(view->getWidth(), view->getHeight());
+    const bool composite = isComposite(view);
+    for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
+        if (!isShown(sub)) continue;
+        const URect& frame = sub->getFrame();
+        if (!composite && !contains(bound, frame) && frame.getWidth() > 0 && frame.getHeight() > 0)
+            faults.push_back(
+                { LayoutFault::outside, pathOf(sub) + " at " + rectText(frame) + " outside " + rectText(bound) });
+        int needed = 0;
+        int available = 0;
+        if (frame.getWidth() > 0 && titleRoom(sub, needed, available) && needed > available)
+            faults.push_back({ LayoutFault::clippedText, pathOf(sub) + " needs " + std::to_string(needed) +
+                                                             " px, has " + std::to_string(available) });
+        inspectSubviews(sub, faults);
+    }
+    if (!composite) inspectOverlaps(view, faults);
+}
+
+void LayoutInspector::inspectOverlaps(const UView* view, std::vector<LayoutFault>& faults) const {
+    std::vector<const UView*> shown;
+    for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub))
+        if (isShown(sub) && sub->getFrame().getWidth() > 0 && sub->getFrame().getHeight() > 0) shown.push_back(sub);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const UView* a = shown[i];
+            const UView* b = shown[j];
+            if (!intersects(a->getFrame(), b->getFrame())) continue;
+            if (isBackground(a) && contains(a->getFrame(), b->getFrame())) continue;
+            if (isBackground(b) && contains(b->getFrame(), a->getFrame())) continue;
+            if (isPlanned(a, b)) continue;
+            faults.push_back({ LayoutFault::overlap, pathOf(a) + " " + rectText(a->getFrame()) + " and " + nameOf(b) +
+                                                         " " + rectText(b->getFrame()) });
+        }
+}
+
+bool LayoutInspector::isPlanned(const UView* a, const UView* b) const {
+    const std::string first = nameOf(a);
+    const std::string second = nameOf(b);
+    return std::any_of(planned.begin(), planned.end(), [&](const PlannedOverlap& overlap) {
+        return (first == overlap.first && second == overlap.second) ||
+               (first == overlap.second && second == overlap.first);
+    });
+}
+
+// Reads the drawn pixels: the ground of a text's area is its most common colour, and the text
+// is readable when some pixel of it stands far enough from that ground (the cores of the
+// glyphs; their smoothed edges lie between).
+void LayoutInspector::inspectContrast(UWindow* window, const UView* view, std::vector<LayoutFault>& faults) const {
+    win::WindowSystem* system = win::WindowSystem::get();
+    win::DrawTarget target;
+    if (!system || !system->getDrawTarget(window->getHandle(), target)) return;
+    for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
+        if (!isShown(sub)) continue;
+        inspectContrast(window, sub, faults);
+        if (sub->isDisabled() || !showsText(sub)) continue;
+        const URect area = textArea(sub);
+        UPoint origin(area.left - sub->getClientRect().left, area.top - sub->getClientRect().top);
+        sub->localToWindow(origin);
+        std::map<std::uint32_t, int> counts;
+        for (int y = origin.y; y < origin.y + area.getHeight(); ++y)
+            for (int x = origin.x; x < origin.x + area.getWidth(); ++x) {
+                const int px = target.origin.x + x;
+                const int py = target.origin.y + y;
+                if (px < 0 || py < 0 || px >= target.surface.width || py >= target.surface.height) continue;
+                ++counts[target.surface.pixelAt(px, py) & 0xFFFFFF];
+            }
+        if (counts.size() < 2) continue;
+        std::uint32_t ground = 0;
+        int most = 0;
+        for (const auto& [colour, count] : counts)
+            if (count > most) {
+                most = count;
+                ground = colour;
+            }
+        double best = 1.0;
+        for (const auto& entry : counts) best = std::max(best, testsupport::contrastRatio(entry.first, ground));
+        if (best < leastTextContrast) {
+            std::ostringstream out;
+            out.precision(2);
+            out << pathOf(sub) << " reads " << best << ":1 on #" << std::hex << ground;
+            faults.push_back({ LayoutFault::lowContrast, out.str() });
+        }
+    }
+}
+
+std::string describe(const std::vector<LayoutFault>& faults) {
+    std::string lines;
+    for (const LayoutFault& fault : faults)
+        lines += std::string(LayoutInspector::kindName(fault.kind)) + ": " + fault.what + "\n";
+    return lines;
+}
+
+}  // namespace peer

@@ -1,0 +1,62 @@
+#pragma once
+
+// Reads a window's laid-out views as a user would see them and lists what a user could not
+// read or reach: a view outside its superview's client area, two sibling views over each
+// other, a title wider than the room its control gives it, and text whose colours are too
+// close to read. The window must be shown and painted for the contrast check, which reads
+// the pixels the program drew.
+
+#include <string>
+#include <vector>
+
+class UView;
+class UWindow;
+
+namespace peer {
+
+// Text needs this contrast against its ground (the usual relative-luminance ratio).
+constexpr double leastTextContrast { 4.5 };
+
+struct LayoutFault {
+    enum Kind { outside, overlap, clippedText, lowContrast };
+    Kind kind { outside };
+    std::string what;
+};
+
+// Two sibling views that lie over each other on purpose, named by their class and title
+// ("UTextButton Help"), with why.
+struct PlannedOverlap {
+    const char* first { nullptr };
+    const char* second { nullptr };
+    const char* reason { nullptr };
+};
+
+class LayoutInspector {
+public:
+    explicit LayoutInspector(std::vector<PlannedOverlap> planned = {}) : planned(std::move(planned)) { }
+
+    // Every fault of the window's views (the window's own client area is the outermost bound).
+    std::vector<LayoutFault> inspect(UWindow* window) const;
+    // Every fault of the views under the view, its client area the bound; no pixels read.
+    std::vector<LayoutFault> inspectViews(UView* view) const;
+
+    static const char* kindName(LayoutFault::Kind kind);
+    // "UTextButton Help": how faults and planned overlaps name a view.
+    static std::string nameOf(const UView* view);
+    // The width a view's title needs inside the view, and the width it has; false for a view
+    // that shows no title of its own.
+    static bool titleRoom(const UView* view, int& needed, int& available);
+
+private:
+    void inspectSubviews(const UView* view, std::vector<LayoutFault>& faults) const;
+    void inspectOverlaps(const UView* view, std::vector<LayoutFault>& faults) const;
+    void inspectContrast(UWindow* window, const UView* view, std::vector<LayoutFault>& faults) const;
+    bool isPlanned(const UView* a, const UView* b) const;
+
+    std::vector<PlannedOverlap> planned;
+};
+
+// "clipped text: ULabel Effect needs 38 px, has 30" lines, one a fault.
+std::string describe(const std::vector<LayoutFault>& faults);
+
+}  // namespace peer
