@@ -407,15 +407,11 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
             pageY = y - top;
         }
         if (pageX >= 0) peer::click(left + pageX, top + pageY);
-        int dark = -1;
+        // The page is in once its first line shows; another page's first box lies at the same place.
+        if (!waitForText(TextProbe("Show Tips"), x, y, left, top, left + width, top + height)) return -1;
         Screenshot shot;
-        // Painted once the page is in: the cross or its empty box.
-        peer::waitUntil([&] {
-            if (!shot.take()) return false;
-            dark = shot.darkPixels(left + boxLeft, top + boxTop, left + boxLeft + boxSize, top + boxTop + boxSize);
-            return shot.darkPixels(left, top, left + width, top + height) > 0;
-        });
-        return dark;
+        if (!shot.take()) return -1;
+        return shot.darkPixels(left + boxLeft, top + boxTop, left + boxLeft + boxSize, top + boxTop + boxSize);
     };
     int left = 0;
     int top = 0;
