@@ -220,17 +220,20 @@ void GAction::submit() {
     if (UApplication* application = UApplication::get()) application->handleMessage(message.get());
 }
 
-bool GAction::canPerform() {
+GAction::Answer GAction::ask() {
     FSharedHolder<FMessage> message = actionMessage(canPerformMessage, this);
+    int answer = 0;
     if (const UDesktop* desktop = UDesktop::get()) {
-        if (UWindow* front = desktop->getFrontDocumentWindow()) {
-            if (const int answer = front->handleMessage(message.get())) return answer > 0;
-        }
+        if (UWindow* front = desktop->getFrontDocumentWindow()) answer = front->handleMessage(message.get());
     }
-    for (CmObject* receiver : commandTargets())
-        if (const int answer = receiver->handleMessage(message.get())) return answer > 0;
-    UApplication* application = UApplication::get();
-    return application && application->handleMessage(message.get()) > 0;
+    for (CmObject* receiver : commandTargets()) {
+        if (answer != 0) break;
+        answer = receiver->handleMessage(message.get());
+    }
+    if (answer == 0) {
+        if (UApplication* application = UApplication::get()) answer = application->handleMessage(message.get());
+    }
+    return answer > 0 ? Answer::performable : answer < 0 ? Answer::refused : Answer::unknown;
 }
 
 int GAction::sendToTarget(std::int32_t id) {

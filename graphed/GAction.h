@@ -98,7 +98,12 @@ class GAction : public FShared {
     // Routing and execution.
     // Does nothing while the messenger is suspended.
     void submit();
-    bool canPerform();
+    // Whether a receiver on the route takes the action now (performable), knows it but
+    // refuses it now (refused), or none knows it at all (unknown): a menu item whose
+    // action nobody knows is dead in every state.
+    enum class Answer { unknown, refused, performable };
+    Answer ask();
+    bool canPerform() { return ask() == Answer::performable; }
     // Sub-actions first (those left not reversible are dropped), then the
     // target; reversible when the target said so or a sub-action remains.
     bool perform();

@@ -1,0 +1,326 @@
+// Every item of the program's menu bar, walked in a run of the program on the headless
+// window system: with a project that holds an audio event, a MIDI part with notes, a
+// range, a loop around the cursor, a copied, muted, locked and grouped selection, a
+// selected track, and the pool window in front with its medium selected. An item that no
+// window answers in any of these states is either taken by a window the walk does not
+// open (the table says which) or named in the README as not offered.
+
+#include "app/ProgramResources.h"
+#include "app/TarvexApplication.h"
+#include "app/tests/HeadlessProgram.h"
+#include "audio/MAudioEvent.h"
+#include "audio/MAudioTrackEvent.h"
+#include "audio/MAudioTrackFolder.h"
+#include "audio/PAudioClip.h"
+#include "collect/FDependencies.h"
+#include "collect/FMessage.h"
+#include "collect/FSharedHolder.h"
+#include "engine/MListNode.h"
+#include "engine/MRoot.h"
+#include "graphed/GAction.h"
+#include "graphed/GCommand.h"
+#include "graphed/GTree.h"
+#include "graphed/GTreeSelection.h"
+#include "graphed/GTreeViewer.h"
+#include "gui/application/UController.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
+#include "gui/resources/UResLoader.h"
+#include "gui/windows/UDesktop.h"
+#include "media/PPool.h"
+#include "media/PPoolView.h"
+#include "media/PPoolWindow.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrackEvent.h"
+#include "platform/registry/RegistryMemoryBackend.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/win/HeadlessBackend.h"
+#include "platform/win/WindowSystem.h"
+#include "project/PArrangeWindow.h"
+#include "project/PArrangement.h"
+#include "storage/FNPath.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+#include "testsupport/RuntimeFolder.h"
+#include "timeedit/PRangeSelection.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackViewList.h"
+#include "tools/PRangeSelectTool.h"
+#include "transport/TTime.h"
+#include "transport/TTimeDomain.h"
+#include "transport/TransportDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+using testsupport::runCommand;
+
+namespace {
+
+class WalkedApplication : public TarvexApplication {
+public:
+    WalkedApplication(int noMdi, std::function<void()> atStart)
+        : TarvexApplication(noMdi, "test"), atStart(std::move(atStart)) { }
+
+    bool startUp() override {
+        TarvexApplication::startUp();
+        if (atStart) atStart();
+        quit();
+        return true;
+    }
+
+private:
+    std::function<void()> atStart;
+};
+
+// A quiet user who leaves the project unsaved when the run ends.
+class WalkingUser : public peer::QuietUser {
+public:
+    using QuietUser::QuietUser;
+    int ask(const char* text, const char*, const char*, const char*) override {
+        return std::string(text).starts_with("Do you want to save") ? 2 : 1;
+    }
+};
+
+struct WalkedItem {
+    std::string path;
+    // 1 performable, -1 refused now, 0 known by nobody.
+    int answer { 0 };
+};
+
+int answerOf(const UMenu* menu, UMenuItem* item) {
+    if (menu->getMenuFlags() & UMenu::fixedFlag) return item->isEnabled() ? 1 : -1;
+    if (auto* command = dynamic_cast<GCommand*>(item->getTarget())) {
+        FSharedHolder<GAction> action(new GAction(command->getCategory().getChars(), command->getName().getChars()));
+        switch (action->ask()) {
+        case GAction::Answer::performable: return 1;
+        case GAction::Answer::refused: return -1;
+        case GAction::Answer::unknown: return 0;
+        }
+    }
+    if (item->isFixed()) return item->isEnabled() ? 1 : -1;
+    if (!item->getTarget()) return 0;
+    FMessage query(UController::menuEnableMessage);
+    query.addIntAttribute(UController::tagAttribute, item->getTag());
+    query.addObjectAttribute(UController::menuItemAttribute, item, false);
+    const int answer = item->getTarget()->handleMessage(&query);
+    return answer > 0 ? 1 : answer < 0 ? -1 : 0;
+}
+
+void walk(UMenu* menu, const std::string& path, std::vector<WalkedItem>& items) {
+    for (int index = 0; menu && index < menu->getItemCount(); ++index) {
+        UMenuItem* item = menu->getItemAt(index);
+        if (item->isSeparator()) continue;
+        std::string itemPath = path + " > " + item->getText().getChars();
+        // Undo and Redo name the step they would take back: known by their command.
+        if (auto* command = dynamic_cast<GCommand*>(item->getTarget());
+            command && command->getCategory() == "Edit" &&
+            (command->getName() == "Undo" || command->getName() == "Redo"))
+            itemPath = path + " > " + command->getName().getChars();
+        if (UMenu* sub = item->getSubMenu()) {
+            walk(sub, itemPath, items);
+            continue;
+        }
+        items.push_back({ itemPath, answerOf(menu, item) });
+    }
+}
+
+// The README's "does not do" section, its runs of white space made one blank.
+std::string notDoneSection() {
+    const std::string readme = testsupport::contentsOf(std::string(TARVEX_SOURCE_DIR) + "/README.md");
+    const std::size_t start = readme.find("## What Tarvex does not do");
+    const std::size_t end = readme.find("\n## ", start + 1);
+    if (start == std::string::npos) return "";
+    return std::regex_replace(readme.substr(start, end == std::string::npos ? end : end - start), std::regex("\\s+"),
+                              " ");
+}
+
+std::vector<WalkedItem> walkBar(UMenuBar* bar) {
+    std::vector<WalkedItem> items;
+    for (int index = 0; bar && index < bar->getMenuCount(); ++index)
+        walk(bar->getMenuAt(index), bar->getMenuAt(index)->getTitle().getChars(), items);
+    return items;
+}
+
+class MenuWalkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        savedRegistry =
+            RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
+        system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResources);
+    }
+    void TearDown() override {
+        UResLoader::getDefault()->setModule(savedModule);
+        system.reset();
+        RegistryStore::install(std::move(savedRegistry));
+    }
+
+    void runOnce(int noMdi, std::function<void()> step) {
+        PProjectInteraction* before = PProjectInteraction::install(&user);
+        auto* run = new WalkedApplication(noMdi, std::move(step));
+        run->setSplashWait(0);
+        run->run();
+        run->release();
+        PProjectInteraction::install(before);
+    }
+
+    const testsupport::RuntimeFolder runtime;
+    std::unique_ptr<RegistryStore> savedRegistry;
+    std::unique_ptr<win::WindowSystem> system;
+    const UResModule* savedModule { nullptr };
+    WalkingUser user { runtime.getPath() + "/Projects" };
+};
+
+}  // namespace
+
+TEST_F(MenuWalkTest, EveryItemOfTheMenuBarIsTakenByAWindowOrNamedInTheReadme) {
+    const std::string tone = runtime.getPath() + "/tone.wav";
+    runCommand("sox -D -n -r 44100 -b 16 -c 2 '" + tone + "' synth 2 sine 440 vol 0.5 2>&1");
+    runOnce(0, [&] {
+        auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+        ASSERT_NE(run, nullptr);
+        FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+        chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+        ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+        auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+        ASSERT_NE(project, nullptr);
+        auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+        ASSERT_NE(window, nullptr);
+        const auto submit = [&](const char* category, const char* name) {
+            FSharedHolder<GAction> action(new GAction(category, name));
+            FMessage message(GAction::submitMessage);
+            message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+            window->handleMessage(&message);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        };
+        MRoot* root = project->getRoot();
+        PPool* pool = PPool::findForRoot(root);
+        ASSERT_NE(pool, nullptr);
+        FSharedHolder<FNPath> file(new FNPath(tone.c_str(), FNPath::fileKind));
+        std::vector<FNPath*> files { file.get() };
+        std::vector<PMediaDescriptor*> imported;
+        PPool::setImportMode(PPool::doNothingMode);
+        ASSERT_TRUE(pool->importFiles(files, false, &imported, "PAudioClip"));
+        PPool::setImportMode(PPool::askMode);
+        auto* clip = imported.size() == 1 ? dynamic_cast<PAudioClip*>(imported[0]) : nullptr;
+        ASSERT_NE(clip, nullptr);
+        submit("AddTrack", "Audio");
+        submit("AddTrack", "MIDI");
+        auto* tracks = static_cast<MListNode*>(root->getNode());
+        ASSERT_GE(tracks->getEventCount(), 2);
+        auto* audioTrack = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(tracks->getEventCount() - 2));
+        auto* midiTrack = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(tracks->getEventCount() - 1));
+        ASSERT_NE(audioTrack, nullptr);
+        ASSERT_NE(midiTrack, nullptr);
+        auto* event = new MAudioEvent(clip);
+        event->setStart(1.0);
+        event->setLength(2.0 * 44100);
+        audioTrack->getAudioTrackEvent()->getNode()->insertEvent(event);
+        auto* part = new MMidiPartEvent("Part", TTimeDomain());
+        part->setStart(1.0);
+        part->setLength(2.0);
+        static_cast<MListNode*>(midiTrack->getNode())->insertEvent(part);
+        for (int index = 0; index < 3; ++index) {
+            auto* note = new MMidiNote();
+            note->setStart(0.25 + index * 0.5);
+            note->setLength(0.25);
+            note->setData1(static_cast<std::uint8_t>(60 + index));
+            note->setData2(100);
+            static_cast<MListNode*>(part->getNode())->insertEvent(note);
+        }
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+
+        std::map<std::string, std::vector<int>> answers;
+        const auto walkNow = [&] {
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            // The histories post their menus' updates.
+            UController::get()->processPendingMessages();
+            for (const WalkedItem& item : walkBar(UController::get()->getMenuBar()))
+                answers[item.path].push_back(item.answer);
+        };
+        PTrackViewList* list = window->getTrackViewList();
+        walkNow();
+        list->getSelection()->add(event);
+        walkNow();
+        list->getSelection()->removeAll();
+        list->getSelection()->add(part);
+        walkNow();
+        list->getSelection()->removeAll();
+        // The cursor inside both events, the loop around it.
+        TransportDevice::get()->setLocators(TTime(TTimeDomain(), 1.25), TTime(TTimeDomain(), 2.75), false);
+        TransportDevice::get()->setPosition(TTime(TTimeDomain(), 1.5));
+        walkNow();
+        // The event copied, muted, locked: the clipboard, the history and the undoing switches.
+        list->getSelection()->add(event);
+        for (const char* name : { "Copy", "Mute", "Lock" }) submit("Edit", name);
+        walkNow();
+        submit("Edit", "Undo");
+        walkNow();
+        // Both events grouped, then the group selected.
+        list->getSelection()->removeAll();
+        list->getSelection()->add(event);
+        list->getSelection()->add(part);
+        walkNow();
+        submit("Edit", "Group");
+        walkNow();
+        // The range tool over both lanes.
+        FSharedHolder<PRangeSelectTool> rangeTool(new PRangeSelectTool);
+        list->setTool(rangeTool.get());
+        if (auto* range = dynamic_cast<PRangeSelection*>(list->getSelection()))
+            range->setRangeAndRows(TTime(TTimeDomain(), 1.5), TTime(TTimeDomain(), 2.5), 0, range->getRowCount() - 1);
+        else
+            ADD_FAILURE() << "no range selection";
+        walkNow();
+        // A selected track, then the pool window in front with the medium selected.
+        list->getSelection()->removeAll();
+        if (PTrackListEntry* entry = window->getTrackList()->entryAt(0)) entry->setSelected(true);
+        walkNow();
+        submit("Project", "Open Pool");
+        auto* poolWindow = dynamic_cast<PPoolWindow*>(UDesktop::get()->findWindow("PPoolWindow", nullptr));
+        ASSERT_NE(poolWindow, nullptr);
+        GTreeSelection* media = poolWindow->getPoolView()->getTreeViewer()->getTreeSelection();
+        walkNow();
+        media->add(pool->getTree()->findEntryForObject(clip));
+        walkNow();
+        // Items no window of this walk takes: each is taken by the window named, or named in the README.
+        const std::map<std::string, std::string> takenElsewhere {
+            { "Audio > Create Region(s)", "the sample editor" },
+            { "File > Page Setup...", "the track sheet" },
+            { "File > Print...", "the track sheet" },
+            { "File > Save Library...", "a library's pool window" },
+            { "MIDI > Fixed Lengths", "the key editor, with a length snap" },
+            { "MIDI > Quantize Lengths", "the key editor, with a length snap" },
+            { "Pool > Extract Audio from Videofile", "the pool window, with a video medium" },
+            { "Pool > Minimize File", "the pool window, with a clip of processed edits" },
+            { "Pool > Select in Project", "the pool window" },
+        };
+        const std::string section = notDoneSection();
+        ASSERT_FALSE(section.empty());
+        int never = 0;
+        for (const auto& [path, seen] : answers) {
+            const bool enabled = std::find(seen.begin(), seen.end(), 1) != seen.end();
+            const bool known = std::find(seen.begin(), seen.end(), -1) != seen.end();
+            never += enabled ? 0 : 1;
+            if (enabled || known) {
+                EXPECT_FALSE(takenElsewhere.contains(path)) << path << " is taken here now";
+                continue;
+            }
+            EXPECT_TRUE(takenElsewhere.contains(path) || section.find(path) != std::string::npos)
+                << path << ": no window of the walk takes it, and the README does not name it";
+        }
+        std::cout << "items " << answers.size() << ", never enabled " << never << "\n";
+    });
+}
