@@ -15,6 +15,8 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "devices/PStudio.h"
+#include "devices/PStudioSetup.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "graphed/GAction.h"
@@ -28,6 +30,7 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "media/PPool.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
@@ -52,6 +55,8 @@
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
+#include "zspmixer/ZSPDeck.h"
+#include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +105,8 @@ struct WalkedItem {
 };
 
 int answerOf(const UMenu* menu, UMenuItem* item) {
-    if (menu->getMenuFlags() & UMenu::fixedFlag) return item->isEnabled() ? 1 : -1;
+    // Fixed items and menus are set by their owners (the histories, the window menu), not asked.
+    if ((menu->getMenuFlags() & UMenu::fixedFlag) || item->isFixed()) return item->isEnabled() ? 1 : -1;
     if (auto* command = dynamic_cast<GCommand*>(item->getTarget())) {
         FSharedHolder<GAction> action(new GAction(command->getCategory().getChars(), command->getName().getChars()));
         switch (action->ask()) {
@@ -109,7 +115,6 @@ int answerOf(const UMenu* menu, UMenuItem* item) {
         case GAction::Answer::unknown: return 0;
         }
     }
-    if (item->isFixed()) return item->isEnabled() ? 1 : -1;
     if (!item->getTarget()) return 0;
     FMessage query(UController::menuEnableMessage);
     query.addIntAttribute(UController::tagAttribute, item->getTag());
@@ -186,9 +191,17 @@ protected:
 
 }  // namespace
 
-TEST_F(MenuWalkTest, EveryItemOfTheMenuBarIsTakenByAWindowOrNamedInTheReadme) {
+TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheReadme) {
     const std::string tone = runtime.getPath() + "/tone.wav";
     runCommand("sox -D -n -r 44100 -b 16 -c 2 '" + tone + "' synth 2 sine 440 vol 0.5 2>&1");
+    // A run on settings that name the devices the tracks play through: the transport, the
+    // engine deck and the mixer.
+    runOnce(0, [] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
     runOnce(0, [&] {
         auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
         ASSERT_NE(run, nullptr);
@@ -227,7 +240,8 @@ TEST_F(MenuWalkTest, EveryItemOfTheMenuBarIsTakenByAWindowOrNamedInTheReadme) {
         ASSERT_NE(midiTrack, nullptr);
         auto* event = new MAudioEvent(clip);
         event->setStart(1.0);
-        event->setLength(2.0 * 44100);
+        // Half the clip: its file can be minimized.
+        event->setLength(1.0 * 44100);
         audioTrack->getAudioTrackEvent()->getNode()->insertEvent(event);
         auto* part = new MMidiPartEvent("Part", TTimeDomain());
         part->setStart(1.0);
@@ -265,16 +279,51 @@ TEST_F(MenuWalkTest, EveryItemOfTheMenuBarIsTakenByAWindowOrNamedInTheReadme) {
         walkNow();
         // The event copied, muted, locked: the clipboard, the history and the undoing switches.
         list->getSelection()->add(event);
-        for (const char* name : { "Copy", "Mute", "Lock" }) submit("Edit", name);
+        for (const char* name : { "Copy", "Mute Objects", "Lock" }) submit("Edit", name);
         walkNow();
         submit("Edit", "Undo");
         walkNow();
+        // The sample editor on the event, then the key editor on the part, each with all selected.
+        for (MEvent* opened : { static_cast<MEvent*>(event), static_cast<MEvent*>(part) }) {
+            list->getSelection()->removeAll();
+            list->getSelection()->add(opened);
+            submit("Edit", "Open");
+            UWindow* editor = UDesktop::get()->getFrontDocumentWindow();
+            ASSERT_NE(editor, nullptr);
+            ASSERT_NE(editor, window) << "an editor opened on " << opened->getClassName();
+            walkNow();
+            FSharedHolder<GAction> all(new GAction("Edit", "Select All"));
+            FMessage message(GAction::submitMessage);
+            message.addObjectAttribute(GAction::actionAttribute, all.get(), false);
+            editor->handleMessage(&message);
+            walkNow();
+            editor->close();
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            UController::get()->processPendingMessages();
+        }
+        window->select();
+        UController::get()->processPendingMessages();
+        ASSERT_EQ(UDesktop::get()->getFrontDocumentWindow(), window);
+        // The track sheet in front.
+        submit("Project", "Open Track Sheet");
+        if (UWindow* sheet = UDesktop::get()->getFrontDocumentWindow(); sheet && sheet != window) {
+            walkNow();
+            sheet->close();
+            window->select();
+            UController::get()->processPendingMessages();
+        } else {
+            ADD_FAILURE() << "no track sheet";
+        }
         // Both events grouped, then the group selected.
         list->getSelection()->removeAll();
         list->getSelection()->add(event);
         list->getSelection()->add(part);
         walkNow();
         submit("Edit", "Group");
+        walkNow();
+        // A selected track, its lanes' events no longer selected.
+        list->getSelection()->removeAll();
+        if (PTrackListEntry* entry = window->getTrackList()->entryAt(0)) entry->setSelected(true);
         walkNow();
         // The range tool over both lanes.
         FSharedHolder<PRangeSelectTool> rangeTool(new PRangeSelectTool);
@@ -284,10 +333,7 @@ TEST_F(MenuWalkTest, EveryItemOfTheMenuBarIsTakenByAWindowOrNamedInTheReadme) {
         else
             ADD_FAILURE() << "no range selection";
         walkNow();
-        // A selected track, then the pool window in front with the medium selected.
-        list->getSelection()->removeAll();
-        if (PTrackListEntry* entry = window->getTrackList()->entryAt(0)) entry->setSelected(true);
-        walkNow();
+        // The pool window in front, with the medium selected, then its audio folder.
         submit("Project", "Open Pool");
         auto* poolWindow = dynamic_cast<PPoolWindow*>(UDesktop::get()->findWindow("PPoolWindow", nullptr));
         ASSERT_NE(poolWindow, nullptr);
@@ -295,16 +341,13 @@ TEST_F(MenuWalkTest, EveryItemOfTheMenuBarIsTakenByAWindowOrNamedInTheReadme) {
         walkNow();
         media->add(pool->getTree()->findEntryForObject(clip));
         walkNow();
+        media->removeAll();
+        media->add(pool->getAudioFolder());
+        walkNow();
         // Items no window of this walk takes: each is taken by the window named, or named in the README.
         const std::map<std::string, std::string> takenElsewhere {
-            { "Audio > Create Region(s)", "the sample editor" },
-            { "File > Page Setup...", "the track sheet" },
-            { "File > Print...", "the track sheet" },
             { "File > Save Library...", "a library's pool window" },
-            { "MIDI > Fixed Lengths", "the key editor, with a length snap" },
-            { "MIDI > Quantize Lengths", "the key editor, with a length snap" },
             { "Pool > Extract Audio from Videofile", "the pool window, with a video medium" },
-            { "Pool > Minimize File", "the pool window, with a clip of processed edits" },
             { "Pool > Select in Project", "the pool window" },
         };
         const std::string section = notDoneSection();
@@ -314,6 +357,7 @@ TEST_F(MenuWalkTest, EveryItemOfTheMenuBarIsTakenByAWindowOrNamedInTheReadme) {
             const bool enabled = std::find(seen.begin(), seen.end(), 1) != seen.end();
             const bool known = std::find(seen.begin(), seen.end(), -1) != seen.end();
             never += enabled ? 0 : 1;
+            if (!enabled) std::cout << (known ? "refused in every state: " : "known by none: ") << path << "\n";
             if (enabled || known) {
                 EXPECT_FALSE(takenElsewhere.contains(path)) << path << " is taken here now";
                 continue;
