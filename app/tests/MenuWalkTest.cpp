@@ -37,6 +37,7 @@
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PMidiSetup.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
@@ -203,6 +204,9 @@ TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheRe
         PStudio::get()->applySetup(setup.get());
     });
     runOnce(0, [&] {
+        // Start-up hooks run once a process and their ends run with every run: a run after
+        // another in this process makes the MIDI settings' target again, as the first did.
+        if (!PMidiSetup::getSetup()) ASSERT_TRUE(PMidiSetup::startUp());
         auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
         ASSERT_NE(run, nullptr);
         FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
