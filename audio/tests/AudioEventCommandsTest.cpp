@@ -152,7 +152,7 @@ TEST_F(AudioEventCommandsTest, EveryCommandUndoesAndRedoesToEqualDumps) {
         const std::string before = dump();
         FSharedHolder<MCommand> command(c.make(e, list()));
         command->execute();
-        EXPECT_EQ(command->hasFlag(MCommand::keepForUndoFlag), !command->isKindOf("MAEDescriptionCommand"));
+        EXPECT_TRUE(command->hasFlag(MCommand::keepForUndoFlag));
         const std::string done = dump();
         EXPECT_NE(done, before) << "the command changed nothing";
         ASSERT_TRUE(command->undoIfDone());
@@ -184,6 +184,24 @@ TEST_F(AudioEventCommandsTest, UndoingACrossfadeKeepsItsLaterCurvesAndGivesZeroF
     EXPECT_EQ(b->getFadeInLength(), 0.0);
     create->redoIt();
     EXPECT_EQ(dump(), bent) << "the redone crossfade has the curves it had at the undo";
+}
+
+TEST_F(AudioEventCommandsTest, UndoingACrossfadeGivesTheEventsTheFadesItDropped) {
+    MAudioEvent* a = place(0.0, 0.0, commandRate);
+    MAudioEvent* b = place(0.8, 0.0, commandRate);
+    a->setFadeOutLength(3000.0);
+    b->setFadeInLength(2000.0);
+    FSharedHolder<MCommand> bentOut(new MFadeOutCurveCommand(a, bentTestCurve(0.1)));
+    bentOut->execute();
+    FSharedHolder<MCommand> bentIn(new MFadeInCurveCommand(b, bentTestCurve(0.9)));
+    bentIn->execute();
+    const std::string before = dump();
+    FSharedHolder<MCrossFadeCommand> create(new MCrossFadeCommand(a, b, list(), nullptr, nullptr));
+    create->execute();
+    ASSERT_NE(a->getCrossFade(), nullptr);
+    ASSERT_NE(dump(), before);
+    ASSERT_TRUE(create->undoIfDone());
+    EXPECT_EQ(dump(), before) << "both fades come back with their lengths and curves";
 }
 
 TEST_F(AudioEventCommandsTest, CommandsWithNothingToChangeAreNotKept) {
@@ -273,13 +291,15 @@ TEST_F(AudioEventCommandsTest, AVolumeChangeMarksTheCrossfadesOnBothSides) {
     EXPECT_TRUE(b->getCrossFade()->isMarkedForRender());
 }
 
-TEST_F(AudioEventCommandsTest, DescriptionsChangeOutsideTheUndoHistory) {
+TEST_F(AudioEventCommandsTest, ADescriptionIsKeptForUndoAndUndoes) {
     MAudioEvent* event = place(0.0, 0.0, commandRate);
     FSharedHolder<MAEDescriptionCommand> describe(new MAEDescriptionCommand(event, list(), "Vox"));
-    EXPECT_FALSE(describe->hasFlag(MCommand::keepForUndoFlag));
+    EXPECT_TRUE(describe->hasFlag(MCommand::keepForUndoFlag));
     describe->execute();
     ASSERT_NE(event->getDescription(), nullptr);
     EXPECT_STREQ(event->getDescription()->getChars(), "Vox");
+    ASSERT_TRUE(describe->undoIfDone());
+    EXPECT_TRUE(!event->getDescription() || event->getDescription()->isEmpty());
 }
 
 namespace {
