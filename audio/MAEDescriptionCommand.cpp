@@ -10,6 +10,8 @@ TARVEX_DEFINE_CLASS(MAEDescriptionCommand, MCommand, 0)
 
 MAEDescriptionCommand::MAEDescriptionCommand(MAudioEvent* event, MDataNode* node, const char* text)
     : event(event), node(node), text(text ? text : "") {
+    // Renaming takes effect at once and never enters the undo history.
+    setFlag(keepForUndoFlag, false);
 }
 
 void MAEDescriptionCommand::getAffectedObjects(NodeList* nodes, EventList* events) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The change of an audio event's description (the text its name shows
-// before the clip's name), one undoable step.
+// before the clip's name). It swaps like the undoable commands but is never
+// kept for undo.
 
 #include "collect/CmText.h"
 #include "engine/MCommand.h"
@@ -13,6 +14,7 @@ class MAEDescriptionCommand : public MCommand {
     TARVEX_CLASS(MAEDescriptionCommand)
 
     MAEDescriptionCommand() = default;
+    // Not kept for undo.
     MAEDescriptionCommand(MAudioEvent* event, MDataNode* node, const char* text);
     MAEDescriptionCommand(const MAEDescriptionCommand& other) = default;
 

@@ -152,7 +152,7 @@ TEST_F(AudioEventCommandsTest, EveryCommandUndoesAndRedoesToEqualDumps) {
         const std::string before = dump();
         FSharedHolder<MCommand> command(c.make(e, list()));
         command->execute();
-        EXPECT_TRUE(command->hasFlag(MCommand::keepForUndoFlag));
+        EXPECT_EQ(command->hasFlag(MCommand::keepForUndoFlag), !command->isKindOf("MAEDescriptionCommand"));
         const std::string done = dump();
         EXPECT_NE(done, before) << "the command changed nothing";
         ASSERT_TRUE(command->undoIfDone());
@@ -291,15 +291,13 @@ TEST_F(AudioEventCommandsTest, AVolumeChangeMarksTheCrossfadesOnBothSides) {
     EXPECT_TRUE(b->getCrossFade()->isMarkedForRender());
 }
 
-TEST_F(AudioEventCommandsTest, ADescriptionIsKeptForUndoAndUndoes) {
+TEST_F(AudioEventCommandsTest, DescriptionsChangeOutsideTheUndoHistory) {
     MAudioEvent* event = place(0.0, 0.0, commandRate);
     FSharedHolder<MAEDescriptionCommand> describe(new MAEDescriptionCommand(event, list(), "Vox"));
-    EXPECT_TRUE(describe->hasFlag(MCommand::keepForUndoFlag));
+    EXPECT_FALSE(describe->hasFlag(MCommand::keepForUndoFlag));
     describe->execute();
     ASSERT_NE(event->getDescription(), nullptr);
     EXPECT_STREQ(event->getDescription()->getChars(), "Vox");
-    ASSERT_TRUE(describe->undoIfDone());
-    EXPECT_TRUE(!event->getDescription() || event->getDescription()->isEmpty());
 }
 
 namespace {
