@@ -108,9 +108,9 @@ bool MAudioEditMethods::getSizeLimits(MContext* context, MEvent* event, int argu
     return true;
 }
 
-bool MAudioEditMethods::getMoveLimits(MContext* context, MEvent* event, double& minimum, double& maximum) {
+bool MAudioEditMethods::getOffsetLimits(MContext* context, MEvent* event, double& minimum, double& maximum) {
     if (!event || !event->isKindOf("MAudioEvent"))
-        return MEventEditHandler::getMoveLimits(context, event, minimum, maximum);
+        return MEventEditHandler::getOffsetLimits(context, event, minimum, maximum);
     auto* audio = static_cast<MAudioEvent*>(event);
     minimum = 0.0;
     maximum = clipSeconds(context, audio->getClip()) - context->getLength(audio);

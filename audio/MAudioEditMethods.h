@@ -53,8 +53,8 @@ public:
     // argument: content mode (the content stays while an edge moves).
     bool getSizeLimits(MContext* context, MEvent* event, int argument, double& minimumStart, double& maximumStart,
                        double& minimumEnd, double& maximumEnd) override;
-    // The offset limits of an audio event: 0 .. the clip's length less the event's.
-    bool getMoveLimits(MContext* context, MEvent* event, double& minimum, double& maximum) override;
+    // How far an audio event's content may slip: 0 .. the clip's length less the event's.
+    bool getOffsetLimits(MContext* context, MEvent* event, double& minimum, double& maximum) override;
     bool adjustTime(MContext* context, MEvent* event, double& time) override;
     bool canAccept(MContext* context, MEvent* event, CmObject* object) override;
     // A dropped clip or region as a new audio event, or null.

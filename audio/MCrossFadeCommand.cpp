@@ -3,6 +3,9 @@
 #include "audio/MAudioEvent.h"
 #include "audio/MCrossFade.h"
 #include "audio/MEventEdit.h"
+#include "audio/MFadeIn.h"
+#include "audio/MFadeOut.h"
+#include "audio/Retained.h"
 #include "collect/FClass.h"
 #include "engine/MInterpolator.h"
 
@@ -40,6 +43,8 @@ void MCrossFadeCommand::doIt() {
     if (!accessor) return;
     leftFadeOutLength = left->getFadeOutLength();
     rightFadeInLength = right->getFadeInLength();
+    droppedFadeOut.reset(retained(left->getFadeOut()));
+    droppedFadeIn.reset(retained(right->getFadeIn()));
     FSharedHolder<MCrossFade> crossFade(new MCrossFade(right));
     // The crossfade takes the clones over; one it refuses is the command's to drop.
     if (leftCurve) {
@@ -66,8 +71,15 @@ void MCrossFadeCommand::undoIt() {
         rightCurve.reset(retainedCurve(current->getRightCurve()));
     }
     left->setCrossFade(nullptr);
+    // The events take back their own fades, curves and all; each owns a reference of its own.
+    if (droppedFadeOut) left->setFadeOut(retained(droppedFadeOut.get()));
+    if (droppedFadeIn) right->setFadeIn(retained(droppedFadeIn.get()));
+    droppedFadeOut.reset();
+    droppedFadeIn.reset();
     left->setFadeOutLength(leftFadeOutLength);
     right->setFadeInLength(rightFadeInLength);
+    left->invalidateFadeOut();
+    right->invalidateFadeIn();
     MEventEdit::widen(node, left, true);
     MEventEdit::widen(node, right, true);
 }

@@ -3,7 +3,7 @@
 // The undoable creation and removal of the crossfade between two audio
 // events. Creation makes a new crossfade on every do; its undo keeps the
 // curves the crossfade had then, so a redo brings those back, and gives both
-// events the fade lengths they had before.
+// events the fades the crossfade took the place of.
 
 #include "collect/FSharedHolder.h"
 #include "engine/MCommand.h"
@@ -11,6 +11,8 @@
 class MAudioEvent;
 class MCrossFade;
 class MDataNode;
+class MFadeIn;
+class MFadeOut;
 class MInterpolator;
 
 class MCrossFadeCommand : public MCommand {
@@ -33,6 +35,9 @@ private:
     FSharedHolder<MInterpolator> rightCurve;
     double leftFadeOutLength { 0.0 };  // as they were at the last do
     double rightFadeInLength { 0.0 };
+    // The fades the crossfade dropped at the last do, kept for the undo.
+    FSharedHolder<MFadeOut> droppedFadeOut;
+    FSharedHolder<MFadeIn> droppedFadeIn;
 };
 
 // The undoable removal of the crossfade that starts at the left event; the

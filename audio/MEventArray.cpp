@@ -1,6 +1,7 @@
 #include "audio/MEventArray.h"
 
 #include "engine/MEvent.h"
+#include "timeedit/MEventDrawOrder.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,9 +18,7 @@ std::unique_ptr<MEventArray> MEventArray::clone() const {
 }
 
 bool MEventArray::comesBefore(const MEvent* a, const MEvent* b) {
-    if (a->getVertical() != b->getVertical()) return a->getVertical() < b->getVertical();
-    if (a->getPriority() != b->getPriority()) return a->getPriority() < b->getPriority();
-    return a->getStart() < b->getStart();
+    return MEventDrawOrder::isBelow(a, b);
 }
 
 bool MEventArray::isEqual(const MEvent* a, const MEvent* b) {

@@ -233,9 +233,10 @@ bool PArrangement::applySetup(bool full) {
         if (PPool* pool = PPool::findForRoot(root)) pool->offerRateConversion();
     if (full && transport) {
         transport->locate(position);
-        if (wasRunning) transport->start();
         deferChanged(0);
     }
+    // Another project taking the play focus while playing plays on.
+    if (wasRunning && transport) transport->start();
     return true;
 }
 

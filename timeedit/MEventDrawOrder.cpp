@@ -7,8 +7,8 @@
 namespace MEventDrawOrder {
 
 bool isBelow(const MEvent* a, const MEvent* b) {
-    if (a->getPriority() != b->getPriority()) return a->getPriority() < b->getPriority();
     if (a->getVertical() != b->getVertical()) return a->getVertical() < b->getVertical();
+    if (a->getPriority() != b->getPriority()) return a->getPriority() < b->getPriority();
     return a->getStart() < b->getStart();
 }
 

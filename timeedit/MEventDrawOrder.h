@@ -1,7 +1,8 @@
 #pragma once
 
-// The one order in which the event viewers and the track lanes stack the events of a node
-// that share a place: later entries are drawn over earlier ones and are hit first.
+// The one order in which the event viewers, the track lanes and the sorted event arrays
+// stack the events of a node that share a place: later entries are drawn over earlier ones
+// and are hit first.
 
 #include <vector>
 
@@ -9,7 +10,8 @@ class MEvent;
 
 namespace MEventDrawOrder {
 
-// Priority, then vertical position, then start (all in the node's own terms).
+// Vertical value (an audio event's level), then priority (its number), then start (all in
+// the node's own terms).
 bool isBelow(const MEvent* a, const MEvent* b);
 // Sorts stably, so events equal in all three keep the node's order.
 void sort(std::vector<MEvent*>& events);

@@ -29,14 +29,6 @@ std::vector<MEvent*> sortedForDrawing(std::vector<MEvent*> events) {
     return events;
 }
 
-// Whether the view can draw now; the device asked for is let go at once.
-bool canDraw(UView* view) {
-    UDrawDevice* device = view->getDrawDevice();
-    if (!device) return false;
-    device->release();
-    return true;
-}
-
 }  // namespace
 
 double MEventViewer::localTimeAt(int x) const {
@@ -56,7 +48,7 @@ double MEventViewer::globalTimeAt(int x) const {
 // ---- Painting ----------------------------------------------------------------------------
 
 bool MEventViewer::drawSubviews(const URect& updateRect) {
-    if (!canDraw(this)) return false;
+    if (!hasDrawDevice()) return false;
     UDrawPort port(this);
     port.setClipRect(updateRect);
     port.setBrush(getViewBackground());

@@ -35,14 +35,6 @@ UBrush schemeBrush(int index) {
     return scheme ? scheme->getBrush(index) : UBrush();
 }
 
-// Whether the view can draw now; the device asked for is let go at once.
-bool canDraw(UView* view) {
-    UDrawDevice* device = view->getDrawDevice();
-    if (!device) return false;
-    device->release();
-    return true;
-}
-
 PRangeSelection* asRange(GSelection* selection) {
     return selection && selection->isKindOf("PRangeSelection") ? static_cast<PRangeSelection*>(selection) : nullptr;
 }
@@ -179,6 +171,13 @@ bool PTimeView::drawBackground(UDrawPort& port, const URect& rect) {
     return true;
 }
 
+bool PTimeView::hasDrawDevice() {
+    UDrawDevice* device = getDrawDevice();
+    if (!device) return false;
+    device->release();
+    return true;
+}
+
 void PTimeView::setCursorVisible(bool on) {
     setViewerFlags(on ? (getViewerFlags() | cursorShownFlag) : (getViewerFlags() & ~cursorShownFlag));
 }
@@ -194,7 +193,7 @@ void PTimeView::invertStrip(int x, const URect& within) {
     cursorStrip(x, left, right);
     URect strip(left, 0, right, getHeight());
     strip.intersect(within);
-    if (strip.isEmpty() || !canDraw(this)) return;
+    if (strip.isEmpty() || !hasDrawDevice()) return;
     UDrawPort port(this);
     port.invertRect(strip);
 }
@@ -315,7 +314,7 @@ void PTimeView::paintInto(UDrawPort& port, const URect& updateRect) {
 }
 
 bool PTimeView::drawSubviews(const URect& updateRect) {
-    if (!canDraw(this)) return false;
+    if (!hasDrawDevice()) return false;
     UDrawPort port(this);
     port.setClipRect(updateRect);
     paintInto(port, updateRect);

@@ -126,6 +126,8 @@ class PTimeView : public GViewer {
     static void savePreferences();
     // The columns the cursor strip at x covers: [left, right).
     static void cursorStrip(int x, int& left, int& right);
+    // Whether the view can draw now; the device asked for is let go at once.
+    bool hasDrawDevice();
 
 private:
     void invertStrip(int x, const URect& within);

@@ -24,6 +24,7 @@
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackView.h"
 #include "transport/TGTransport.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
@@ -77,6 +78,7 @@ PTrackViewList::PTrackViewList(PTrackList* trackList, GEditor* editor)
 }
 
 PTrackViewList::~PTrackViewList() {
+    leaveTempo();
     leaveLocators();
     if (trackZoom) trackZoom->removeDependent(this);
     setSnapper(nullptr);
@@ -266,23 +268,54 @@ bool PTrackViewList::computeLocatorBand(int& left, int& right) const {
     return true;
 }
 
-// The band between the locators lies on the background, under the grid and the lanes.
-bool PTrackViewList::drawGrid(UDrawPort& port, const URect& rect) {
+// Three layers: the ground with the locator band, the range selection and the grid; the
+// lanes; the cursor over them. The range's rectangle is stored before the lanes draw, so that
+// each lane marks the part of its events the range covers.
+bool PTrackViewList::drawSubviews(const URect& updateRect) {
+    if (!hasDrawDevice()) return false;
+    URect area = updateRect;
+    if (area.left == area.right) area.right = area.left + 1;
+    const bool outer = painting;
+    painting = true;
+    {
+        UDrawPort port(this);
+        port.setClipRect(area);
+        drawUnderLanes(port, area);
+    }
+    UView::drawSubviews(area);
+    // Lanes take the event selection's shown state from here; a range is drawn above.
+    GSelection* selection = getSelection();
+    if (selection && !dynamic_cast<PRangeSelection*>(selection)) showSelection(selection);
+    {
+        UDrawPort port(this);
+        port.setClipRect(area);
+        drawOverLanes(port, area);
+    }
+    painting = outer;
+    return true;
+}
+
+bool PTrackViewList::drawUnderLanes(UDrawPort& port, const URect& rect) {
+    port.setBrush(getViewBackground());
+    port.fillRect(rect);
+    drawLocatorBand(port, rect);
+    if (PRangeSelection* range = rangeSelection()) range->draw(port, rect, UColor::fromRgb(listRangeSelectionRgb));
+    return drawGrid(port, rect);
+}
+
+bool PTrackViewList::drawOverLanes(UDrawPort&, const URect& rect) {
+    drawCursor(rect, getCursorPosition());
+    return true;
+}
+
+bool PTrackViewList::drawLocatorBand(UDrawPort& port, const URect& rect) {
+    computeLocatorBand(bandLeft, bandRight);
     URect band(bandLeft, rect.top, bandRight, rect.bottom);
-    if (bandLeft < bandRight && band.intersect(rect)) {
+    if (bandLeft < bandRight && band.intersect(rect) && !band.isEmpty()) {
         port.setBrushColorIndex(locatorBandColorIndex);
         port.fillRect(band);
     }
-    return MTimeView::drawGrid(port, rect);
-}
-
-// While the list paints, showing the selection only marks the lanes: they are being drawn anyway.
-bool PTrackViewList::drawSubviews(const URect& updateRect) {
-    const bool outer = painting;
-    painting = true;
-    const bool drawn = MTimeView::drawSubviews(updateRect);
-    painting = outer;
-    return drawn;
+    return true;
 }
 
 bool PTrackViewList::redrawRect(const URect& rect) {
@@ -330,8 +363,40 @@ void PTrackViewList::leaveLocators() {
 
 // ---- Changes -----------------------------------------------------------------------------
 
+bool PTrackViewList::setContext(MEditContext* newContext) {
+    leaveTempo();
+    const bool set = MTimeView::setContext(newContext);
+    joinTempo();
+    return set;
+}
+
+void PTrackViewList::joinTempo() {
+    MEditContext* context = getContext();
+    MRoot* root = context ? context->getRoot() : nullptr;
+    TTempoTrack* track = root ? root->getTempoTrack() : nullptr;
+    if (!track) return;
+    track->retain();
+    tempo.reset(track);
+    tempo->addDependent(this);
+}
+
+void PTrackViewList::leaveTempo() {
+    if (tempo) tempo->removeDependent(this);
+    tempo.reset();
+}
+
+// Lanes in musical time stay on their bars and beats: their pixels move with the tempo.
+void PTrackViewList::tempoChanged() {
+    if (rangeSelection()) refreshSelectionInfo();
+    for (PTrackView* lane : lanes) {
+        MEditContext* context = lane->getContext();
+        if (context && context->getTimeDomain().isMusical()) lane->invalidate();
+    }
+}
+
 void PTrackViewList::update(CmObject* sender, FChangeMessage message) {
     if (sender && sender == getModel()) return tracksChanged();
+    if (sender && tempo && sender == tempo.get()) return tempoChanged();
     if (sender && (sender == leftLocator || sender == rightLocator)) return locatorsChanged();
     if (sender && sender == getVerticalScale()) return restackLanes();
     if (sender && sender == trackZoom.get()) {

@@ -33,6 +33,7 @@ class PSnapper;
 class PTrackList;
 class PTrackListEntry;
 class PTrackView;
+class TTempoTrack;
 class UScale;
 class UTranslationRecord;
 class UValue;
@@ -64,6 +65,8 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     static constexpr int pasteAlignSnapPoint { 0x4 };
     static constexpr int pasteKeepPriority { 0x8 };
     static constexpr int pasteOneLane { 0x10 };
+    // The range selection on the list's ground; over events the lanes mark it darker.
+    static constexpr std::uint32_t listRangeSelectionRgb { 0x9DB8D2 };
     static constexpr const char* selectionChangedMessage { "Selection Changed" };
     static constexpr const char* dropTitle { "Drop into project" };
 
@@ -121,6 +124,11 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     // A level for the first node under the list's context and, when the second differs, one
     // for it under the first; the innermost, for the caller to release.
     MEditContext* createNestedContext(MEvent* first, MEvent* second);
+    // Painting layers: the ground, the locator band, the range selection and the grid under the
+    // lanes; the cursor over them.
+    virtual bool drawUnderLanes(UDrawPort& port, const URect& rect);
+    virtual bool drawOverLanes(UDrawPort& port, const URect& rect);
+    virtual bool drawLocatorBand(UDrawPort& port, const URect& rect);
     // The lane of the track event across the list's width, from its row's top to the next row's.
     bool getTrackRect(const MTrackEvent* track, URect& out) const;
     // A list over the same track list and editor with its own lanes, holding this one's
@@ -196,6 +204,8 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int jumpRangeToEventEdge(GAction* action, bool query);
 
     // Overrides.
+    // Follows the context's project tempo as well: lanes in musical time move with it.
+    bool setContext(MEditContext* newContext) override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
     bool layoutSubviews(const URect& oldClientRect) override;
@@ -203,7 +213,6 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     // The background fill covers the whole update area before the lanes draw.
     bool paintsWholeClient() const override { return true; }
     bool redrawRect(const URect& rect) override;
-    bool drawGrid(UDrawPort& port, const URect& rect) override;
     bool setTimeScale(PTimeScale* scale) override;
     bool fitWidthToTimeRange() override;
     bool editorActivated() override;
@@ -246,6 +255,9 @@ private:
 
     void joinLocators();
     void leaveLocators();
+    void joinTempo();
+    void leaveTempo();
+    void tempoChanged();
     void tracksChanged();
     void restackLanes();
     void locatorsChanged();
@@ -343,6 +355,7 @@ private:
     std::vector<PTrackView*> lanes;  // the subviews, in lane order
     FSharedHolder<PSnapper> snapper;
     std::vector<PTrackListEntry*> entries;  // not owned: the track list holds them
+    FSharedHolder<TTempoTrack> tempo;  // the context's project tempo, followed
     UValue* leftLocator { nullptr };  // not retained: the transport device holds it
     UValue* rightLocator { nullptr };
     int bandLeft { 0 };

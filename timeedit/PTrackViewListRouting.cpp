@@ -223,7 +223,8 @@ int PTrackViewList::carryOutLaneByLane(FMessage* message, GAction* action) {
     }
     work->release();
     if (!added) return MTimeView::handleMessage(message);
-    action->setTitle(action->getName().getChars());
+    UTranslationRecord name { action->getName().getChars() };
+    action->setTitle(getTranslatedString(&name));
     performHere(action);
     return 1;
 }

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -55,8 +56,7 @@ protected:
         if (!pool) return fail("no pool");
         rate = root->getSampleRate();
         runCommand("sox -D -n -r " + std::to_string(static_cast<int>(rate)) + " -b 16 -c 1 '" + take + "' synth " +
-                   std::to_string(analysisToneSeconds) + " sine " + std::to_string(analysisToneHertz) +
-                   " vol 0.5 2>&1");
+                   std::to_string(analysisToneSeconds) + " sine " + std::to_string(toneHertz) + " vol 0.5 2>&1");
         FSharedHolder<FNPath> file(new FNPath(take.c_str(), FNPath::fileKind));
         std::vector<FNPath*> chosen { file.get() };
         std::vector<PMediaDescriptor*> imported;
@@ -92,9 +92,8 @@ protected:
             }
         return frame.right > frame.left;
     }
-    // Opens the project, selects its event and runs the analysis from Audio > Analyze.
-    void runSpectrumAnalyzer(peer::Program& program) {
-        const std::string analysis { "Spectrum Analyzer" };
+    // Opens the project and selects its event, then opens Audio > Analyze.
+    void openAnalyzeMenu(peer::Program& program) {
         ASSERT_TRUE(makeProject());
         int left = 0;
         int top = 0;
@@ -105,6 +104,18 @@ protected:
         runCommand("sleep 0.5");
         ASSERT_TRUE(clickText("Audio", 0, menuBarHeight())) << contentsOf(errors);
         ASSERT_TRUE(clickText("Analyze", menuBarHeight(), -1)) << contentsOf(errors);
+    }
+    // Runs the analysis with its stored settings from the process dialog that opened for it.
+    void process(const std::string& analysis) {
+        ASSERT_TRUE(peer::waitUntil([&] { return shows("^" + analysis); })) << contentsOf(errors);
+        runCommand("sleep 0.5; xdotool key Return");
+        ASSERT_TRUE(peer::waitUntil([&] { return !shows("^" + analysis + " - "); })) << contentsOf(errors);
+        runCommand("sleep 2");
+    }
+    // Opens the project, selects its event and runs the analysis from Audio > Analyze.
+    void runSpectrumAnalyzer(peer::Program& program) {
+        const std::string analysis { "Spectrum Analyzer" };
+        ASSERT_NO_FATAL_FAILURE(openAnalyzeMenu(program));
         // The analyses in the registry's order: the spectrum analyser's mnemonic underlines its
         // descender, which a text probe does not match, so it is clicked half way between its
         // neighbours.
@@ -121,10 +132,7 @@ protected:
         if (!found) keep("analysis-menu.png");
         ASSERT_TRUE(found) << contentsOf(errors);
         peer::click(x + statistics.getWidth() / 2, (above + below) / 2 + statistics.getHeight() / 2);
-        ASSERT_TRUE(peer::waitUntil([&] { return shows("^" + analysis); })) << contentsOf(errors);
-        runCommand("sleep 0.5; xdotool key Return");
-        ASSERT_TRUE(peer::waitUntil([&] { return !shows("^" + analysis + " - "); })) << contentsOf(errors);
-        runCommand("sleep 2");
+        process(analysis);
     }
     // A run of pixels of the colours along a row or a column from a point.
     int run(int x, int y, int dx, int dy, std::initializer_list<std::uint32_t> colours) const {
@@ -147,6 +155,7 @@ protected:
     const std::string projects { temporary.file("Projects") };
     const std::string project { projects + "/Analysis.tpr" };
     const std::string take { temporary.file("sine.wav") };
+    double toneHertz { analysisToneHertz };
     double rate { 44100.0 };
 };
 
@@ -198,4 +207,63 @@ TEST_F(AnalysisWindowsPeerTest, TheSpectrumPeaksInTheSinesColumn) {
     const double expected = analysisToneHertz / (bins * rate / 4096) * (plotWidth - 1);
     EXPECT_NEAR(peaks.front(), expected, 2.0) << "plot " << plotLeft << "," << plotTop << " width " << plotWidth;
     EXPECT_LE(peaks.back() - peaks.front(), 2) << "one peak";
+}
+
+// Audio > Analyze offers the spectrogram; on a 1 kHz sine its brightest row lies at the 1 kHz
+// mark of its frequency scale: a kHz mark lies (height - 35) / (the scale's kHz) pixels above
+// the next lower one, 0 kHz 25 pixels above the picture's bottom.
+TEST_F(AnalysisWindowsPeerTest, TheSpectrogramOfAOneKilohertzSinePeaksInTheOneKilohertzRow) {
+    toneHertz = 1000.0;
+    peer::Program program;
+    ASSERT_NO_FATAL_FAILURE(openAnalyzeMenu(program));
+    ASSERT_TRUE(clickText("Spectrogram", menuBarHeight(), -1)) << contentsOf(errors);
+    ASSERT_NO_FATAL_FAILURE(process("Spectrogram"));
+    keep("analysis-spectrogram.png");
+    const std::uint32_t white = 0xFFFFFF;
+    // The axes: a white column whose lowest pixel starts a white row to the right (the time
+    // axis), the longest such corner on the screen.
+    int axisX = -1;
+    int axisTop = -1;
+    int axisLength = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        if (!screenshot()) return false;
+        axisLength = 0;
+        for (int x = 0; x + 1 < shot.getWidth(); ++x)
+            for (int y = 1; y < shot.getHeight(); ++y) {
+                if (shot.pixel(x, y) != white || shot.pixel(x, y - 1) == white) continue;
+                const int length = run(x, y, 0, 1, { white });
+                if (length <= axisLength || run(x, y + length - 1, 1, 0, { white }) < 200) continue;
+                axisLength = length;
+                axisX = x;
+                axisTop = y;
+            }
+        return axisLength >= 80;
+    })) << "no frequency axis shows";
+    // The frequency axis runs from 10 pixels below the picture's top down to the time axis, 20
+    // pixels above its bottom.
+    const int viewTop = axisTop - 10;
+    const int height = axisLength - 1 + 30;
+    // The settings the program seeds: 1024 samples, up to 22050 Hz.
+    const double resolution = rate / 1024.0;
+    const double kilohertz = static_cast<int>(22050.0 / resolution) * resolution * 0.001;
+    const double mark = viewTop + height - 25 - (height - 35) / kilohertz;
+    // The picture's columns from a quarter to three quarters of its width: the middle of each
+    // column's brightest run.
+    const int plotLeft = axisX + 5;
+    for (const int column : { 60, 120, 180, 240 }) {
+        int best = -1;
+        int first = -1;
+        int last = -1;
+        for (int y = viewTop + 10; y < viewTop + height - 25; ++y) {
+            const std::uint32_t rgb = shot.pixel(plotLeft + column, y);
+            const int brightness = static_cast<int>((rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
+            if (brightness > best) {
+                best = brightness;
+                first = last = y;
+            } else if (brightness == best && last == y - 1) {
+                last = y;
+            }
+        }
+        EXPECT_NEAR((first + last) / 2.0, mark, 2.0) << "column " << column;
+    }
 }

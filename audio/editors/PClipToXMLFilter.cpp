@@ -3,6 +3,8 @@
 #include "audio/PAudioClip.h"
 #include "audio/editors/PRegionToXMLFilter.h"
 #include "audio/editors/PRegionXMLWriter.h"
+#include "audio/editors/PSelectionToXMLFilter.h"
+#include "audio/editors/PTransferToXMLFilter.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "gui/dragdrop/UConverter.h"
@@ -12,11 +14,13 @@ TARVEX_DEFINE_CLASS(PClipToXMLFilter, UFileFilter, 0)
 
 namespace {
 
-// Region clips first: the converter takes the first filter that accepts an object.
+// Region clips before clips: the converter takes the first filter that accepts an object.
 bool addRegionXMLFilters() {
     UConverter* converter = UConverter::getCurrent();
     if (!converter) return true;
+    converter->addFileFilter(new PSelectionToXMLFilter);
     converter->addFileFilter(new PRegionToXMLFilter);
+    converter->addFileFilter(new PTransferToXMLFilter);
     converter->addFileFilter(new PClipToXMLFilter);
     return true;
 }

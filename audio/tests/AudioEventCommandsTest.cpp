@@ -186,6 +186,24 @@ TEST_F(AudioEventCommandsTest, UndoingACrossfadeKeepsItsLaterCurvesAndGivesZeroF
     EXPECT_EQ(dump(), bent) << "the redone crossfade has the curves it had at the undo";
 }
 
+TEST_F(AudioEventCommandsTest, UndoingACrossfadeGivesTheEventsTheFadesItDropped) {
+    MAudioEvent* a = place(0.0, 0.0, commandRate);
+    MAudioEvent* b = place(0.8, 0.0, commandRate);
+    a->setFadeOutLength(3000.0);
+    b->setFadeInLength(2000.0);
+    FSharedHolder<MCommand> bentOut(new MFadeOutCurveCommand(a, bentTestCurve(0.1)));
+    bentOut->execute();
+    FSharedHolder<MCommand> bentIn(new MFadeInCurveCommand(b, bentTestCurve(0.9)));
+    bentIn->execute();
+    const std::string before = dump();
+    FSharedHolder<MCrossFadeCommand> create(new MCrossFadeCommand(a, b, list(), nullptr, nullptr));
+    create->execute();
+    ASSERT_NE(a->getCrossFade(), nullptr);
+    ASSERT_NE(dump(), before);
+    ASSERT_TRUE(create->undoIfDone());
+    EXPECT_EQ(dump(), before) << "both fades come back with their lengths and curves";
+}
+
 TEST_F(AudioEventCommandsTest, CommandsWithNothingToChangeAreNotKept) {
     MAudioEvent* a = place(0.0, 0.0, commandRate);
     const std::vector<MCommand*> commands { new MFadeInCurveCommand(a, bentTestCurve(0.5)),

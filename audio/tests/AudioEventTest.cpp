@@ -338,9 +338,13 @@ TEST_F(AudioEventTest, SizeAndOffsetLimitsFollowTheClip) {
         EXPECT_NEAR(maxEnd, c.maxEnd, 1e-9) << c.what;
     }
     double minimum = -1.0, maximum = -1.0;
-    ASSERT_TRUE(methods.getMoveLimits(trackContext.get(), event, minimum, maximum));
+    ASSERT_TRUE(methods.getOffsetLimits(trackContext.get(), event, minimum, maximum));
     EXPECT_DOUBLE_EQ(minimum, 0.0);
     EXPECT_NEAR(maximum, 3.0, 1e-9);
+    // Moving an audio event is not bounded by its clip.
+    ASSERT_TRUE(methods.getMoveLimits(trackContext.get(), event, minimum, maximum));
+    EXPECT_LT(minimum, -1e300);
+    EXPECT_GT(maximum, 1e300);
 }
 
 TEST_F(AudioEventTest, TracksRefuseClipsOfThreeChannelsOrMoreAndPartsTakeThem) {

@@ -6,6 +6,7 @@
 #include "collect/CmText.h"
 #include "collect/FClassRegistry.h"
 #include "engine/MEvent.h"
+#include "timeedit/MEventDrawOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,21 @@ TEST(MEventArrayTest, PriorityValuesOrderBeforeStarts) {
     MEventArray array;
     for (MEvent* e : std::vector<MEvent*> { &highFirstEarly, &lowFirstLate, &plain, &lowSecond }) array.add(e);
     EXPECT_EQ(contentsOf(array), (std::vector<MEvent*> { &plain, &lowSecond, &lowFirstLate, &highFirstEarly }));
+}
+
+// The lanes draw and hit-test in the order the arrays keep: a higher level lies over a higher number.
+TEST(MEventArrayTest, TheLanesDrawingOrderIsTheArraysOrder) {
+    KeyedEvent levelOneNumberOne(0.0, 1, 1), levelZeroNumberTwo(0.0, 0, 2), levelZeroNumberOne(5.0, 0, 1),
+        levelOneNumberOneLater(1.0, 1, 1);
+    const std::vector<MEvent*> added { &levelOneNumberOneLater, &levelOneNumberOne, &levelZeroNumberTwo,
+                                       &levelZeroNumberOne };
+    MEventArray array;
+    for (MEvent* e : added) array.add(e);
+    std::vector<MEvent*> drawn = added;
+    MEventDrawOrder::sort(drawn);
+    EXPECT_EQ(drawn, contentsOf(array));
+    EXPECT_EQ(drawn, (std::vector<MEvent*> { &levelZeroNumberOne, &levelZeroNumberTwo, &levelOneNumberOne,
+                                             &levelOneNumberOneLater }));
 }
 
 TEST(MEventArrayTest, OutOfRangeAccessAnswersTheNullEntry) {

@@ -8,6 +8,7 @@
 #include "collect/FInitializer.h"
 #include "collect/FStream.h"
 #include "collect/UTranslationRecord.h"
+#include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 
@@ -24,6 +25,12 @@ FDefaults* spectrogramSection() {
     return store ? store->getSection(PSpectrogram::defaultsSection, 0) : nullptr;
 }
 
+constexpr std::int32_t spectrogramInstances { 0x7fffffff };
+
+CmObject* makeSpectrogram(CmObject*) {
+    return new PSpectrogram;
+}
+
 std::int32_t* spectrogramField(PSpectrogramSettings& s, int index) {
     std::int32_t* all[] { &s.fftSize, &s.windowType, &s.overlap, &s.maxFrequency };
     return all[index];
@@ -37,7 +44,12 @@ PSpectrogram::PSpectrogram() {
     setName(getTranslatedString(&spectrogramName));
 }
 
+// Entered among the analyses so that Audio > Analyze offers it for the selection.
 bool PSpectrogram::seedDefaults() {
+    if (PComponentRegistry* registry = PComponentRegistry::get())
+        if (!registry->contains(PComponentRegistry::audioAnalyses, componentName))
+            registry->registerComponent(PComponentRegistry::audioAnalyses, componentName, spectrogramInstances,
+                                        &makeSpectrogram);
     if (FDefaults* section = spectrogramSection(); section && section->isEmpty()) {
         const PSpectrogramSettings seeded;
         PSpectrogramSettings copy = seeded;

@@ -2,7 +2,7 @@
 
 // The "Spectrogram" analysis: the magnitude spectra of overlapping frames of a
 // clip's range, shown column by column in a window of their own while it runs.
-// Made by its class name; four settings in the section "Spectrogram".
+// Offered under Audio > Analyze; four settings in the section "Spectrogram".
 
 #include "audioprocess/PAudioAnalyze.h"
 #include "audioprocess/analysis/PSpectrogramSettings.h"
@@ -11,6 +11,7 @@ class PSpectrogram : public PAudioAnalyze {
     TARVEX_CLASS(PSpectrogram)
 
     static constexpr const char* hookName { "PSpectrogram" };
+    static constexpr const char* componentName { "Spectrogram" };
     static constexpr const char* defaultsSection { "Spectrogram" };
     static constexpr const char* keys[4] { "Size", "Window", "Overlap", "Max Frequency" };
 
@@ -28,7 +29,7 @@ class PSpectrogram : public PAudioAnalyze {
 
     PSpectrogramSettings& getSettings() { return settings; }
 
-    // Seeds the settings when their section is empty.
+    // Enters the analysis in the component registry and seeds the settings when their section is empty.
     static bool seedDefaults();
 
 private:

@@ -35,8 +35,13 @@ bool URadioGroup::hasClient() const {
     return selection->getClient() != nullptr;
 }
 
+// A group given its client while it is built, before its window shows, follows its buttons from
+// now on: a window shown later tells the views it held before nothing.
 void URadioGroup::setClient(CmObject* client, std::int32_t tag) {
     selection->setClient(client, tag);
+    if (!client || following) return;
+    selection->addDependent(this);
+    followControls(true);
 }
 
 void URadioGroup::setSelection(int position) {

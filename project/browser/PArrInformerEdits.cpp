@@ -478,8 +478,10 @@ bool PArrInformer::applyAudioEdit(GTreeEntry* entry, MEvent* event, int kind, UV
         if (audio->getClipName() && *audio->getClipName() == text) text = "";
         const CmText* description = audio->getDescription();
         if ((description ? *description : CmText("")) == text) return true;
-        return perform(new MAEDescriptionCommand(audio, context->getNode(), text.getChars()),
-                       getTranslatedString(&descriptionTitle), false);
+        auto* describe = new MAEDescriptionCommand(audio, context->getNode(), text.getChars());
+        // A description typed here is the user's edit of that event: one step Undo takes back.
+        describe->setFlag(MCommand::keepForUndoFlag, true);
+        return perform(describe, getTranslatedString(&descriptionTitle), false);
     }
     auto* decibels = dynamic_cast<PDbValue*>(value);
     if (!decibels) return false;

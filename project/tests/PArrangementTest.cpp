@@ -23,11 +23,13 @@
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "transport/TGTransport.h"
 #include "zspmixer/ZSPGainTable.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -281,6 +283,22 @@ TEST_F(PArrangementTest, AnAcceptedSetupReachesTheDeviceAndTheTransport) {
     document->syncSetupFromTransport();
     EXPECT_EQ(setup->frameType, 2);
     EXPECT_EQ(setup->length.getValueIn(TTimeDomain::secondsDomain), 60.0);
+}
+
+TEST_F(PArrangementTest, TakingThePlayFocusWhilePlayingPlaysOn) {
+    FSharedHolder<PArrangement> document(new PArrangement(nullptr));
+    ASSERT_TRUE(transport.openClock());
+    transport.start();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return transport.getRunState() == TGTransport::running; },
+                                       std::chrono::seconds(10), std::chrono::milliseconds(2)));
+    document->takePlayFocus();
+    EXPECT_EQ(transport.getRequestedState(), TGTransport::running) << "started again";
+    transport.stop();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return transport.getRunState() != TGTransport::running; },
+                                       std::chrono::seconds(10), std::chrono::milliseconds(2)));
+    document->takePlayFocus();
+    EXPECT_EQ(transport.getRequestedState(), TGTransport::stopped) << "a stopped transport stays stopped";
+    transport.closeClock();
 }
 
 TEST_F(PArrangementTest, ThePanLawGoesToTheMixerOnlyWithThePlayFocus) {

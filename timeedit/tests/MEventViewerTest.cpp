@@ -238,19 +238,21 @@ TEST_F(MEventViewerTest, HitTestsFollowTheDrawingOrder) {
     }
 }
 
-// The lanes stack by priority before the vertical value; the viewer's order is the same, so
-// where the vertical values do not part the events the higher priority lies on top.
-TEST_F(MEventViewerTest, PriorityStacksBeforeTheVerticalValueAsInTheLanes) {
+// The viewer stacks as the lanes and the sorted event arrays do: the vertical value first, then
+// the priority, then the start; the event on top is hit first.
+TEST_F(MEventViewerTest, TheVerticalValueStacksBeforeThePriorityAsInTheLanes) {
     viewer->oneBand = true;
     viewer->setViewFlag(MEventViewer::sortedDrawingFlag, true);
-    addNote(1.0, 2.0, 61, 1);
+    NoteEvent* top = addNote(1.0, 0.4, 61, 1);
     NoteEvent* lowerHigh = addNote(1.0, 2.0, 60, 5);
+    NoteEvent* lowerLow = addNote(1.0, 3.0, 60, 1);
     NoteEvent* later = addNote(1.5, 2.0, 60, 5);
     struct Click {
         double time;
         MEvent* expected;
     };
-    for (const Click& click : { Click { 1.2, lowerHigh }, Click { 2.0, later }, Click { 3.2, later } })
+    for (const Click& click :
+         { Click { 1.2, top }, Click { 1.45, lowerHigh }, Click { 2.5, later }, Click { 3.7, lowerLow } })
         EXPECT_EQ(viewer->findObjectAt(UPoint(pointAt(click.time, 60).x, 1)), click.expected) << click.time;
 }
 

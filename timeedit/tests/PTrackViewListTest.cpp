@@ -5,6 +5,7 @@
 
 #include "collect/CmLinkedList.h"
 #include "collect/CmString.h"
+#include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "engine/MEditContext.h"
 #include "engine/MEventEditHandler.h"
@@ -16,10 +17,12 @@
 #include "gui/grid/UScale.h"
 #include "gui/tests/TestCanvas.h"
 #include "platform/win/Keys.h"
+#include "platform/win/WindowSystem.h"
 #include "timeedit/PTrackControls.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackListSelection.h"
 #include "timeedit/tests/TrackViewFixture.h"
+#include "transport/TTempoTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -428,3 +431,24 @@ TEST_F(TrackViewListTest, ANestedContextStandsForTheSecondEventUnderTheFirst) {
 }
 
 }  // namespace
+
+// A tempo change moves what lies on bars and beats: the lanes in musical time are repainted, the
+// others are not.
+TEST_F(TrackViewListTest, ATempoChangeRepaintsTheLanesInMusicalTimeOnly) {
+    TTempoTrack* tempo = root->getTempoTrack();
+    ASSERT_NE(tempo, nullptr);
+    const TTimeDomain musical(tempo, root->getSignatureTrack());
+    tracks[1]->getNode()->setTimeDomain(musical);
+    lane(1)->getContext()->setTimeDomain(musical);
+    ASSERT_TRUE(lane(1)->getContext()->getTimeDomain().isMusical());
+    settle();
+    const auto invalid = [&](win::Rect& update) {
+        if (FDependencies* table = FDependencies::getGlobal()) table->flushDeferred(nullptr);
+        return win::WindowSystem::get()->getUpdateRect(editor->getHandle(), &update) && update.right > update.left;
+    };
+    win::Rect update {};
+    ASSERT_FALSE(invalid(update)) << "settled";
+    tempo->setFixedTempo(90.0f);
+    ASSERT_TRUE(invalid(update)) << "the musical lane waits to be repainted";
+    EXPECT_EQ(update.bottom - update.top, lane(1)->getFrame().getHeight()) << "that lane, not its neighbours";
+}

@@ -544,6 +544,7 @@ public:
         auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
         if (!action || action->getCategory() != "Audio") return PTrackView::handleMessage(message);
         heard.push_back(action->getName().getChars());
+        if (answer == 2) action->setTarget(this);
         return answer;
     }
     std::vector<std::string> heard;
@@ -574,6 +575,28 @@ TEST_F(TrackEditTest, OtherCategoriesGoLaneByLaneOverTheRangesLanesOnly) {
     EXPECT_EQ(send(action.get()), -1) << "the first refusal ends the command";
     EXPECT_EQ(noted[2]->heard.size(), 1u) << "later lanes are not asked";
     EXPECT_EQ(steps(), 0);
+}
+
+// Lanes that each took their part give the command its name in the user's language.
+TEST_F(TrackEditTest, ACommandCarriedOutLaneByLaneIsTitledWithItsTranslatedName) {
+    PComponentRegistry noting;
+    noting.registerView("MTrackEvent", PTrackViewList::laneViewKind, "Noting", &makeNotingLane);
+    for (const char* name : { "Four", "Five" }) tracks.push_back(addTrack(name));
+    tracksChanged();
+    auto* first = dynamic_cast<NotingLane*>(lane(3));
+    auto* second = dynamic_cast<NotingLane*>(lane(4));
+    ASSERT_TRUE(first && second);
+    first->answer = 2;
+    second->answer = 2;
+    selectRange(1.0, 2.0, 3, 4);
+    const UTranslateFunction before =
+        setTranslateFunction([](const char* key) { return std::string(key) == "Normalize" ? "Normaliser" : key; });
+    FSharedHolder<GAction> action(new GAction("Audio", "Normalize"));
+    const int answer = send(action.get());
+    setTranslateFunction(before);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(second->heard.size(), 1u) << "every lane took its part";
+    EXPECT_STREQ(action->getTitle().getChars(), "Normaliser");
 }
 
 TEST_F(TrackEditTest, AnEmptyRangePlaysFromItsStartOrStopsThePlay) {

@@ -12,6 +12,7 @@
 #include "engine/MEditContext.h"
 #include "engine/MEventEditHandler.h"
 #include "graphed/GManipulator.h"
+#include "graphed/GSelectTool.h"
 #include "graphed/GSelection.h"
 #include "gui/application/UController.h"
 #include "gui/resources/UCursor.h"
@@ -219,6 +220,29 @@ TEST_F(AudioLanePreviewTest, ASlipWithTheScrubToolPreviewsTheOffsetItCommits) {
     EXPECT_NEAR(first->getOffset(), 0.3 * sampleRate, 1e-6) << "the content moved with the mouse";
     EXPECT_DOUBLE_EQ(player->sent.back(), first->getOffset());
     EXPECT_FALSE(player->isPlaying());
+}
+
+// The track's own edit rules: the content slips inside its clip, no further, as one undo step.
+TEST_F(AudioLanePreviewTest, ASlipWithTheTracksOwnRulesStaysInsideTheClipAndUndoes) {
+    first->setLength(0.5 * sampleRate);
+    settle();
+    useTool<GSelectTool>();
+    // Two columns left: the content moves 0.2 s earlier under the event.
+    holding(win::VK_LCONTROL, [&] {
+        holding(win::VK_LSHIFT, [&] { gesture({ screenAt(22, 10), screenAt(21, 10), screenAt(20, 10) }); });
+    });
+    EXPECT_NEAR(first->getOffset(), 0.2 * sampleRate, 1e-6);
+    EXPECT_EQ(undoCount(), 1);
+    // Far past the clip's end: held where the clip ends with the event's end.
+    holding(win::VK_LCONTROL, [&] {
+        holding(win::VK_LSHIFT, [&] { gesture({ screenAt(24, 10), screenAt(14, 10), screenAt(4, 10) }); });
+    });
+    EXPECT_NEAR(first->getOffset(), 0.5 * sampleRate, 1e-6);
+    EXPECT_NEAR(first->getStart(), 2.0, 1e-9) << "the event stays in place";
+    root->getHistory()->undo();
+    EXPECT_NEAR(first->getOffset(), 0.2 * sampleRate, 1e-6);
+    root->getHistory()->undo();
+    EXPECT_NEAR(first->getOffset(), 0.0, 1e-6);
 }
 
 TEST_F(AudioLanePreviewTest, TheScrubToolShowsTheSizeCursorOverASizeHandle) {

@@ -155,6 +155,20 @@ TEST_F(CellsTest, AFadeAsLongAsTheEventIsIgnored) {
     EXPECT_DOUBLE_EQ(kick->getFadeInLength(), kick->getLength() / 4);
 }
 
+TEST_F(CellsTest, ADescriptionTypedForAnAudioEventIsOneUndoableStep) {
+    FSharedHolder<UValue> name = editorOf(kick, nameColumn);
+    ASSERT_TRUE(name);
+    const int steps = undoCount();
+    name->fromString("Vox");
+    EXPECT_TRUE(informer->applyCellEdit(entryOf(kick), nameColumn, name.get()));
+    ASSERT_NE(kick->getDescription(), nullptr);
+    EXPECT_STREQ(kick->getDescription()->getChars(), "Vox");
+    EXPECT_EQ(undoCount(), steps + 1);
+    EXPECT_EQ(undoTitle(), "Set Event Description");
+    root->getHistory()->undo();
+    EXPECT_TRUE(!kick->getDescription() || kick->getDescription()->isEmpty());
+}
+
 TEST_F(CellsTest, AnAudioOffsetStaysInsideTheClip) {
     struct Case {
         double entered;

@@ -341,3 +341,51 @@ TEST_F(CrossFadeEditorTest, ThePowerPairPreviewEqualsTheSquareRootMixOfTheSource
 }
 
 }  // namespace
+
+namespace {
+
+// The kind switch of the rising curve: linear shows a straight curve in its editor, and the fade
+// it previews follows straight lines between the same points.
+TEST_F(CrossFadeEditorTest, TheKindSwitchChangesTheCurveShownAndThePreviewHeard) {
+    PCrossFadeEditor* editor = open();
+    ASSERT_NE(editor, nullptr);
+    PCrossFadeEditView* view = editor->getView();
+    // A shape with points between its ends, where a spline and straight lines part.
+    PFadeShapes::applyTableShape(view->getLink()->getRightCurve(), PFadeShapes::rising, 2);
+    deliverChanges();
+    URadioGroup* kind = view->getKindSwitch(1);
+    const int before = kind->getSelection();
+    const int wanted = before == 0 ? 1 : 0;
+    FSharedHolder<PAudioClip> first(view->renderPreview(PCrossFadeEditView::playRightFadeTag));
+    ASSERT_TRUE(first);
+    // As a click on the switch's button turns it on.
+    UControl* button = kind->getControlAt(wanted);
+    ASSERT_NE(button, nullptr);
+    button->getValueObject()->userSetValue(button->getMax());
+    deliverChanges();
+    MInterpolator* curve = view->getLink()->getRightCurve();
+    EXPECT_EQ(PFadeShapes::curveKind(curve), wanted) << "the curve takes the kind chosen";
+    EXPECT_EQ(view->getRightEditor()->getModel(), curve) << "the editor shows it";
+    EXPECT_EQ(kind->getSelection(), wanted);
+    FSharedHolder<PAudioClip> second(view->renderPreview(PCrossFadeEditView::playRightFadeTag));
+    ASSERT_TRUE(second);
+    const std::vector<float> a = floatFrames(first->getAudioCluster());
+    const std::vector<float> b = floatFrames(second->getAudioCluster());
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(b.empty());
+    // The dry clip under the curve as the kind chosen gives it, frame by frame.
+    const std::int64_t start = view->getRightEditor()->getClipView()->getStart();
+    const std::vector<float> source = floatFrames(low->getAudioCluster());
+    double changed = 0.0;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double x = 100.0 * static_cast<double>(i) / static_cast<double>(b.size());
+        const double expected = source[static_cast<std::size_t>(start) + i] * curve->getValue(x) / 100.0;
+        worst = std::max(worst, std::abs(expected - b[i]));
+        changed = std::max(changed, static_cast<double>(std::abs(a[i] - b[i])));
+    }
+    EXPECT_GT(changed, 4e-3) << "the preview heard changes with the kind";
+    EXPECT_LT(worst, 2e-3) << "the preview follows the curve shown";
+}
+
+}  // namespace
