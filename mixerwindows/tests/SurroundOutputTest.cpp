@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -185,6 +186,7 @@ TEST_F(SurroundOutputTest, TheSurroundPannerChosenAsOutputPlaysOnFiveSpeakersWit
         float x;
         float y;
     };
+    double largest = 0.0;
     for (const Place place : { Place { 0.25f, 0.6f }, Place { 0.9f, 0.3f }, Place { 0.5f, 1.0f } }) {
         placeAt(place.x, place.y);
         const double x = panner()->getEffectParameter(AOpSurround::parameterX);
@@ -199,10 +201,12 @@ TEST_F(SurroundOutputTest, TheSurroundPannerChosenAsOutputPlaysOnFiveSpeakersWit
                 EXPECT_NEAR(levels[o], 0.0f, 1e-4) << "speaker " << o << " at " << place.x << ", " << place.y;
                 continue;
             }
-            EXPECT_NEAR(decibels(levels[o] / (source * expected[o])), 0.0, 0.1)
-                << "speaker " << o << " at " << place.x << ", " << place.y;
+            const double deviation = decibels(levels[o] / (source * expected[o]));
+            largest = std::max(largest, std::fabs(deviation));
+            EXPECT_NEAR(deviation, 0.0, 0.1) << "speaker " << o << " at " << place.x << ", " << place.y;
         }
     }
+    RecordProperty("largest_deviation_db", std::to_string(largest));
 }
 
 TEST_F(SurroundOutputTest, AStoredChannelReadBackTakesItsPannerAndPositionAgain) {
