@@ -3,7 +3,9 @@
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/ANode.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 TARVEX_DEFINE_CLASS(AOpSurround, AOperator, 0)
@@ -72,6 +74,18 @@ AOpSurround::Gains AOpSurround::getGains() const {
     return records[published.load(std::memory_order_acquire)];
 }
 
+bool AOpSurround::writeState(FStream& stream) const {
+    return stream.writeFloat(x) && stream.writeFloat(y) && stream.writeFloat(z);
+}
+
+bool AOpSurround::readState(FStream& stream) {
+    float read[parameterZ + 1] {};
+    for (float& value : read)
+        if (!stream.readFloat(value)) return false;
+    for (int n = parameterX; n <= parameterZ; ++n) setEffectParameter(n, std::clamp(read[n], 0.0f, 1.0f));
+    return true;
+}
+
 bool AOpSurround::createPorts() {
     if (isInstantiated()) return false;
     setInstantiated(true);
@@ -90,10 +104,12 @@ AOperator* AOpSurround::instantiate() {
 }
 
 // Outputs are added to: several sources may feed one input.
-bool AOpSurround::process(int) {
+bool AOpSurround::process(int slice) {
     float** in = getCurrentInputs();
     float** out = getCurrentOutputs();
     if (in == nullptr || out == nullptr) return false;
+    // Automated positions due in this slice move the pan before it is mixed.
+    if (isAutomationPlaying()) playParameterEvents(slice);
     const Gains gains = getGains();
     const int length = graphSettings().sliceLength;
     for (int f = 0; f < length; ++f) {

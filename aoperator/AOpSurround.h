@@ -30,8 +30,12 @@ public:
     CmObject* clone() const override;
     // The panner's window is the pad's display, not a plug-in editor.
     UWindow* createEditor() override { return nullptr; }
+    int getEffectParameterCount() const override { return parameterZ + 1; }
     float getEffectParameter(int index) const override;
     void setEffectParameter(int index, float value) override;
+    // The position and the third parameter: the panner has no plug-in to keep them.
+    bool writeState(FStream& stream) const override;
+    bool readState(FStream& stream) override;
     bool createPorts() override;
     AOperator* instantiate() override;
     bool process(int slice) override;

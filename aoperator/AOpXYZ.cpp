@@ -15,8 +15,15 @@ AOpXYZ& AOpXYZ::instance() {
     return list;
 }
 
+// The program-wide list ends with the graph (its destructor clears it) while the engine is
+// still open; at exit, after the engine is gone, nothing may reach for either, so what a list
+// still holds then only loses the list's references. An instance in a graph is the graph's.
 AOpXYZ::~AOpXYZ() {
-    clear();
+    const bool graphGone = AOperatorContainer::instance() == nullptr;
+    for (const Entry& entry : entries)
+        if (!entry.listed && graphGone) entry.op->release();
+    for (const Entry& entry : entries)
+        if (entry.listed) entry.op->release();
 }
 
 void AOpXYZ::clear() {
@@ -111,6 +118,8 @@ int AOpXYZ::attachChannel(PChannel* channel, int engineChannel, bool stereo, int
         return failed;
     }
     made->setChannelPanner(true);
+    // Automation reaches the instance through its queue, made before the engine can see it.
+    made->enableParameterQueue(true);
     Entry entry { prototype, made, channel, engineChannel, bus, -1, false, stereo };
     entries.push_back(entry);
     routeEntry(entry, environment.busPortIndex(bus, false));
@@ -198,6 +207,16 @@ bool AOpXYZ::getRegisteredName(int n, CmText& name) const {
 AOperator* AOpXYZ::instanceOf(const PChannel* channel) const {
     const Entry* entry = instanceEntry(channel);
     return entry != nullptr ? entry->op : nullptr;
+}
+
+bool AOpXYZ::storeChannelState(const PChannel* channel, FStream& stream) const {
+    const AOperator* op = instanceOf(channel);
+    return op != nullptr && op->writeState(stream);
+}
+
+bool AOpXYZ::loadChannelState(const PChannel* channel, FStream& stream) const {
+    AOperator* op = instanceOf(channel);
+    return op != nullptr && op->readState(stream);
 }
 
 PChannel* AOpXYZ::channelOfPlugin(const ZspEffect* key) const {

@@ -11,6 +11,7 @@
 
 class AOperator;
 class CmText;
+class FStream;
 class PChannel;
 class UWindow;
 struct ZspEffect;
@@ -31,7 +32,7 @@ class AOpXYZ : public CmObject {
     AOpXYZ() = default;
     AOpXYZ(const AOpXYZ&) = delete;
     AOpXYZ& operator=(const AOpXYZ&) = delete;
-    // Unregisters every listed panner.
+    // Reaches neither the engine nor the bus table: clear() ends the list while they exist.
     ~AOpXYZ() override;
 
     // Only panners of the engine-panner kind; the list keeps a reference.
@@ -52,6 +53,9 @@ class AOpXYZ : public CmObject {
     int indexOfChannel(const PChannel* channel) const;
     bool getRegisteredName(int n, CmText& name) const;
     AOperator* instanceOf(const PChannel* channel) const;
+    // The state of the channel's instance; false without one.
+    bool storeChannelState(const PChannel* channel, FStream& stream) const;
+    bool loadChannelState(const PChannel* channel, FStream& stream) const;
     // The channel whose own panner hosts that plug-in instance, or null.
     PChannel* channelOfPlugin(const ZspEffect* key) const;
     // The channel whose own panner has that editor window open, or null.

@@ -4,12 +4,14 @@
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/ANode.h"
 #include "collect/FClass.h"
+#include "collect/FStream.h"
 #include "devices/PParamEvent.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UWindow.h"
 #include "zspdll/VE.h"
 #include "zspdll/ZspEffect.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -46,6 +48,66 @@ bool AOperator::setEffect(ZspEffect* record) {
     hasEditor = (record->flags & ZspFlagHasEditor) != 0;
     canReplace = (record->flags & ZspFlagReplacing) != 0;
     return true;
+}
+
+namespace {
+
+// A bank larger than this is taken for a damaged stream.
+constexpr std::int32_t largestBank { 100000 };
+
+}  // namespace
+
+// Program, selected parameter (the host selects none), switched on, then the bank: the
+// plug-in's own block when it keeps one, else its parameter values.
+bool AOperator::writeState(FStream& stream) const {
+    if (effect == nullptr) return true;
+    const auto program = static_cast<std::int16_t>(dispatch(ZspOpGetProgram, 0, 0, nullptr, 0.0f));
+    std::vector<char> bank;
+    if ((effect->flags & ZspFlagChunks) != 0) {
+        void* data = nullptr;
+        const std::intptr_t size = dispatch(ZspOpGetChunk, 0, 0, &data, 0.0f);
+        if (size > 0 && size <= largestBank && data != nullptr)
+            bank.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    } else {
+        for (int i = 0; i < effect->numParams && effect->getParameter != nullptr; ++i) {
+            const float value = effect->getParameter(effect, i);
+            const auto* bytes = reinterpret_cast<const char*>(&value);
+            bank.insert(bank.end(), bytes, bytes + sizeof value);
+        }
+    }
+    return stream.writeInt16(program) && stream.writeInt16(0) && stream.writeInt16(processing ? 1 : 0) &&
+           stream.writeInt32(static_cast<std::int32_t>(bank.size())) &&
+           (bank.empty() || stream.writeBytes(bank.data(), static_cast<int>(bank.size())));
+}
+
+bool AOperator::readState(FStream& stream) {
+    if (effect == nullptr) return true;
+    std::int16_t program = 0;
+    std::int16_t selected = 0;
+    std::int16_t on = 0;
+    std::int32_t size = 0;
+    if (!stream.readInt16(program) || !stream.readInt16(selected) || !stream.readInt16(on) || !stream.readInt32(size))
+        return false;
+    if (size < 0 || size > largestBank) return false;
+    std::vector<char> bank(static_cast<std::size_t>(size));
+    if (size > 0 && !stream.readBytes(bank.data(), size)) return false;
+    if ((effect->flags & ZspFlagChunks) != 0) {
+        if (size > 0) dispatch(ZspOpSetChunk, 0, size, bank.data(), 0.0f);
+    } else if (effect->setParameter != nullptr) {
+        const int count = std::min(effect->numParams, size / static_cast<int>(sizeof(float)));
+        for (int i = 0; i < count; ++i) {
+            float value = 0.0f;
+            std::memcpy(&value, bank.data() + i * sizeof value, sizeof value);
+            effect->setParameter(effect, i, value);
+        }
+    }
+    dispatch(ZspOpSwitch, 0, on != 0 ? 1 : 0, nullptr, 0.0f);
+    dispatch(ZspOpSetProgram, 0, program, nullptr, 0.0f);
+    return true;
+}
+
+int AOperator::getEffectParameterCount() const {
+    return effect != nullptr ? effect->numParams : 0;
 }
 
 float AOperator::getEffectParameter(int index) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ANode;
+class FStream;
 class PParamEvent;
 class UWindow;
 struct ZspEffect;
@@ -29,6 +30,8 @@ public:
     // Plug-in.
     virtual bool setEffect(ZspEffect* record);
     ZspEffect* getEffect() const { return effect; }
+    // How many effect parameters the operator answers to: its plug-in's.
+    virtual int getEffectParameterCount() const;
     virtual float getEffectParameter(int index) const;
     virtual void setEffectParameter(int index, float value);
     virtual int getEffectProgramCount() const;
@@ -120,6 +123,11 @@ public:
     void setPrototype(AOperator* op) { prototype = op; }
     int getListIndex() const;
     void setListIndex(int index) { listIndex = index; }
+
+    // The plug-in's program, switch and settings (nothing without a plug-in); a refused or
+    // damaged state leaves the plug-in as it was.
+    virtual bool writeState(FStream& stream) const;
+    virtual bool readState(FStream& stream);
 
     // Timed parameter changes.
     void enableParameterQueue(bool on);

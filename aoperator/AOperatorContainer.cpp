@@ -4,6 +4,7 @@
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/AGraphWorker.h"
 #include "aoperator/ANode.h"
+#include "aoperator/AOpXYZ.h"
 #include "collect/FClass.h"
 #include "collect/FWorkerPool.h"
 #include "zspdll/VE.h"
@@ -30,6 +31,8 @@ AOperatorContainer::AOperatorContainer() : AOperator(nullptr, nullptr) {
 }
 
 AOperatorContainer::~AOperatorContainer() {
+    // The panner list ends with the graph, while the engine it routes channels in is still open.
+    AOpXYZ::instance().clear();
     AOperatorContainer* self = this;
     theGraph.compare_exchange_strong(self, nullptr);
     while (operators != nullptr) removeOperator(operators);
@@ -73,6 +76,9 @@ AOperator* AOperatorContainer::addOperator(AOperator* op, AOperator* before) {
     op->nextInGraph = *link;
     *link = op;
     op->isChannelPanner() ? ++channelPannerCount : ++plainCount;
+    // A panner the graph gets becomes a choice of output for the mixer's channels; a
+    // channel's own copy of one is already the list's.
+    if (op->isEnginePannerKind() && !op->isChannelPanner()) AOpXYZ::instance().registerOperator(op);
     op->setId(graphSettings().nextOperatorId++);
     return op;
 }
@@ -89,6 +95,8 @@ bool AOperatorContainer::removeOperator(AOperator* op) {
     op->isChannelPanner() ? --channelPannerCount : --plainCount;
     indexOrder();
     unlockAudio();
+    // The list lets go of its reference and of the channels fed through copies of it.
+    if (op->isEngineFed()) AOpXYZ::instance().unregisterOperator(op);
     if (AOperator* prototype = op->getPrototype()) prototype->releaseInstance(op);
     return true;
 }

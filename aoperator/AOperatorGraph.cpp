@@ -5,12 +5,15 @@
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/AMasterBus.h"
 #include "aoperator/AMasterInsert.h"
+#include "aoperator/AOpSurround.h"
+#include "aoperator/AOpXYZ.h"
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/AOperatorList.h"
 #include "aoperator/ASampleBufferPool.h"
 #include "aoperator/ASendBus.h"
 #include "transport/TTransport.h"
 #include "zspdll/VE.h"
+#include "zspdll/ZspEffect.h"
 
 namespace {
 
@@ -22,6 +25,11 @@ constexpr int sendsX { 10 };
 constexpr int sendsY { 10 };
 constexpr int fixedChannels { 8 };
 constexpr int fullSendLevel { 32767 };
+constexpr int pannersX { 80 };
+constexpr int firstPannerY { 230 };
+constexpr int pannerSpacing { 65 };
+// The plug-in category of panners.
+constexpr std::intptr_t pannerCategory { 5 };
 
 // The prototypes of the fixed operators; the graph holds their instances.
 struct FixedOperators {
@@ -29,6 +37,7 @@ struct FixedOperators {
     AGainOp* masterGain { nullptr };
     AMasterBus* master { nullptr };
     ASendBus* sends { nullptr };
+    AOpSurround* surround { nullptr };
     TTransport* transport { nullptr };
 };
 
@@ -56,7 +65,25 @@ void addFixedOperators(AOperatorContainer* graph) {
     addSwitchedOn(graph, fixed.master, nullptr, masterX, fixedY);
 }
 
-void addPluginPrototypes(AOperatorContainer* graph) {
+bool isPannerPlugin(ZspEffect* record) {
+    return record->dispatcher != nullptr &&
+           record->dispatcher(record, ZspOpCategory, 0, 0, nullptr, 0.0f) == pannerCategory;
+}
+
+// A panner in the graph is listed as a choice of output for the mixer's channels (the graph
+// registers it); its outputs feed the master inserts speaker by speaker, and the copies the
+// channels get are connected as it is.
+void addPanner(AOperatorContainer* graph, AOperator* prototype, int& y) {
+    AOperator* panner = addSwitchedOn(graph, prototype, nullptr, pannersX, y);
+    if (panner == nullptr) return;
+    y += pannerSpacing;
+    AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+    if (inserts == nullptr) return;
+    for (int i = 0; i < panner->getNumOutputs() && i < inserts->getNumInputs(); ++i)
+        graph->connect(panner, i, inserts, i);
+}
+
+void addPluginPrototypes(AOperatorContainer* graph, int& pannerY) {
     const AGraphEnvironment& environment = AGraphEnvironment::current();
     for (int i = 0; i < environment.pluginCount(); ++i) {
         ZspEffect* record = environment.pluginRecord(i);
@@ -64,7 +91,16 @@ void addPluginPrototypes(AOperatorContainer* graph) {
         auto* prototype = new AOperator(environment.pluginName(i), record);
         prototype->setInstantiable(true);
         graph->getOperatorList()->addPrototype(prototype);
+        if (!isPannerPlugin(record)) continue;
+        prototype->setPannerKinds(true, true);
+        addPanner(graph, prototype, pannerY);
     }
+}
+
+// The program's own surround panner is always offered.
+void addSurroundPanner(AOperatorContainer* graph, int& pannerY) {
+    fixed.surround = new AOpSurround(surroundPannerName);
+    addPanner(graph, fixed.surround, pannerY);
 }
 
 void addSends(AOperatorContainer* graph) {
@@ -99,7 +135,9 @@ AOperatorContainer* buildOperatorGraph(TTransport* transport) {
     graph->suspend();
     graph->resume();
     addFixedOperators(graph);
-    addPluginPrototypes(graph);
+    int pannerY = firstPannerY;
+    addSurroundPanner(graph, pannerY);
+    addPluginPrototypes(graph, pannerY);
     addSends(graph);
     graph->refreshMasterSection();
     graph->rebuildOrder();
@@ -125,6 +163,7 @@ void destroyOperatorGraph() {
     releaseFixed(fixed.masterInserts);
     releaseFixed(fixed.masterGain);
     releaseFixed(fixed.sends);
+    releaseFixed(fixed.surround);
     AGraphSettings& settings = graphSettings();
     ASampleBufferPool::freeSamples(settings.silentInputBuffer);
     ASampleBufferPool::freeSamples(settings.discardOutputBuffer);

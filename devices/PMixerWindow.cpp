@@ -59,7 +59,8 @@ void PMixerWindow::followDevice() {
     URowColumn* row = strips.getRow();
     row->setLayoutSuspended(true);
     std::vector<PChannel*> order;
-    for (int i = 0; i < device->getNumChannels(); ++i) order.push_back(device->getChannel(i));
+    for (int i = 0; i < device->getNumChannels(); ++i)
+        if (showsChannel(device->getChannel(i))) order.push_back(device->getChannel(i));
     bool changed = strips.follow(order);
     for (PChannel* channel : order)
         if (strips.indexOf(channel) < 0 && addChannelStrip(channel)) changed = true;

@@ -40,6 +40,8 @@ class PMixerWindow : public GEditor {
     virtual void fitToStrips();
     // Each strip's view tag becomes its place in the row, from 0.
     virtual void renumberStrips();
+    // Whether the channel gets a strip; a window that shows a choice of channels answers it.
+    virtual bool showsChannel(const PChannel*) const { return true; }
 
     PMixerDevice* getDevice() const { return device; }
     int getStripCount() const { return strips.getCount(); }
@@ -49,9 +51,11 @@ class PMixerWindow : public GEditor {
     URowColumn* getRow() const { return strips.getRow(); }
     UScrollView* getScrollView() const { return strips.getScroller(); }
 
-private:
+protected:
+    // The strips follow the device's channels that the window shows.
     void followDevice();
 
+private:
     PMixerDevice* device { nullptr };
     PMixerStripRow strips;
 };

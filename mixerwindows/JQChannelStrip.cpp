@@ -16,10 +16,10 @@
 #include "mixerwindows/JQMixerBitmaps.h"
 #include "mixerwindows/JQStripStyles.h"
 #include "mixerwindows/ZSPChannelBusMenuControl.h"
+#include "mixerwindows/ZSPChannelNameEdit.h"
 #include "mixerwindows/ZSPInputControl.h"
 #include "mixerwindows/ZSPMeterControl.h"
 #include "mixerwindows/ZSPSoloControl.h"
-#include "mixerwindows/ZSPTextEdit.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
@@ -301,7 +301,7 @@ void JQChannelStrip::addTexts(int shift) {
         "Volume in dB, or Pan: whichever moved last");
     numberLabel = new ULabel(URect(2, 296, 22, 305), "", ULabel::alignLeft, 0);
     addSubview(numberLabel);
-    add(new ZSPTextEdit(URect(3, 308, 57, 321), parameter(ZSPChannel::nameId), B::get(B::bottom), UPoint(3, 52)),
+    add(new ZSPChannelNameEdit(URect(3, 308, 57, 321), parameter(ZSPChannel::nameId), B::get(B::bottom), UPoint(3, 52)),
         "Channel Name");
     add(new ZSPChannelBusMenuControl(URect(3, 324, 57, 336), parameter(ZSPChannel::outputId), B::get(B::bottom),
                                      UPoint(3, 68)),

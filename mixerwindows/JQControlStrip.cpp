@@ -23,6 +23,7 @@ struct Place {
 };
 
 constexpr std::uint16_t push { 0 };
+const URect mixerSetMenu(5, 83, 54, 96);
 constexpr std::uint16_t toggle { 1 };
 
 const Place places[] {
@@ -37,7 +38,7 @@ const Place places[] {
 
 }  // namespace
 
-JQControlStrip::JQControlStrip(int height, ZSPMixerDevice* mixer, UValue* showMaster)
+JQControlStrip::JQControlStrip(int height, ZSPMixerDevice* mixer, UValue* showMaster, UValue* mixerSet)
     : UImage(URect(0, 0, width, height), B::get(B::controlStripBackground)) {
     for (const Place& place : places) {
         auto* control = new USwitch(place.frame, mixer->getParameter(place.tag), B::get(place.bitmap), place.style);
@@ -49,6 +50,12 @@ JQControlStrip::JQControlStrip(int height, ZSPMixerDevice* mixer, UValue* showMa
                                        B::get(B::controlStripBackground), UPoint(channelMenu.left, channelMenu.top), 0);
     current->setTooltip("Current Channel");
     addSubview(current);
+    if (mixerSet != nullptr) {
+        auto* sets = new ZSPMenuControl(mixerSetMenu, mixerSet, B::get(B::controlStripBackground),
+                                        UPoint(mixerSetMenu.left, mixerSetMenu.top), 0);
+        sets->setTooltip("Mixer Set");
+        addSubview(sets);
+    }
     if (showMaster == nullptr) return;
     auto* master = new USwitch(URect(13, 303, 49, 320), showMaster, B::get(B::showMaster), toggle);
     master->setTooltip("Show Master");

@@ -16,6 +16,6 @@ class JQControlStrip : public UImage {
 
     // An empty image, as the class registry makes it.
     JQControlStrip() = default;
-    // The Show Master switch is left out without its value.
-    JQControlStrip(int height, ZSPMixerDevice* mixer, UValue* showMaster = nullptr);
+    // The Show Master switch and the Mixer Set menu are left out without their values.
+    JQControlStrip(int height, ZSPMixerDevice* mixer, UValue* showMaster = nullptr, UValue* mixerSet = nullptr);
 };

@@ -24,7 +24,10 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMixerSet.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
+#include "zspmixer/ZspMixerSetValue.h"
+#include "zspmixer/ZspMixerSets.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,7 +124,9 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
     getRowView()->setFrame(
         URect(JQControlStrip::width, 0, std::max<int>(client.getWidth(), JQControlStrip::width + 1), height), true);
     showMasterValue.reset(new UValue);
-    addSubview(new JQControlStrip(height, mixer, getShowMasterValue()));
+    mixerSetValue.reset(new ZspMixerSetValue(false, &mixer->getMixerSets()));
+    mixerSetValue->setClient(this, 0);
+    addSubview(new JQControlStrip(height, mixer, getShowMasterValue(), mixerSetValue.get()));
     PMixerWindow::update(mixer, UValue::valueChanged);
     mixer->enableChannelMeters(true);
     resizeToFit();
@@ -131,6 +136,7 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
 }
 
 JQMixerWindow::~JQMixerWindow() {
+    if (mixerSetValue) mixerSetValue->setClient(nullptr, 0);
     if (showMasterValue) {
         if (FDefaultPool* pool = FDefaultPool::getGlobal())
             pool->setInt(defaultsSection, showMasterKey, showMasterValue->getValue());
@@ -184,7 +190,28 @@ void JQMixerWindow::update(CmObject* sender, FChangeMessage message) {
     if (sender == mixer && message == ZSPMixerDevice::speakersChangedMessage) return showMaster(rebuildMaster);
     if (showMasterValue && sender == showMasterValue.get())
         showMaster(showMasterValue->getValue() != 0 ? addMaster : hideMaster);
+    if (mixerSetValue && sender == mixerSetValue.get()) return followDevice();
     PMixerWindow::update(sender, message);
+}
+
+UValue* JQMixerWindow::getMixerSetValue() const {
+    return mixerSetValue.get();
+}
+
+// The chosen set shows a folder's channels while it shows the folder: channels and groups
+// one by one, the ReWire and instrument channels by their folders.
+bool JQMixerWindow::showsChannel(const PChannel* channel) const {
+    const ZSPMixerSet* set = mixerSetValue ? mixer->getMixerSets().at(mixerSetValue->getValue()) : nullptr;
+    const auto* own = dynamic_cast<const ZSPChannel*>(channel);
+    if (set == nullptr || own == nullptr) return true;
+    const int number = own->getChannelNumber();
+    const auto shown = [set](int folder, int index) {
+        return set->getFolderFlag(folder) && (index < 0 || set->isChannelShown(folder, index));
+    };
+    if (own->isSubmixer()) return shown(ZSPMixerSet::groupsFolder, number - ZSPChannel::firstSubmixer);
+    if ((own->getKind() & ZSPChannel::rewireKind) != 0) return shown(ZSPMixerSet::rewireFolder, -1);
+    if ((own->getKind() & ZSPChannel::instrumentKind) != 0) return shown(ZSPMixerSet::instrumentsFolder, -1);
+    return shown(ZSPMixerSet::channelsFolder, number);
 }
 
 JQChannelStrip* JQMixerWindow::getStrip(int position) const {

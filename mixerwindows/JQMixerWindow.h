@@ -17,6 +17,7 @@ class UScrollView;
 class UValue;
 class UView;
 class ZSPMixerDevice;
+class ZspMixerSetValue;
 
 class JQMixerWindow : public PMixerWindow {
     TARVEX_CLASS(JQMixerWindow)
@@ -70,6 +71,9 @@ class JQMixerWindow : public PMixerWindow {
     // The control strip's Show Master switch is bound to it; the window is its client.
     UValue* getShowMasterValue();
     UView* getMasterView() const { return masterView; }
+    // The control strip's Mixer Set menu chooses which of the device's channels have strips.
+    UValue* getMixerSetValue() const;
+    bool showsChannel(const PChannel* channel) const override;
 
     ZSPMixerDevice* getMixer() const { return mixer; }
     JQChannelStrip* getStrip(int position) const;
@@ -87,6 +91,7 @@ private:
     // Not retained: the device lives from start-up to program end.
     ZSPMixerDevice* mixer { nullptr };
     FSharedHolder<UValue> showMasterValue;
+    FSharedHolder<ZspMixerSetValue> mixerSetValue;
     // A subview while shown, else null.
     UView* masterView { nullptr };
 };

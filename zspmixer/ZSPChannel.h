@@ -292,12 +292,20 @@ private:
     void syncSoloWithStudio();
     void refreshIndicators();
     bool sendOwnParameter(std::int32_t id, std::int64_t time);
+    bool sendPan(std::int32_t id, std::int64_t time);
     bool sendInsertParameter(std::int32_t id);
     void sendInserts();
     void refreshInsert();
     void nameSubmixerBusses() const;
     // A surround panner takes both pan values, and the pan display shows both.
     void sendPanToPanner();
+    // The panner's state in the stream the channel keeps, and back; without a panner the
+    // stream keeps what the last one left there.
+    void capturePannerState() const;
+    void restorePannerState();
+    // A parameter of the channel's panner instance (plug-in or surround panner): at once,
+    // or, for a time in seconds while the panner plays automation, queued to its time.
+    void setPannerParameter(int index, float normalized, double time);
     void bindJoystick();
     void dropAutomation();
     static int heldModifiers();
@@ -347,6 +355,7 @@ private:
     void showMeterSide(ZSPMeterReader& reader, int engineNumber, bool right, bool hold);
     bool scheduleSwitchOrLevel(std::int64_t sample, std::int32_t id, int level);
     bool isAutomationHeld(std::int32_t id) const;
+    bool schedulePannerOrInsert(double time, std::int32_t id, float value);
     UValue* insertValue(std::int32_t id) const;
     UValue* pannerValue(std::int32_t id) const;
     UValue* insertParameterValue(std::int32_t id) const;

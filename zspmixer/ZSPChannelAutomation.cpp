@@ -4,10 +4,12 @@
 
 #include "zspmixer/ZSPChannel.h"
 
+#include "aoperator/AOpXYZ.h"
 #include "devices/PParamEvent.h"
 #include "devices/PStudio.h"
 #include "gui/values/UIntValue.h"
 #include "zspmixer/ZSPGainTable.h"
+#include "zspmixer/ZSPInsertSlot.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPRampQueues.h"
@@ -47,6 +49,7 @@ bool ZSPChannel::isAutomationHeld(std::int32_t id) const {
 
 void ZSPChannel::scheduleParameter(double time, std::int32_t id, float value) {
     if (isAutomationHeld(id)) return;
+    if (schedulePannerOrInsert(time, id, value)) return;
     const std::int64_t sample =
         time >= 0.0 ? static_cast<std::int64_t>(time * ZSPMixerDevice::engineSampleRate()) : now;
     const float clamped = std::clamp(value, 0.0f, 1.0f);
@@ -64,6 +67,21 @@ void ZSPChannel::scheduleParameter(double time, std::int32_t id, float value) {
     } else {
         scheduleSwitchOrLevel(sample, id, level);
     }
+}
+
+// The channel's panner takes both pans and its own parameters (Pan Left-Right only while it
+// pans the channel); an insert slot's switch goes to the host as the user's would.
+bool ZSPChannel::schedulePannerOrInsert(double time, std::int32_t id, float value) {
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    const bool panned = AOpXYZ::instance().instanceOf(this) != nullptr;
+    if (id == panId && panned && pannerKind->getValue() != 0) return setPannerParameter(0, clamped, time), true;
+    if (id == panFrontRearId) return setPannerParameter(1, clamped, time), true;
+    if (id >= pannerFirstId && id <= pannerLastId)
+        return setPannerParameter(id - pannerFirstId + pannerOwnPanParameters, clamped, time), true;
+    const auto slot = static_cast<std::size_t>(id - insertActiveFirstId);
+    if (id < insertActiveFirstId || slot >= insertSlots.size()) return false;
+    if (!switchedOn(*insertBypass)) insertSlots[slot]->sendActive(clamped >= switchThreshold);
+    return true;
 }
 
 // The engine parameters an automation step sets directly: switches and levels.

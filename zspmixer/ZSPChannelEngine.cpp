@@ -58,7 +58,7 @@ bool ZSPChannel::sendOwnParameter(std::int32_t id, std::int64_t time) {
     const auto in = [id](std::int32_t first, int count) { return id >= first && id < first + count; };
     if (sendInsertParameter(id)) return true;
     if (id == volumeId) return table.setVolume(time, channelNumber, volume->getValue()), true;
-    if (id == panId) return pannerKind->getValue() == 0 && table.setPan(time, channelNumber, pan->getValue());
+    if (id == panId || id == panFrontRearId) return sendPan(id, time);
     if (id == muteId) return requestMute(), true;
     if (id == soloId || id == soloDefeatId) return requestSolo(), true;
     if (id == stereoId) return setStereoInEngine(switchedOn(*stereo)), true;
@@ -82,6 +82,14 @@ bool ZSPChannel::sendOwnParameter(std::int32_t id, std::int64_t time) {
     }
     refreshIndicators();
     return true;
+}
+
+// Without a panner the gain table pans the channel (unless its bus pans for itself); with
+// one, the two pans are the panner's position.
+bool ZSPChannel::sendPan(std::int32_t id, std::int64_t time) {
+    if (AOpXYZ::instance().instanceOf(this) != nullptr) return sendPanToPanner(), true;
+    return id == panId && pannerKind->getValue() == 0 &&
+           ZSPGainTable::instance().setPan(time, channelNumber, pan->getValue());
 }
 
 // A type of 0 is taken as 1; the type also tells the quality value how to show itself.
@@ -127,6 +135,7 @@ void ZSPChannel::sendAllToEngine() {
     sendInserts();
     routeAll();
     bindJoystick();
+    restorePannerState();
     sendPanToPanner();
     syncSoloWithStudio();
 }
@@ -216,6 +225,7 @@ void ZSPChannel::disconnectEngine() {
     }
     for (auto& slot : insertSlots) slot->save();
     ZSPHostLink::current().setInsertWidth(channelNumber, isStereo());
+    capturePannerState();
     AOpXYZ::instance().suspendChannel(this);
     if (PMixerGroup* group = getMixerGroup()) group->removeChannel(this);
     disconnected = true;

@@ -6,8 +6,10 @@
 #include "aoperator/AOpXYZ.h"
 #include "aoperator/AOperator.h"
 #include "collect/CmText.h"
+#include "collect/FMemoryStream.h"
 #include "devices/PDevice.h"
 #include "devices/PJoystickAxes.h"
+#include "devices/PParamEvent.h"
 #include "devices/PStudio.h"
 #include "zspmixer/ZSPBusValue.h"
 #include "zspmixer/ZSPEffectTypeValue.h"
@@ -16,6 +18,7 @@
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPPanVolumeValue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -42,9 +45,13 @@ AOperator* ZSPChannel::getSurroundPanner() const {
 }
 
 int ZSPChannel::pannerParameterCount() const {
-    const AOperator* panner = getSurroundPanner();
-    if (panner == nullptr) return 0;
-    return std::min(panner->getNumParameters() - pannerOwnPanParameters, pannerLastId - pannerFirstId + 1);
+    const int most = pannerLastId - pannerFirstId + 1;
+    if (const AOperator* panner = getSurroundPanner())
+        return std::min(panner->getNumParameters() - pannerOwnPanParameters, most);
+    // A panner without values of its own is set by its effect parameters.
+    const AOperator* instance = AOpXYZ::instance().instanceOf(this);
+    if (instance == nullptr) return 0;
+    return std::clamp(instance->getEffectParameterCount() - pannerOwnPanParameters, 0, most);
 }
 
 int ZSPChannel::insertParameterCount() const {
@@ -228,10 +235,38 @@ void ZSPChannel::bindJoystick() {
 }
 
 void ZSPChannel::sendPanToPanner() {
+    AOperator* instance = AOpXYZ::instance().instanceOf(this);
     AOperator* panner = getSurroundPanner();
-    panDisplay->setSecondary(panner != nullptr ? panFrontRear.get() : nullptr);
-    if (panner == nullptr) return;
+    panDisplay->setSecondary(instance != nullptr ? panFrontRear.get() : nullptr);
+    if (instance == nullptr) return;
     const ZSPPanValue* pans[] { pan.get(), panFrontRear.get() };
-    for (int n = 0; n < pannerOwnPanParameters; ++n)
-        if (UValue* own = panner->getParameter(panner->getParameterId(n))) own->setNormalized(pans[n]->getNormalized());
+    for (int n = 0; n < pannerOwnPanParameters; ++n) {
+        if (panner == nullptr)
+            setPannerParameter(n, pans[n]->getNormalized(), -1.0);
+        else if (UValue* own = panner->getParameter(panner->getParameterId(n)))
+            own->setNormalized(pans[n]->getNormalized());
+    }
+}
+
+void ZSPChannel::capturePannerState() const {
+    if (AOpXYZ::instance().instanceOf(this) == nullptr) return;
+    pannerState->rewind();
+    AOpXYZ::instance().storeChannelState(this, *pannerState);
+    pannerState->truncateAtPosition();
+}
+
+void ZSPChannel::restorePannerState() {
+    if (AOpXYZ::instance().instanceOf(this) == nullptr || pannerState->getLength() == 0) return;
+    pannerState->rewind();
+    AOpXYZ::instance().loadChannelState(this, *pannerState);
+}
+
+void ZSPChannel::setPannerParameter(int index, float normalized, double time) {
+    AOperator* instance = AOpXYZ::instance().instanceOf(this);
+    if (instance == nullptr) return;
+    // The feeder schedules ahead of the engine: a timed point waits in the panner's queue.
+    if (time >= 0.0 && instance->isAutomationPlaying() &&
+        instance->enqueueParameterEvent(PParamEvent(time, index, normalized)))
+        return;
+    instance->setEffectParameter(index, normalized);
 }

@@ -78,6 +78,8 @@ void ZSPChannel::routeToPanner(int panner) {
     const int attached = panners.attachChannel(this, channelNumber, isStereo(), panner);
     pannerKind->setValue(attached > 0 ? attached : pannerKindNone);
     centrePanForBus();
+    // The new panner starts where the channel's pans stand.
+    sendPanToPanner();
 }
 
 void ZSPChannel::centrePanForBus() {

@@ -88,6 +88,7 @@ bool ZSPChannel::writeTo(FArchive* archive) const {
              out.writeInt32(bandGain[band]->getValue()) && out.writeFloat(bandFreq[band]->getFloat()) &&
              out.writeInt32(bandQ[band]->getValue()) && out.writeFloat(bandLow[band]->getFloat()) &&
              out.writeFloat(bandHigh[band]->getFloat());
+    capturePannerState();
     return ok && writeRouting(archive) && writeInserts(out) && pannerState->writeTo(archive) &&
            out.writeInt32(insertBypass->getValue()) && out.writeInt16(static_cast<std::int16_t>(insertActiveBits)) &&
            out.writeInt32((monitor->getValue() != 0 ? monitorBit : 0) |

@@ -19,6 +19,9 @@ class ZSPMixerSet : public PMixerSet {
         { "Groups", 64 },
     };
     static constexpr int channelsFolder { 0 };
+    static constexpr int rewireFolder { 1 };
+    static constexpr int instrumentsFolder { 2 };
+    static constexpr int groupsFolder { 3 };
 
     // The four folders, every channel shown.
     ZSPMixerSet();

@@ -5,6 +5,7 @@
 #include "aoperator/AMasterBus.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOperatorContainer.h"
+#include "aoperator/AOperatorGraph.h"
 #include "aoperator/AOperatorList.h"
 #include "aoperator/Merge2to1Op.h"
 #include "aoperator/SplitIn2Op.h"
@@ -550,10 +551,11 @@ TEST(OperatorGraph, PrototypesAndInstances) {
     GraphSession session(GraphSession::Options {});
     AOperatorList* list = session.graph->getOperatorList();
     ASSERT_EQ(list->getCount(), 1);
-    const char* fixedOrder[] = { "Virtual 1", "Virtual 2", "Virtual 3", "Virtual 4",      "Virtual 5",   "Virtual 6",
-                                 "Virtual 7", "Virtual 8", "Sends",     "Master Inserts", "Master Gain", "Master" };
-    ASSERT_EQ(session.graph->getOperatorCount(), 12);
-    for (int i = 0; i < 12; ++i)
+    const char* fixedOrder[] = { "Virtual 1",   "Virtual 2", "Virtual 3",       "Virtual 4", "Virtual 5",
+                                 "Virtual 6",   "Virtual 7", "Virtual 8",       "Sends",     "Master Inserts",
+                                 "Master Gain", "Master",    surroundPannerName };
+    ASSERT_EQ(session.graph->getOperatorCount(), 13);
+    for (int i = 0; i < 13; ++i)
         EXPECT_STREQ(session.graph->getOperator(i)->getNameText().getChars(), fixedOrder[i])
             << "the virtual busses and the sends run before the master inserts";
     AOperator* prototype = list->lookupPrototype(graphtest::halfName);
@@ -628,7 +630,8 @@ TEST(OperatorGraph, EngineOutFeedsTheMasterInserts) {
     ASSERT_EQ(inserts->getNumInputs(), 8) << "four outputs still make the eight master channels";
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(engineOut->isOutputConnected(i)) << i;
     EXPECT_EQ(engineOut->getOutputNode(0)->getDestination(), inserts->getInputNode(0));
-    EXPECT_EQ(inserts->getInputNode(0)->getConnectionCount(), 2) << "beside the first virtual bus";
+    EXPECT_EQ(inserts->getInputNode(0)->getConnectionCount(), 3)
+        << "beside the first virtual bus and the surround panner's left speaker";
     EXPECT_NE(session.graph->addOperator(prototype, nullptr), nullptr) << "one per call";
     session.graph->removeOperator(session.graph->findOperatorById(engineOut->getId() + 1));
     session.graph->removeOperator(engineOut);

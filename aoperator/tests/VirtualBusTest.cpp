@@ -2,6 +2,7 @@
 #include "aoperator/AMasterInsert.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOpVirtualBus.h"
+#include "aoperator/AOpXYZ.h"
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/tests/GraphFixture.h"
 #include "collect/CmText.h"
@@ -37,7 +38,8 @@ struct Repoint {
 class BusTable : public graphtest::TestEnvironment {
 public:
     int addBus(const char* name, int kind, int mode, float* first, float* second, int number) override {
-        if (full) return -1;
+        // The surround panner's entry is the panner list's, not the virtual busses'.
+        if (full || kind == AOpXYZ::offeredBusKind) return -1;
         busses.push_back({ name, kind, mode, first, second, number });
         return firstHandle + static_cast<int>(busses.size()) - 1;
     }

@@ -35,7 +35,9 @@
 #include "mixerwindows/JQSmallMultiOutputView.h"
 #include "mixerwindows/JQSmallOutputMultiFader.h"
 #include "mixerwindows/JQSmallOutputMultiVu.h"
+#include "mixerwindows/ZSPChannelNameEdit.h"
 #include "mixerwindows/ZSPInputControl.h"
+#include "mixerwindows/ZSPMenuControl.h"
 #include "mixerwindows/ZSPMeterControl.h"
 #include "mixerwindows/ZSPSoloControl.h"
 #include "platform/draw/DrawSurface.h"
@@ -213,6 +215,70 @@ TEST_F(MixerWindow, TheRowFollowsTheDevicesChannels) {
     ASSERT_EQ(window->getStripCount(), 1);
     EXPECT_EQ(window->getStrip(0)->getChannel(), second);
     EXPECT_EQ(window->getStrip(0)->getFrame().left, 0);
+}
+
+// The control strip's Mixer Set menu, chosen by the keys a user presses: the second stored
+// set leaves the tracks' channels out and keeps the group channels; the first shows all again.
+TEST_F(MixerWindow, TheMixerSetMenuChoosesTheStripsShown) {
+    add(0, false);
+    add(1, false);
+    ZSPChannel* group = add(ZSPChannel::firstSubmixer, false);
+    open();
+    ASSERT_EQ(window->getStripCount(), 3);
+    auto* control = viewsOf<JQControlStrip>(*window).at(0);
+    ZSPMenuControl* sets = viewOn<ZSPMenuControl>(*control, window->getMixerSetValue());
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(tipAt(*control, sets->getFrame().left + 2, sets->getFrame().top + 2), "Mixer Set");
+    const auto choose = [&](int downs) {
+        std::int64_t delay = 20 * ms;
+        for (int n = 0; n <= downs; ++n, delay += 20 * ms) {
+            const int key = n < downs ? win::VK_DOWN : win::VK_RETURN;
+            backend->pressKey(key, 0, false, delay);
+            backend->releaseKey(key, false, delay + ms);
+        }
+        sets->mouseDown(UPoint(5, 5));
+        pump();
+    };
+    choose(2);
+    CmText shown;
+    window->getMixerSetValue()->toString(shown);
+    EXPECT_STREQ(shown.getChars(), " 2  All but Tracks");
+    ASSERT_EQ(window->getStripCount(), 1) << "only the group channel";
+    EXPECT_EQ(window->getStrip(0)->getChannel(), group);
+    add(2, false);
+    pump();
+    EXPECT_EQ(window->getStripCount(), 1) << "a new track's channel stays out";
+    choose(1);
+    EXPECT_EQ(window->getStripCount(), 4);
+    EXPECT_EQ(window->getStrip(0)->getChannel(), mixer->channelAt(0));
+}
+
+// A strip's name field is the channel name edit: text typed there becomes the channel's Name.
+TEST_F(MixerWindow, TheStripsNameFieldIsTheChannelNameEdit) {
+    ZSPChannel* channel = add(0, false);
+    open();
+    auto* edit = viewOn<ZSPChannelNameEdit>(*window->getStrip(0), value(channel, ZSPChannel::nameId));
+    ASSERT_NE(edit, nullptr);
+    UPoint inside(5, 5);
+    edit->localToScreen(inside);
+    backend->click({ inside.x, inside.y });
+    pump();
+    ASSERT_TRUE(edit->isEditing());
+    for (int n = 0; n < 20; ++n) {
+        backend->pressKey(win::VK_BACK, 0x08);
+        backend->releaseKey(win::VK_BACK);
+    }
+    for (const char c : std::string("Bass")) {
+        const int key = c >= 'a' && c <= 'z' ? c - 32 : c;
+        backend->pressKey(key, static_cast<char32_t>(c));
+        backend->releaseKey(key);
+    }
+    backend->pressKey(win::VK_RETURN, '\r');
+    backend->releaseKey(win::VK_RETURN);
+    pump();
+    CmText typed;
+    value(channel, ZSPChannel::nameId)->toString(typed);
+    EXPECT_STREQ(typed.getChars(), "Bass");
 }
 
 TEST_F(MixerWindow, UpRaisesEachSelectedChannelAlone) {

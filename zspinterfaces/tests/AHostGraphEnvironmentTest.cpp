@@ -16,6 +16,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 using testsupport::EngineSession;
 
@@ -91,20 +92,29 @@ struct GraphOnHostBusses : ::testing::Test {
     PannerEnvironment environment;
 };
 
-TEST_F(GraphOnHostBusses, TheVirtualBussesAreOfferedAsOutputsUntilTheGraphGoes) {
+TEST_F(GraphOnHostBusses, TheVirtualBussesAndTheSurroundPannerAreOfferedAsOutputsUntilTheGraphGoes) {
     std::set<std::string> names;
+    std::vector<std::string> panners;
     for (const AHostBusEntry& entry : busses().getBusList()) {
+        if (entry.kind == AHostBusEntry::kindGraphBus) {
+            panners.push_back(entry.name);
+            continue;
+        }
         EXPECT_EQ(entry.kind, AHostBusEntry::kindVirtual);
         EXPECT_GT(entry.firstExternal, 0) << "the engine mixes into the bus";
         names.insert(entry.name);
     }
-    EXPECT_EQ(busses().getBusList().size(), 16u) << "two entries a bus";
+    EXPECT_EQ(busses().getBusList().size(), 16u + panners.size()) << "two entries a bus";
+    EXPECT_EQ(panners, (std::vector<std::string> { surroundPannerName, surroundPannerName })) << "two entries too";
+    EXPECT_GE(targetNamed(surroundPannerName), busses().countActiveOutputs());
+    EXPECT_EQ(AOpXYZ::instance().getListedCount(), 1);
     EXPECT_EQ(names.size(), 8u);
     EXPECT_EQ(names.count("Virtual 1"), 1u);
     EXPECT_EQ(names.count("Virtual 8"), 1u);
     EXPECT_GE(targetNamed("Virtual 2"), busses().countActiveOutputs());
     destroyOperatorGraph();
     EXPECT_TRUE(busses().getBusList().empty());
+    EXPECT_EQ(AOpXYZ::instance().getListedCount(), 0) << "the list ends with the graph, before the engine";
 }
 
 TEST_F(GraphOnHostBusses, AChannelsOwnPannerTakesBothHalvesThroughAnExternalBus) {

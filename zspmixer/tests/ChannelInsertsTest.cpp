@@ -87,6 +87,23 @@ TEST_F(ChannelInserts, BypassSwitchesEveryInsertOffAndRestoresEachSwitch) {
     EXPECT_EQ(value(ZSPChannel::insertId).getValue(), 1);
 }
 
+// Automation of a slot's on switch reaches the host as the user's click does, unless the
+// inserts are bypassed.
+TEST_F(ChannelInserts, AutomationSwitchesASlotOnAndOffUnlessBypassed) {
+    value(ZSPChannel::insertEffectFirstId + 2).userSetValue(3);
+    host.calls.clear();
+    const std::int32_t slot2 = ZSPChannel::insertActiveFirstId + 2;
+    channel->scheduleParameter(-1.0, slot2, 1.0f);
+    EXPECT_TRUE(host.isInsertActive(6, 2));
+    channel->scheduleParameter(0.5, slot2, 0.2f);
+    EXPECT_FALSE(host.isInsertActive(6, 2));
+    value(ZSPChannel::insertBypassId).userSetValue(1);
+    host.calls.clear();
+    channel->scheduleParameter(-1.0, slot2, 1.0f);
+    EXPECT_TRUE(host.calls.empty()) << "a bypassed slot stays off";
+    EXPECT_FALSE(host.isInsertActive(6, 2));
+}
+
 TEST_F(ChannelInserts, InsertParametersFollowTheBaseParametersPerSlot) {
     EXPECT_EQ(channel->getNumParameters(), 46);
     value(ZSPChannel::insertEffectFirstId + 0).userSetValue(1);
