@@ -57,10 +57,26 @@ bool peekWhole(jack_ringbuffer_t* ring, Header& record) {
     return jack_ringbuffer_read_space(ring) >= sizeof record + record.size;
 }
 
-// Drops whole records only: a producer may be writing the next one.
-void discardWhole(jack_ringbuffer_t* ring) {
+std::size_t bytesOf(const FrameRecord& record) {
+    return sizeof record + record.size;
+}
+
+// Drops whole records only: a producer may be writing the next one. Answers the bytes dropped.
+std::size_t discardWhole(jack_ringbuffer_t* ring) {
+    std::size_t dropped = 0;
     FrameRecord record;
-    while (peekWhole(ring, record)) jack_ringbuffer_read_advance(ring, sizeof record + record.size);
+    while (peekWhole(ring, record)) {
+        jack_ringbuffer_read_advance(ring, bytesOf(record));
+        dropped += bytesOf(record);
+    }
+    return dropped;
+}
+
+// A note-off, or a note-on of velocity 0, which ends a note as well.
+bool isNoteOff(const std::uint8_t* bytes, std::size_t size) {
+    if (size != 3) return false;
+    const std::uint8_t kind = bytes[0] & 0xF0;
+    return kind == 0x80 || (kind == 0x90 && bytes[2] == 0);
 }
 
 // One process cycle on the program's clock.
@@ -94,6 +110,12 @@ struct OutputSlot {
     Ring timed { makeRing() };
     // The rings take one producer at a time.
     std::mutex producerLock;
+    // Bytes ever written to the timed ring (under the producer lock) and read
+    // from it (only by the process callback): the records before the mark
+    // count were sent before the last dropAhead and are taken back.
+    std::uint64_t timedWritten { 0 };
+    std::uint64_t timedRead { 0 };
+    std::atomic<std::uint64_t> dropMark { 0 };
     // This cycle's thru messages in frame order; only the process callback uses them.
     std::array<ThruMessage, thruCapacity> thru {};
     int thruCount { 0 };
@@ -135,22 +157,46 @@ int channelMessageLength(std::uint8_t status) {
 // the last one written when not timed, else at its frame if that falls before
 // the cycle ends, never before the last one (a late message goes at once).
 // Frame counters wrap, so frames are compared by their signed distance. False
-// when nothing was written (nothing due, or the buffer is full and the message waits).
-bool writeNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t first, jack_nframes_t frames, bool timed,
-               jack_nframes_t& last) {
+// when nothing was written (nothing due, or the buffer is full and the message
+// waits); else the bytes taken from the ring.
+std::size_t writeNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t first, jack_nframes_t frames, bool timed,
+                      jack_nframes_t& last) {
     FrameRecord record;
-    if (!peekWhole(ring, record)) return false;
+    if (!peekWhole(ring, record)) return 0;
     jack_nframes_t frame = last;
     if (timed) {
         const auto offset = static_cast<std::int32_t>(record.frame - first);
-        if (offset >= static_cast<std::int32_t>(frames)) return false;
+        if (offset >= static_cast<std::int32_t>(frames)) return 0;
         frame = std::max(last, static_cast<jack_nframes_t>(std::max(offset, 0)));
     }
     jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, record.size);
-    if (!data) return false;
+    if (!data) return 0;
     jack_ringbuffer_read_advance(ring, sizeof record);
     jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), record.size);
     last = frame;
+    return bytesOf(record);
+}
+
+// Takes the ring's first record off, writing it at the frame after the last
+// one written when it ends a note (a full buffer loses it); false when no
+// whole record waits.
+bool takeBackNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t& last, std::size_t& taken) {
+    struct Head {
+        FrameRecord record;
+        std::uint8_t bytes[3];
+    } head {};
+    if (!peekWhole(ring, head.record)) return false;
+    const std::size_t shown = std::min<std::size_t>(head.record.size, sizeof head.bytes);
+    jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&head), sizeof head.record + shown);
+    taken = bytesOf(head.record);
+    jack_midi_data_t* data =
+        isNoteOff(head.bytes, head.record.size) ? jack_midi_event_reserve(buffer, last, head.record.size) : nullptr;
+    if (!data) {
+        jack_ringbuffer_read_advance(ring, taken);
+        return true;
+    }
+    jack_ringbuffer_read_advance(ring, sizeof head.record);
+    jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), head.record.size);
     return true;
 }
 
@@ -189,6 +235,7 @@ struct JackMidiClient::State {
     Cycle currentCycle(jack_nframes_t frames) const;
     void measureClockOffset();
     void writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames);
+    void takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last);
     bool readInput(InputSlot& slot, const Cycle& cycle);
     void routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes, std::size_t size);
     void runInputs();
@@ -259,12 +306,13 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, 
     jack_midi_clear_buffer(buffer);
     if (!slot.open.load(std::memory_order_acquire)) {
         discardWhole(slot.immediate.get());
-        discardWhole(slot.timed.get());
+        slot.timedRead += discardWhole(slot.timed.get());
         slot.thruCount = 0;
         return;
     }
     jack_nframes_t last = 0;
-    while (writeNext(slot.immediate.get(), buffer, first, frames, false, last)) { }
+    while (writeNext(slot.immediate.get(), buffer, first, frames, false, last) > 0) { }
+    takeBack(slot, buffer, last);
     // Thru and timed messages merged by frame; a message that finds the buffer full is lost, as on a cable.
     int thru = 0;
     for (;;) {
@@ -278,9 +326,20 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, 
             }
             continue;
         }
-        if (!timed || !writeNext(slot.timed.get(), buffer, first, frames, true, last)) break;
+        if (!timed) break;
+        const std::size_t written = writeNext(slot.timed.get(), buffer, first, frames, true, last);
+        if (written == 0) break;
+        slot.timedRead += written;
     }
     slot.thruCount = 0;
+}
+
+// Up to the mark of the last dropAhead the timed ring holds what a stopped
+// song sent ahead: only its note-offs are still written, at once.
+void JackMidiClient::State::takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last) {
+    const std::uint64_t mark = slot.dropMark.load(std::memory_order_acquire);
+    std::size_t taken = 0;
+    while (slot.timedRead < mark && takeBackNext(slot.timed.get(), buffer, last, taken)) slot.timedRead += taken;
 }
 
 void JackMidiClient::State::routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes,
@@ -484,6 +543,13 @@ bool JackMidiClient::sendAtFrame(int slot, const std::uint8_t* bytes, int count,
     return write(slot, bytes, count, frame);
 }
 
+void JackMidiClient::dropAhead(int slot) {
+    OutputSlot* output = state->output(slot);
+    if (!output) return;
+    std::lock_guard<std::mutex> hold(output->producerLock);
+    output->dropMark.store(output->timedWritten, std::memory_order_release);
+}
+
 // JACK's estimate of the frame that sounds at the time, from the cycle it is in now.
 std::uint32_t JackMidiClient::frameAt(double time) const {
     const double usecs = (time - state->clockOffset.load(std::memory_order_relaxed)) * 1e6;
@@ -505,6 +571,7 @@ bool JackMidiClient::write(int slot, const std::uint8_t* bytes, int count, std::
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&record), sizeof record);
     if (addsStart) jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&MidiOutputDriver::sysexStart), 1);
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+    if (frame) output->timedWritten += bytesOf(record);
     return true;
 }
 

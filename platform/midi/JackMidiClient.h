@@ -11,7 +11,8 @@
 // to the receivers. The process callback never allocates, locks or waits.
 // Input times are seconds on the program's clock (MidiClock), placed by JACK's
 // estimate of the cycle, or from the moment the callback runs when that
-// estimate has fallen behind.
+// estimate has fallen behind. A stopped song takes back what waits stamped:
+// the next cycle drops it, sending only its note-offs.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,10 @@ public:
     // One message at a frame of the server's frame counter; a frame already
     // past goes out at once.
     bool sendAtFrame(int slot, const std::uint8_t* bytes, int count, std::uint32_t frame);
+    // What the slot holds stamped and not yet written is dropped by the next
+    // cycle, but its note-offs, which that cycle writes at once; what is sent
+    // after this call is kept.
+    void dropAhead(int slot);
     // The frame JACK expects to sound at the time on the program's clock.
     std::uint32_t frameAt(double time) const;
     double getFrameRate() const;
