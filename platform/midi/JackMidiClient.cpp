@@ -1,5 +1,6 @@
 #include "platform/midi/JackMidiClient.h"
 
+#include "platform/midi/JackFrameQueue.h"
 #include "platform/midi/MidiClock.h"
 #include "platform/midi/MidiInputDriver.h"
 #include "platform/midi/MidiOutputDriver.h"
@@ -72,11 +73,21 @@ std::size_t discardWhole(jack_ringbuffer_t* ring) {
     return dropped;
 }
 
-// A note-off, or a note-on of velocity 0, which ends a note as well.
-bool isNoteOff(const std::uint8_t* bytes, std::size_t size) {
-    if (size != 3) return false;
-    const std::uint8_t kind = bytes[0] & 0xF0;
-    return kind == 0x80 || (kind == 0x90 && bytes[2] == 0);
+// The offset in a cycle of a frame, clamped to 0 when past; none when after the cycle.
+std::optional<jack_nframes_t> offsetInCycle(jack_nframes_t frame, jack_nframes_t first, jack_nframes_t frames) {
+    const auto offset = static_cast<std::int32_t>(frame - first);
+    if (offset >= static_cast<std::int32_t>(frames)) return std::nullopt;
+    return static_cast<jack_nframes_t>(std::max(offset, 0));
+}
+
+// Writes the message at the frame, never before the last one written. False when the buffer is full.
+bool writeAt(void* buffer, jack_nframes_t frame, const std::uint8_t* bytes, std::size_t size, jack_nframes_t& last) {
+    const jack_nframes_t at = std::max(last, frame);
+    jack_midi_data_t* data = jack_midi_event_reserve(buffer, at, size);
+    if (!data) return false;
+    std::memcpy(data, bytes, size);
+    last = at;
+    return true;
 }
 
 // One process cycle on the program's clock.
@@ -116,6 +127,10 @@ struct OutputSlot {
     std::uint64_t timedWritten { 0 };
     std::uint64_t timedRead { 0 };
     std::atomic<std::uint64_t> dropMark { 0 };
+    // Short stamped messages taken off the ring, in frame order, and the last
+    // mark applied to them; only the process callback uses them.
+    JackFrameQueue waiting;
+    std::uint64_t markApplied { 0 };
     // This cycle's thru messages in frame order; only the process callback uses them.
     std::array<ThruMessage, thruCapacity> thru {};
     int thruCount { 0 };
@@ -189,8 +204,9 @@ bool takeBackNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t& last, s
     const std::size_t shown = std::min<std::size_t>(head.record.size, sizeof head.bytes);
     jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&head), sizeof head.record + shown);
     taken = bytesOf(head.record);
-    jack_midi_data_t* data =
-        isNoteOff(head.bytes, head.record.size) ? jack_midi_event_reserve(buffer, last, head.record.size) : nullptr;
+    jack_midi_data_t* data = JackFrameQueue::isNoteOff(head.bytes, head.record.size)
+                                 ? jack_midi_event_reserve(buffer, last, head.record.size)
+                                 : nullptr;
     if (!data) {
         jack_ringbuffer_read_advance(ring, taken);
         return true;
@@ -205,9 +221,7 @@ bool takeBackNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t& last, s
 std::optional<jack_nframes_t> nextTimedOffset(jack_ringbuffer_t* ring, jack_nframes_t first, jack_nframes_t frames) {
     FrameRecord record;
     if (!peekWhole(ring, record)) return std::nullopt;
-    const auto offset = static_cast<std::int32_t>(record.frame - first);
-    if (offset >= static_cast<std::int32_t>(frames)) return std::nullopt;
-    return static_cast<jack_nframes_t>(std::max(offset, 0));
+    return offsetInCycle(record.frame, first, frames);
 }
 
 }  // namespace
@@ -236,6 +250,7 @@ struct JackMidiClient::State {
     void measureClockOffset();
     void writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames);
     void takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last);
+    void takeWaiting(OutputSlot& slot);
     bool readInput(InputSlot& slot, const Cycle& cycle);
     void routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes, std::size_t size);
     void runInputs();
@@ -307,23 +322,31 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, 
     if (!slot.open.load(std::memory_order_acquire)) {
         discardWhole(slot.immediate.get());
         slot.timedRead += discardWhole(slot.timed.get());
+        slot.waiting.clear();
         slot.thruCount = 0;
         return;
     }
     jack_nframes_t last = 0;
     while (writeNext(slot.immediate.get(), buffer, first, frames, false, last) > 0) { }
     takeBack(slot, buffer, last);
-    // Thru and timed messages merged by frame; a message that finds the buffer full is lost, as on a cable.
+    takeWaiting(slot);
+    // Thru, waiting and long timed messages merged by frame; a thru message
+    // that finds the buffer full is lost, as on a cable, the others wait.
     int thru = 0;
     for (;;) {
         const std::optional<jack_nframes_t> timed = nextTimedOffset(slot.timed.get(), first, frames);
-        if (thru < slot.thruCount && (!timed || slot.thru[thru].frame <= *timed)) {
+        const std::optional<jack_nframes_t> waiting =
+            slot.waiting.isEmpty() ? std::nullopt : offsetInCycle(slot.waiting.front().frame, first, frames);
+        if (thru < slot.thruCount && (!timed || slot.thru[thru].frame <= *timed) &&
+            (!waiting || slot.thru[thru].frame <= *waiting)) {
             const ThruMessage& message = slot.thru[thru++];
-            const jack_nframes_t frame = std::max(last, message.frame);
-            if (jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, message.size)) {
-                std::memcpy(data, message.bytes.data(), message.size);
-                last = frame;
-            }
+            writeAt(buffer, message.frame, message.bytes.data(), message.size, last);
+            continue;
+        }
+        if (waiting && (!timed || *waiting <= *timed)) {
+            const JackFrameQueue::Message& message = slot.waiting.front();
+            if (!writeAt(buffer, *waiting, message.bytes.data(), message.size, last)) break;
+            slot.waiting.popFront();
             continue;
         }
         if (!timed) break;
@@ -334,10 +357,33 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, 
     slot.thruCount = 0;
 }
 
+// Moves the short messages at the head of the timed ring into frame order,
+// up to the first long one.
+void JackMidiClient::State::takeWaiting(OutputSlot& slot) {
+    jack_ringbuffer_t* ring = slot.timed.get();
+    FrameRecord record;
+    while (!slot.waiting.isFull() && peekWhole(ring, record) && record.size <= JackFrameQueue::messageBytes) {
+        JackFrameQueue::Message message;
+        message.frame = record.frame;
+        message.size = record.size;
+        jack_ringbuffer_read_advance(ring, sizeof record);
+        jack_ringbuffer_read(ring, reinterpret_cast<char*>(message.bytes.data()), record.size);
+        slot.timedRead += bytesOf(record);
+        message.readMark = slot.timedRead;
+        slot.waiting.insert(message);
+    }
+}
+
 // Up to the mark of the last dropAhead the timed ring holds what a stopped
 // song sent ahead: only its note-offs are still written, at once.
 void JackMidiClient::State::takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last) {
     const std::uint64_t mark = slot.dropMark.load(std::memory_order_acquire);
+    if (mark > slot.markApplied) {
+        slot.markApplied = mark;
+        slot.waiting.dropReadUpTo(mark, [&](const JackFrameQueue::Message& message) {
+            writeAt(buffer, last, message.bytes.data(), message.size, last);
+        });
+    }
     std::size_t taken = 0;
     while (slot.timedRead < mark && takeBackNext(slot.timed.get(), buffer, last, taken)) slot.timedRead += taken;
 }

@@ -4,8 +4,9 @@
 // client that the program may use gets a slot; opening a slot registers a port
 // of ours and connects it to the other client's port, closing disconnects it.
 // Output: messages stamped with a frame of the server wait in a lock-free ring
-// per slot until the process callback writes them at that frame (late ones at
-// the cycle's start, the order kept); a time on the program's clock becomes
+// per slot, short ones then in frame order whatever order they were sent in
+// (JackFrameQueue), until the process callback writes them at that frame (late
+// ones at the cycle's start); a time on the program's clock becomes
 // the frame JACK expects to sound at that time when it is sent. Input: the process callback copies every event with
 // the time of its frame into a ring per slot, and one input thread hands them
 // to the receivers. The process callback never allocates, locks or waits.

@@ -14,16 +14,19 @@
 #include "sync/SyncSendPorts.h"
 #include "sync/TMCLGenerator.h"
 #include "sync/TMTCGenerator.h"
+#include "sync/TMetronome.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackMidiPeer.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
+#include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -152,6 +155,98 @@ TEST_F(SyncJackPeerTest, StartAndTheClocksReachAJackClientOnTime) {
     }
     std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
     EXPECT_NEAR(gaps[gaps.size() / 2], 1000.0, 200.0);
+}
+
+// 240 BPM for two bars, then 300 BPM: seconds of a tick on that map.
+double tempoMapSeconds(double ticks) {
+    constexpr double changeTicks = 3840.0;
+    if (ticks <= changeTicks) return ticks / 480.0 * 60.0 / 240.0;
+    return 2.0 + (ticks - changeTicks) / 480.0 * 60.0 / 300.0;
+}
+
+// Where the song puts a message, in frames from the song's start, against
+// where it arrived; the largest distance over the messages.
+struct Placement {
+    double largest { 0.0 };
+    std::size_t at { 0 };
+    std::size_t count { 0 };
+
+    void check(std::uint32_t arrived, std::uint32_t startFrame, double songSeconds) {
+        const double expected = songSeconds * testsupport::JackServer::rate;
+        const double distance =
+            std::fabs(static_cast<double>(static_cast<std::int32_t>(arrived - startFrame)) - expected);
+        if (distance > largest) {
+            largest = distance;
+            at = count;
+        }
+        ++count;
+    }
+};
+
+// The metronome's MIDI click, the MIDI clock and the timecode over 16 bars with
+// a tempo change after two: each message arrives within one period of the
+// frame the tempo map gives it, counted from the song's start, as the notes
+// of the tracks do, however the server's frames run against the program's clock.
+TEST_F(SyncJackPeerTest, ClicksClocksAndQuarterFramesFallOnTheTempoMapsFrames) {
+    TTempoTrack* tempo = transport.getTempoTrack();
+    ASSERT_NE(tempo, nullptr);
+    tempo->setFixedMode(false);
+    ASSERT_TRUE(tempo->setTempoAt(0.0, 240.0f));
+    ASSERT_TRUE(tempo->insertStepTempo(300.0f, 3840.0));
+    ASSERT_NEAR(transport.ticksToSeconds(30720.0), tempoMapSeconds(30720.0), 1.0 / testsupport::JackServer::rate);
+
+    addGenerator<TMCLGenerator>(TMCLGenerator::sendPortsKey);
+    addGenerator<TMTCGenerator>(TMTCGenerator::sendPortsKey);
+    auto* metronome = new TMetronome();
+    studio->addDevice(metronome, 0);
+    metronome->release();
+    const char* section = metronome->getNameText().getChars();
+    studio->writeIntSetting(section, TMetronome::inPlayKey, 1);
+    studio->writeIntSetting(section, TMetronome::audioClickKey, 0);
+    PMidiDevice::storePort(section, PMidiDevice::outputDeviceKey, PMidiDevice::outputPortKey,
+                           jack->findInput(peer->inputPort().c_str()));
+    ASSERT_TRUE(metronome->activate());
+    FMessage on(TMetronome::activateMessage);
+    metronome->handleMessage(&on);
+    ASSERT_TRUE(metronome->isSwitchedOn());
+
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return transport.getRunState() == TGTransport::located; }, 10s, 20ms));
+    transport.start();
+    constexpr std::size_t sixteenBarsOfClocks = 16 * 1920 / 20;
+    std::vector<JackMidiPeer::Message> received;
+    const bool played = testsupport::waitUntil(
+        [&] {
+            for (auto& message : peer->received()) received.push_back(std::move(message));
+            return countOf(received, TMCLGenerator::timingClock) > sixteenBarsOfClocks;
+        },
+        90s, 20ms);
+    metronome->deactivate();
+    ASSERT_TRUE(played) << countOf(received, TMCLGenerator::timingClock) << " clocks";
+
+    const auto start = std::find_if(received.begin(), received.end(), [](const auto& message) {
+        return message.bytes == Bytes { TMCLGenerator::startMessage };
+    });
+    ASSERT_NE(start, received.end());
+    const std::uint32_t songStart = start->frame;
+    const double quarterFrameSeconds = 0.25 / transport.getFrameRate();
+    Placement clicks, clocks, quarterFrames;
+    // Messages of one frame may arrive in any order: each kind is counted from the first.
+    for (auto message = received.begin(); message != received.end(); ++message) {
+        const std::uint8_t status = message->bytes[0];
+        if (status == TMCLGenerator::timingClock && clocks.count <= sixteenBarsOfClocks)
+            clocks.check(message->frame, songStart, tempoMapSeconds(20.0 * clocks.count));
+        else if (status == TMTCGenerator::quarterFrameMessage)
+            quarterFrames.check(message->frame, songStart, quarterFrameSeconds * quarterFrames.count);
+        else if ((status & 0xF0) == 0x90 && message->bytes[2] > 0)
+            clicks.check(message->frame, songStart, tempoMapSeconds(480.0 * clicks.count));
+    }
+    EXPECT_GE(clicks.count, 64u);
+    EXPECT_GE(quarterFrames.count, 1000u);
+    const double period = testsupport::JackServer::period;
+    EXPECT_LE(clicks.largest, period) << "frames off the map at click " << clicks.at;
+    EXPECT_LE(clocks.largest, period) << "frames off the map at clock " << clocks.at;
+    EXPECT_LE(quarterFrames.largest, period) << "frames off the map at quarter frame " << quarterFrames.at;
 }
 
 // The generators stamp their messages up to 0.3 s ahead and the interface hands
