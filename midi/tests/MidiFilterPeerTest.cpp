@@ -203,7 +203,8 @@ TEST_F(MidiFilterPeer, EightTracksKeepTheirOrderInTheProjectAndTheExport) {
 }
 
 // Import then export: every note, controller, program change and tempo lands
-// on its own tick, whatever the file's division and tempo changes.
+// on its own tick, whatever the file's division and tempo changes, and every
+// tempo keeps its microseconds.
 TEST_F(MidiFilterPeer, ARoundTripMovesNoEventByATick) {
     struct Case {
         int division;
@@ -217,6 +218,8 @@ TEST_F(MidiFilterPeer, ARoundTripMovesNoEventByATick) {
         { 96, { { 0, 500000 }, { 193, 400000 } }, 37, 23 },
         { 480, { { 0, 600000 }, { 965, 400000 }, { 3001, 750000 } }, 241, 139 },
         { 960, { { 0, 500000 }, { 1922, 750000 } }, 482, 302 },
+        // Tempi of no whole number of microseconds in single precision keep their digits.
+        { 480, { { 0, 666666 }, { 1441, 333333 }, { 2883, 428571 }, { 3500, 857142 } }, 241, 139 },
     };
     for (const Case& item : cases) {
         SCOPED_TRACE("division " + std::to_string(item.division));
@@ -372,7 +375,7 @@ TEST_F(MidiFilterPeer, ARampIsWrittenInQuarterSteps) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("2, ", 0) == 0 && line.find("Tempo,") != std::string::npos) tempoTrack += line + "\n";
     const auto microseconds = [&](double tick) {
-        return std::to_string(static_cast<long>(std::trunc(60.0 / tempi->getTempoAt(tick) * 1e6)));
+        return std::to_string(std::lround(60.0 / tempi->getTempoAt(tick) * 1e6));
     };
     EXPECT_EQ(tempoTrack, "2, 0, Tempo, 500000\n2, 480, Tempo, " + microseconds(480) + "\n2, 960, Tempo, " +
                               microseconds(960) + "\n2, 1440, Tempo, " + microseconds(1440) +
