@@ -381,8 +381,8 @@ int PApplication::handleHelpAction(const CmText& name, bool perform) {
     return 1;
 }
 
-// The bundled help is copied into the application folder, where a help of the user's own
-// can take its place. The folder is not made for it: the program works in its application
+// The bundled help is copied into the application folder, and kept current there at each
+// start, where a help of the user's own can take its place. The folder is not made for it: the program works in its application
 // folder once that exists, and a first start keeps working where it was started, reading the
 // bundled help where it lies.
 void PApplication::loadOnlineHelp() {
@@ -397,12 +397,13 @@ void PApplication::loadOnlineHelp() {
         const bool folderExists = std::filesystem::is_directory(folder, error);
         for (const char* bundled : bundledHelpFolders) {
             const std::filesystem::path source = programFolder / bundled;
-            if (folderExists) {
-                if (UOnlineHelp::installDefaultHelp(folder, source.string())) break;
-            } else if (std::filesystem::exists(source / UOnlineHelp::mapFileName, error)) {
+            if (!std::filesystem::exists(source / UOnlineHelp::mapFileName, error)) continue;
+            if (!folderExists) {
                 UOnlineHelp::loadFrom(source.string());
                 return;
             }
+            UOnlineHelp::installDefaultHelp(folder, source.string());
+            break;
         }
     }
     UOnlineHelp::load();

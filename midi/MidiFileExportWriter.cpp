@@ -17,6 +17,19 @@ namespace {
 
 constexpr std::int16_t fileFormat { 1 };
 
+// The MIDI track events of a track list in order, those of its folder tracks
+// in their place; a muted folder mutes what it holds.
+void gatherPlayable(const MDataNode* node, std::vector<MMidiTrackEvent*>& tracks) {
+    for (int at = 0; node && at < node->getEventCount(); ++at) {
+        MEvent* event = node->getEventAt(at);
+        if (!event->isPlayable()) continue;
+        if (event->isKindOf("MMidiTrackEvent"))
+            tracks.push_back(static_cast<MMidiTrackEvent*>(event));
+        else if (event->isTrack())
+            gatherPlayable(event->getNode(), tracks);
+    }
+}
+
 }  // namespace
 
 MidiFileExportWriter::MidiFileExportWriter(FStream* stream, MRoot* root) : MidiFileWriter(stream), root(root) {
@@ -24,12 +37,7 @@ MidiFileExportWriter::MidiFileExportWriter(FStream* stream, MRoot* root) : MidiF
 
 std::vector<MMidiTrackEvent*> MidiFileExportWriter::playableTracks(const MRoot* root) {
     std::vector<MMidiTrackEvent*> tracks;
-    const MDataNode* node = root ? root->getNode() : nullptr;
-    for (int at = 0; node && at < node->getEventCount(); ++at) {
-        MEvent* event = node->getEventAt(at);
-        if (event->isKindOf("MMidiTrackEvent") && event->isPlayable())
-            tracks.push_back(static_cast<MMidiTrackEvent*>(event));
-    }
+    gatherPlayable(root ? root->getNode() : nullptr, tracks);
     return tracks;
 }
 
@@ -92,6 +100,7 @@ bool MidiFileExportWriter::writeMidiTrack(MMidiTrackEvent* trackEvent) {
     if (collector.getQueue().empty()) return true;
     const CmText* name = trackEvent->getName();
     if (!beginTrack(name ? name->getChars() : nullptr)) return false;
+    if (!writeBankAndProgram(*trackEvent, collector)) return false;
     for (const FSharedHolder<PMidiEvent>& message : collector.getQueue()) {
         const std::int64_t time = ticksOf(message->getStart());
         if (message->getType() != PMidiEvent::sysexType) {
@@ -112,6 +121,32 @@ bool MidiFileExportWriter::writeMidiTrack(MMidiTrackEvent* trackEvent) {
         }
     }
     return endTrack();
+}
+
+// What the track sends its output when it starts playing, as the track sends
+// it without an instrument: bank select (least significant byte first), then
+// the program, on the track's channel or that of its first channel message.
+bool MidiFileExportWriter::writeBankAndProgram(const MMidiTrackEvent& trackEvent,
+                                               const MMidiWriteCollector& collector) {
+    const int bank = trackEvent.getBank();
+    const int program = trackEvent.getProgram();
+    if (bank < 0 && program < 0) return true;
+    int channel = trackEvent.getChannel();
+    for (std::size_t at = 0; channel < 0 && at < collector.getQueue().size(); ++at)
+        if (collector.getQueue()[at]->getType() < PMidiEvent::firstSystemType)
+            channel = collector.getQueue()[at]->getChannel();
+    const auto status = [&](std::uint8_t type) {
+        return static_cast<std::uint8_t>(type | (std::max(channel, 0) & PMidiEvent::channelMask));
+    };
+    if (bank >= 0) {
+        if (!writeChannelEvent(0, status(PMidiEvent::controllerType), PMidiEvent::bankSelectLsbController,
+                               static_cast<std::uint8_t>(bank & PMidiEvent::dataMask)) ||
+            !writeChannelEvent(0, status(PMidiEvent::controllerType), PMidiEvent::bankSelectController,
+                               static_cast<std::uint8_t>((bank >> 7) & PMidiEvent::dataMask)))
+            return false;
+    }
+    return program < 0 || writeChannelEvent(0, status(PMidiEvent::programChangeType),
+                                            static_cast<std::uint8_t>(program & PMidiEvent::dataMask), 0);
 }
 
 std::int64_t MidiFileExportWriter::ticksOf(double seconds) const {

@@ -3,13 +3,15 @@
 // Writes a project's MIDI tracks as a format 1 Standard MIDI File at 480
 // ticks per quarter note: a master track with the tempo and the time
 // signatures (a tempo track of its own when the meter changes and the tempo
-// varies), then one track chunk per playable MIDI track that plays anything.
+// varies), then one track chunk per playable MIDI track that plays anything,
+// folder tracks' own included, opening with the track's bank and program.
 
 #include "midi/smf/MidiFileWriter.h"
 
 #include <vector>
 
 class MMidiTrackEvent;
+class MMidiWriteCollector;
 class MRoot;
 
 class MidiFileExportWriter : public MidiFileWriter {
@@ -26,7 +28,8 @@ public:
 
     // False without a playable MIDI track or when a write fails.
     bool write();
-    // The project's MIDI track events that are not muted, in track order.
+    // The project's MIDI track events that are not muted, in track order, those
+    // inside folder tracks in their place.
     static std::vector<MMidiTrackEvent*> playableTracks(const MRoot* root);
 
 private:
@@ -35,6 +38,7 @@ private:
     bool writeMasterTrack(double secondsPerQuarter);
     bool writeTempoChanges();
     bool writeMidiTrack(MMidiTrackEvent* trackEvent);
+    bool writeBankAndProgram(const MMidiTrackEvent& trackEvent, const MMidiWriteCollector& collector);
     std::int64_t ticksOf(double seconds) const;
 
     MRoot* root { nullptr };

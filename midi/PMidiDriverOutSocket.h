@@ -25,6 +25,7 @@ class PMidiDriverOutSocket : public PMidiOutSocket {
     bool close() override;
     void send(PMidiEvent* item) override { sender.send(item); }
     void flush() override { sender.flush(); }
+    void dropAhead() override { sender.dropAhead(); }
     // The base push, then a wake-up of the output thread with the item's start.
     bool pushData(CmObject* item) override;
 

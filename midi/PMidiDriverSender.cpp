@@ -58,3 +58,7 @@ void PMidiDriverSender::forOne(const PMidiEvent* item, MessageSink sink, void* c
 void PMidiDriverSender::flush() {
     if (driver) driver->flush();
 }
+
+void PMidiDriverSender::dropAhead() {
+    if (driver) driver->dropAhead();
+}

@@ -20,6 +20,7 @@ public:
 
     void send(PMidiEvent* item) override;
     void flush() override;
+    void dropAhead() override;
 
     // Every message the item puts on the wire, in order: its short message,
     // its whole system-exclusive message, or those of each item of a string.

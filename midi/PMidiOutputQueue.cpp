@@ -85,6 +85,8 @@ void PMidiOutputQueue::sendFlushedNoteOff(PMidiEvent* item, double time) {
 
 void PMidiOutputQueue::flushNoteOffs() {
     FLockHolder hold(lock);
+    // Under the lock, so that nothing is handed on between the two.
+    sender.dropAhead();
     const double time = lastSentTime + flushDelay;
     for (PEvent* event = queue.firstEvent(); event;) {
         auto* item = static_cast<PMidiEvent*>(event);

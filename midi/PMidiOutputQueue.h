@@ -39,7 +39,8 @@ public:
     // Sends every item that starts strictly before the time; answers the start
     // of the first item left, or nothingPending. Takes no lock when empty.
     double processDue(double time);
-    // Sends every queued note-off at once (stamped lastSentTime + 0.1) and drops the rest.
+    // Sends every queued note-off at once (stamped lastSentTime + 0.1) and drops
+    // the rest, with what the sender handed on ahead and has not sent yet.
     void flushNoteOffs();
     // Drops the items of one producer (every item for none), sending its note-offs at once.
     void removeQueued(const void* source);

@@ -11,4 +11,7 @@ public:
     virtual void send(PMidiEvent* item) = 0;
     // Hands on what send buffered.
     virtual void flush() = 0;
+    // Takes back what send handed on ahead of its time and the port has not
+    // sent yet, but for its note-offs, which go at once.
+    virtual void dropAhead() { }
 };

@@ -131,11 +131,12 @@ double TMCLGenerator::referenceTimeOf(const TGTransport& transport, double ticks
     return transport.toReferenceTime(transport.ticksToSeconds(ticks));
 }
 
-void TMCLGenerator::send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, double time) {
+void TMCLGenerator::send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, double time, double songSeconds) {
     PPort* output = getOutput(0);
     if (!output) return;
     auto* event = new PMidiEvent(status, data1, data2);
     event->setStart(time);
+    if (time >= 0.0) event->setSongTime(songSeconds);
     output->deliver(event);
     event->release();
 }
@@ -146,7 +147,8 @@ void TMCLGenerator::tick(bool first) {
     const double now = transport->getClockNow();
     if (first) {
         const bool fromTheTop = nextClockPosition == 0.0 || isAlwaysStart();
-        send(fromTheTop ? startMessage : continueMessage, 0, 0, referenceTimeOf(*transport, nextClockPosition));
+        send(fromTheTop ? startMessage : continueMessage, 0, 0, referenceTimeOf(*transport, nextClockPosition),
+             transport->ticksToSeconds(nextClockPosition));
     }
     double due = referenceTimeOf(*transport, nextClockPosition);
     if (due < now - catchUpLimit) {
@@ -157,7 +159,7 @@ void TMCLGenerator::tick(bool first) {
         due = referenceTimeOf(*transport, nextClockPosition);
     }
     while (due <= now + lookAhead) {
-        send(timingClock, 0, 0, due);
+        send(timingClock, 0, 0, due, transport->ticksToSeconds(nextClockPosition));
         nextClockPosition += ticksPerClock;
         due = referenceTimeOf(*transport, nextClockPosition);
     }

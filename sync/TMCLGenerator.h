@@ -91,7 +91,10 @@ private:
     };
 
     void tick(bool first);
-    void send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, double time);
+    // A message due at the reference time (negative: now). One placed on the
+    // song carries its song time too, so that a driver that counts the song
+    // in its own frames puts it where the tempo map does, as the notes are.
+    void send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2, double time, double songSeconds = -1.0);
     double referenceTimeOf(const TGTransport& transport, double ticks) const;
     bool isOffline() const { return listener.playMode == 1; }
 

@@ -174,11 +174,12 @@ TMTCGenerator::FullFrame TMTCGenerator::anchor(const TGTransport& transport, dou
                        0xF7 };
 }
 
-void TMTCGenerator::send(std::uint8_t status, std::uint8_t data1, double time) {
+void TMTCGenerator::send(std::uint8_t status, std::uint8_t data1, double time, double songSeconds) {
     PPort* output = getOutput(0);
     if (!output) return;
     auto* event = new PMidiEvent(status, data1, 0);
     event->setStart(time);
+    event->setSongTime(songSeconds);
     output->deliver(event);
     event->release();
 }
@@ -197,10 +198,10 @@ void TMTCGenerator::tick() {
     std::lock_guard<std::mutex> holder(counterLock);
     const double now = transport->getClockNow();
     const double offset = transport->getDisplayOffset().getValueIn(TTimeDomain::secondsDomain);
-    auto dueOf = [&] {
-        return transport->toReferenceTime(TTime(domain, quarterFrameTime).getValueIn(TTimeDomain::secondsDomain) -
-                                          offset);
+    auto songSecondsOf = [&] {
+        return TTime(domain, quarterFrameTime).getValueIn(TTimeDomain::secondsDomain) - offset;
     };
+    auto dueOf = [&] { return transport->toReferenceTime(songSecondsOf()); };
     double due = dueOf();
     if (due < now - catchUpLimit) {
         // The time line moved under the running timecode: go on from now
@@ -209,7 +210,7 @@ void TMTCGenerator::tick() {
         due = dueOf();
     }
     while (due <= now + lookAhead) {
-        send(quarterFrameMessage, counters.quarterFrameData(kind), due);
+        send(quarterFrameMessage, counters.quarterFrameData(kind), due, songSecondsOf());
         counters.advance();
         quarterFrameTime += 0.25;
         due = dueOf();

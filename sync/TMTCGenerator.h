@@ -99,7 +99,9 @@ private:
     void tick();
     // Under the lock: the counters and quarter-frame time at a song time; answers the full frame.
     FullFrame anchor(const TGTransport& transport, double songSeconds);
-    void send(std::uint8_t status, std::uint8_t data1, double time);
+    // A quarter frame due at the reference time of the song time, which it
+    // carries for drivers that count the song in frames of their own.
+    void send(std::uint8_t status, std::uint8_t data1, double time, double songSeconds);
     void sendFullFrame(const FullFrame& bytes);
     bool isOffline() const { return listener.playMode == 1; }
 

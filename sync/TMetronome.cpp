@@ -227,6 +227,9 @@ void TMetronome::playClick(const TGTransport& transport, double time, bool high,
             static_cast<std::uint8_t>((high ? settings.highNote : settings.lowNote) & PMidiEvent::dataMask),
             static_cast<std::uint8_t>((high ? settings.highVelocity : settings.lowVelocity) & PMidiEvent::dataMask));
         note->setStart(reference);
+        // Placed on the song like the notes of the tracks, so that a driver
+        // counting the song in its own frames keeps the clicks on the tempo map.
+        if (!inStop) note->setSongTime(time);
         note->setLength(noteLength);
         output->deliver(note);
         note->release();

@@ -18,7 +18,6 @@
 #include "midi/PMidiDevice.h"
 #include "midi/editors/PMidiPortSelector.h"
 #include "storage/FDefaultPool.h"
-#include "storage/FDefaults.h"
 #include "sync/SyncSendPorts.h"
 #include "transport/TransportDevice.h"
 #include "zspdll/VE.h"
@@ -309,15 +308,23 @@ void TSyncDialog::open() {
     dialog->run();
 }
 
+// Key by key: the section is shared with the clock generators and the
+// transport's own settings, which may be stored before this hook runs, and a
+// first start must still find the synchronisation's defaults.
 bool TSyncDialog::storeFirstDefaults() {
     FDefaultPool* defaults = FDefaultPool::getGlobal();
     if (!defaults) return true;
-    FDefaults* found = defaults->getSection(section, 0);
-    if (!found || !found->isEmpty()) return true;
-    defaults->setString(section, timecodeSourceKey, syncSourceDevices[0]);
-    defaults->setString(section, machineControlKey, syncMachineDevices[0]);
-    defaults->setInt(section, dropOutFramesKey, syncFirstDropOut);
-    defaults->setInt(section, lockFramesKey, syncFirstLock);
-    defaults->setInt(section, ignoreHoursKey, 1);
+    const auto storeText = [&](const char* key, const char* text) {
+        if (!defaults->findString(section, key)) defaults->setString(section, key, text);
+    };
+    const auto storeInt = [&](const char* key, std::int32_t value) {
+        std::int32_t stored = 0;
+        if (!defaults->readInt(section, key, stored)) defaults->setInt(section, key, value);
+    };
+    storeText(timecodeSourceKey, syncSourceDevices[0]);
+    storeText(machineControlKey, syncMachineDevices[0]);
+    storeInt(dropOutFramesKey, syncFirstDropOut);
+    storeInt(lockFramesKey, syncFirstLock);
+    storeInt(ignoreHoursKey, 1);
     return true;
 }

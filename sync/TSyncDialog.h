@@ -70,7 +70,7 @@ class TSyncDialog : public UModalDialog {
 
     // Built, run modally and released (the transport device's "Sync Setup").
     static void open();
-    // The start-up hook: the first defaults when the section is empty.
+    // The start-up hook: the first defaults of the keys the section lacks.
     static bool storeFirstDefaults();
 
 private:

@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "collect/FTerminator.h"
 #include "gui/application/UController.h"
+#include "gui/application/UHelpInstaller.h"
 #include "gui/windows/UAlert.h"
 #include "platform/process/ProcessLauncher.h"
 #include "storage/FNPath.h"
@@ -310,12 +311,6 @@ bool UOnlineHelp::showTopic(const char* name) {
 }
 
 bool UOnlineHelp::installDefaultHelp(const std::string& applicationFolder, const std::string& source) {
-    namespace fs = std::filesystem;
-    const fs::path target = fs::path(applicationFolder) / folderName;
-    std::error_code error;
-    if (fs::exists(target / mapFileName, error)) return true;
-    if (source.empty() || !fs::exists(fs::path(source) / mapFileName, error)) return false;
-    fs::create_directories(target, error);
-    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
-    return !error && fs::exists(target / mapFileName, error);
+    UHelpInstaller installer((std::filesystem::path(applicationFolder) / folderName).string(), source);
+    return installer.install(mapFileName);
 }

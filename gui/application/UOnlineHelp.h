@@ -42,8 +42,9 @@ class UOnlineHelp : public FShared {
     static void unload();
     // Shows the topic's page; false when there is nothing to show.
     static bool showTopic(const char* name);
-    // Copies the map and pages of source into the application folder's help
-    // folder when that has no map yet; true when a map is there afterwards.
+    // Brings the application folder's help folder up to the map and pages of
+    // source, leaving what the user changed (UHelpInstaller); true when a map
+    // is there afterwards.
     static bool installDefaultHelp(const std::string& applicationFolder, const std::string& source);
 
     // Reads a map's text into this object; false when a value held a second ":".

@@ -192,3 +192,44 @@ TEST(UOnlineHelpInstallTest, TheBundledHelpIsCopiedOnlyWhereThereIsNoMap) {
     EXPECT_TRUE(UOnlineHelp::installDefaultHelp(application.getPath(), source.getPath()));
     EXPECT_EQ(testsupport::contentsOf(application.file("Help/help map.txt")), "<Own>\n") << "the user's map stays";
 }
+
+// A help folder installed before takes the pages and topics a newer program
+// brings, while the pages the user changed since, and files that came from
+// elsewhere, stay as they are.
+TEST(UOnlineHelpInstallTest, AnInstalledHelpIsRefreshedButKeepsWhatTheUserChanged) {
+    testsupport::TemporaryFolder source;
+    testsupport::TemporaryFolder application;
+    std::filesystem::create_directories(source.file("Tarvex"));
+    std::filesystem::create_directories(application.file("Help/Tarvex"));
+    testsupport::writeFile(source.file(UOnlineHelp::mapFileName), "<Tarvex>\na: a.html\n");
+    testsupport::writeFile(source.file("Tarvex/a.html"), "A1");
+    testsupport::writeFile(source.file("Tarvex/b.html"), "B1");
+    testsupport::writeFile(source.file("Tarvex/d.html"), "D1");
+    testsupport::writeFile(application.file("Help/Tarvex/d.html"), "theirs");
+    ASSERT_TRUE(UOnlineHelp::installDefaultHelp(application.getPath(), source.getPath()));
+    testsupport::writeFile(application.file("Help/Tarvex/b.html"), "mine");
+
+    testsupport::writeFile(source.file(UOnlineHelp::mapFileName), "<Tarvex>\na: a.html\nc: c.html\n");
+    testsupport::writeFile(source.file("Tarvex/a.html"), "A2");
+    testsupport::writeFile(source.file("Tarvex/b.html"), "B2");
+    testsupport::writeFile(source.file("Tarvex/c.html"), "C2");
+    testsupport::writeFile(source.file("Tarvex/d.html"), "D2");
+    ASSERT_TRUE(UOnlineHelp::installDefaultHelp(application.getPath(), source.getPath()));
+    const struct {
+        const char* page;
+        const char* contents;
+    } expected[] = {
+        { "Help/help map.txt", "<Tarvex>\na: a.html\nc: c.html\n" },
+        { "Help/Tarvex/a.html", "A2" },
+        { "Help/Tarvex/b.html", "mine" },
+        { "Help/Tarvex/c.html", "C2" },
+        { "Help/Tarvex/d.html", "theirs" },
+    };
+    for (const auto& item : expected)
+        EXPECT_EQ(testsupport::contentsOf(application.file(item.page)), item.contents) << item.page;
+
+    // The user's page stays the user's through later refreshes too.
+    testsupport::writeFile(source.file("Tarvex/b.html"), "B3");
+    ASSERT_TRUE(UOnlineHelp::installDefaultHelp(application.getPath(), source.getPath()));
+    EXPECT_EQ(testsupport::contentsOf(application.file("Help/Tarvex/b.html")), "mine");
+}

@@ -152,7 +152,9 @@ bool MidiFileWriter::writeBytes(const std::uint8_t* bytes, int count) {
 bool MidiFileWriter::writeTempo(std::int64_t time, double secondsPerQuarter) {
     std::uint32_t delta = 0;
     if (!takeDelta(time, delta)) return false;
-    const double microseconds = std::trunc(secondsPerQuarter * 1e6);
+    // Rounded, not cut: a tempo read from a file is held in single precision,
+    // and 666666 microseconds come back as 666665.97.
+    const double microseconds = std::round(secondsPerQuarter * 1e6);
     // Out of range both ways the nearest tempo the event can carry is written.
     const std::uint32_t stored = !(microseconds >= 1.0)        ? 1u
                                  : microseconds > largestTempo ? largestTempo

@@ -33,7 +33,7 @@ public:
     // Opens a system-exclusive event of count bytes, which writeBytes then delivers.
     bool writeSysexStart(std::int64_t time, int count);
     bool writeBytes(const std::uint8_t* bytes, int count);
-    // Stored as whole microseconds, kept within the 24 bits the event holds.
+    // Stored as the nearest whole microseconds, kept within the 24 bits the event holds.
     bool writeTempo(std::int64_t time, double secondsPerQuarter);
     // The denominator is a power of two (4 for quarters).
     bool writeTimeSignature(std::int64_t time, int numerator, int denominator);

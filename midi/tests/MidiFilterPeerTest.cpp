@@ -8,6 +8,8 @@
 #include "engine/MDataNode.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
+#include "engine/MTrackEvent.h"
+#include "engine/MTrackList.h"
 #include "graphed/GActionProcessor.h"
 #include "midi/MMidiFilter.h"
 #include "midi/MMidiNote.h"
@@ -143,15 +145,15 @@ protected:
         }
         return text.str();
     }
-    // A MIDI track of the project, counting in its bars, with one part from tick 0.
-    MMidiPartEvent* addTrack(const char* name) {
+    // A MIDI track of the project (or of a folder's list), counting in its bars, with one part from tick 0.
+    MMidiPartEvent* addTrack(const char* name, MDataNode* list = nullptr) {
         auto* track = static_cast<MMidiTrackEvent*>(MMidiTrackKind::createTrackType(root.get()));
         track->setName(name);
         auto* part = new MMidiPartEvent(name, track->getNode()->getTimeDomain());
         part->setStart(0.0);
         part->setLength(7680.0);
         static_cast<MListNode*>(track->getNode())->insertEvent(part);
-        static_cast<MListNode*>(tracks())->insertEvent(track);
+        static_cast<MListNode*>(list ? list : tracks())->insertEvent(track);
         return part;
     }
     static void addNote(MMidiPartEvent* part, double start, double length, int key, int velocity = 100) {
@@ -203,7 +205,8 @@ TEST_F(MidiFilterPeer, EightTracksKeepTheirOrderInTheProjectAndTheExport) {
 }
 
 // Import then export: every note, controller, program change and tempo lands
-// on its own tick, whatever the file's division and tempo changes.
+// on its own tick, whatever the file's division and tempo changes, and every
+// tempo keeps its microseconds.
 TEST_F(MidiFilterPeer, ARoundTripMovesNoEventByATick) {
     struct Case {
         int division;
@@ -217,6 +220,8 @@ TEST_F(MidiFilterPeer, ARoundTripMovesNoEventByATick) {
         { 96, { { 0, 500000 }, { 193, 400000 } }, 37, 23 },
         { 480, { { 0, 600000 }, { 965, 400000 }, { 3001, 750000 } }, 241, 139 },
         { 960, { { 0, 500000 }, { 1922, 750000 } }, 482, 302 },
+        // Tempi of no whole number of microseconds in single precision keep their digits.
+        { 480, { { 0, 666666 }, { 1441, 333333 }, { 2883, 428571 }, { 3500, 857142 } }, 241, 139 },
     };
     for (const Case& item : cases) {
         SCOPED_TRACE("division " + std::to_string(item.division));
@@ -334,6 +339,38 @@ TEST_F(MidiFilterPeer, RefusesSmpteAndZeroDivisions) {
     EXPECT_EQ(tracks()->getEventCount(), 0);
 }
 
+// A folder track's MIDI tracks are exported in their place (a muted folder's
+// are not), and a track's bank and program open its chunk as the track sends
+// them when it starts: bank select's low byte, its high byte, the program.
+TEST_F(MidiFilterPeer, FolderTracksAndEachTracksBankAndProgramAreExported) {
+    addNote(addTrack("Keys"), 0.0, 480.0, 60);
+    trackAt(0)->setBank(130);
+    trackAt(0)->setProgram(5);
+    const auto addFolder = [&](const char* name, bool muted) {
+        auto* list = new MTrackList(name);
+        auto* folder = new MTrackEvent(list, nullptr);
+        list->release();
+        folder->setMuted(muted);
+        static_cast<MListNode*>(tracks())->insertEvent(folder);
+        return folder->getNode();
+    };
+    addNote(addTrack("Inner", addFolder("Folder", false)), 480.0, 480.0, 62);
+    addNote(addTrack("Hidden", addFolder("Muted Folder", true)), 0.0, 480.0, 64);
+    addNote(addTrack("After"), 960.0, 480.0, 65);
+
+    const Bytes file = exportBytes();
+    ASSERT_FALSE(file.empty());
+    const std::string csv = midicsv(file);
+    EXPECT_NE(csv.find("2, 0, Title_t, \"Keys\"\n2, 0, Control_c, 0, 32, 2\n2, 0, Control_c, 0, 0, 1\n"
+                       "2, 0, Program_c, 0, 5\n2, 0, Note_on_c, 0, 60, 100"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("3, 0, Title_t, \"Inner\"\n3, 480, Note_on_c, 0, 62, 100"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("4, 0, Title_t, \"After\""), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("Hidden"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("0, 0, Header, 1, 4, 480"), std::string::npos) << "the header counts the tracks written";
+}
+
 TEST_F(MidiFilterPeer, AConstantTempoIsWrittenInTheMasterTrackOnly) {
     MMidiPartEvent* part = addTrack("Keys");
     addNote(part, 0.0, 480.0, 60);
@@ -372,7 +409,7 @@ TEST_F(MidiFilterPeer, ARampIsWrittenInQuarterSteps) {
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("2, ", 0) == 0 && line.find("Tempo,") != std::string::npos) tempoTrack += line + "\n";
     const auto microseconds = [&](double tick) {
-        return std::to_string(static_cast<long>(std::trunc(60.0 / tempi->getTempoAt(tick) * 1e6)));
+        return std::to_string(std::lround(60.0 / tempi->getTempoAt(tick) * 1e6));
     };
     EXPECT_EQ(tempoTrack, "2, 0, Tempo, 500000\n2, 480, Tempo, " + microseconds(480) + "\n2, 960, Tempo, " +
                               microseconds(960) + "\n2, 1440, Tempo, " + microseconds(1440) +

@@ -1,5 +1,6 @@
 #include "platform/midi/JackMidiClient.h"
 
+#include "platform/midi/JackFrameQueue.h"
 #include "platform/midi/MidiClock.h"
 #include "platform/midi/MidiInputDriver.h"
 #include "platform/midi/MidiOutputDriver.h"
@@ -57,10 +58,36 @@ bool peekWhole(jack_ringbuffer_t* ring, Header& record) {
     return jack_ringbuffer_read_space(ring) >= sizeof record + record.size;
 }
 
-// Drops whole records only: a producer may be writing the next one.
-void discardWhole(jack_ringbuffer_t* ring) {
+std::size_t bytesOf(const FrameRecord& record) {
+    return sizeof record + record.size;
+}
+
+// Drops whole records only: a producer may be writing the next one. Answers the bytes dropped.
+std::size_t discardWhole(jack_ringbuffer_t* ring) {
+    std::size_t dropped = 0;
     FrameRecord record;
-    while (peekWhole(ring, record)) jack_ringbuffer_read_advance(ring, sizeof record + record.size);
+    while (peekWhole(ring, record)) {
+        jack_ringbuffer_read_advance(ring, bytesOf(record));
+        dropped += bytesOf(record);
+    }
+    return dropped;
+}
+
+// The offset in a cycle of a frame, clamped to 0 when past; none when after the cycle.
+std::optional<jack_nframes_t> offsetInCycle(jack_nframes_t frame, jack_nframes_t first, jack_nframes_t frames) {
+    const auto offset = static_cast<std::int32_t>(frame - first);
+    if (offset >= static_cast<std::int32_t>(frames)) return std::nullopt;
+    return static_cast<jack_nframes_t>(std::max(offset, 0));
+}
+
+// Writes the message at the frame, never before the last one written. False when the buffer is full.
+bool writeAt(void* buffer, jack_nframes_t frame, const std::uint8_t* bytes, std::size_t size, jack_nframes_t& last) {
+    const jack_nframes_t at = std::max(last, frame);
+    jack_midi_data_t* data = jack_midi_event_reserve(buffer, at, size);
+    if (!data) return false;
+    std::memcpy(data, bytes, size);
+    last = at;
+    return true;
 }
 
 // One process cycle on the program's clock.
@@ -94,6 +121,16 @@ struct OutputSlot {
     Ring timed { makeRing() };
     // The rings take one producer at a time.
     std::mutex producerLock;
+    // Bytes ever written to the timed ring (under the producer lock) and read
+    // from it (only by the process callback): the records before the mark
+    // count were sent before the last dropAhead and are taken back.
+    std::uint64_t timedWritten { 0 };
+    std::uint64_t timedRead { 0 };
+    std::atomic<std::uint64_t> dropMark { 0 };
+    // Short stamped messages taken off the ring, in frame order, and the last
+    // mark applied to them; only the process callback uses them.
+    JackFrameQueue waiting;
+    std::uint64_t markApplied { 0 };
     // This cycle's thru messages in frame order; only the process callback uses them.
     std::array<ThruMessage, thruCapacity> thru {};
     int thruCount { 0 };
@@ -135,22 +172,47 @@ int channelMessageLength(std::uint8_t status) {
 // the last one written when not timed, else at its frame if that falls before
 // the cycle ends, never before the last one (a late message goes at once).
 // Frame counters wrap, so frames are compared by their signed distance. False
-// when nothing was written (nothing due, or the buffer is full and the message waits).
-bool writeNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t first, jack_nframes_t frames, bool timed,
-               jack_nframes_t& last) {
+// when nothing was written (nothing due, or the buffer is full and the message
+// waits); else the bytes taken from the ring.
+std::size_t writeNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t first, jack_nframes_t frames, bool timed,
+                      jack_nframes_t& last) {
     FrameRecord record;
-    if (!peekWhole(ring, record)) return false;
+    if (!peekWhole(ring, record)) return 0;
     jack_nframes_t frame = last;
     if (timed) {
         const auto offset = static_cast<std::int32_t>(record.frame - first);
-        if (offset >= static_cast<std::int32_t>(frames)) return false;
+        if (offset >= static_cast<std::int32_t>(frames)) return 0;
         frame = std::max(last, static_cast<jack_nframes_t>(std::max(offset, 0)));
     }
     jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, record.size);
-    if (!data) return false;
+    if (!data) return 0;
     jack_ringbuffer_read_advance(ring, sizeof record);
     jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), record.size);
     last = frame;
+    return bytesOf(record);
+}
+
+// Takes the ring's first record off, writing it at the frame after the last
+// one written when it ends a note (a full buffer loses it); false when no
+// whole record waits.
+bool takeBackNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t& last, std::size_t& taken) {
+    struct Head {
+        FrameRecord record;
+        std::uint8_t bytes[3];
+    } head {};
+    if (!peekWhole(ring, head.record)) return false;
+    const std::size_t shown = std::min<std::size_t>(head.record.size, sizeof head.bytes);
+    jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&head), sizeof head.record + shown);
+    taken = bytesOf(head.record);
+    jack_midi_data_t* data = JackFrameQueue::isNoteOff(head.bytes, head.record.size)
+                                 ? jack_midi_event_reserve(buffer, last, head.record.size)
+                                 : nullptr;
+    if (!data) {
+        jack_ringbuffer_read_advance(ring, taken);
+        return true;
+    }
+    jack_ringbuffer_read_advance(ring, sizeof head.record);
+    jack_ringbuffer_read(ring, reinterpret_cast<char*>(data), head.record.size);
     return true;
 }
 
@@ -159,9 +221,7 @@ bool writeNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t first, jack
 std::optional<jack_nframes_t> nextTimedOffset(jack_ringbuffer_t* ring, jack_nframes_t first, jack_nframes_t frames) {
     FrameRecord record;
     if (!peekWhole(ring, record)) return std::nullopt;
-    const auto offset = static_cast<std::int32_t>(record.frame - first);
-    if (offset >= static_cast<std::int32_t>(frames)) return std::nullopt;
-    return static_cast<jack_nframes_t>(std::max(offset, 0));
+    return offsetInCycle(record.frame, first, frames);
 }
 
 }  // namespace
@@ -189,6 +249,8 @@ struct JackMidiClient::State {
     Cycle currentCycle(jack_nframes_t frames) const;
     void measureClockOffset();
     void writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames);
+    void takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last);
+    void takeWaiting(OutputSlot& slot);
     bool readInput(InputSlot& slot, const Cycle& cycle);
     void routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes, std::size_t size);
     void runInputs();
@@ -259,28 +321,71 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, 
     jack_midi_clear_buffer(buffer);
     if (!slot.open.load(std::memory_order_acquire)) {
         discardWhole(slot.immediate.get());
-        discardWhole(slot.timed.get());
+        slot.timedRead += discardWhole(slot.timed.get());
+        slot.waiting.clear();
         slot.thruCount = 0;
         return;
     }
     jack_nframes_t last = 0;
-    while (writeNext(slot.immediate.get(), buffer, first, frames, false, last)) { }
-    // Thru and timed messages merged by frame; a message that finds the buffer full is lost, as on a cable.
+    while (writeNext(slot.immediate.get(), buffer, first, frames, false, last) > 0) { }
+    takeBack(slot, buffer, last);
+    takeWaiting(slot);
+    // Thru, waiting and long timed messages merged by frame; a thru message
+    // that finds the buffer full is lost, as on a cable, the others wait.
     int thru = 0;
     for (;;) {
         const std::optional<jack_nframes_t> timed = nextTimedOffset(slot.timed.get(), first, frames);
-        if (thru < slot.thruCount && (!timed || slot.thru[thru].frame <= *timed)) {
+        const std::optional<jack_nframes_t> waiting =
+            slot.waiting.isEmpty() ? std::nullopt : offsetInCycle(slot.waiting.front().frame, first, frames);
+        if (thru < slot.thruCount && (!timed || slot.thru[thru].frame <= *timed) &&
+            (!waiting || slot.thru[thru].frame <= *waiting)) {
             const ThruMessage& message = slot.thru[thru++];
-            const jack_nframes_t frame = std::max(last, message.frame);
-            if (jack_midi_data_t* data = jack_midi_event_reserve(buffer, frame, message.size)) {
-                std::memcpy(data, message.bytes.data(), message.size);
-                last = frame;
-            }
+            writeAt(buffer, message.frame, message.bytes.data(), message.size, last);
             continue;
         }
-        if (!timed || !writeNext(slot.timed.get(), buffer, first, frames, true, last)) break;
+        if (waiting && (!timed || *waiting <= *timed)) {
+            const JackFrameQueue::Message& message = slot.waiting.front();
+            if (!writeAt(buffer, *waiting, message.bytes.data(), message.size, last)) break;
+            slot.waiting.popFront();
+            continue;
+        }
+        if (!timed) break;
+        const std::size_t written = writeNext(slot.timed.get(), buffer, first, frames, true, last);
+        if (written == 0) break;
+        slot.timedRead += written;
     }
     slot.thruCount = 0;
+}
+
+// Moves the short messages at the head of the timed ring into frame order,
+// up to the first long one.
+void JackMidiClient::State::takeWaiting(OutputSlot& slot) {
+    jack_ringbuffer_t* ring = slot.timed.get();
+    FrameRecord record;
+    while (!slot.waiting.isFull() && peekWhole(ring, record) && record.size <= JackFrameQueue::messageBytes) {
+        JackFrameQueue::Message message;
+        message.frame = record.frame;
+        message.size = record.size;
+        jack_ringbuffer_read_advance(ring, sizeof record);
+        jack_ringbuffer_read(ring, reinterpret_cast<char*>(message.bytes.data()), record.size);
+        slot.timedRead += bytesOf(record);
+        message.readMark = slot.timedRead;
+        slot.waiting.insert(message);
+    }
+}
+
+// Up to the mark of the last dropAhead the timed ring holds what a stopped
+// song sent ahead: only its note-offs are still written, at once.
+void JackMidiClient::State::takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last) {
+    const std::uint64_t mark = slot.dropMark.load(std::memory_order_acquire);
+    if (mark > slot.markApplied) {
+        slot.markApplied = mark;
+        slot.waiting.dropReadUpTo(mark, [&](const JackFrameQueue::Message& message) {
+            writeAt(buffer, last, message.bytes.data(), message.size, last);
+        });
+    }
+    std::size_t taken = 0;
+    while (slot.timedRead < mark && takeBackNext(slot.timed.get(), buffer, last, taken)) slot.timedRead += taken;
 }
 
 void JackMidiClient::State::routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes,
@@ -484,6 +589,13 @@ bool JackMidiClient::sendAtFrame(int slot, const std::uint8_t* bytes, int count,
     return write(slot, bytes, count, frame);
 }
 
+void JackMidiClient::dropAhead(int slot) {
+    OutputSlot* output = state->output(slot);
+    if (!output) return;
+    std::lock_guard<std::mutex> hold(output->producerLock);
+    output->dropMark.store(output->timedWritten, std::memory_order_release);
+}
+
 // JACK's estimate of the frame that sounds at the time, from the cycle it is in now.
 std::uint32_t JackMidiClient::frameAt(double time) const {
     const double usecs = (time - state->clockOffset.load(std::memory_order_relaxed)) * 1e6;
@@ -505,6 +617,7 @@ bool JackMidiClient::write(int slot, const std::uint8_t* bytes, int count, std::
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&record), sizeof record);
     if (addsStart) jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&MidiOutputDriver::sysexStart), 1);
     jack_ringbuffer_write(ring, reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+    if (frame) output->timedWritten += bytesOf(record);
     return true;
 }
 

@@ -4,14 +4,16 @@
 // client that the program may use gets a slot; opening a slot registers a port
 // of ours and connects it to the other client's port, closing disconnects it.
 // Output: messages stamped with a frame of the server wait in a lock-free ring
-// per slot until the process callback writes them at that frame (late ones at
-// the cycle's start, the order kept); a time on the program's clock becomes
+// per slot, short ones then in frame order whatever order they were sent in
+// (JackFrameQueue), until the process callback writes them at that frame (late
+// ones at the cycle's start); a time on the program's clock becomes
 // the frame JACK expects to sound at that time when it is sent. Input: the process callback copies every event with
 // the time of its frame into a ring per slot, and one input thread hands them
 // to the receivers. The process callback never allocates, locks or waits.
 // Input times are seconds on the program's clock (MidiClock), placed by JACK's
 // estimate of the cycle, or from the moment the callback runs when that
-// estimate has fallen behind.
+// estimate has fallen behind. A stopped song takes back what waits stamped:
+// the next cycle drops it, sending only its note-offs.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,10 @@ public:
     // One message at a frame of the server's frame counter; a frame already
     // past goes out at once.
     bool sendAtFrame(int slot, const std::uint8_t* bytes, int count, std::uint32_t frame);
+    // What the slot holds stamped and not yet written is dropped by the next
+    // cycle, but its note-offs, which that cycle writes at once; what is sent
+    // after this call is kept.
+    void dropAhead(int slot);
     // The frame JACK expects to sound at the time on the program's clock.
     std::uint32_t frameAt(double time) const;
     double getFrameRate() const;

@@ -27,6 +27,10 @@ void JackMidiOutput::send(const std::uint8_t* bytes, int count, double time) {
     if (client) client->send(slot, bytes, count, time);
 }
 
+void JackMidiOutput::dropAhead() {
+    if (client) client->dropAhead(slot);
+}
+
 void JackMidiOutput::sendAtFrame(const std::uint8_t* bytes, int count, std::uint32_t frame) {
     if (client) client->sendAtFrame(slot, bytes, count, frame);
 }

@@ -22,6 +22,7 @@ public:
     bool isOpen() const override;
     void send(const std::uint8_t* bytes, int count, double time) override;
     void sendAtFrame(const std::uint8_t* bytes, int count, std::uint32_t frame);
+    void dropAhead() override;
 
     const std::string& getTarget() const { return target; }
     JackMidiClient* getClient() const { return client.get(); }

@@ -24,4 +24,8 @@ public:
     virtual void send(const std::uint8_t* bytes, int count, double time) = 0;
     // Hands on what send buffered.
     virtual void flush() { }
+    // Takes back what send handed on ahead of its time and the port has not
+    // sent yet; its note-offs go at once, so that no note is left sounding.
+    // Drivers that send at once hold nothing back.
+    virtual void dropAhead() { }
 };

@@ -129,6 +129,20 @@ TEST_F(SyncDialogTest, AFirstStartStoresNoneNoneTenFiveAndOne) {
     EXPECT_EQ(kept, 40) << "a later start keeps what the user chose";
 }
 
+// The section also holds the clock generator's setting and others that may be
+// stored first: the synchronisation's first defaults still arrive.
+TEST_F(SyncDialogTest, AFirstStartStoresTheDefaultsBesideOtherTransportSettings) {
+    defaults->setInt(TSyncDialog::section, "Use MIDI Clock Start Always", 0);
+    ASSERT_TRUE(TSyncDialog::storeFirstDefaults());
+    std::int32_t dropOut = -1;
+    std::int32_t lock = -1;
+    EXPECT_TRUE(defaults->readInt(TSyncDialog::section, TSyncDialog::dropOutFramesKey, dropOut));
+    EXPECT_TRUE(defaults->readInt(TSyncDialog::section, TSyncDialog::lockFramesKey, lock));
+    EXPECT_EQ(dropOut, 10);
+    EXPECT_EQ(lock, 5);
+    EXPECT_STREQ(defaults->findString(TSyncDialog::section, TSyncDialog::timecodeSourceKey), "None");
+}
+
 // The send port lists as the dialog and the generators share them: no pairs
 // leave an empty list in the store, which reads back as none.
 TEST_F(SyncDialogTest, SendPortPairsStoreAsListsAndAnEmptyListReadsAsNone) {

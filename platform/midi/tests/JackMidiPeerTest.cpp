@@ -383,6 +383,43 @@ TEST_F(JackMidiPeerTest, TheProcessCallbackNeitherAllocatesNorLocks) {
     EXPECT_EQ(zsp::test::RealtimeProbe::locks(), 0);
 }
 
+// A stop takes back what waits stamped in the client: notes, clocks and
+// controllers are dropped, note-offs (and note-ons of velocity 0) leave at
+// once, long before their stamp, and what is sent after the call is kept;
+// the process callback does it without allocating or locking.
+TEST_F(JackMidiPeerTest, DroppingAheadKeepsOnlyTheNoteOffsAndSendsThemAtOnce) {
+    if (!zsp::test::RealtimeProbe::available()) GTEST_SKIP() << "no probe under the thread sanitizer";
+    JackMidiPeer peer("tvxpeer");
+    ASSERT_TRUE(peer.ready());
+    ASSERT_TRUE(waitForTarget(peer.inputPort()));
+    JackMidiOutput output(client, peer.inputPort());
+    ASSERT_TRUE(output.open());
+    zsp::test::RealtimeProbe::reset();
+
+    const double ahead = MidiClock::now() + 2.0;
+    const std::vector<Bytes> stamped { { 0x90, 60, 100 }, { 0xF8 },        { 0x80, 60, 0 },
+                                       { 0xB0, 7, 90 },   { 0x91, 62, 0 }, { 0xF1, 0x21 } };
+    for (std::size_t index = 0; index < stamped.size(); ++index)
+        output.send(stamped[index].data(), static_cast<int>(stamped[index].size()), ahead + 0.01 * index);
+    output.dropAhead();
+    const Bytes kept { 0x92, 64, 70 };
+    output.send(kept.data(), 3, MidiClock::now() + 0.3);
+
+    std::vector<JackMidiPeer::Message> received;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (auto& message : peer.received()) received.push_back(std::move(message));
+            return !received.empty() && received.back().bytes == kept;
+        },
+        30s, 20ms));
+    // The note-offs came before a message stamped 0.3 s ahead: they did not wait for theirs, 2 s ahead.
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].bytes, (Bytes { 0x80, 60, 0 }));
+    EXPECT_EQ(received[1].bytes, (Bytes { 0x91, 62, 0 }));
+    EXPECT_EQ(zsp::test::RealtimeProbe::allocations(), 0);
+    EXPECT_EQ(zsp::test::RealtimeProbe::locks(), 0);
+}
+
 TEST(JackMidiClient, WithoutAServerThereIsNoClient) {
     testsupport::EnvironmentScope noServer("JACK_DEFAULT_SERVER", "tarvex-no-such-server");
     EXPECT_EQ(JackMidiClient::open(), nullptr);
