@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using testsupport::contentsOf;
@@ -45,9 +46,9 @@ protected:
         return screenshot() && shot.darkPixels(poolX + expanderX - 4, poolY + folderY - 4, poolX + expanderX + 5,
                                                poolY + folderY + 5) > boxPixels;
     }
-    // Opened, the Audio folder's clip row pushes the Video folder down to the third row.
+    // Opened, the Audio folder's clip row pushes the Video folder (the third row) down to the fourth.
     bool audioFolderOpen() {
-        const int movedY = poolY + folderY + 2 * rowPitch;
+        const int movedY = poolY + folderY + 3 * rowPitch;
         return screenshot() && shot.darkPixels(poolX + 50, movedY - 6, poolX + 100, movedY + 6) > 0;
     }
     bool openAudioFolder() {
@@ -57,12 +58,26 @@ protected:
                    " sleep 0.3 click 1");
         return peer::waitUntil([&] { return audioFolderOpen(); });
     }
-    // Waits for an alert of the program and answers it with the keys.
-    bool answerAlert(const std::string& keys) {
-        if (!peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) return false;
-        runCommand("xdotool sleep 0.3 key " + keys);
-        return peer::waitUntil([] { return windowsNamed("^Tarvex$") == 1; });
+    // The program's alert stands in the middle of the screen, above the pool window's rows, with
+    // its yellow warning sign.
+    bool alertShows() {
+        if (!screenshot()) return false;
+        for (int y = alertTop; y < poolY + folderY - rowPitch / 2; ++y)
+            for (int x = alertLeft; x < alertRight; ++x) {
+                const std::uint32_t rgb = shot.pixel(x, y);
+                if ((rgb >> 16) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x50) return true;
+            }
+        return false;
     }
+    // Answers the alert once it shows with the keys, and waits for it to go.
+    bool answerAlert(const std::string& keys) {
+        if (!peer::waitUntil([&] { return alertShows(); })) return false;
+        runCommand("xdotool sleep 0.3 key " + keys);
+        return peer::waitUntil([&] { return !alertShows(); });
+    }
+    static constexpr int alertLeft { 380 };
+    static constexpr int alertRight { 900 };
+    static constexpr int alertTop { 250 };
     // The clip selected in the pool window and Edit > Delete: "Remove" its occurrences, then "Trash".
     void deleteClipInPoolWindow(const char* round) {
         SCOPED_TRACE(round);
@@ -105,6 +120,7 @@ TEST_F(PoolUndoPeerTest, DeletingAUsedMediumIsOneStepThatEitherWindowUndoes) {
     ASSERT_TRUE(putPoolWindowDown()) << "the pool window below the lanes";
 
     deleteClipInPoolWindow("project");
+    ASSERT_FALSE(HasFatalFailure());
     // The project window in front, its Edit > Undo.
     peer::click(left + 300, top + 8);
     int x = 0;
