@@ -488,7 +488,8 @@ PPool* PApplication::readLibraryFile(FNPath* path) {
 
 // The window keeps the library's pool while it is open; the list knows it as a library.
 void PApplication::showLibrary(PPool* pool) {
-    auto* window = new PPoolWindow(pool);
+    auto* window = dynamic_cast<UWindow*>(pool->openWindow(PPool::poolWindowKind));
+    if (!window) return;
     window->show();
     window->select();
     if (projectList) projectList->addLibrary(pool);

@@ -35,11 +35,15 @@ MAudioTrack* audioTrackOf(const MContext* context) {
 }  // namespace
 
 MAudioPlayer::MAudioPlayer() {
-    if (!current) current = this;
+    if (current) return;
+    current = this;
+    MPlayer::setAudioPlayer(this);
 }
 
 MAudioPlayer::~MAudioPlayer() {
-    if (current == this) current = nullptr;
+    if (current != this) return;
+    current = nullptr;
+    MPlayer::setAudioPlayer(nullptr);
 }
 
 bool MAudioPlayer::startUp() {

@@ -292,6 +292,9 @@ bool PAudioClip::freezeEdits(int options, FNPath* targetPath, UProgressTarget* p
     if (!frozen) return false;
     writeLoopRangeToFile();
     if (getRoot()) getRoot()->setModified();
+    // Frozen into a file of its own, the clip no longer counts among the old file's versions:
+    // those left close up their numbers.
+    if (newFile && getPool()) getPool()->renumberVersions();
     deferChanged(1);
     if (shared && interactive && getPool()) getPool()->changed(0);
     return true;

@@ -51,6 +51,10 @@ class MPlayer : public GModel, public TTransportListener, public TTransportCallb
     virtual void removeSource(MTrack* track);
     virtual void rescheduleSources();
     int getSourceCount() const;
+    // The program's audio player, for the layers below the audio library that must restart
+    // it (a relink swaps the files its queued segments read); null when there is none.
+    static MPlayer* getAudioPlayer() { return audioPlayer; }
+    static void setAudioPlayer(MPlayer* player) { audioPlayer = player; }
 
     // The walk.
     virtual void playRange(MEvent* event, const MContext* context, double from, double to, MPlayState& state,
@@ -115,4 +119,6 @@ private:
     TPeriodicCallback* callback { nullptr };
     bool listening { false };
     MPlayState playState;
+
+    static inline MPlayer* audioPlayer { nullptr };
 };

@@ -418,14 +418,14 @@ const char* GTree::getEntryObjectClassWhileReading() {
 bool GTree::writeTo(FArchive* archive) const {
     const bool filled = root->hasFlag(GTreeEntry::filledFlag);
     const bool written =
-        archive->writeObject(filled ? nullptr : root, false) && archive->getStream()->writeUInt32(flags & ~changedFlag);
+        archive->writeObject(filled ? nullptr : root, true) && archive->getStream()->writeUInt32(flags & ~changedFlag);
     flags &= ~changedFlag;
     return written;
 }
 
 // A root that cannot be read leaves the tree as it was.
 bool GTree::readFrom(FArchive* archive) {
-    CmObject* read = archive->readObject("GTreeEntry", false);
+    CmObject* read = archive->readObject("GTreeEntry", true);
     if (!read && archive->getError() != 0) return false;
     root->release();
     root = read ? static_cast<GTreeEntry*>(read) : new GTreeEntry(this, nullptr, nullptr, nullptr);

@@ -261,12 +261,14 @@ void GTreeEntry::reverseChildren() {
 
 // ---- Stored form ---------------------------------------------------------------------------
 
+// Entries go as shared objects, so that a later reference to one in the same archive (a
+// folder its owner keeps by reference) reads back as the very entry of the tree.
 bool GTreeEntry::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
     const int count = (flags & filledFlag) ? 0 : countChildren(false);
     bool written = archive->writeObject(object, true) && stream->writeUInt16(flags) && stream->writeInt32(count);
     for (GTreeEntry* child = count ? getFirstChild() : nullptr; written && child; child = child->getNextSibling())
-        written = archive->writeObject(child, false);
+        written = archive->writeObject(child, true);
     return written && archive->writeText(title);
 }
 
@@ -303,7 +305,7 @@ bool GTreeEntry::readChildren(FArchive* archive) {
     const std::int64_t remaining = stream->remaining();
     if (remaining < 0 || count > remaining / minimumChildBytes) return false;
     for (std::int32_t i = 0; i < count; ++i) {
-        CmObject* child = archive->readObject("GTreeEntry", false);
+        CmObject* child = archive->readObject("GTreeEntry", true);
         if (child) {
             takeChild(static_cast<GTreeEntry*>(child));
         } else if (archive->getError() != 0) {

@@ -301,7 +301,8 @@ bool PAudioClipFilter::selectInPool() {
 }
 
 void PAudioClipFilter::openPoolWindow(PPool* pool) const {
-    auto* window = new PPoolWindow(pool);
+    auto* window = dynamic_cast<UWindow*>(pool->openWindow(PPool::poolWindowKind));
+    if (!window) return;
     UFinderView* view = finder->getView();
     UWindow* finderWindow = view ? view->getWindow() : nullptr;
     if (UWindow* owner = finderWindow ? finderWindow->getOwnerWindow() : nullptr) owner->addOwnedWindow(window);

@@ -199,6 +199,16 @@ class PPool : public MProjectPool {
     // Selects, in the pool window's tree, the entries holding one of the objects or a region
     // equal to one of them; false without a pool window.
     bool showInPoolWindow(const std::vector<CmObject*>& objects) const;
+    // Kinds of openWindow: the pool window (0, or 203 from the menus) and a pool view on its own (2).
+    static constexpr int poolWindowKind { 0 };
+    static constexpr int poolWindowMenuKind { 203 };
+    static constexpr int poolViewKind { 2 };
+    // The open pool window brought to the front, else a new one (not yet shown), or a new pool
+    // view; null for other kinds, and while another viewer already shows the tree.
+    CmObject* openWindow(int kind);
+    // The history of a pool window (a new reference): its own, and for a project's pool also
+    // the project's steps that touch the pool's media, so that either window undoes them.
+    GActionProcessorBase* createActionProcessor();
 
     // Folders.
     GTree* getTree() const { return tree; }
@@ -255,6 +265,8 @@ class PPool : public MProjectPool {
     // list (a new reference the caller places), holding the clips.
     bool splitMultichannelFiles(const std::vector<PMediaDescriptor*>& clips, std::vector<PMediaDescriptor*>* result,
                                 std::vector<GTreeEntry*>* entries = nullptr);
+    // The channels of an audio clip's file; 0 for other media and unreadable files.
+    static int channelCountOf(const PMediaDescriptor* medium);
     // Where importFiles puts media while the tree is shown: the first entry selected in the
     // informer's viewers, other than the trash, that takes the medium as a drop; else null.
     GTreeEntry* findInsertionFolder(PMediaDescriptor* medium) const;
@@ -352,12 +364,15 @@ private:
                                                  int minimumBits) const;
     bool askBeforeConforming(const std::vector<Conversion>& runs, bool& replace);
     bool writeConversions(std::vector<Conversion>& runs);
-    PImportSource::Result writeConversion(Conversion& run, FNPath* audio);
+    PImportSource::Result writeConversion(Conversion& run, FNPath* audio, bool perClip);
     // Writes the source's audio in the given format into a new file at the path (its name made
     // unique first), showing progress; after a failure or an abort no file is left there.
     // From the clip's edited audio when it has edits, else from the source.
+    // Per clip, the progress shows the clip's name and its frames done, else it steps per block.
     static PImportSource::Result writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits,
-                                                    int channels, PMediaDescriptor* clip);
+                                                    int channels, PMediaDescriptor* clip, bool perClip = false);
+    // A clip's frame count as a progress bar's range.
+    static int frameCountOf(const PMediaDescriptor* clip);
     static PImportSource::Result copyEditedAudio(AudioStream* edited, AudioFile* target,
                                                  const PImportSource::Progress& progress);
     void replaceConformed(std::vector<Conversion>& runs, bool replace);
@@ -369,7 +384,7 @@ private:
     bool confirmReplacing(const std::vector<PMediaDescriptor*>& clips);
     void runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode);
     FNPath* convertedPath(PMediaDescriptor* clip, const FFileType* type, int mode) const;
-    PImportSource::Result convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode);
+    PImportSource::Result convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode, bool perClip);
     void applyConverted(PMediaDescriptor* clip, FNPath* made, float rate, int mode);
     void replaceOldFile(PMediaDescriptor* clip, FNPath* made, float rate);
     void purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
@@ -388,6 +403,7 @@ private:
     bool hasMediaOutsideTrash() const;
     bool readPoolArchive(FArchive* archive);
     bool checkReadTree() const;
+    void takeStoredRecordFolder(GTreeEntry* stored);
     bool writeCacheRecords(FStream* stream, const std::vector<PMediaDescriptor*>& media) const;
     bool takeImported(PPool* loaded, bool& keptMissing);
     GTreeEntry* importFolderFor(PPool* loaded, GTreeEntry* entry, PMediaDescriptor* descriptor);
@@ -397,10 +413,11 @@ private:
     bool settleMovedFolder(Connection& connection);
     void relinkConnected(Connection& connection);
     void relinkDescriptor(Connection& connection, PMediaDescriptor* descriptor);
+    bool leftInOriginal(const Connection& connection, const FNPath* file) const;
     struct ImportTarget;
     PMediaDescriptor* prepareFromElsewhere(PMediaDescriptor* descriptor, PMediaDescriptor* equal, bool askDuplicate,
                                            bool& decided);
-    PMediaDescriptor* prepareAudioClip(PMediaDescriptor* clip);
+    PMediaDescriptor* prepareAudioClip(PMediaDescriptor* clip, bool cloneIt);
     bool decideConversion(PMediaDescriptor* clip, PImportSource& source, ImportTarget& target);
     PMediaDescriptor* copyOrConvert(PMediaDescriptor* clip, PImportSource& source, const ImportTarget& target);
     PMediaDescriptor* convertInto(PMediaDescriptor* clip, PImportSource& source, const ImportTarget& target,

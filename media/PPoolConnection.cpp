@@ -265,8 +265,9 @@ void PPool::relinkConnected(Connection& connection) {
     if (showing) user->endProgress();
 }
 
-// A file of a copied project that no mapper finds keeps its path: it still
-// names a real file, outside the project folder.
+// A file of a copied project that no mapper finds, and that lies only in the original's
+// folder, is the original's: the copy names it by its bare name and shows it missing, so
+// that nothing done in the copy (erasing, converting in place) reaches the original's files.
 void PPool::relinkDescriptor(Connection& connection, PMediaDescriptor* descriptor) {
     if (mappers.empty()) return;
     if (!connection.copied && descriptor->getStoredStatus() == PMediaDescriptor::available) return;
@@ -274,11 +275,24 @@ void PPool::relinkDescriptor(Connection& connection, PMediaDescriptor* descripto
         const bool missing = !descriptor->fileExists(index);
         auto* file = dynamic_cast<FNPath*>(descriptor->getFile(index));
         if (file == nullptr || (!missing && !connection.copied)) continue;
+        bool found = false;
         for (const auto& mapper : mappers) {
             FSharedHolder<FNPath> candidate(mapper->find(file, missing));
             if (!candidate) continue;
             relinkFile(file, candidate.get());
+            found = true;
             break;
         }
+        if (!found && !missing && connection.copied && leftInOriginal(connection, file)) {
+            FSharedHolder<FNPath> bare(new FNPath(file->getNameText().getChars(), FNPath::fileKind));
+            relinkFile(file, bare.get());
+        }
     }
+}
+
+// Kept the old folder ("Old (2)"), the copy works in the original's folder and its files are its own.
+bool PPool::leftInOriginal(const Connection& connection, const FNPath* file) const {
+    FNPath* folder = getProjectDirectory();
+    const FNPath* original = connection.previousFolder.get();
+    return original && folder && !folder->isEqual(original) && file->isInside(original);
 }

@@ -130,17 +130,21 @@ bool PPool::writeConversions(std::vector<Conversion>& runs) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (!audio || !files) return false;
     PPoolInteraction* user = PPoolInteraction::current();
-    int steps = 0;
-    for (const Conversion& run : runs) steps += static_cast<int>(run.frames / PImportSource::blockFrames + 1);
-    const std::string title = runs.size() == 1
-                                  ? std::string(convertingFileTitle) + runs.front().clip->getNameText().getChars()
-                                  : std::string(convertingFilesTitle);
-    if (user) user->beginProgress(title.c_str(), "", steps, true);
+    const bool perClip = runs.size() > 1;
+    if (user && !perClip) {
+        const std::string title = std::string(convertingFileTitle) + runs.front().clip->getNameText().getChars();
+        user->beginProgress(title.c_str(), "", static_cast<int>(runs.front().frames / PImportSource::blockFrames + 1),
+                            true);
+    } else if (user) {
+        user->beginFilesProgress(convertingFilesTitle, "", static_cast<int>(runs.size()));
+    }
     bool aborted = false;
     int failed = 0;
     for (Conversion& run : runs) {
         if (aborted) break;
-        const PImportSource::Result result = writeConversion(run, audio.get());
+        if (user && perClip) user->showFileProgress(run.clip->getNameText().getChars(), 0, frameCountOf(run.clip));
+        const PImportSource::Result result = writeConversion(run, audio.get(), perClip);
+        if (user && perClip) user->advanceProgress();
         aborted = result == PImportSource::Result::aborted;
         if (result != PImportSource::Result::done) ++failed;
     }
@@ -156,13 +160,13 @@ bool PPool::writeConversions(std::vector<Conversion>& runs) {
     return true;
 }
 
-PImportSource::Result PPool::writeConversion(Conversion& run, FNPath* audio) {
+PImportSource::Result PPool::writeConversion(Conversion& run, FNPath* audio, bool perClip) {
     FNPath* source = firstFileOf(run.clip);
     PImportSource reader;
     if (!source || !reader.open(source)) return PImportSource::Result::failed;
     FSharedHolder<FNPath> path(new FNPath(source->getNameText().getChars(), audio, FNPath::fileKind));
     const PImportSource::Result result =
-        writeConvertedFile(reader, path.get(), run.rate, run.bits, run.channels, run.clip);
+        writeConvertedFile(reader, path.get(), run.rate, run.bits, run.channels, run.clip, perClip);
     if (result == PImportSource::Result::done) run.made = std::move(path);
     return result;
 }

@@ -19,6 +19,7 @@
 #include "storage/FNPath.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace {
@@ -90,19 +91,24 @@ bool PPool::confirmReplacing(const std::vector<PMediaDescriptor*>& clips) {
 
 void PPool::runConversions(const std::vector<PMediaDescriptor*>& clips, const PConvertOptions& options, int mode) {
     PPoolInteraction* user = PPoolInteraction::current();
-    int steps = 0;
-    for (PMediaDescriptor* clip : clips)
-        steps += static_cast<int>(std::max<std::int64_t>(clip->getFrameCount(), 0) / PImportSource::blockFrames + 1);
-    const std::string title = clips.size() == 1
-                                  ? std::string(convertingFileTitle) + clips.front()->getNameText().getChars()
-                                  : std::string(convertingFilesTitle);
-    if (user) user->beginProgress(title.c_str(), "", steps, true);
+    if (user) {
+        if (clips.size() == 1) {
+            const std::int64_t frames = std::max<std::int64_t>(clips.front()->getFrameCount(), 0);
+            const std::string title = std::string(convertingFileTitle) + clips.front()->getNameText().getChars();
+            user->beginProgress(title.c_str(), "", static_cast<int>(frames / PImportSource::blockFrames + 1), true);
+        } else {
+            user->beginFilesProgress(convertingFilesTitle, "", static_cast<int>(clips.size()));
+        }
+    }
+    const bool perClip = clips.size() > 1;
     int failed = 0;
     bool aborted = false;
     {
         PEngineFileRelease release(mode != PConvertOptions::newFiles);
         for (PMediaDescriptor* clip : clips) {
-            const PImportSource::Result result = convertOne(clip, options, mode);
+            if (user && perClip) user->showFileProgress(clip->getNameText().getChars(), 0, frameCountOf(clip));
+            const PImportSource::Result result = convertOne(clip, options, mode, perClip);
+            if (user && perClip) user->advanceProgress();
             if (result == PImportSource::Result::aborted) {
                 aborted = true;
                 break;
@@ -114,6 +120,11 @@ void PPool::runConversions(const std::vector<PMediaDescriptor*>& clips, const PC
     if (!aborted && failed > 0)
         PPoolInteraction::askCurrent(
             failed == static_cast<int>(clips.size()) ? conversionFailedText : someNotConvertedText, "OK");
+}
+
+int PPool::frameCountOf(const PMediaDescriptor* clip) {
+    const std::int64_t frames = std::max<std::int64_t>(clip->getFrameCount(), 0);
+    return static_cast<int>(std::min<std::int64_t>(frames, INT32_MAX));
 }
 
 // The new file's path: beside a writable source when replacing, else in the Audio folder.
@@ -135,7 +146,8 @@ FNPath* PPool::convertedPath(PMediaDescriptor* clip, const FFileType* type, int 
     return path;
 }
 
-PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode) {
+PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOptions& options, int mode,
+                                        bool perClip) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     PImportSource source;
     if (!files || !source.open(firstFileOf(clip))) return PImportSource::Result::failed;
@@ -145,13 +157,13 @@ PImportSource::Result PPool::convertOne(PMediaDescriptor* clip, const PConvertOp
     const float rate = options.sampleRate > 0.0 ? static_cast<float>(options.sampleRate) : source.getSampleRate();
     const int bits = options.sampleWidth > 0 ? options.sampleWidth : source.getBitsPerSample();
     const int channels = options.channels == 1 || options.channels == 2 ? options.channels : source.getChannelCount();
-    const PImportSource::Result result = writeConvertedFile(source, path.get(), rate, bits, channels, clip);
+    const PImportSource::Result result = writeConvertedFile(source, path.get(), rate, bits, channels, clip, perClip);
     if (result == PImportSource::Result::done) applyConverted(clip, path.get(), rate, mode);
     return result;
 }
 
 PImportSource::Result PPool::writeConvertedFile(PImportSource& source, FNPath* path, float rate, int bits, int channels,
-                                                PMediaDescriptor* clip) {
+                                                PMediaDescriptor* clip, bool perClip) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     FFileStream* reserved =
         files ? files->createUniqueFile(path, FFileStream::writeAccess | FFileStream::createExclusive) : nullptr;
@@ -163,9 +175,15 @@ PImportSource::Result PPool::writeConvertedFile(PImportSource& source, FNPath* p
         return PImportSource::Result::failed;
     }
     PPoolInteraction* user = PPoolInteraction::current();
-    const auto progress = [user](std::int64_t) {
+    // Over several clips the bar of each runs over its frames, under the clip's name.
+    const CmText name = clip ? clip->getNameText() : CmText();
+    const int frames = clip ? frameCountOf(clip) : 0;
+    const auto progress = [user, perClip, &name, frames](std::int64_t done) {
         if (!user) return true;
-        user->advanceProgress();
+        if (perClip)
+            user->showFileProgress(name.getChars(), static_cast<int>(std::min<std::int64_t>(done, frames)), frames);
+        else
+            user->advanceProgress();
         return !user->progressAborted();
     };
     // A clip with edits is written as it plays: its edited audio, not its file.

@@ -135,18 +135,23 @@ bool PPool::readPoolArchive(FArchive* archive) {
         return false;
     }
     takeFixedFolders();
-    // Entries are not stored as shared objects: the stored record folder is a
-    // copy, found again in the tree by its title.
     if (storedRecordFolder) {
-        const CmText* title = storedRecordFolder->getOwnTitle();
-        for (GTreeIterator walk(tree, GTreeIterator::wholeTree); title && !walk.isDone();) {
-            GTreeEntry* entry = walk.next();
-            if (entry->getObject() == nullptr && entry->getOwnTitle() && *entry->getOwnTitle() == *title)
-                setRecordFolder(entry);
-        }
+        takeStoredRecordFolder(storedRecordFolder);
         FArchive::discardRead(storedRecordFolder);
     }
     return true;
+}
+
+// The tree's entries are stored as shared objects: the record folder reads back as the
+// very entry. Files written before that hold a copy of it, found again by its title.
+void PPool::takeStoredRecordFolder(GTreeEntry* stored) {
+    if (stored == tree->getRoot() || tree->getRoot()->containsEntry(stored, true)) return setRecordFolder(stored);
+    const CmText* title = stored->getOwnTitle();
+    for (GTreeIterator walk(tree, GTreeIterator::wholeTree); title && !walk.isDone();) {
+        GTreeEntry* entry = walk.next();
+        if (entry->getObject() == nullptr && entry->getOwnTitle() && *entry->getOwnTitle() == *title)
+            return setRecordFolder(entry);
+    }
 }
 
 // Every object of a pool's tree is a medium: anything else makes the file unusable.

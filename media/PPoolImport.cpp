@@ -157,9 +157,8 @@ PMediaDescriptor* PPool::prepareImport(PMediaDescriptor* descriptor, bool askDup
         return nullptr;
     }
     if (!descriptor->isKindOf(PMediaDescriptor::audioClipClass)) return adoptImported(descriptor, fromOtherPool);
-    PMediaDescriptor* result = prepareAudioClip(descriptor);
-    if (result != descriptor || !fromOtherPool) return result;
-    return adoptImported(descriptor, true);
+    // Another pool's descriptor stays that pool's: this pool takes a copy of its own.
+    return prepareAudioClip(descriptor, fromOtherPool);
 }
 
 // Steps for a medium of another pool and for an equal medium already here;
@@ -209,7 +208,7 @@ PMediaDescriptor* PPool::adoptImported(PMediaDescriptor* descriptor, bool cloneI
     return result;
 }
 
-PMediaDescriptor* PPool::prepareAudioClip(PMediaDescriptor* clip) {
+PMediaDescriptor* PPool::prepareAudioClip(PMediaDescriptor* clip, bool cloneIt) {
     PImportSource source;
     if (!source.open(PMediaDescriptor::nativeFileOf(clip))) {
         tell(unsupportedText);
@@ -222,7 +221,7 @@ PMediaDescriptor* PPool::prepareAudioClip(PMediaDescriptor* clip) {
     if (target.audioDirectory != nullptr && convert)
         result = copyOrConvert(clip, source, target);
     else if (!convert)
-        result = adoptImported(clip, false);
+        result = adoptImported(clip, cloneIt);
     if (target.audioDirectory != nullptr) target.audioDirectory->release();
     return result;
 }

@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+class CmContainer;
 class CmText;
+class GActionProcessorBase;
+class GTreeMacroCommand;
 class MMacroCommand;
 class PMediaDescriptor;
 class PPool;
@@ -94,6 +97,12 @@ class PPoolInformer : public GTreeInformer {
     bool removeObjects(CmLinkedList& objects, CmObject* parentObject) override;
     bool canAccept(CmObject* object, CmObject* target) override;
     bool canDrag(CmObject* object, bool nested) override;
+    // Dropped objects become objects of this pool: each answered with a reference the tree takes over.
+    bool collectDroppedObjects(const CmContainer& source, CmContainer& destination) override;
+    bool importObjects(const std::vector<CmObject*>& objects, std::vector<CmObject*>& result);
+    // A new folder entry (a new reference, outside the tree) holding the folder's media prepared for the pool.
+    static GTreeEntry* copyFolderIntoPool(GTreeEntry* folder, PPool* into);
+    bool canRemoveObject(CmObject* object, bool) override;
     bool canRemove(CmObject* object);
     bool mayTrashMedium(CmObject* object, bool ask, int* trashState);
     bool mayTrashEntry(GTreeEntry* entry, bool ask, int* trashState);
@@ -150,8 +159,16 @@ private:
     bool usedInOtherPool(PMediaDescriptor* medium) const;
     bool askAboutUntrashable(PMediaDescriptor* medium, int reasons, bool ask, int* trashState);
     void noteMedia(GTreeEntry* entry, std::vector<PMediaDescriptor*>& media);
-    void removeEventsOf(const std::vector<PMediaDescriptor*>& media, const std::vector<CmObject*>& regions);
-    bool performDelete(const std::vector<GTreeEntry*>& entries, bool toTrash);
+    // Among the entries, or inside one of them, the record folder that the user chose.
+    bool holdsRecordFolder(const std::vector<GTreeEntry*>& entries) const;
+    // New commands: the regions' and the media's events out of the project; the entries to the
+    // trash or out of the tree.
+    MMacroCommand* makeEventRemovals(const std::vector<PMediaDescriptor*>& media,
+                                     const std::vector<CmObject*>& regions);
+    GTreeMacroCommand* makeTreeRemovals(const std::vector<GTreeEntry*>& entries, bool toTrash,
+                                        GActionProcessorBase* processor);
+    void performDeletion(const std::vector<GTreeEntry*>& entries, const std::vector<PMediaDescriptor*>& media,
+                         const std::vector<CmObject*>& regions, bool toTrash);
     bool canDropOnTrash(CmObject* object);
     bool canDropMedium(PMediaDescriptor* medium, GTreeEntry* target);
     int compareMedia(PMediaDescriptor* a, PMediaDescriptor* b, int column);

@@ -11,6 +11,7 @@
 #include "engine/MProjectPool.h"
 #include "engine/MRemoveCommand.h"
 #include "engine/MRoot.h"
+#include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
@@ -28,12 +29,16 @@
 #include "storage/FNPath.h"
 #include "transport/TGTransport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr const char* trashTitle { "Trash Media" };
 constexpr const char* removeTitle { "Remove Media" };
+constexpr const char* deleteCategory { "Edit" };
+constexpr const char* deleteTitle { "Delete" };
+constexpr const char* removeName { "Remove" };
 
 CmText formattedQuestion(const char* format, const char* first, const char* second = "") {
     char buffer[1024];
@@ -128,10 +133,13 @@ void PPoolInformer::noteMedia(GTreeEntry* entry, std::vector<PMediaDescriptor*>&
         return;
     }
     for (GTreeEntry* child = entry->getFirstChild(); child; child = child->getNextSibling()) noteMedia(child, media);
-    if (entry == pool->getRecordFolder()) {
-        pool->setRecordFolder(nullptr);
-        if (poolView) poolView->refreshPoolInfoViews(false);
-    }
+}
+
+bool PPoolInformer::holdsRecordFolder(const std::vector<GTreeEntry*>& entries) const {
+    GTreeEntry* record = pool->getRecordFolder();
+    if (!record || record == pool->getAudioFolder()) return false;
+    return std::any_of(entries.begin(), entries.end(),
+                       [record](GTreeEntry* entry) { return entry == record || entry->containsEntry(record, true); });
 }
 
 int PPoolInformer::deleteEntries(CmLinkedList& entries) {
@@ -161,15 +169,19 @@ int PPoolInformer::deleteEntries(CmLinkedList& entries) {
         refused = answer != 1 && answer != 2;
     }
     if (!refused) {
-        removeEventsOf(media, regions);
-        // With regions selected, only the regions go; the media keep their entries.
-        if (regions.empty()) performDelete(selected, trashState == 1 && pool->getTrashFolder());
+        // Only now that the user agreed: a Cancel above leaves the record folder as it was.
+        if (regions.empty() && holdsRecordFolder(selected)) {
+            pool->setRecordFolder(nullptr);
+            if (poolView) poolView->refreshPoolInfoViews(false);
+        }
+        performDeletion(selected, media, regions, trashState == 1 && pool->getTrashFolder());
     }
     if (busy) controller->showBusyCursor(false);
     return refused ? -1 : 1;
 }
 
-void PPoolInformer::removeEventsOf(const std::vector<PMediaDescriptor*>& media, const std::vector<CmObject*>& regions) {
+MMacroCommand* PPoolInformer::makeEventRemovals(const std::vector<PMediaDescriptor*>& media,
+                                                const std::vector<CmObject*>& regions) {
     MRoot* root = pool->getRoot();
     auto* macro = new MMacroCommand;
     for (CmObject* region : regions) appendRegionRemovals(region, *macro);
@@ -181,15 +193,12 @@ void PPoolInformer::removeEventsOf(const std::vector<PMediaDescriptor*>& media, 
         root->collectMatching(filter, events, true);
         for (MEvent* event : events) macro->append(new MRemoveCommand(event, event->getParent()));
     }
-    macro->performIfNotEmpty("Delete", root);
-    macro->release();
+    return macro;
 }
 
-bool PPoolInformer::performDelete(const std::vector<GTreeEntry*>& entries, bool toTrash) {
+GTreeMacroCommand* PPoolInformer::makeTreeRemovals(const std::vector<GTreeEntry*>& entries, bool toTrash,
+                                                   GActionProcessorBase* processor) {
     GTree* tree = pool->getTree();
-    GActionProcessorBase* processor = nullptr;
-    if (poolView && poolView->getTreeViewer()) processor = poolView->getTreeViewer()->commandProcessor();
-    if (!processor) processor = GActionProcessor::getApplicationProcessor();
     auto* macro = new GTreeMacroCommand(tree, processor);
     for (GTreeEntry* entry : entries) {
         if (toTrash)
@@ -197,9 +206,40 @@ bool PPoolInformer::performDelete(const std::vector<GTreeEntry*>& entries, bool 
         else
             macro->addCommand(new GTreeRemoveCommand(tree, entry, processor));
     }
-    const bool done = macro->perform(toTrash ? trashTitle : removeTitle, processor);
-    macro->release();
-    return done;
+    return macro;
+}
+
+// The entries and the events that play their media go as one step of the project's history, so
+// that an undo in the project window or in the pool window brings both back together.
+void PPoolInformer::performDeletion(const std::vector<GTreeEntry*>& entries,
+                                    const std::vector<PMediaDescriptor*>& media, const std::vector<CmObject*>& regions,
+                                    bool toTrash) {
+    MRoot* root = pool->getRoot();
+    FSharedHolder<MMacroCommand> events(makeEventRemovals(media, regions));
+    // With regions selected, only the regions go; the media keep their entries.
+    if (!regions.empty() || entries.empty()) return events->performIfNotEmpty(deleteTitle, root);
+    const char* title = toTrash ? trashTitle : removeTitle;
+    GActionProcessorBase* processor = nullptr;
+    if (poolView && poolView->getTreeViewer()) processor = poolView->getTreeViewer()->commandProcessor();
+    if (!processor) processor = GActionProcessor::getApplicationProcessor();
+    FSharedHolder<GTreeMacroCommand> treeCommands(makeTreeRemovals(entries, toTrash, processor));
+    GActionProcessorBase* projectHistory = root ? root->getActionProcessor() : nullptr;
+    if (events->isEmpty() || !projectHistory) {
+        events->performIfNotEmpty(deleteTitle, root);
+        treeCommands->perform(title, processor);
+        return;
+    }
+    FSharedHolder<GAction> step(new GAction(deleteCategory, deleteTitle));
+    step->setTitle(title);
+    // The events go first: a medium still in use may not move to the trash. Undone, the entries
+    // come back before their events.
+    auto* edit = new GAction(MCommand::actionCategory, MCommand::actionName);
+    events->fillAction(edit, deleteTitle, root);
+    step->addSubAction(edit);
+    auto* removal = new GAction(deleteCategory, removeName);
+    treeCommands->makeAction(title, removal);
+    step->addSubAction(removal);
+    projectHistory->perform(step.get());
 }
 
 bool PPoolInformer::canRemove(CmObject* object) {

@@ -4,6 +4,7 @@
 
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
+#include "engine/MPlayer.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPoolInteraction.h"
 #include "media/PPoolOwner.h"
@@ -87,6 +88,9 @@ bool PPool::checkFiles(bool report, bool search) {
         anyMissing = collectMissingFiles(nullptr);
     }
     if (owner) owner->sendTreeMessage(checkRebuildsMessage);
+    // Segments queued before the relink still read the old files: the player queues again.
+    MPlayer* player = root ? MPlayer::getAudioPlayer() : nullptr;
+    if (player) player->rescheduleSources();
     return !anyMissing;
 }
 

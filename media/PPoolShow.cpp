@@ -1,10 +1,15 @@
 #include "collect/CmArray.h"
 #include "collect/FMessage.h"
+#include "engine/MRoot.h"
+#include "graphed/GActionProcessor.h"
+#include "graphed/GCombinedActionProcessor.h"
+#include "graphed/GFilteredActionProcessor.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/windows/UDesktop.h"
 #include "media/PPool.h"
+#include "media/PPoolActionFilter.h"
 #include "media/PPoolRegions.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
@@ -14,6 +19,8 @@
 namespace {
 
 constexpr const char* poolWindowClass { "PPoolWindow" };
+constexpr int poolViewWidth { 200 };
+constexpr int poolViewHeight { 300 };
 
 // Accepts the entries of the wanted objects; region objects are made anew by
 // each asker, so a region counts as wanted when it names the same clip and region.
@@ -39,6 +46,20 @@ private:
 };
 
 }  // namespace
+
+CmObject* PPool::openWindow(int kind) {
+    const bool shown = tree && tree->getInformer();
+    if (kind == poolWindowKind || kind == poolWindowMenuKind) {
+        if (PPoolWindow* open = findPoolWindow()) {
+            open->show();
+            open->select();
+            return open;
+        }
+        return shown ? nullptr : new PPoolWindow(this);
+    }
+    if (kind == poolViewKind) return shown ? nullptr : new PPoolView(URect(poolViewWidth, poolViewHeight), this);
+    return nullptr;
+}
 
 PPoolWindow* PPool::findPoolWindow() const {
     UDesktop* desktop = UDesktop::get();
@@ -73,4 +94,18 @@ int PPool::answerInPoolWindow(FMessage* message) {
     const int answer = view->handleMessage(message);
     askingPoolWindow = false;
     return answer;
+}
+
+GActionProcessorBase* PPool::createActionProcessor() {
+    auto* own = new GActionProcessor;
+    auto* project = root ? dynamic_cast<GActionProcessor*>(root->getActionProcessor()) : nullptr;
+    if (!project) return own;
+    auto* combined = new GCombinedActionProcessor;
+    combined->addProcessor(own);
+    combined->setRecordTarget(own);
+    own->release();
+    auto* projectSteps = new GFilteredActionProcessor(project, std::make_unique<PPoolActionFilter>(this));
+    combined->addProcessor(projectSteps);
+    projectSteps->release();
+    return combined;
 }

@@ -42,13 +42,6 @@ int tellWithButton(UTranslationRecord& text, UTranslationRecord& button) {
     return user != nullptr ? user->ask(getTranslatedString(&text), getTranslatedString(&button)) : 0;
 }
 
-int channelCountOf(const PMediaDescriptor* medium) {
-    PImportSource source;
-    return medium->isKindOf(PMediaDescriptor::audioClipClass) && source.open(PMediaDescriptor::nativeFileOf(medium))
-               ? source.getChannelCount()
-               : 0;
-}
-
 bool mayMakeChannelFiles(const char* name, int channels) {
     if (channels <= splitFilesWithoutAsking) return true;
     PPoolInteraction* user = PPoolInteraction::current();
@@ -119,6 +112,13 @@ FNPath* channelPath(PImportSource& source, FNPath* file, FNPath* folder, int cha
 }
 
 }  // namespace
+
+int PPool::channelCountOf(const PMediaDescriptor* medium) {
+    PImportSource source;
+    return medium->isKindOf(PMediaDescriptor::audioClipClass) && source.open(PMediaDescriptor::nativeFileOf(medium))
+               ? source.getChannelCount()
+               : 0;
+}
 
 bool PPool::importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, std::vector<PMediaDescriptor*>* result,
                         const char* className) {

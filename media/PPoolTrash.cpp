@@ -102,6 +102,12 @@ void PPool::purgeHistory(const std::vector<PMediaDescriptor*>& media, GActionPro
 
 bool PPool::mayEraseFile(PMediaDescriptor* medium) const {
     if (!isOnlyDescriptorOfFile(medium)) return false;
+    // A file known by its bare name only (one a copied project left to its original) would be
+    // looked for in whatever folder the program runs in: nothing of this project.
+    for (int index = 0; medium->getFile(index); ++index) {
+        auto* path = dynamic_cast<FNPath*>(medium->getFile(index));
+        if (path && path->fullPath().getChars()[0] != '/') return false;
+    }
     const bool ours = liesInProjectFolder(medium) ||
                       medium->hasMediaFlag(PMediaDescriptor::createdFileFlag | PMediaDescriptor::recordedFlag);
     if (!ours) return false;

@@ -350,7 +350,7 @@ int PPoolView::mediaCommand(const char* name, bool query) {
     if (command == "Converter") return convertFiles(query);
     if (command == "Prepare Archive") return prepareArchive(query);
     if (command == "Find") return findMedia(query);
-    if (command == "Find In Project") return pool->getRoot() ? notMine : disabled;
+    if (command == "Find In Project") return selectInProject(query);
     return notMine;
 }
 

@@ -64,6 +64,10 @@ class PPoolView : public GView {
     static constexpr int notMine { 0 };
     // Texts of the media commands.
     static constexpr const char* updateOriginTitle { "Update Origin" };
+    // Select in Project: the project window's class and the message it takes with the media.
+    static constexpr const char* projectEditorClass { "PTimeEditor" };
+    static constexpr const char* selectObjectsMessage { "Select Objects" };
+    static constexpr const char* listAttribute { "List" };
     static constexpr const char* eraseQuestion {
         "Do you want to erase the files from hard disk or only remove clips from pool?"
     };
@@ -175,6 +179,8 @@ private:
     // The region's range written into a new file in the folder, named after the region (else the clip).
     static PMediaDescriptor* bounceRegion(CmObject* region, PMediaDescriptor* clip, FNPath* folder);
     int insertIntoProject(const char* command, bool query);
+    // The project window selects the events that play the selected used media.
+    int selectInProject(bool query);
     int newVersion(bool query);
     int emptyTrash(bool query);
     int removeUnusedMedia(bool query);

@@ -130,8 +130,10 @@ int PPoolView::bounceRegions(bool query) {
     }
     if (user) user->endProgress();
     for (auto& [made, source] : bounced) {
-        if (aborted) made->deleteFile();
-        if (aborted || !pool->addMediaDescriptor(made, source)) made->release();
+        if (!aborted && pool->addMediaDescriptor(made, source)) continue;
+        // A file the pool does not know would lie on disk where nothing ever finds it again.
+        made->deleteFile();
+        made->release();
     }
     return enabled;
 }

@@ -1,11 +1,16 @@
 // The pool window's commands over media: origin, insertion into the project,
 // versions and the trash.
 
+#include "collect/CmLinkedList.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MRoot.h"
 #include "graphed/GActionProcessorBase.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
 #include "media/MOriginTimeCommand.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PMediaFinder.h"
@@ -33,6 +38,26 @@ std::vector<PMediaDescriptor*> PPoolView::mediaOffOrigin(double origin, bool fir
         if (firstOnly) break;
     }
     return media;
+}
+
+int PPoolView::selectInProject(bool query) {
+    MRoot* root = pool->getRoot();
+    if (!root) return disabled;
+    CmLinkedList used;
+    for (CmObject* object : selectedObjects()) {
+        auto* medium = dynamic_cast<PMediaDescriptor*>(object);
+        if (!medium || medium->getUseCount() <= 0) continue;
+        used.add(medium);
+        if (query) break;
+    }
+    UDesktop* desktop = UDesktop::get();
+    UWindow* editor = desktop ? desktop->findWindow(projectEditorClass, root) : nullptr;
+    if (used.isEmpty() || !editor) return notMine;
+    if (query) return enabled;
+    FMessage message(selectObjectsMessage);
+    message.addObjectAttribute(listAttribute, &used, false);
+    editor->handleMessage(&message);
+    return enabled;
 }
 
 int PPoolView::updateOrigin(bool query) {

@@ -8,6 +8,7 @@
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
+#include "graphed/GTreeViewer.h"
 #include "gui/application/UController.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/menus/UMenu.h"
@@ -105,12 +106,14 @@ PPoolWindow::PPoolWindow(PPool* pool)
         standalonePool.reset(pool);
     }
     updateTitle();
-    processor.reset(new GActionProcessor);
+    processor.reset(pool ? pool->createActionProcessor() : new GActionProcessor);
     URect area = getClientRect();
     area.offset(-area.left, -area.top);
     poolView = new PPoolView(area, pool);
     poolView->setAutosizeFlags(0xF00);
     addSubview(poolView);
+    // The tree's edits (moves, folders, the trash) go into this window's history.
+    if (GViewer* viewer = poolView->getTreeViewer()) viewer->setEditor(this);
     // Inside the application's frame the application's menu bar serves; right clicks bring the pool's menu.
     UController* controller = UController::get();
     if (!controller || controller->isNoMdi()) buildMenuBar();

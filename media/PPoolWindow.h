@@ -10,7 +10,6 @@
 #include <vector>
 
 class CmText;
-class GActionProcessor;
 class PPool;
 class PPoolView;
 
@@ -69,7 +68,7 @@ class PPoolWindow : public GEditor {
 private:
     void buildMenuBar();
 
-    FSharedHolder<GActionProcessor> processor;
+    FSharedHolder<GActionProcessorBase> processor;
     // The document of the pool's project, held while the window follows it.
     FSharedHolder<CmObject> followedDocument;
     PPool* pool { nullptr };

@@ -524,15 +524,12 @@ UWindow* PArrangeWindow::openWindowOfKind(int kind, bool show) {
     if (kind != 0 || !root) return nullptr;
     PPool* pool = PPool::findForRoot(root);
     if (!pool) return nullptr;
-    UWindow* window = nullptr;
-    CmArray open;
-    if (UDesktop* desktop = UDesktop::get()) desktop->collectWindows("PPoolWindow", &open);
-    for (int index = 0; index < open.getCount() && !window; ++index)
-        if (auto* each = dynamic_cast<PPoolWindow*>(open.at(index)); each && each->getPool() == pool) window = each;
-    if (!window) {
-        window = new PPoolWindow(pool);
-        addOwnedWindow(window);
-    }
+    const bool wasOpen = pool->findPoolWindow() != nullptr;
+    // Asked only to find it, an open pool window stays where it is.
+    if (wasOpen && !show) return pool->findPoolWindow();
+    auto* window = dynamic_cast<UWindow*>(pool->openWindow(PPool::poolWindowKind));
+    if (!window) return nullptr;
+    if (!wasOpen) addOwnedWindow(window);
     if (show) {
         window->show();
         window->select();

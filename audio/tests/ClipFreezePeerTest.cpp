@@ -370,6 +370,29 @@ TEST_F(ClipFreezePeerTest, AFileOtherEntriesShareIsFrozenBesideAndNotMinimized) 
     EXPECT_TRUE(clip->hasMediaFlag(PMediaDescriptor::createdFileFlag));
 }
 
+TEST_F(ClipFreezePeerTest, FreezingOneOfThreeVersionsClosesUpTheOthersSuffixes) {
+    const std::string in = sox("take.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 440");
+    std::vector<FSharedHolder<PAudioClip>> versions;
+    for (int index = 0; index < 3; ++index) {
+        versions.push_back(pooled(in));
+        PAudioClip* each = versions.back().get();
+        project.pool->assignVersion(each);
+        each->retain();
+        ASSERT_TRUE(project.pool->addMediaDescriptor(each, nullptr));
+    }
+    const auto name = [](PAudioClip* clip) { return std::string(clip->getNameText().getChars()); };
+    ASSERT_EQ(name(versions[1].get()), "take (2)");
+    ASSERT_EQ(name(versions[2].get()), "take (3)");
+    cutOut(versions[1].get(), 0, 500);
+    ASSERT_TRUE(versions[1]->freezeEdits(0, nullptr, nullptr));
+    EXPECT_NE(std::string(versions[1]->getAudioCluster()->getPath()->fullPath().getChars()), in);
+    EXPECT_EQ(versions[0]->getVersion(), 0);
+    EXPECT_EQ(name(versions[0].get()), "take");
+    EXPECT_EQ(versions[2]->getVersion(), 1);
+    EXPECT_EQ(name(versions[2].get()), "take (2)") << "the third version takes the frozen one's place";
+    EXPECT_EQ(versions[1]->getVersion(), 0) << "the only version of its new file";
+}
+
 TEST_F(ClipFreezePeerTest, MinimizingClearsTheUndoHistoryAndTheMarkers) {
     auto clip = pooled(sox("long.wav", "-r 44100 -b 16 -c 1", "synth 2 sine 440"));
     place(clip.get(), 1000, 1000);

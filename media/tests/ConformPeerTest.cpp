@@ -227,6 +227,19 @@ TEST_F(ConformPeerTest, ConvertingToNewFilesAddsClipsEqualToSoxOutput) {
     EXPECT_FALSE(pool->convertFiles(nullptr)) << "the options were cancelled";
 }
 
+TEST_F(ConformPeerTest, ConvertingSeveralClipsShowsEachClipsName) {
+    add(make(folder.file("bass.wav"), "-r 44100 -b 16 -c 2"));
+    add(make(folder.file("drums.wav"), "-r 44100 -b 16 -c 2"));
+    user.convertChoice = [](PConvertOptions& options) {
+        options.sampleWidth = 24;
+        options.replaceOption = PConvertOptions::newFiles;
+    };
+    ASSERT_TRUE(pool->convertFiles(nullptr));
+    ASSERT_FALSE(user.progressTitles.empty());
+    EXPECT_EQ(user.progressTitles.back(), PPool::convertingFilesTitle);
+    EXPECT_EQ(user.fileTexts, (std::vector<std::string> { "bass", "drums" }));
+}
+
 TEST_F(ConformPeerTest, ConvertingToAiffWritesBigEndianSamplesSoxReadsAsTheSource) {
     const std::string source = make(folder.file("in.wav"), "-r 44100 -b 16 -c 2");
     PAudioClip* clip = add(source);

@@ -49,6 +49,13 @@ class CountedStranger : public FShared {
     static inline int made = 0;
 };
 
+// A take being recorded.
+class RecordingClip : public PAudioClip {
+public:
+    using PAudioClip::PAudioClip;
+    bool isRecording() const override { return true; }
+};
+
 struct PoolFilesTest : ::testing::Test {
     FNFileSystem files;
     TemporaryFolder folder;
@@ -110,6 +117,30 @@ TEST_F(PoolFilesTest, LibrarySavedAndReopenedIsEqual) {
     read->getTree()->getTitle(read->getRecordFolder(), recordTitle);
     EXPECT_EQ(recordTitle, "Takes");
     EXPECT_EQ(read->getMedia(0)->getPool(), read.get());
+}
+
+TEST_F(PoolFilesTest, TheRecordFolderIsTheChosenOneOfTwoOfTheSameTitle) {
+    GTreeEntry* audio = pool->getAudioFolder();
+    GTree* tree = pool->getTree();
+    GTreeEntry* first = tree->addFolder(tree->addFolder(audio, "Monday"), "Takes");
+    tree->addFolder(tree->addFolder(audio, "Tuesday"), "Takes");
+    pool->setRecordFolder(first);
+    FSharedHolder<FNPath> path = library();
+    pool->setPoolFilePath(path.get());
+    ASSERT_TRUE(pool->savePool());
+
+    FSharedHolder<PPool> read(PPool::readPoolFile(path.get()));
+    ASSERT_TRUE(read);
+    GTreeEntry* record = read->getRecordFolder();
+    ASSERT_NE(record, read->getAudioFolder());
+    CmText dayTitle;
+    read->getTree()->getTitle(record->getParent(), dayTitle);
+    EXPECT_EQ(dayTitle, "Monday");
+    // A take recorded now lands in that folder.
+    auto* take = new RecordingClip(pathOf("Take.wav").get(), 10);
+    take->setMediaFlag(PMediaDescriptor::recordedFlag, true);
+    ASSERT_NE(read->addMediaDescriptor(take, nullptr), nullptr);
+    EXPECT_EQ(read->getFolderOf(take), record);
 }
 
 // The window sorts the root's folders by title (Audio, Trash, Video): stored and read

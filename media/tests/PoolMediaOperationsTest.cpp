@@ -2,6 +2,8 @@
 // insertion into the project through the time editor window, the trash and
 // its purge, edit versions and renaming files on disk.
 
+#include "collect/CmContainer.h"
+#include "collect/CmIterator.h"
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
@@ -10,6 +12,7 @@
 #include "engine/MListNode.h"
 #include "engine/MMacroCommand.h"
 #include "engine/MPartEvent.h"
+#include "engine/MPlayer.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "engine/MTransferMatrix.h"
@@ -86,6 +89,12 @@ public:
     int handleMessage(FMessage* message) override {
         if (message->isNamed(UDesktop::modelCompareMessage))
             return message->getObjectAttribute(UDesktop::modelAttribute) == root ? 1 : 0;
+        if (message->isNamed("Select Objects")) {
+            selected.emplace_back();
+            if (auto* list = dynamic_cast<CmContainer*>(message->getObjectAttribute("List")))
+                for (auto walk = list->createIterator(); !walk->isDone();) selected.back().push_back(walk->next());
+            return 1;
+        }
         auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
         if (!message->isId(GAction::submitMessage) || !action || !(action->getName() == "Insert"))
             return PTimeEditor::handleMessage(message);
@@ -105,6 +114,8 @@ public:
 
     MRoot* root { nullptr };
     std::vector<Received> received;
+    // The objects of each "Select Objects".
+    std::vector<std::vector<CmObject*>> selected;
 };
 
 // The studio's audio device as the pool sees it: counts the engine's
@@ -198,6 +209,60 @@ protected:
     std::vector<FSharedHolder<MEvent>> events;
     ScriptedInteraction interaction;
 };
+
+// ---- Windows ---------------------------------------------------------------------------------
+
+TEST_F(PoolMediaOperationsTest, OpenWindowAnswersTheOnePoolWindowOrAViewOfItsOwn) {
+    auto* opened = dynamic_cast<PPoolWindow*>(pool->openWindow(PPool::poolWindowKind));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getPool(), pool);
+    EXPECT_EQ(pool->findPoolWindow(), opened);
+    EXPECT_EQ(pool->openWindow(PPool::poolWindowKind), opened) << "brought to the front, not made again";
+    EXPECT_EQ(pool->openWindow(PPool::poolWindowMenuKind), opened);
+    EXPECT_EQ(pool->openWindow(PPool::poolViewKind), nullptr) << "the window shows the tree already";
+    EXPECT_EQ(pool->openWindow(1), nullptr);
+    opened->destroy();
+    EXPECT_EQ(pool->findPoolWindow(), nullptr);
+    FSharedHolder<PPoolView> view(dynamic_cast<PPoolView*>(pool->openWindow(PPool::poolViewKind)));
+    ASSERT_NE(view.get(), nullptr);
+    EXPECT_EQ(view->getFrame().getWidth(), 200);
+    EXPECT_EQ(view->getFrame().getHeight(), 300);
+}
+
+TEST_F(PoolMediaOperationsTest, APoolWindowOfAProjectOffersTheProjectsStepsOnItsMedia) {
+    PAudioClip* clip = addClip("take.wav");
+    openView();
+    GActionProcessorBase* poolHistory = window->getActionProcessor();
+    FSharedHolder<MOriginTimeCommand> origin(new MOriginTimeCommand(clip, 4.0));
+    origin->perform("Origin", root.get());
+    ASSERT_NE(poolHistory->peekUndo(), nullptr);
+    EXPECT_STREQ(poolHistory->peekUndo()->getTitle().getChars(), "Origin");
+    poolHistory->undo();
+    EXPECT_EQ(clip->getOriginTime(), 0.0);
+    EXPECT_EQ(history()->getUndoCount(), 0);
+    EXPECT_EQ(history()->getRedoCount(), 1);
+}
+
+// The program's audio player as the pool sees it: counts the restarts of its sources.
+class CountingPlayer : public MPlayer {
+public:
+    void rescheduleSources() override { ++restarts; }
+    int restarts { 0 };
+};
+
+TEST_F(PoolMediaOperationsTest, CheckingFilesRestartsTheAudioPlayerAfterCheckRebuilds) {
+    FSharedHolder<CountingPlayer> player(new CountingPlayer);
+    MPlayer* previous = MPlayer::getAudioPlayer();
+    MPlayer::setAudioPlayer(player.get());
+    addClip("take.wav");
+    pool->checkFiles(false, false);
+    EXPECT_EQ(player->restarts, 1) << "nothing missing: restarted all the same";
+    addClip("gone.wav", nullptr, nullptr);
+    std::filesystem::remove(folder.file("gone.wav"));
+    pool->checkFiles(false, true);
+    EXPECT_EQ(player->restarts, 2);
+    MPlayer::setAudioPlayer(previous);
+}
 
 // ---- Origin ---------------------------------------------------------------------------------
 
@@ -323,6 +388,24 @@ TEST_F(PoolMediaOperationsTest, InsertSendsOneActionToTheProjectTimeEditor) {
     editor->destroy();
 }
 
+TEST_F(PoolMediaOperationsTest, SelectInProjectNamesTheUsedMediaToTheProjectWindow) {
+    PAudioClip* used = addClip("used.wav");
+    playOnTrack(used);
+    PAudioClip* unused = addClip("unused.wav");
+    select({ unused, used });
+    EXPECT_EQ(command("Find In Project", true), PPoolView::notMine) << "no project window is open";
+    auto* editor = new InsertReceiver(root.get());
+    select({ unused });
+    EXPECT_EQ(command("Find In Project", true), PPoolView::notMine) << "only unused media";
+    select({ unused, used });
+    EXPECT_EQ(command("Find In Project", true), PPoolView::enabled);
+    EXPECT_TRUE(editor->selected.empty()) << "a query sends nothing";
+    EXPECT_EQ(command("Find In Project", false), PPoolView::enabled);
+    ASSERT_EQ(editor->selected.size(), 1u);
+    EXPECT_EQ(editor->selected[0], (std::vector<CmObject*> { used }));
+    editor->destroy();
+}
+
 TEST_F(PoolMediaOperationsTest, TheFinderWindowInsertsItsSelectedResults) {
     PAudioClip* first = addClip("first.wav");
     addClip("second.wav");
@@ -423,6 +506,69 @@ TEST_F(PoolMediaOperationsTest, TrashUnusedMediaIsOneStepThatUndoRestoresToEvery
     EXPECT_EQ(pool->getFolderOf(loose), pool->getAudioFolder());
     EXPECT_EQ(pool->getFolderOf(kick), drums);
     EXPECT_TRUE(std::filesystem::exists(folder.file("loose.wav")));
+}
+
+TEST_F(PoolMediaOperationsTest, DeletingAUsedMediumIsOneStepThatEitherWindowUndoes) {
+    for (const bool inPoolWindow : { false, true }) {
+        SCOPED_TRACE(inPoolWindow ? "undone in the pool window" : "undone in the project");
+        PAudioClip* used = addClip(inPoolWindow ? "pool.wav" : "project.wav");
+        MEvent* playing = playOnTrack(used);
+        if (!inPoolWindow) {
+            // The track plays in the project: a part of the root's node holds it.
+            auto* part = new MPartEvent();
+            part->setNode(track.get());
+            static_cast<MListNode*>(root->getNode())->insertEvent(part);
+        }
+        const int eventsBefore = track->getEventCount();
+        select({ used });
+        const int stepsBefore = history()->getUndoCount();
+        // "Remove" all occurrences, then "Trash".
+        interaction.buttons = { 1, 2 };
+        openView()->getTreeViewer()->deleteSelection();
+        EXPECT_TRUE(pool->isInTrash(used));
+        EXPECT_EQ(track->getEventCount(), eventsBefore - 1);
+        ASSERT_EQ(history()->getUndoCount(), stepsBefore + 1) << "one step, in the project's history";
+        EXPECT_STREQ(history()->peekUndo()->getTitle().getChars(), "Trash Media");
+        GActionProcessorBase* poolHistory = window->getActionProcessor();
+        EXPECT_EQ(poolHistory->peekUndo(), history()->peekUndo()) << "the pool window offers the same step";
+
+        (inPoolWindow ? poolHistory : static_cast<GActionProcessorBase*>(history()))->undo();
+        EXPECT_EQ(pool->getFolderOf(used), pool->getAudioFolder());
+        EXPECT_FALSE(pool->isInTrash(used));
+        EXPECT_EQ(track->getEventCount(), eventsBefore);
+        EXPECT_EQ(playing->getParent(), track.get());
+        EXPECT_EQ(used->getUseCount(), 1);
+        EXPECT_EQ(history()->getUndoCount(), stepsBefore) << "nothing else is left to undo";
+        EXPECT_EQ(poolHistory->peekRedo(), history()->peekRedo());
+
+        poolHistory->redo();
+        EXPECT_TRUE(pool->isInTrash(used));
+        EXPECT_EQ(track->getEventCount(), eventsBefore - 1);
+        history()->undo();
+        EXPECT_EQ(track->getEventCount(), eventsBefore);
+    }
+}
+
+TEST_F(PoolMediaOperationsTest, CancelAtTheTrashQuestionKeepsTheRecordFolder) {
+    GTreeEntry* takes = pool->getTree()->addFolder(pool->getAudioFolder(), "Takes");
+    addClip("take.wav", takes);
+    pool->setRecordFolder(takes);
+    openView();
+    select({});
+    openView()->getTreeViewer()->getTreeSelection()->add(takes);
+    interaction.buttons = { 3 };
+    openView()->getTreeViewer()->deleteSelection();
+    ASSERT_EQ(interaction.texts.size(), 1U);
+    EXPECT_EQ(interaction.texts[0], PPoolInformer::trashQuestion);
+    EXPECT_EQ(pool->getRecordFolder(), takes);
+    EXPECT_EQ(takes->getParent(), pool->getAudioFolder());
+
+    interaction.buttons = { 2 };
+    openView()->getTreeViewer()->deleteSelection();
+    EXPECT_EQ(takes->getParent(), pool->getTrashFolder());
+    EXPECT_EQ(pool->getRecordFolder(), pool->getAudioFolder()) << "takes no longer land in the trash";
+    window->getActionProcessor()->undo();
+    EXPECT_EQ(takes->getParent(), pool->getAudioFolder()) << "the pool window's Undo takes the trash step back";
 }
 
 TEST_F(PoolMediaOperationsTest, EmptyingWithoutEraseKeepsFilesAndDropsEventsAndSteps) {

@@ -134,7 +134,7 @@ TEST_F(RelinkingTest, CopiedProjectAsksAndFollowsTheChoice) {
     }
 }
 
-TEST_F(RelinkingTest, CopiedProjectKeepsAFileOnlyTheOldFolderHas) {
+TEST_F(RelinkingTest, CopiedProjectShowsAFileOnlyTheOldFolderHasAsMissing) {
     std::unique_ptr<PPool> pool = savedProject();
     runCommand("cp -a " + root.file("proj") + " " + root.file("copy") + " && rm " + root.file("copy/Audio/Gtr.wav"));
     user.buttons = { 1 };
@@ -142,7 +142,36 @@ TEST_F(RelinkingTest, CopiedProjectKeepsAFileOnlyTheOldFolderHas) {
     std::vector<std::string> files;
     for (PMediaDescriptor* medium : pool->collectMedia()) files.push_back(fileOf(medium));
     EXPECT_NE(std::find(files.begin(), files.end(), root.file("copy/Audio/Vox.wav")), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "Gtr.wav"), files.end()) << "named by its bare name";
+    EXPECT_EQ(std::find(files.begin(), files.end(), root.file("proj/Audio/Gtr.wav")), files.end())
+        << "the copy no longer names the original's file";
+    std::vector<FNPath*> missing;
+    pool->collectMissingFiles(&missing);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(std::string(missing[0]->getNameText().getChars()), "Gtr.wav");
+}
+
+TEST_F(RelinkingTest, KeepingTheOldFolderKeepsItsFiles) {
+    std::unique_ptr<PPool> pool = savedProject();
+    runCommand("cp -a " + root.file("proj") + " " + root.file("copy") + " && rm " + root.file("copy/Audio/Gtr.wav"));
+    user.buttons = { 2 };
+    ASSERT_TRUE(pool->connectMedia(file(root.file("copy/Song.tpl")).get(), true));
+    std::vector<std::string> files;
+    for (PMediaDescriptor* medium : pool->collectMedia()) files.push_back(fileOf(medium));
     EXPECT_NE(std::find(files.begin(), files.end(), root.file("proj/Audio/Gtr.wav")), files.end());
+}
+
+TEST_F(RelinkingTest, EmptyTrashWithEraseInACopyLeavesTheOriginalsFile) {
+    std::unique_ptr<PPool> pool = savedProject();
+    // A take recorded in the original, which the copy's folder lacks.
+    PMediaDescriptor* take = addClip(pool.get(), make("proj/Audio/Take.wav"));
+    take->setMediaFlag(PMediaDescriptor::recordedFlag, true);
+    runCommand("cp -a " + root.file("proj") + " " + root.file("copy") + " && rm " + root.file("copy/Audio/Take.wav"));
+    user.buttons = { 1 };
+    ASSERT_TRUE(pool->connectMedia(file(root.file("copy/Song.tpl")).get(), true));
+    ASSERT_TRUE(pool->moveToTrash(take));
+    pool->emptyTrash(nullptr, true);
+    EXPECT_TRUE(std::filesystem::exists(root.file("proj/Audio/Take.wav")));
 }
 
 TEST_F(RelinkingTest, SameFolderAsksNothing) {
@@ -299,7 +328,7 @@ TEST_F(RelinkingTest, ProgressDialogsOnlyAboveTheirThresholds) {
             addClip(pool.get(), root.file("gone/" + std::to_string(index) + ".wav"));
         user.progressTitles.clear();
         std::vector<FNPath*> missing;
-        EXPECT_TRUE(pool->collectMissingFiles(&missing));
+        pool->collectMissingFiles(&missing);
         EXPECT_EQ(user.progressTitles.size(), item.shown ? 1u : 0u) << item.media;
         if (item.shown) {
             EXPECT_EQ(user.progressTitles[0], "Collecting missing files...");
