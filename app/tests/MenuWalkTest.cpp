@@ -31,6 +31,7 @@
 #include "gui/resources/UResLoader.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
+#include "media/PMediaInsertion.h"
 #include "media/PPool.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
@@ -345,6 +346,15 @@ TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheRe
         walkNow();
         media->add(pool->getTree()->findEntryForObject(clip));
         walkNow();
+        // The medium inserted at the cursor from the pool window: a use the pool counts.
+        {
+            FSharedHolder<GAction> insert(new GAction("Media", PMediaInsertion::atCursorCommand));
+            FMessage message(GAction::submitMessage);
+            message.addObjectAttribute(GAction::actionAttribute, insert.get(), false);
+            poolWindow->handleMessage(&message);
+        }
+        EXPECT_GT(clip->getUseCount(), 0);
+        walkNow();
         media->removeAll();
         media->add(pool->getAudioFolder());
         walkNow();
@@ -352,7 +362,6 @@ TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheRe
         const std::map<std::string, std::string> takenElsewhere {
             { "File > Save Library...", "a library's pool window" },
             { "Pool > Extract Audio from Videofile", "the pool window, with a video medium" },
-            { "Pool > Select in Project", "the pool window" },
         };
         const std::string section = notDoneSection();
         ASSERT_FALSE(section.empty());
