@@ -41,7 +41,10 @@ PSpectrogramDisplayView::PSpectrogramDisplayView(const URect& frame, int binCoun
     const int f = scheme ? scheme->getMetric(3) : 20;
     const int width = getWidth();
     const int height = getHeight();
-    auto* box = new UFrame(URect(e, e, width - e, height - 2 * e - f), 2, nullptr);
+    // Two rows under the picture: the colour controls, then the resolutions side by side.
+    const int controlsTop = height - e - 2 * f;
+    const int resolutionsTop = height - e - f;
+    auto* box = new UFrame(URect(e, e, width - e, controlsTop - e), 2, nullptr);
     box->setAutosizeFlags(followAllEdges);
     addSubview(box);
     const URect& inside = box->getClientRect();
@@ -49,7 +52,6 @@ PSpectrogramDisplayView::PSpectrogramDisplayView(const URect& frame, int binCoun
                                timeResolution, 10, false);
     box->addSubview(picture);
 
-    const int top = height - f - e;
     colorMode.reset(new UIntValue(0, 1));
     colorMode->setTag(colorModeTag);
     colorMode->addDependent(this);
@@ -57,23 +59,19 @@ PSpectrogramDisplayView::PSpectrogramDisplayView(const URect& frame, int binCoun
     colors->setValue(10);
     colors->setTag(colorsTag);
     colors->addDependent(this);
-    auto* modeBox =
-        new UCheckBox(URect(e, top, e + 120, top + f), colorMode.get(), getTranslatedString(&colorModeTitle));
-    auto* colorsBox =
-        new UValueBox(URect(e + 120, top, e + 235, top + f), 0, colors.get(), getTranslatedString(&colorsTitle), 30);
+    auto* modeBox = new UCheckBox(URect(e, controlsTop, e + 120, controlsTop + f), colorMode.get(),
+                                  getTranslatedString(&colorModeTitle));
+    auto* colorsBox = new UValueBox(URect(e + 120, controlsTop, e + 235, controlsTop + f), 0, colors.get(),
+                                    getTranslatedString(&colorsTitle), 30);
     auto* timeText =
-        new ULabel(URect(e + 240, top - 10, e + 400, top + 5),
+        new ULabel(URect(e, resolutionsTop, e + 160, resolutionsTop + f),
                    spectrogramResolutionText("%s: %.2f ms", &timeResolutionTitle, timeResolution).c_str(), 0x1, 0);
     auto* frequencyText = new ULabel(
-        URect(e + 240, top + 5, e + 400, top + 20),
+        URect(e + 165, resolutionsTop, e + 325, resolutionsTop + f),
         spectrogramResolutionText("%s: %.1f Hz", &frequencyResolutionTitle, frequencyResolution).c_str(), 0x1, 0);
     for (UView* control : std::initializer_list<UView*> { modeBox, colorsBox, timeText, frequencyText }) {
         control->setAutosizeFlags(AutosizeFollowBottom);
         addSubview(control);
-    }
-    if (scheme) {
-        timeText->setFont(scheme->getFont(2));
-        frequencyText->setFont(scheme->getFont(2));
     }
 }
 
