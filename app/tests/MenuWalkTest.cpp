@@ -46,7 +46,7 @@
 #include "project/PArrangeWindow.h"
 #include "project/PArrangement.h"
 #include "storage/FNPath.h"
-#include "testsupport/FileContents.h"
+#include "testsupport/ReadmeSection.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/RuntimeFolder.h"
 #include "timeedit/PRangeSelection.h"
@@ -67,7 +67,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -143,14 +142,9 @@ void walk(UMenu* menu, const std::string& path, std::vector<WalkedItem>& items) 
     }
 }
 
-// The README's "does not do" section, its runs of white space made one blank.
+// The README's "does not do" section.
 std::string notDoneSection() {
-    const std::string readme = testsupport::contentsOf(std::string(TARVEX_SOURCE_DIR) + "/README.md");
-    const std::size_t start = readme.find("## What Tarvex does not do");
-    const std::size_t end = readme.find("\n## ", start + 1);
-    if (start == std::string::npos) return "";
-    return std::regex_replace(readme.substr(start, end == std::string::npos ? end : end - start), std::regex("\\s+"),
-                              " ");
+    return testsupport::readmeSection(std::string(TARVEX_SOURCE_DIR) + "/README.md", "What Tarvex does not do");
 }
 
 std::vector<WalkedItem> walkBar(UMenuBar* bar) {

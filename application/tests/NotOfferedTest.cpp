@@ -17,14 +17,13 @@
 #include "project/PArrangement.h"
 #include "project/PProjectInteraction.h"
 #include "storage/FNPath.h"
-#include "testsupport/FileContents.h"
+#include "testsupport/ReadmeSection.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,14 +49,9 @@ private:
     std::string folder;
 };
 
-// The README's "does not do" section, its runs of white space made one blank.
+// The README's "does not do" section.
 std::string notDoneSection() {
-    const std::string readme = testsupport::contentsOf(std::string(TARVEX_SOURCE_DIR) + "/README.md");
-    const std::size_t start = readme.find("## What Tarvex does not do");
-    const std::size_t end = readme.find("\n## ", start + 1);
-    if (start == std::string::npos) return "";
-    return std::regex_replace(readme.substr(start, end == std::string::npos ? end : end - start), std::regex("\\s+"),
-                              " ");
+    return testsupport::readmeSection(std::string(TARVEX_SOURCE_DIR) + "/README.md", "What Tarvex does not do");
 }
 
 class NotOfferedTest : public testing::Test {
