@@ -324,8 +324,7 @@ TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLa
         if (presses++ % 50 == 0) runCommand("xdotool key ctrl+s");
         return runCommand("stat -c %Y '" + project + "'") != oldTime;
     })) << "saved";
-    runCommand("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;

@@ -267,8 +267,7 @@ TEST_F(AudioEventGesturesPeerTest, DraggedHandlesAndATypedVolumeAreThreeStepsAnd
         if (presses++ % 50 == 0) runCommand("xdotool key ctrl+s");
         return runCommand("stat -c %Y '" + project + "'") != gesturesOldTime;
     });
-    runCommand("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(program.quitByKeys(), 0);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;

@@ -220,7 +220,7 @@ protected:
     }
     // Ctrl+Q with no project open: the program saves its settings and ends by itself.
     void quitByKey(Program& program) {
-        EXPECT_TRUE(pressUntil("ctrl+q", [&] { return !program.running(); })) << "the program ends";
+        EXPECT_EQ(program.quitByKeys(), 0) << "the program ends; " << testsupport::contentsOf(errors);
         expectCleanEnd(program);
     }
     // The program ended by itself, without sanitizer reports.

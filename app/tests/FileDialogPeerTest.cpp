@@ -65,8 +65,7 @@ TEST_F(FileDialogPeerTest, TheOpenDialogRefusesANameThatIsNotThereAndStaysOpen) 
     ASSERT_TRUE(pressUntil("Escape", [] { return !shows("^Open Project"); })) << "Escape closes the dialog";
 
     ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
-    runCommand("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(program.quitByKeys(), 0);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
 }

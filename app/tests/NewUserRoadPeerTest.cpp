@@ -144,8 +144,7 @@ protected:
     // program ends by itself and its output holds no report.
     void quit() {
         EXPECT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
-        runCommand("xdotool key ctrl+q");
-        EXPECT_EQ(program.wait(), 0) << "the program ended by itself";
+        EXPECT_EQ(program.quitByKeys(), 0) << "the program ended by itself";
         std::istringstream lines(contentsOf(errors));
         std::string line;
         while (std::getline(lines, line))

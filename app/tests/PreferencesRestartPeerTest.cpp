@@ -53,8 +53,7 @@ protected:
     }
     void quit(peer::Program& program) {
         ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
-        runCommand("xdotool key ctrl+q");
-        EXPECT_EQ(program.wait(), 0);
+        EXPECT_EQ(program.quitByKeys(), 0);
         EXPECT_EQ(contentsOf(errors).find("ERROR: AddressSanitizer"), std::string::npos) << contentsOf(errors);
     }
     // Clicks an entry of the preferences' page tree: black text on white.

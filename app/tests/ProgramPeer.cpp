@@ -240,14 +240,24 @@ bool Program::running() {
 int Program::wait() {
     if (!waitUntil([&] { return !running(); })) {
         // Where a program that does not end is held shows in its threads' stacks.
-        const std::string command = "timeout 120 gdb -nx -batch -p " + std::to_string(pid) +
-                                    " -ex 'thread apply all bt 25' 2>&1 | grep -E '^(Thread|#)' >&2";
+        const std::string command =
+            "timeout 120 gdb -nx -batch -p " + std::to_string(pid) +
+            " -ex 'thread apply 1 bt 40' -ex 'thread apply all bt 25' 2>&1 | grep -E '^(Thread|#)' >&2";
         std::cerr << "the program did not end; its threads:\n" << std::flush;
         (void)!std::system(command.c_str());
         return -1;
     }
     pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Program::quitByKeys() {
+    for (int tries = 0; tries < 3 && running(); ++tries) {
+        if (!waitUntil(focusOnProgram)) break;
+        (void)!std::system("xdotool key ctrl+q");
+        testsupport::waitUntil([&] { return !running(); }, std::chrono::seconds(30), std::chrono::milliseconds(100));
+    }
+    return wait();
 }
 
 bool Program::signal(int number) const {

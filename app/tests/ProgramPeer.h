@@ -116,6 +116,10 @@ public:
     void setExecutable(const std::string& path) { executable = path; }
     // The exit status once the program ended by itself within the wait; -1 otherwise.
     int wait();
+    // Ctrl+Q once the program has the keys, and again while it has not ended within half
+    // a minute (three times at most: a loaded machine may lose a key sent while a window
+    // was being made or taken down); then the exit status as wait() gives it.
+    int quitByKeys();
     bool signal(int number) const;
     // Whether the program has not ended yet. An ended program is reaped here (a process
     // that ended but was not waited for still takes signals), and wait() then answers its status.

@@ -141,11 +141,11 @@ TEST_P(LayoutAcrossRunsPeerTest, ALayoutMadeInOneRunIsInTheWindowLayoutsSubmenuO
         ASSERT_TRUE(start(first, {}, "^Tarvex$")) << contentsOf(errors);
         ASSERT_TRUE(makeLayout("Mixing")) << "the layout could not be made; " << contentsOf(errors);
         if (GetParam() == Ending::controlQ) {
-            std::system("xdotool key ctrl+q");
+            EXPECT_EQ(first.quitByKeys(), 0) << contentsOf(errors);
         } else {
             ASSERT_TRUE(first.signal(SIGTERM));
+            EXPECT_EQ(first.wait(), 0) << contentsOf(errors);
         }
-        EXPECT_EQ(first.wait(), 0) << contentsOf(errors);
         expectCleanEnd();
     }
     Program second;
@@ -209,8 +209,7 @@ TEST_F(ProgramPeerTest, DevicesDeviceSetupRunsTheDialogAndEscapeClosesIt) {
     runCommand("import -window root device-setup-program.png 2>&1");
     std::system("xdotool key Escape");
     EXPECT_TRUE(peer::waitUntil([] { return windowId("^Device Setup$").empty(); })) << "Escape closes the dialog";
-    std::system("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     expectCleanEnd();
 }
 
@@ -274,8 +273,7 @@ TEST_F(ProgramPeerTest, AGenericRemoteAddedInDeviceSetupIsSelectedWithAClickAndS
     runCommand("import -window root device-setup-generic-remote.png 2>&1");
     std::system("xdotool key Escape");
     EXPECT_TRUE(peer::waitUntil([] { return windowId("^Device Setup$").empty(); }));
-    std::system("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     expectCleanEnd();
 }
 
@@ -427,15 +425,13 @@ TEST_F(ProgramPeerTest, ShowTipsSwitchedOffInThePreferencesStaysOffAfterARestart
         })) << "the switch is off";
         peer::click(left + okX, top + okY);
         EXPECT_TRUE(peer::waitUntil([] { return windowId("^Preferences$").empty(); })) << "OK closes the editor";
-        runCommand("xdotool key ctrl+q");
-        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+        EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     }
     Program program;
     ASSERT_TRUE(start(program, {}, "^Tarvex$")) << contentsOf(errors);
     EXPECT_EQ(openPreferences(left, top), 0) << "the stored setting is read back";
     peer::click(left + okX, top + okY);
     EXPECT_TRUE(peer::waitUntil([] { return windowId("^Preferences$").empty(); }));
-    runCommand("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     expectCleanEnd();
 }

@@ -117,10 +117,12 @@ protected:
         });
     }
 
-    // Ctrl+Q once a click in the track list's empty part has activated the project window.
-    static void quitFrom(const Place& project) {
+    // Ctrl+Q once a click in the track list's empty part has activated the project window;
+    // the program's exit status.
+    static int quitFrom(const Place& project, peer::Program& program) {
         peer::click(project.x + trackListX, project.y + trackListY);
-        runCommand("xdotool sleep 0.5 key ctrl+q");
+        runCommand("sleep 0.5");
+        return program.quitByKeys();
     }
     // Whether two "x y width height" places differ by a few pixels at most.
     static bool near(const std::string& shown, const std::string& wanted) {
@@ -209,8 +211,7 @@ TEST_F(ProjectBrowserPeerTest, AStartTypedIntoThePartsStartCellIsSaved) {
     ASSERT_TRUE(saveFrom(projectId)) << contentsOf(errors);
     EXPECT_DOUBLE_EQ(savedStart(), browserPartStart);
 
-    quitFrom(project);
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(quitFrom(project, program), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
@@ -251,8 +252,7 @@ TEST_F(ProjectBrowserPeerTest, TheBrowserAndTheMarkerWindowReturnInPlaceWhenTheP
     keep("browser-placed.png");
     ASSERT_TRUE(dateBack());
     ASSERT_TRUE(saveFrom(projectId)) << contentsOf(errors);
-    quitFrom(project);
-    ASSERT_EQ(program.wait(), 0) << contentsOf(errors);
+    ASSERT_EQ(quitFrom(project, program), 0) << contentsOf(errors);
 
     // A new run on the project brings both windows back where they were.
     peer::Program again;
@@ -269,8 +269,7 @@ TEST_F(ProjectBrowserPeerTest, TheBrowserAndTheMarkerWindowReturnInPlaceWhenTheP
     })) << "the browser at "
         << shownBrowser << ", the marker window at " << shownMarkers;
     keep("browser-reopened.png");
-    quitFrom(placeOf(windowId("Project - Song$")));
-    EXPECT_EQ(again.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(quitFrom(placeOf(windowId("Project - Song$")), again), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;

@@ -149,8 +149,7 @@ TEST_F(ProjectPeerTest, TheProgramOpensSavesAndQuitsAndTheProjectKeepsItsTracksA
         return runCommand("stat -c %Y '" + file + "'") != "1577836800\n";
     })) << "saved again; "
         << contentsOf(errors);
-    runCommand("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
@@ -194,8 +193,7 @@ TEST_F(ProjectPeerTest, AFreshRunExportsBetweenTheLocatorsTheProjectWasSavedWith
     const std::string before = runCommand("stat -c %Y.%y '" + file + "'");
     runCommand("xdotool key ctrl+s");
     EXPECT_TRUE(peer::waitUntil([&] { return runCommand("stat -c %Y.%y '" + file + "'") != before; }));
-    runCommand("xdotool key ctrl+q");
-    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
 }
 
 // Moved and sized by the X server's client (xdotool), saved with Ctrl+S and
@@ -237,8 +235,7 @@ TEST_F(ProjectPeerTest, AReopenedProjectsWindowHasThePlaceAndSizeItWasSavedWith)
             return runCommand("stat -c %Y '" + file + "'") != "1577836800\n";
         })) << "saved; "
             << contentsOf(errors);
-        runCommand("xdotool key ctrl+q");
-        EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+        EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     }
     peer::Program again;
     ASSERT_TRUE(again.start({ "--no-mdi", file }, errors));

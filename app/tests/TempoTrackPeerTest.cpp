@@ -94,8 +94,7 @@ protected:
             if (presses++ % 50 == 0) runCommand("xdotool key ctrl+s");
             return runCommand("stat -c %Y '" + file + "'") != tempoOldTime;
         });
-        runCommand("xdotool key ctrl+q");
-        const int status = program.wait();
+        const int status = program.quitByKeys();
         const std::string output = contentsOf(errors);
         EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
         EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
