@@ -78,13 +78,7 @@ void TarvexApplication::showWindow(UDocWindow* window) {
 }
 
 void TarvexApplication::attachWindow(UDocWindow* window) {
-    UController* controller = getController();
-    if (controller && controller->isNoMdi() && !window->getMenuBar()) {
-        // Each window of its own carries the menus.
-        UMenuBar* bar = createMenuBar();
-        window->setMenuBar(bar);
-        bar->release();
-    }
+    window->carryProgramMenus();
     UDesktop::get()->addOwnedWindow(window);
 }
 

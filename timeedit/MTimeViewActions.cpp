@@ -310,6 +310,9 @@ void MTimeView::playSpan(double from, double to) {
 }
 
 int MTimeView::onEditAction(const GAction& action, bool query) {
+    // Editors with bars of their own offer the selection's locates in their Edit menu.
+    for (const char* name : selectionLocateActions)
+        if (named(action, name)) return onSelectionLocate(action, query);
     if (named(action, "Left Selection Side to Cursor")) return onSideToCursor(true, query);
     if (named(action, "Right Selection Side to Cursor")) return onSideToCursor(false, query);
     if (named(action, "Select from Start to Cursor")) return onSelectToCursor(true, query);

@@ -9,6 +9,7 @@
 #include "app/TarvexApplication.h"
 #include "app/tests/HeadlessProgram.h"
 #include "audio/MAudioEvent.h"
+#include "audio/MAudioPartEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/PAudioClip.h"
@@ -154,6 +155,28 @@ std::vector<WalkedItem> walkBar(UMenuBar* bar) {
     return items;
 }
 
+// Each walked item is enabled in one of the states at least, or taken by a window the walk
+// does not open (the table says which), or named in the README as not offered.
+void expectTakenOrNamed(const std::map<std::string, std::vector<int>>& answers,
+                        const std::map<std::string, std::string>& takenElsewhere) {
+    const std::string section = notDoneSection();
+    ASSERT_FALSE(section.empty());
+    int never = 0;
+    for (const auto& [path, seen] : answers) {
+        const bool enabled = std::find(seen.begin(), seen.end(), 1) != seen.end();
+        const bool known = std::find(seen.begin(), seen.end(), -1) != seen.end();
+        never += enabled ? 0 : 1;
+        if (!enabled) std::cout << (known ? "refused in every state: " : "known by none: ") << path << "\n";
+        if (enabled || known) {
+            EXPECT_FALSE(takenElsewhere.contains(path)) << path << " is taken here now";
+            continue;
+        }
+        EXPECT_TRUE(takenElsewhere.contains(path) || section.find(path) != std::string::npos)
+            << path << ": no window of the walk takes it, and the README does not name it";
+    }
+    std::cout << "items " << answers.size() << ", never enabled " << never << "\n";
+}
+
 class MenuWalkTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -178,27 +201,20 @@ protected:
         PProjectInteraction::install(before);
     }
 
-    const testsupport::RuntimeFolder runtime;
-    std::unique_ptr<RegistryStore> savedRegistry;
-    std::unique_ptr<win::WindowSystem> system;
-    const UResModule* savedModule { nullptr };
-    WalkingUser user { runtime.getPath() + "/Projects" };
-};
-
-}  // namespace
-
-TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheReadme) {
-    const std::string tone = runtime.getPath() + "/tone.wav";
-    runCommand("sox -D -n -r 44100 -b 16 -c 2 '" + tone + "' synth 2 sine 440 vol 0.5 2>&1");
     // A run on settings that name the devices the tracks play through: the transport, the
     // engine deck and the mixer.
-    runOnce(0, [] {
-        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
-        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
-            setup->addTypeName(name);
-        PStudio::get()->applySetup(setup.get());
-    });
-    runOnce(0, [&] {
+    void runOnStudioSettings() {
+        runOnce(0, [] {
+            FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+            for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+                setup->addTypeName(name);
+            PStudio::get()->applySetup(setup.get());
+        });
+    }
+
+    // File > New, a stereo tone imported into the pool, an audio track whose event plays half
+    // of it from 1 s and a MIDI track whose part holds three notes from 1 s.
+    void makeProject() {
         // Start-up hooks run once a process and their ends run with every run: a run after
         // another in this process makes the MIDI settings' target again, as the first did.
         if (!PMidiSetup::getSetup()) ASSERT_TRUE(PMidiSetup::startUp());
@@ -207,19 +223,12 @@ TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheRe
         FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
         chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
         ASSERT_EQ(run->handleMessage(chosen.get()), 1);
-        auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+        project = dynamic_cast<PArrangement*>(run->getActiveDocument());
         ASSERT_NE(project, nullptr);
-        auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+        window = dynamic_cast<PArrangeWindow*>(project->getWindow());
         ASSERT_NE(window, nullptr);
-        const auto submit = [&](const char* category, const char* name) {
-            FSharedHolder<GAction> action(new GAction(category, name));
-            FMessage message(GAction::submitMessage);
-            message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
-            window->handleMessage(&message);
-            FDependencies::getGlobal()->flushDeferred(nullptr);
-        };
         MRoot* root = project->getRoot();
-        PPool* pool = PPool::findForRoot(root);
+        pool = PPool::findForRoot(root);
         ASSERT_NE(pool, nullptr);
         FSharedHolder<FNPath> file(new FNPath(tone.c_str(), FNPath::fileKind));
         std::vector<FNPath*> files { file.get() };
@@ -227,22 +236,22 @@ TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheRe
         PPool::setImportMode(PPool::doNothingMode);
         ASSERT_TRUE(pool->importFiles(files, false, &imported, "PAudioClip"));
         PPool::setImportMode(PPool::askMode);
-        auto* clip = imported.size() == 1 ? dynamic_cast<PAudioClip*>(imported[0]) : nullptr;
+        clip = imported.size() == 1 ? dynamic_cast<PAudioClip*>(imported[0]) : nullptr;
         ASSERT_NE(clip, nullptr);
-        submit("AddTrack", "Audio");
-        submit("AddTrack", "MIDI");
+        submit(window, "AddTrack", "Audio");
+        submit(window, "AddTrack", "MIDI");
         auto* tracks = static_cast<MListNode*>(root->getNode());
         ASSERT_GE(tracks->getEventCount(), 2);
-        auto* audioTrack = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(tracks->getEventCount() - 2));
+        audioTrack = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(tracks->getEventCount() - 2));
         auto* midiTrack = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(tracks->getEventCount() - 1));
         ASSERT_NE(audioTrack, nullptr);
         ASSERT_NE(midiTrack, nullptr);
-        auto* event = new MAudioEvent(clip);
+        event = new MAudioEvent(clip);
         event->setStart(1.0);
         // Half the clip: its file can be minimized.
         event->setLength(1.0 * 44100);
         audioTrack->getAudioTrackEvent()->getNode()->insertEvent(event);
-        auto* part = new MMidiPartEvent("Part", TTimeDomain());
+        part = new MMidiPartEvent("Part", TTimeDomain());
         part->setStart(1.0);
         part->setLength(2.0);
         static_cast<MListNode*>(midiTrack->getNode())->insertEvent(part);
@@ -255,6 +264,41 @@ TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheRe
             static_cast<MListNode*>(part->getNode())->insertEvent(note);
         }
         FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
+
+    static void submit(UWindow* target, const char* category, const char* name) {
+        FSharedHolder<GAction> action(new GAction(category, name));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        target->handleMessage(&message);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
+
+    const testsupport::RuntimeFolder runtime;
+    const std::string tone { runtime.getPath() + "/tone.wav" };
+    PArrangement* project { nullptr };
+    PArrangeWindow* window { nullptr };
+    PPool* pool { nullptr };
+    PAudioClip* clip { nullptr };
+    MAudioTrackFolder* audioTrack { nullptr };
+    MAudioEvent* event { nullptr };
+    MMidiPartEvent* part { nullptr };
+    std::unique_ptr<RegistryStore> savedRegistry;
+    std::unique_ptr<win::WindowSystem> system;
+    const UResModule* savedModule { nullptr };
+    WalkingUser user { runtime.getPath() + "/Projects" };
+};
+
+}  // namespace
+
+TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheReadme) {
+    runCommand("sox -D -n -r 44100 -b 16 -c 2 '" + tone + "' synth 2 sine 440 vol 0.5 2>&1");
+    runOnStudioSettings();
+    runOnce(0, [&] {
+        ASSERT_NO_FATAL_FAILURE(makeProject());
+        const auto submit = [&](const char* category, const char* name) {
+            MenuWalkTest::submit(window, category, name);
+        };
 
         std::map<std::string, std::vector<int>> answers;
         const auto walkNow = [&] {
@@ -357,21 +401,86 @@ TEST_F(MenuWalkTest, EveryItemOfTheProgramsMenuBarIsTakenByAWindowOrNamedInTheRe
             { "File > Save Library...", "a library's pool window" },
             { "Pool > Extract Audio from Videofile", "the pool window, with a video medium" },
         };
-        const std::string section = notDoneSection();
-        ASSERT_FALSE(section.empty());
-        int never = 0;
-        for (const auto& [path, seen] : answers) {
-            const bool enabled = std::find(seen.begin(), seen.end(), 1) != seen.end();
-            const bool known = std::find(seen.begin(), seen.end(), -1) != seen.end();
-            never += enabled ? 0 : 1;
-            if (!enabled) std::cout << (known ? "refused in every state: " : "known by none: ") << path << "\n";
-            if (enabled || known) {
-                EXPECT_FALSE(takenElsewhere.contains(path)) << path << " is taken here now";
-                continue;
-            }
-            EXPECT_TRUE(takenElsewhere.contains(path) || section.find(path) != std::string::npos)
-                << path << ": no window of the walk takes it, and the README does not name it";
+        expectTakenOrNamed(answers, takenElsewhere);
+    });
+}
+
+// Without the frame every editor carries a bar of its own: the sample editor, the key editor
+// and the audio part editor. Each bar's items are walked with the editor in front as it
+// opened on the cursor and a loop inside its event, with all of it selected, and copied.
+TEST_F(MenuWalkTest, WithoutTheFrameEveryEditorsOwnBarIsTakenByItsEditorOrNamedInTheReadme) {
+    runCommand("sox -D -n -r 44100 -b 16 -c 2 '" + tone + "' synth 2 sine 440 vol 0.5 2>&1");
+    runOnStudioSettings();
+    runOnce(1, [&] {
+        ASSERT_NO_FATAL_FAILURE(makeProject());
+        EXPECT_NE(window->getMenuBar(), nullptr) << "the project window's bar";
+        auto* audioPart = new MAudioPartEvent("Part", TTimeDomain::secondsDomain);
+        audioPart->setStart(4.0);
+        audioPart->setLength(3.0);
+        audioTrack->getAudioTrackEvent()->getNode()->insertEvent(audioPart);
+        auto* inPart = new MAudioEvent(clip);
+        inPart->setStart(0.5);
+        inPart->setLength(1.0 * 44100);
+        static_cast<MListNode*>(audioPart->getNode())->insertEvent(inPart);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+
+        // The program's bar as the project window carries it: the walk with MDI answers its items.
+        std::vector<std::string> programItems;
+        for (const WalkedItem& item : walkBar(window->getMenuBar())) programItems.push_back(item.path);
+        std::map<std::string, std::vector<int>> answers;
+        const auto walkNow = [&](const char* editor, UWindow* front) {
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            UController::get()->processPendingMessages();
+            const std::vector<WalkedItem> items = walkBar(front->getMenuBar());
+            std::vector<std::string> paths;
+            for (const WalkedItem& item : items) paths.push_back(item.path);
+            if (paths == programItems) return;
+            for (const WalkedItem& item : items) answers[std::string(editor) + ": " + item.path].push_back(item.answer);
+        };
+        // Opened with the cursor and a loop inside what it shows, then all of it selected and copied.
+        const auto walkEditor = [&](const char* name, UWindow* editor) {
+            ASSERT_NE(editor, nullptr) << name;
+            ASSERT_NE(editor, window) << name << " opened";
+            ASSERT_NE(editor->getMenuBar(), nullptr) << name << " carries a bar";
+            walkNow(name, editor);
+            submit(editor, "Edit", "Select All");
+            walkNow(name, editor);
+            submit(editor, "Edit", "Copy");
+            walkNow(name, editor);
+            editor->close();
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            UController::get()->processPendingMessages();
+            window->select();
+            UController::get()->processPendingMessages();
+        };
+        PTrackViewList* list = window->getTrackViewList();
+        const struct {
+            const char* name;
+            MEvent* edited;
+            double cursor;
+        } opened[] { { "sample editor", event, 1.5 },
+                     { "key editor", part, 1.8 },
+                     { "audio part editor", audioPart, 5.0 } };
+        const auto placeCursor = [](double cursor) {
+            TransportDevice::get()->setLocators(TTime(TTimeDomain(), cursor - 0.1), TTime(TTimeDomain(), cursor + 0.1),
+                                                false);
+            TransportDevice::get()->setPosition(TTime(TTimeDomain(), cursor));
+        };
+        for (const auto& [name, edited, cursor] : opened) {
+            list->getSelection()->removeAll();
+            list->getSelection()->add(edited);
+            placeCursor(cursor);
+            submit(window, "Edit", "Open");
+            ASSERT_NO_FATAL_FAILURE(walkEditor(name, UDesktop::get()->getFrontDocumentWindow()));
         }
-        std::cout << "items " << answers.size() << ", never enabled " << never << "\n";
+        for (const char* editor : { "sample editor", "key editor", "audio part editor" })
+            EXPECT_TRUE(std::any_of(answers.begin(), answers.end(),
+                                    [&](const auto& answer) { return answer.first.starts_with(editor); }))
+                << editor << " carries a bar of its own";
+        // The key editor's splits answer nothing yet: its viewer does not split notes at a time.
+        expectTakenOrNamed(answers,
+                           { { "key editor: Functions > Dissolve Part", "the project window, on a selected part" },
+                             { "key editor: Edit > Split At Cursor", "not answered yet" },
+                             { "key editor: Edit > Split Loop", "not answered yet" } });
     });
 }

@@ -64,7 +64,7 @@ TEST_F(ProjectWindowsMenuPeerTest, TheTrackSheetAndTheBrowserOpenFromTheProjectM
     keep("browser-window.png");
 
     ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
-    EXPECT_EQ(program.quitByKeys(), 0);
+    EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);
     const std::string output = contentsOf(errors);
     EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;

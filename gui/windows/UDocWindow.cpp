@@ -2,9 +2,11 @@
 
 #include "collect/FClass.h"
 #include "collect/FMessenger.h"
+#include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
 #include "gui/dragdrop/UDropTarget.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowClasses.h"
 #include "gui/windows/UWindowPlane.h"
@@ -99,6 +101,16 @@ UDocWindow::~UDocWindow() {
     }
     if (!system->getFocus() && controller && controller->getFrameWindow())
         system->setFocus(controller->getFrameWindow());
+}
+
+void UDocWindow::carryProgramMenus() {
+    const UController* controller = UController::get();
+    UApplication* application = UApplication::get();
+    if (!controller || !controller->isNoMdi() || !application || getMenuBar()) return;
+    if (UMenuBar* bar = application->createMenuBar()) {
+        setMenuBar(bar);
+        bar->release();
+    }
 }
 
 void UDocWindow::activate() {

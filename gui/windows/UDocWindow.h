@@ -34,6 +34,9 @@ class UDocWindow : public UWindow {
     ~UDocWindow() override;
 
     void activate() override;
+    // Without the frame each document window shows the program's menus in a bar of its
+    // own: a window that brings no bar of its own takes the application's.
+    void carryProgramMenus();
 
     bool createNativeWindow();
     // The native style and extended style a window style gives.

@@ -1,4 +1,6 @@
 #include "midi/editors/PMidiEditor.h"
+#include "gui/application/UController.h"
+#include "gui/menus/UMenuBar.h"
 
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
@@ -134,6 +136,11 @@ void PMidiEditor::build(FDefaults* values) {
     createNoteDisplay(area, laneHeight);
     createLane(area, laneHeight);
     setToolBar(createToolBar(sectionMissing ? nullptr : values));
+    if (const UController* controller = UController::get(); controller && controller->isNoMdi())
+        if (UMenuBar* bar = createMenuBar()) {
+            setMenuBar(bar);
+            bar->release();
+        }
     if ((sectionMissing || values->getInt(musicalAxisKey) != 0)) setMusicalAxis(true);
     makePartHistory();
     const double zoom = sectionMissing ? 1.0 : values->getDouble(verticalZoomKey);

@@ -27,6 +27,7 @@ class PMidiScaleView;
 class PMidiViewer;
 class TTimeValue;
 class UIntValue;
+class UMenuBar;
 class UOptionMenu;
 class USeparatorView;
 class UStringListValue;
@@ -144,6 +145,8 @@ private:
     void addSettings(UToolBar* bar, FDefaults* values, int x);
     void addSetting(UToolBar* bar, int x, const char* label, const char* tip, UView* control);
     void makePartHistory();
+    // The bar the editor carries when every document window carries its own (PMidiEditorMenus.cpp).
+    UMenuBar* createMenuBar();
     // Following and stored state (PMidiEditorState.cpp).
     void showInfo(bool on);
     void refreshQuantizeMenu();

@@ -21,6 +21,7 @@
 #include "gui/menus/UMenuItem.h"
 #include "media/PPool.h"
 #include "program/PComponentRegistry.h"
+#include "timeedit/MEditorMenuLines.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -32,24 +33,13 @@ namespace {
 UTranslationRecord partEditorShowInfoText { "Show Info" };
 UTranslationRecord partEditorHideInfoText { "Hide Info" };
 
-// One item of a menu table: a command (category, name, title when it differs
-// from the name), or a separator (no category); tag 8 and 9 mark Undo and Redo.
-struct PartEditorMenuLine {
-    const char* category { nullptr };
-    const char* name { nullptr };
-    const char* title { nullptr };
-    std::int32_t tag { 0 };
-};
-
-constexpr std::int32_t partEditorUndoTag { 8 };
-constexpr std::int32_t partEditorRedoTag { 9 };
 // Fewer analyses than this stand directly in the Audio menu.
 constexpr int partEditorAnalysesInline { 3 };
 
-constexpr PartEditorMenuLine partEditorFileLines[] { { "File", "Close", "Close" } };
-constexpr PartEditorMenuLine partEditorEditLines[] {
-    { "Edit", "Undo", "Undo", partEditorUndoTag },
-    { "Edit", "Redo", "Redo", partEditorRedoTag },
+constexpr MEditorMenuLine partEditorFileLines[] { { "File", "Close", "Close" } };
+constexpr MEditorMenuLine partEditorEditLines[] {
+    { "Edit", "Undo", "Undo", editormenus::undoTag },
+    { "Edit", "Redo", "Redo", editormenus::redoTag },
     {},
     { "Edit", "Cut" },
     { "Edit", "Copy" },
@@ -69,13 +59,13 @@ constexpr PartEditorMenuLine partEditorEditLines[] {
     { "Edit", "Repeat", "Repeat..." },
     {},
 };
-constexpr PartEditorMenuLine partEditorZoomLines[] {
+constexpr MEditorMenuLine partEditorZoomLines[] {
     { "Edit", "Zoom In" },
     { "Edit", "Zoom Out" },
     { "Edit", "Zoom Full" },
     { "Edit", "Zoom to Selection" },
 };
-constexpr PartEditorMenuLine partEditorAudioLines[] {
+constexpr MEditorMenuLine partEditorAudioLines[] {
     { "Audio", "Detect Silence" },
     { "Audio", "Event as Region" },
     { "Audio", "Events from Regions" },
@@ -87,22 +77,6 @@ constexpr PartEditorMenuLine partEditorAudioLines[] {
     { "Audio", "Freeze Edits" },
 };
 
-void partEditorAddItem(UMenu* menu, const char* category, const char* name, const char* title, std::int32_t tag) {
-    GCommandManager* table = GCommandManager::getGlobal();
-    const char* text = translated(title ? title : name);
-    menu->appendItem(text, tag, table ? table->findOrAddCommand(category, name, text) : nullptr);
-}
-
-template <std::size_t count>
-void partEditorAddLines(UMenu* menu, const PartEditorMenuLine (&lines)[count]) {
-    for (const PartEditorMenuLine& line : lines) {
-        if (!line.category)
-            menu->appendItem(UMenuItem::separatorText, 0, nullptr);
-        else
-            partEditorAddItem(menu, line.category, line.name, line.title, line.tag);
-    }
-}
-
 constexpr const char* partEditorAudioCategory { "Audio" };
 constexpr const char* partEditorFindInPool { "Find Selected in Pool" };
 
@@ -111,20 +85,20 @@ constexpr const char* partEditorFindInPool { "Find Selected in Pool" };
 UMenuBar* PAudioPartEditor::createMenuBar() {
     auto* bar = new UMenuBar;
     auto* file = new UMenu(translated("File"));
-    partEditorAddLines(file, partEditorFileLines);
+    editormenus::appendLines(file, partEditorFileLines);
     bar->addMenu(file);
     auto* edit = new UMenu(translated("Edit"));
-    partEditorAddLines(edit, partEditorEditLines);
+    editormenus::appendLines(edit, partEditorEditLines);
     auto* zoom = new UMenu(translated("Zoom"));
-    partEditorAddLines(zoom, partEditorZoomLines);
+    editormenus::appendLines(zoom, partEditorZoomLines);
     edit->appendSubMenu(zoom);
     bar->addMenu(edit);
     auto* audio = new UMenu(translated("Audio"));
     PComponentRegistry* registry = PComponentRegistry::get();
     auto* processes = new UMenu(translated("Process"));
     for (int index = 0; registry && index < registry->getCount(PComponentRegistry::audioProcesses); ++index)
-        partEditorAddItem(processes, "Process", registry->getName(PComponentRegistry::audioProcesses, index).getChars(),
-                          nullptr, 0);
+        editormenus::appendCommand(processes, "Process",
+                                   registry->getName(PComponentRegistry::audioProcesses, index).getChars(), nullptr, 0);
     audio->appendSubMenu(processes);
     if (auto* application = dynamic_cast<GApplication*>(UApplication::get()))
         if (UMenu* plugins = application->createProgramMenu(PClipPluginProcess::menuTitle))
@@ -132,10 +106,10 @@ UMenuBar* PAudioPartEditor::createMenuBar() {
     const int analyses = registry ? registry->getCount(PComponentRegistry::audioAnalyses) : 0;
     UMenu* analyzeMenu = analyses < partEditorAnalysesInline ? audio : new UMenu(translated("Analyze"));
     for (int index = 0; index < analyses; ++index)
-        partEditorAddItem(analyzeMenu, "Analyze",
-                          registry->getName(PComponentRegistry::audioAnalyses, index).getChars(), nullptr, 0);
+        editormenus::appendCommand(analyzeMenu, "Analyze",
+                                   registry->getName(PComponentRegistry::audioAnalyses, index).getChars(), nullptr, 0);
     if (analyzeMenu != audio) audio->appendSubMenu(analyzeMenu);
-    partEditorAddLines(audio, partEditorAudioLines);
+    editormenus::appendLines(audio, partEditorAudioLines);
     bar->addMenu(audio);
     return bar;
 }
