@@ -65,12 +65,8 @@ protected:
             "cd '" + temporary.getPath() +
             "' && sox -n -r 48000 -b 16 -c 1 tone.wav synth 2 sine 440 vol 0.9 fade t 0 2 1.5 2>&1");
     }
-    static bool windowShows(const std::string& title) {
-        return !testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
-    }
-    static int windowsNamed(const std::string& title) {
-        return std::stoi("0" + testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null | wc -l"));
-    }
+    static bool windowShows(const std::string& title) { return countWindowsNamed(title) > 0; }
+    static int windowsNamed(const std::string& title) { return countWindowsNamed(title); }
     // Columns of the first lane, from its left edge on, that hold other pixels than the empty lane's.
     int drawnColumns(int left, int top) {
         if (!screenshot()) return -1;

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <regex.h>
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +44,69 @@ constexpr int probeMargin = 4;
 // The splash's title, shown while the program starts.
 constexpr std::string_view splashTitlePrefix = "Initializing";
 
+// A window may go between being listed and being asked for its name.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The name a window manager shows: the UTF-8 name, else the window's own.
+std::string windowName(Display* display, Window window) {
+    const Atom utf8Name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, utf8Name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data) {
+        if (type == utf8 && format == 8) name.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
+        if (!name.empty()) return name;
+    }
+    char* plain = nullptr;
+    if (XFetchName(display, window, &plain) != 0 && plain) {
+        name = plain;
+        XFree(plain);
+    }
+    return name;
+}
+
+int countNamedBelow(Display* display, Window parent, const regex_t& pattern) {
+    Window root = None;
+    Window above = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &above, &children, &count) == 0) return 0;
+    int found = 0;
+    for (unsigned int index = 0; index < count; ++index) {
+        const std::string name = windowName(display, children[index]);
+        if (!name.empty() && regexec(&pattern, name.c_str(), 0, nullptr, 0) == 0) ++found;
+        found += countNamedBelow(display, children[index], pattern);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 }  // namespace
+
+int countWindowsNamed(const std::string& pattern) {
+    regex_t compiled;
+    if (regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0) return 0;
+    int found = 0;
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XSync(display, False);
+        const auto previous = XSetErrorHandler(ignoreXError);
+        found = countNamedBelow(display, DefaultRootWindow(display), compiled);
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        XCloseDisplay(display);
+    }
+    regfree(&compiled);
+    return found;
+}
 
 bool waitUntil(const std::function<bool()>& condition) {
     return testsupport::waitUntil(condition, std::chrono::seconds(waitSeconds), std::chrono::milliseconds(100));

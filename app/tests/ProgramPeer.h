@@ -39,6 +39,10 @@ bool waitUntil(const std::function<bool()>& condition);
 // typed now reach the program's windows, not the root window. A loaded machine may take
 // a while from a window showing to the program taking the focus.
 bool focusOnProgram();
+// How many windows of the X server, at any depth, have a name the extended regular
+// expression matches, letters of either case alike: what `xdotool search --name` finds,
+// asked of the server in this process, since tests ask it many times a second.
+int countWindowsNamed(const std::string& pattern);
 void click(int x, int y, int count = 1);
 // A system colour (COLOR_*) as a screenshot shows it, 0xRRGGBB.
 std::uint32_t rgbOf(int colorIndex);

@@ -207,6 +207,11 @@ TEST_F(ProgramPeerTest, DevicesDeviceSetupRunsTheDialogAndEscapeClosesIt) {
     ASSERT_TRUE(clickMenuEntry("Devices", "Device Setup...")) << contentsOf(errors);
     ASSERT_TRUE(peer::waitUntil([] { return !windowId("^Device Setup$").empty(); })) << contentsOf(errors);
     runCommand("import -window root device-setup-program.png 2>&1");
+    // The tests' own window search finds what xdotool finds, with the frame and a dialog up.
+    for (const char* pattern : { "^Tarvex$", "tarvex", "^Device Setup$", "Setup", ".", "^No such window$" })
+        EXPECT_EQ(peer::countWindowsNamed(pattern), std::stoi("0" + runCommand(std::string("xdotool search --name '") +
+                                                                               pattern + "' 2>/dev/null | wc -l")))
+            << pattern;
     std::system("xdotool key Escape");
     EXPECT_TRUE(peer::waitUntil([] { return windowId("^Device Setup$").empty(); })) << "Escape closes the dialog";
     EXPECT_EQ(program.quitByKeys(), 0) << contentsOf(errors);

@@ -39,9 +39,7 @@ protected:
         return screenshot() && shot.findColor(rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
     }
     // Whether a top-level window of the server has a title matching the pattern.
-    static bool shows(const std::string& title) {
-        return !testsupport::runCommand("xdotool search --name '" + title + "' 2>/dev/null").empty();
-    }
+    static bool shows(const std::string& title) { return countWindowsNamed(title) > 0; }
     // Clicks the text where it shows in the rectangle (right and bottom -1: to the screen's
     // edge), once it shows at one place on two screenshots in a row (a menu may be shown
     // and then moved to fit the screen); the pointer rests on it first so that a menu sees
