@@ -5,6 +5,9 @@
 #include "gui/tests/WindowFixture.h"
 
 #include "collect/CmString.h"
+#include "collect/FMemoryStream.h"
+#include "collect/FSharedHolder.h"
+#include "collect/FStreamArchive.h"
 #include "devices/PStudio.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
@@ -130,6 +133,21 @@ protected:
         pump();
         return true;
     }
+    // The channel's state as its track keeps it.
+    static FSharedHolder<FMemoryStream> stateOf(ZSPChannel* channel) {
+        FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+        FStreamArchive archive(stream.get(), true);
+        channel->writeTo(&archive);
+        return stream;
+    }
+    // As a reopened project's track takes its channel: made by the deck and given its state.
+    ZSPChannel* trackChannel(int kind, int track, FMemoryStream& state) {
+        auto* channel = dynamic_cast<ZSPChannel*>(deck->createTrackChannel(kind, track));
+        if (channel == nullptr) return nullptr;
+        state.rewind();
+        FStreamArchive archive(&state, false);
+        return channel->readFrom(&archive) ? channel : nullptr;
+    }
     static void mute(ZSPChannel* channel, bool on) {
         channel->getParameter(ZSPChannel::muteId)->userSetValue(on ? 1 : 0);
     }
@@ -200,4 +218,34 @@ TEST_F(GroupChannelBusTest, TheGroupsBusesFollowTheGroupTracks) {
     ASSERT_EQ(busses.getSubmixerChannelCount(), 2);
     EXPECT_EQ(busses.getSubmixerChannelName(0), two->getNameText().getChars());
     EXPECT_EQ(two->getChannelNumber(), ZSPChannelLayout::firstSubmixer);
+}
+
+// A project opened again makes the group's channel and the track's anew from their stored
+// states: the track plays through the group again once the deck has numbered them.
+TEST_F(GroupChannelBusTest, ATracksRouteToTheGroupComesBackWithTheReopenedChannels) {
+    ZSPChannel* track = trackChannel(ZSPChannelLayout::kindAudio, 0);
+    ZSPChannel* group = trackChannel(ZSPChannelLayout::kindSubmixer, 1);
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(group, nullptr);
+    deck->idleTick();
+    ASSERT_TRUE(chooseOutput(track, group->getNameText().getChars()));
+    track->getParameter(ZSPChannel::monitorId)->userSetValue(1);
+    const float before = heard();
+    ASSERT_GT(before, 0.0f);
+    FSharedHolder<FMemoryStream> trackState = stateOf(track);
+    FSharedHolder<FMemoryStream> groupState = stateOf(group);
+    strip->setChannel(nullptr);
+    ASSERT_TRUE(deck->releaseTrackChannel(track));
+    ASSERT_TRUE(deck->releaseTrackChannel(group));
+    deck->idleTick();
+    ASSERT_EQ(AHostBusses::global()->getSubmixerChannelCount(), 0);
+
+    track = trackChannel(ZSPChannelLayout::kindAudio, 0, *trackState);
+    group = trackChannel(ZSPChannelLayout::kindSubmixer, 1, *groupState);
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(group, nullptr);
+    deck->idleTick();
+    EXPECT_NEAR(heard(), before, 1e-6) << "the track plays as it did";
+    mute(group, true);
+    EXPECT_EQ(heard(), 0.0f) << "through the group";
 }
