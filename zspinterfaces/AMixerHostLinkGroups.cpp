@@ -6,13 +6,13 @@
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
 
 // A submixer place as the mixer's order gives it: a group's, or one another owner fills.
-// A stereo channel takes two places, the first of them even, as the deck numbers them.
 struct Place {
     bool group { false };
     bool secondOfPair { false };
