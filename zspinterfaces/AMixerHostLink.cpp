@@ -76,6 +76,8 @@ bool AMixerHostLink::shutDown() {
 // the operator graph sees it through the host environment meanwhile.
 void AMixerHostLink::engineOpened() {
     createHostBusses();
+    // Before the table: its routes may name the group channels.
+    followGroupChannels();
     if (!pendingBusTable.empty()) {
         busses()->readRecord(pendingBusTable.data(), static_cast<int>(pendingBusTable.size()));
         pendingBusTable.clear();

@@ -115,6 +115,10 @@ public:
     static bool shutDown();
 
 private:
+    // The group channels of the mixer (its submixer channels that no instrument or ReWire
+    // device owns) become submixer busses of the host in the mixer's order, so that the
+    // Output and send menus offer them; places other owners took are left to them.
+    void followGroupChannels();
     ANEffect* findDither() const;
     // The dither, made from its plug-in when missing; null when there is no such plug-in.
     ANEffect* makeDither();
