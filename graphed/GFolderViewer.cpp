@@ -5,6 +5,7 @@
 #include "graphed/GTreeInformer.h"
 #include "graphed/GTreeIterator.h"
 #include "graphed/GTreeSelection.h"
+#include "graphed/GTreeStyle.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
@@ -182,7 +183,11 @@ void GFolderViewer::drawRow(UDrawPort& port, GTreeEntry* entry, int top) {
         URect clip = slice;
         if (!clip.intersect(remembered)) continue;
         port.setClipRect(clip);
+        // The informer draws its cells in the style's text font: on the selection's ground it
+        // must be the selected text colour, or a selected row reads dark on dark.
+        GTreeStyle::treeHighlightText = selected;
         drawColumnCell(port, entry, slice, column->getId(), selected);
+        GTreeStyle::treeHighlightText = false;
         if (focusRow && column->getId() == getEditColumn()) {
             port.setPen(UPen(style.focusColor));
             port.frameRect(slice);

@@ -31,8 +31,10 @@ PTransposeSetupDialog::PTransposeSetupDialog()
     UValue* bottom = addValue(new PMidiNoteValue(0, Command::highestNote), Command::bottomKey, bottomTag);
     addControl(new UValueBox(rowFrame(0), 0, amount, semitonesTitle, fieldWidth), amountTag);
     addControl(new UCheckBox(rowFrame(1), useRange, useRangeTitle), useRangeTag);
-    addControl(new UValueBox(rowFrame(2), 0, top, topTitle, fieldWidth), topTag);
-    addControl(new UValueBox(rowFrame(3), 0, bottom, bottomTitle, fieldWidth), bottomTag);
+    // Switched off, the barriers still show the notes they would keep, so the user sees the
+    // range before switching it on.
+    addControl(new UValueBox(rowFrame(2), UTextDisplay::showDisabledText, top, topTitle, fieldWidth), topTag);
+    addControl(new UValueBox(rowFrame(3), UTextDisplay::showDisabledText, bottom, bottomTitle, fieldWidth), bottomTag);
     addButtons();
     enableRange();
 }

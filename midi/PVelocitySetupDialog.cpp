@@ -18,20 +18,22 @@ UTranslationRecord limitTitle { "Limit" };
 constexpr const char* typeTitle { "Type" };
 constexpr const char* amountTitle { "Amount" };
 constexpr const char* ratioTitle { "Ratio" };
+constexpr const char* ratioUnit { "%" };
 constexpr const char* upperTitle { "Upper" };
 constexpr const char* lowerTitle { "Lower" };
 
-// Value 1's range and title for each type.
+// Value 1's range, title and unit for each type.
 struct TypeLayout {
     int minimum { 0 };
     int maximum { 0 };
     const char* title { nullptr };
+    const char* unit { "" };
 };
 
 TypeLayout layoutOf(int type) {
     const int highest = PMidiVelocityCommand::highestVelocity;
     switch (type) {
-    case PMidiVelocityCommand::scaleType: return { 0, PVelocitySetupDialog::largestRatio, ratioTitle };
+    case PMidiVelocityCommand::scaleType: return { 0, PVelocitySetupDialog::largestRatio, ratioTitle, ratioUnit };
     case PMidiVelocityCommand::limitType: return { 0, highest, upperTitle };
     default: return { -highest, highest, amountTitle };
     }
@@ -63,7 +65,10 @@ void PVelocitySetupDialog::applyType() {
     UValue* value1 = getValue(value1Tag);
     value1->setMin(layout.minimum);
     value1->setMax(layout.maximum);
-    if (UControl* box = getControl(value1Tag)) box->setTitle(layout.title);
+    if (auto* box = dynamic_cast<UTextDisplay*>(getControl(value1Tag))) {
+        box->setSecondText(layout.unit);
+        box->setTitle(layout.title);
+    }
     setControlEnabled(value2Tag, isLimit());
     if (UControl* box = getControl(value2Tag)) box->setTitle(isLimit() ? lowerTitle : "");
 }

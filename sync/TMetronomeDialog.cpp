@@ -13,6 +13,8 @@
 #include "gui/views/ULabel.h"
 #include "midi/PMidiDevice.h"
 #include "midi/PMidiEvent.h"
+#include "midi/PMidiNoteValue.h"
+#include "midi/PVelocityValue.h"
 #include "sync/TMetronome.h"
 #include "transport/TGTransport.h"
 #include "zspdll/VE.h"
@@ -63,7 +65,9 @@ TMetronomeDialog::TMetronomeDialog()
                                    TMetronome::lowVelocityKey };
     const int noteDefaults[] { 60, 100, 60, 80 };
     for (int index = 0; index < 4; ++index) {
-        addChoice(notes[index].first, 0, metronomeMaxData, noteKeys[index], noteDefaults[index]);
+        // The notes read as note names (C3), the velocities as MIDI velocities.
+        UValue* value = index % 2 == 0 ? static_cast<UValue*>(new PMidiNoteValue) : new PVelocityValue;
+        addChoice(notes[index].first, value, noteKeys[index], noteDefaults[index]);
         addNumber(notes[index].first, notes[index].second, left, metronomeMargin + (3 + index) * metronomeRow);
     }
     addChoice(audioClickTag, 0, 1, TMetronome::audioClickKey, 1);
@@ -82,15 +86,25 @@ TMetronomeDialog::TMetronomeDialog()
 
 TMetronomeDialog::~TMetronomeDialog() = default;
 
-UIntValue* TMetronomeDialog::addChoice(std::int32_t tag, int minimum, int maximum, const char* key, int fallback,
-                                       int shownOffset) {
+UValue* TMetronomeDialog::addChoice(std::int32_t tag, int minimum, int maximum, const char* key, int fallback,
+                                    int shownOffset) {
     std::int32_t stored = fallback;
     if (const PStudio* studio = PStudio::get(); studio && metronome)
         studio->readIntSetting(metronome->getNameText().getChars(), key, stored);
     auto* value = new UIntValue(minimum, maximum);
     value->setValue(std::clamp(static_cast<int>(stored) + shownOffset, minimum, maximum));
     value->setClient(this, tag);
-    choices.push_back(Choice { tag, std::unique_ptr<UIntValue>(value), nullptr });
+    choices.push_back(Choice { tag, std::unique_ptr<UValue>(value), nullptr });
+    return value;
+}
+
+UValue* TMetronomeDialog::addChoice(std::int32_t tag, UValue* value, const char* key, int fallback) {
+    std::int32_t stored = fallback;
+    if (const PStudio* studio = PStudio::get(); studio && metronome)
+        studio->readIntSetting(metronome->getNameText().getChars(), key, stored);
+    value->setValue(std::clamp(static_cast<int>(stored), value->getMin(), value->getMax()));
+    value->setClient(this, tag);
+    choices.push_back(Choice { tag, std::unique_ptr<UValue>(value), nullptr });
     return value;
 }
 
@@ -158,14 +172,14 @@ UControl* TMetronomeDialog::findControl(std::int32_t tag) const {
     return nullptr;
 }
 
-UIntValue* TMetronomeDialog::findValue(std::int32_t tag) const {
+UValue* TMetronomeDialog::findValue(std::int32_t tag) const {
     for (const Choice& choice : choices)
         if (choice.tag == tag) return choice.value.get();
     return nullptr;
 }
 
 int TMetronomeDialog::valueOf(std::int32_t tag) const {
-    if (const UIntValue* value = findValue(tag)) return value->getValue();
+    if (const UValue* value = findValue(tag)) return value->getValue();
     const UControl* control = findControl(tag);
     return control ? control->getValueObject()->getValue() : 0;
 }

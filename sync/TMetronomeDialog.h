@@ -16,7 +16,7 @@
 class PPort;
 class TMetronome;
 class UControl;
-class UIntValue;
+class UValue;
 
 class TMetronomeDialog : public UModalDialog {
     TARVEX_CLASS(TMetronomeDialog)
@@ -48,7 +48,7 @@ class TMetronomeDialog : public UModalDialog {
     // Stores every value and reactivates the metronome.
     void apply();
     bool isAccepted() const { return accepted; }
-    UIntValue* findValue(std::int32_t tag) const;
+    UValue* findValue(std::int32_t tag) const;
     UControl* findControl(std::int32_t tag) const;
     // The output ports listed after "Not Connected" (item n + 1 is port n).
     const std::vector<PPort*>& getPorts() const { return ports; }
@@ -56,11 +56,12 @@ class TMetronomeDialog : public UModalDialog {
 private:
     struct Choice {
         std::int32_t tag { 0 };
-        std::unique_ptr<UIntValue> value;
+        std::unique_ptr<UValue> value;
         UControl* control { nullptr };
     };
-    UIntValue* addChoice(std::int32_t tag, int minimum, int maximum, const char* key, int fallback,
-                         int shownOffset = 0);
+    UValue* addChoice(std::int32_t tag, int minimum, int maximum, const char* key, int fallback, int shownOffset = 0);
+    // The same for a value of the caller's kind (a note shown by its name, a velocity).
+    UValue* addChoice(std::int32_t tag, UValue* value, const char* key, int fallback);
     void addNumber(std::int32_t tag, const char* label, int left, int top);
     void addCheckBox(std::int32_t tag, const char* label, int left, int top);
     void addOutputMenu(int left, int top);

@@ -272,7 +272,7 @@ void PTempoViewer::refreshControls() {
     if (isTempoTrackOff()) {
         if (tempoValue) {
             tempoValue->setEnabled(true);
-            if (track) tempoValue->setFloat(track->getFixedTempo());
+            if (track) showTempo(track->getFixedTempo());
         }
         if (curveValue) curveValue->setEnabled(false);
     } else {
@@ -282,7 +282,7 @@ void PTempoViewer::refreshControls() {
                 if (event->isSelected()) selected.push_back(event);
         if (tempoValue) {
             tempoValue->setEnabled(selected.size() == 1);
-            if (selected.size() == 1) tempoValue->setFloat(selected.front()->getTempo());
+            if (selected.size() == 1) showTempo(selected.front()->getTempo());
         }
         if (curveValue) {
             const std::vector<MTempoEvent*> run = selectedRun();
@@ -294,6 +294,11 @@ void PTempoViewer::refreshControls() {
         }
     }
     refreshingControls = false;
+}
+
+void PTempoViewer::showTempo(float tempo) {
+    tempoValue->setFloat(tempo);
+    shownTempo = tempoValue->getFloat();
 }
 
 void PTempoViewer::curveChanged() {
@@ -315,6 +320,9 @@ void PTempoViewer::curveChanged() {
 void PTempoViewer::tempoChanged() {
     TTempoTrack* track = getTempoTrack();
     if (track == nullptr || tempoValue == nullptr) return;
+    // The lane's own refresh of the box, heard late: the selection may hold another event by now.
+    if (tempoValue->getFloat() == shownTempo) return;
+    shownTempo = tempoValue->getFloat();
     if (track->isFixedMode()) {
         if (track->getFixedTempo() == tempoValue->getFloat()) return;
         TTempoTrackAccessor writer(track, TTempoTrackAccessor::writeMode);

@@ -127,6 +127,8 @@ private:
     void finishStrokeStep(GManipulator* manipulator, const UPoint& point);
     void dragInserted();
     bool isOwnDrag(CmObject* dragged);
+    // Gives the Tempo box a tempo of the lane's own.
+    void showTempo(float tempo);
     void curveChanged();
     void tempoChanged();
 
@@ -143,4 +145,7 @@ private:
     bool layingOut { false };
     // The kind the Curve control was last given by the lane.
     int shownCurve { -1 };
+    // The tempo the Tempo box was last given by the lane. Its notices may arrive deferred, after
+    // the selection changed: only a tempo other than this one was typed by the user.
+    float shownTempo { -1.0f };
 };

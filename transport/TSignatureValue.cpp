@@ -1,6 +1,10 @@
 #include "transport/TSignatureValue.h"
 
 #include "collect/FClass.h"
+#include "gui/values/UNumberText.h"
+
+#include <cmath>
+#include <cstring>
 
 TARVEX_DEFINE_CLASS(TSignatureValue, URationalValue, 0)
 
@@ -17,4 +21,9 @@ void TSignatureValue::normalizeRational(int& numerator, int& denominator) const 
         denominator = current == 4 ? 8 : 4;
     else if (denominator >= 9 && denominator <= 15)
         denominator = current == 8 ? 16 : 8;
+}
+
+void TSignatureValue::fromString(const char* text) {
+    if (text == nullptr || std::strchr(text, '/') != nullptr) return URationalValue::fromString(text);
+    userSetRational(UNumberText::truncateToInt(std::trunc(UNumberText::readNumber(text))), getDenominator());
 }

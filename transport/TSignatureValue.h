@@ -16,4 +16,6 @@ class TSignatureValue : public URationalValue {
 
     CmObject* clone() const override { return new TSignatureValue(*this); }
     void normalizeRational(int& numerator, int& denominator) const override;
+    // A number typed alone is the count of beats: the beat's note value stays ("3" over 4/4 reads 3/4).
+    void fromString(const char* text) override;
 };

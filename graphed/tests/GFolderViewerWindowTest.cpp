@@ -8,11 +8,13 @@
 #include "collect/FSharedHolder.h"
 #include "graphed/GFolderViewer.h"
 #include "graphed/GTreeSelection.h"
+#include "graphed/GTreeStyle.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/drawing/UBrush.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/tests/WindowFixture.h"
 
@@ -28,6 +30,7 @@ struct CellCall {
     int column { 0 };
     URect rect {};
     int how { 0 };
+    std::uint32_t textRgb { 0 };  // the colour of the style's text font while the cell is drawn
 };
 
 // Columns Name (100), Size (50) and Kind (50); the Size and Kind cells are painted
@@ -44,7 +47,7 @@ public:
         return true;
     }
     bool drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int column) override {
-        drawn.push_back({ entry, column, rect, 0 });
+        drawn.push_back({ entry, column, rect, 0, getStyle().textStyleFont().getColor().getRgb() });
         if (column == 0 && !ownTitles) return false;
         port.setBrush(UBrush(UColor::fromRgb(red)));
         port.fillRect(rect);
@@ -156,6 +159,25 @@ TEST_F(GFolderViewerWindowTest, APressSelectsTheRowAndHandsTheCellUnderItToTheIn
     EXPECT_EQ(informer->offers.back().column, 0);
     EXPECT_TRUE(viewer->isEditing());
     EXPECT_EQ(viewer->getEditEntry(), rows[2]);
+}
+
+TEST_F(GFolderViewerWindowTest, TheCellsOfASelectedRowDrawInTheSelectedTextColour) {
+    clickAt(onScreen(125, GTreeViewerBase::rowHeight + 9));
+    ASSERT_EQ(viewer->getTreeSelection()->getEntries(), (std::vector<GTreeEntry*> { rows[1] }));
+    informer->drawn.clear();
+    viewer->invalidate();
+    pump();
+    const GTreeStyle& style = informer->getStyle();
+    ASSERT_NE(style.selectedTextColor.getRgb(), style.textStyleFont().getColor().getRgb());
+    int cells = 0;
+    for (const CellCall& call : informer->drawn) {
+        if (call.column == 0) continue;
+        ++cells;
+        const bool selected = call.entry == rows[1];
+        EXPECT_EQ(call.textRgb, selected ? style.selectedTextColor.getRgb() : style.textStyleFont().getColor().getRgb())
+            << (selected ? "the selected row" : "another row") << ", column " << call.column;
+    }
+    EXPECT_EQ(cells, 6);
 }
 
 }  // namespace

@@ -335,6 +335,16 @@ bool PMidiViewer::showSelection(GSelection* selection) {
     return answer;
 }
 
+bool PMidiViewer::selectionWillChange(GSelection* selection) {
+    hideSelection(selection);
+    return true;
+}
+
+bool PMidiViewer::selectionChanged(GSelection* selection) {
+    showSelection(selection);
+    return true;
+}
+
 // A change travels once in each direction: a lane that started it is propagating.
 void PMidiViewer::shareSelection(GSelection* selection, bool show) {
     stateFlags |= propagatingSelectionFlag;

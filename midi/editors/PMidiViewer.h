@@ -137,6 +137,10 @@ class PMidiViewer : public MEventViewer, public PMidiKeyTarget {
     // The base's work, then the velocity lanes' and (showing) the poly pressure lanes' keys.
     bool hideSelection(GSelection* selection) override;
     bool showSelection(GSelection* selection) override;
+    // The select tool's changes of the selection: the notes leaving it lose their highlight and
+    // the notes in it gain theirs at once, not at the next full redraw.
+    bool selectionWillChange(GSelection* selection) override;
+    bool selectionChanged(GSelection* selection) override;
 
 private:
     void shareSelection(GSelection* selection, bool show);

@@ -259,6 +259,11 @@ void PMidiViewer::trackNewNote(MMidiNote* note, const UPoint& start) {
         if (length > 0) {
             note->setLength(length);
             context->getNode()->changed(1);
+            // The node's notice redraws no note: the note is drawn again at its new length now.
+            URect grown;
+            if (getEventRect(note, grown)) box.unionWith(grown);
+            box.inset(-1);
+            invalidateRect(box);
         }
     }
     PMidiKeySender::send(track, PMidiEvent::noteOffType, note->getData1(), noteVelocity);

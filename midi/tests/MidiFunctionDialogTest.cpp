@@ -2,6 +2,7 @@
 // load, how their controls keep each other consistent, and what OK and Cancel
 // leave in the defaults store.
 
+#include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextDisplay.h"
@@ -13,12 +14,14 @@
 #include "midi/PRemoveNotesSetupDialog.h"
 #include "midi/PTransposeSetupDialog.h"
 #include "midi/PVelocitySetupDialog.h"
+#include "program/texts/PStdString.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/ColourContrast.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -27,6 +30,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         FDefaultPool::getGlobal()->clear();
+        PStdString::startUp();
         PMidiTransposeCommand::registerDefaults();
         PMidiVelocityCommand::registerDefaults();
         PRemoveNotesCommand::registerDefaults();
@@ -49,6 +53,16 @@ protected:
     bool runWith(bool (*runner)(), const std::function<void(PMidiFunctionDialog*)>& action) {
         ModalScript script(controller, [&](UWindow* front) { action(static_cast<PMidiFunctionDialog*>(front)); });
         return runner();
+    }
+    // The text the control's field shows, without its unit.
+    static std::string shownText(PMidiFunctionDialog* dialog, std::int32_t tag) {
+        CmText text;
+        if (auto* box = dynamic_cast<UTextDisplay*>(dialog->getControl(tag))) box->getText(text);
+        return text.getChars();
+    }
+    static std::string unitOf(PMidiFunctionDialog* dialog, std::int32_t tag) {
+        auto* box = dynamic_cast<UTextDisplay*>(dialog->getControl(tag));
+        return box ? box->getSecondText().getChars() : "(no field)";
     }
     static void press(PMidiFunctionDialog* dialog, std::int32_t tag) {
         for (UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view)) {
@@ -74,6 +88,8 @@ TEST_F(MidiFunctionDialogTest, TransposeKeepsItsBarriersInOrderAndStoresOnOk) {
         EXPECT_EQ(valueOf(dialog, PTransposeSetupDialog::topTag), 127);
         rangeFollowsSwitch =
             !enabled(dialog, PTransposeSetupDialog::topTag) && !enabled(dialog, PTransposeSetupDialog::bottomTag);
+        EXPECT_EQ(shownText(dialog, PTransposeSetupDialog::topTag), "G8") << "a switched-off barrier shows its note";
+        EXPECT_EQ(shownText(dialog, PTransposeSetupDialog::bottomTag), "C-2");
         edit(dialog, PTransposeSetupDialog::useRangeTag, 1);
         rangeFollowsSwitch = rangeFollowsSwitch && enabled(dialog, PTransposeSetupDialog::topTag) &&
                              enabled(dialog, PTransposeSetupDialog::bottomTag);
@@ -108,12 +124,14 @@ TEST_F(MidiFunctionDialogTest, VelocityShapesItsValuesByType) {
     struct Case {
         int type, minimum, maximum;
         const char* title;
+        const char* unit;
         bool secondEnabled;
     };
     const Case cases[] = {
-        { PMidiVelocityCommand::addType, -127, 127, "Amount", false },
-        { PMidiVelocityCommand::scaleType, 0, 300, "Ratio", false },
-        { PMidiVelocityCommand::limitType, 0, 127, "Upper", true },
+        { PMidiVelocityCommand::scaleType, 0, 300, "Ratio", "%", false },
+        { PMidiVelocityCommand::addType, -127, 127, "Amount", "", false },
+        { PMidiVelocityCommand::scaleType, 0, 300, "Ratio", "%", false },
+        { PMidiVelocityCommand::limitType, 0, 127, "Upper", "", true },
     };
     FSharedHolder<PVelocitySetupDialog> dialog(new PVelocitySetupDialog());
     EXPECT_EQ(dialog->getTitle(), "Velocity");
@@ -124,6 +142,7 @@ TEST_F(MidiFunctionDialogTest, VelocityShapesItsValuesByType) {
         EXPECT_EQ(value1->getMin(), c.minimum);
         EXPECT_EQ(value1->getMax(), c.maximum);
         EXPECT_EQ(dialog->getControl(PVelocitySetupDialog::value1Tag)->getTitle(), c.title);
+        EXPECT_EQ(unitOf(dialog.get(), PVelocitySetupDialog::value1Tag), c.unit);
         EXPECT_EQ(enabled(dialog.get(), PVelocitySetupDialog::value2Tag), c.secondEnabled);
     }
     edit(dialog.get(), PVelocitySetupDialog::value1Tag, 100);

@@ -14,7 +14,9 @@
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiDevice.h"
 #include "midi/PMidiDriverOutSocket.h"
+#include "midi/PVelocityValue.h"
 #include "platform/midi/MidiLoopbackOutput.h"
+#include "program/texts/PStdString.h"
 #include "sync/TMetronome.h"
 #include "sync/TMetronomeDialog.h"
 #include "sync/tests/GeneratorFixture.h"
@@ -168,6 +170,40 @@ TEST_F(MetronomeDialogTest, NothingStoredShowsTheDefaultsAndStoredValuesShowWith
     const int item = later->findControl(TMetronomeDialog::outputTag)->getValueObject()->getValue();
     ASSERT_GE(item, 2);
     EXPECT_EQ(ports.at(static_cast<std::size_t>(item - 2)), loopback->getOutSocket(0)) << "the stored port is chosen";
+}
+
+TEST_F(MetronomeDialogTest, TheClickNotesReadAsNoteNamesAndTakeThemTyped) {
+    PStdString::startUp();
+    FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
+    const auto textOf = [](const UValue& value) {
+        CmText text;
+        value.toString(text);
+        return std::string(text.getChars() ? text.getChars() : "");
+    };
+    for (std::int32_t tag : { TMetronomeDialog::highVelocityTag, TMetronomeDialog::lowVelocityTag })
+        EXPECT_NE(dynamic_cast<PVelocityValue*>(dialog->findValue(tag)), nullptr) << tag;
+    struct Case {
+        std::int32_t tag;
+        const char* typed;
+        int note;
+        const char* shown;
+    };
+    const Case cases[] {
+        { TMetronomeDialog::highNoteTag, "D#4", 75, "D#4" },
+        { TMetronomeDialog::lowNoteTag, "c1", 36, "C1" },
+        { TMetronomeDialog::lowNoteTag, "H2", 36, "C1" },
+    };
+    EXPECT_EQ(textOf(*dialog->findValue(TMetronomeDialog::highNoteTag)), "C3") << "the default, 60";
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.typed);
+        UValue* value = dialog->findValue(entry.tag);
+        value->fromString(entry.typed);
+        EXPECT_EQ(value->getValue(), entry.note);
+        EXPECT_EQ(textOf(*value), entry.shown);
+    }
+    metronomeButton(dialog.get(), TMetronomeDialog::okTag)->getValueObject()->userSetValue(1);
+    EXPECT_EQ(stored(TMetronome::highNoteKey), 75);
+    EXPECT_EQ(stored(TMetronome::lowNoteKey), 36);
 }
 
 TEST_F(MetronomeDialogTest, OkStoresEveryValueAndReactivatesAndCancelStoresNothing) {

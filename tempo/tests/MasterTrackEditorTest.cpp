@@ -10,6 +10,7 @@
 #include "graphed/GActionProcessor.h"
 #include "graphed/GToolGroup.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFontMetrics.h"
 #include "gui/grid/UScale.h"
@@ -35,6 +36,7 @@
 #include "transport/TTempoTrack.h"
 #include "transport/TTempoTrackAccessor.h"
 #include "transport/TTempoValue.h"
+#include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,57 @@ TEST_F(MasterTrackEditorTest, TheToolBarHoldsTheToolsMasterAutoscrollAndSnap) {
     settle();
     EXPECT_TRUE(editor->getTempoLane()->getTool()->isKindOf("GDrawTool"));
     EXPECT_TRUE(editor->getSignatureLane()->getTool()->isKindOf("GDrawTool"));
+}
+
+TEST_F(MasterTrackEditorTest, TheDrawToolsFirstPointTakesThePointersHeight) {
+    // A click at one height, and a stroke level at another, each after the Tempo box had the keys
+    // with the tempo of the event selected then.
+    struct Case {
+        double bpm;
+        int steps;
+    };
+    GToolGroup* tools = editor->findToolGroup();
+    ASSERT_NE(tools, nullptr);
+    tools->selectToolAt(3);
+    settle();
+    PTempoViewer* lane = editor->getTempoLane();
+    PTempoTrack* node = lane->getTempoNode();
+    UValueBox* box = nullptr;
+    for (UView* view = editor->getToolBar()->getFirstSubview(); view; view = editor->getToolBar()->getNextSubview(view))
+        if (auto* found = dynamic_cast<UValueBox*>(view); found && found->getValueObject() == editor->getTempoValue())
+            box = found;
+    ASSERT_NE(box, nullptr);
+    double seconds = 10.0;
+    for (const Case& check : { Case { 60.0, 0 }, Case { 150.0, 6 } }) {
+        SCOPED_TRACE(check.bpm);
+        const int before = node->getEventCount();
+        UPoint field(box->getWidth() / 2, box->getHeight() / 2);
+        box->localToScreen(field);
+        clickAt(field);
+        settle();
+        std::int32_t x = 0;
+        lane->timeToPixel(TTime(TTimeDomain(), seconds), x);
+        UPoint from(x, PTempoViewer::tempoToY(check.bpm, lane->getHeight()));
+        lane->localToScreen(from);
+        backend->moveMouse({ from.x, from.y });
+        backend->pressButton(win::MouseButton::left, ms);
+        for (int step = 1; step <= check.steps; ++step)
+            backend->moveMouse({ from.x + 10 * step, from.y }, (1 + step) * ms);
+        backend->releaseButton(win::MouseButton::left, (2 + check.steps) * ms);
+        runFor(100 * ms);
+        settle();
+        // Every point the gesture placed (the events from a bar before the press on) has its height.
+        int placed = 0;
+        for (int index = 0; index < node->getEventCount(); ++index) {
+            const MTempoEvent* event = node->eventAt(index);
+            if (track()->ticksToSeconds(event->getStart()) < seconds - 3.0) continue;
+            ++placed;
+            EXPECT_NEAR(event->getTempo(), check.bpm, 5.0) << "the point at tick " << event->getStart();
+        }
+        EXPECT_GT(placed, 0);
+        EXPECT_GT(node->getEventCount(), before);
+        seconds += 30.0;
+    }
 }
 
 TEST_F(MasterTrackEditorTest, WithAMenuBarPerWindowItHasItsFileAndEditMenus) {

@@ -128,6 +128,28 @@ TEST(TimeValuesTest, SignatureDenominatorsStepBetweenPowersOfTwo) {
     EXPECT_EQ(value.getNumerator(), 1);
 }
 
+TEST(TimeValuesTest, ATypedSignatureWithoutItsNoteValueKeepsTheBeat) {
+    struct Case {
+        int fromDenominator;
+        const char* typed;
+        int numerator;
+        int denominator;
+    };
+    const Case cases[] = { { 4, "3", 3, 4 },   { 8, "7", 7, 8 }, { 4, "6/8", 6, 8 },
+                           { 4, "5/5", 5, 8 }, { 2, "0", 1, 2 }, { 16, " 12 ", 12, 16 } };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        TSignatureValue value;
+        value.setRational(4, test.fromDenominator);
+        CountingClient client;
+        value.setClient(&client, 1);
+        value.fromString(test.typed);
+        EXPECT_EQ(value.getNumerator(), test.numerator);
+        EXPECT_EQ(value.getDenominator(), test.denominator);
+        EXPECT_EQ(client.updates, 1) << "one user change";
+    }
+}
+
 TEST(TimeValuesTest, TemposRunFromOneToThreeHundred) {
     TTempoValue tempo;
     EXPECT_EQ(tempo.getFloat(), 120.0f);

@@ -9,6 +9,7 @@
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GSelectTool.h"
 #include "graphed/GSelection.h"
 #include "graphed/GSizeManipulator.h"
 #include "gui/grid/UScale.h"
@@ -189,6 +190,54 @@ TEST_F(NoteDisplayTest, ADrawnNoteTakesTheDraggedLength) {
     settle();
     EXPECT_TRUE(notes().empty()) << "undoing the insertion removes the note at any length";
     EXPECT_EQ(undoCount(), steps - 1);
+}
+
+TEST_F(NoteDisplayTest, ADrawnNoteShowsAtItsDraggedLengthAndTheNoteSelectedBeforeLosesItsRed) {
+    FSharedHolder<UStringListValue> modes(new UStringListValue(colourModes));
+    viewer->setNoteColorsValue(modes.get());
+    modes->setValue(PMidiViewer::velocityMode);
+    MMidiNote* before = addNote(10.0, 2.0, 60, 127);
+    viewer->getSelection()->add(before);
+    viewer->redraw();
+    settle();
+    const auto pixelAt = [&](UPoint point) {
+        viewer->localToWindow(point);
+        return clientPixelAt(editor, point.x, point.y) & 0xFFFFFF;
+    };
+    URect box;
+    ASSERT_TRUE(viewer->getEventRect(before, box));
+    const UPoint frame((box.left + box.right) / 2, box.top);
+    ASSERT_EQ(pixelAt(frame), UColor(UColor::Named::red).getRgb()) << "selected: red";
+    const UPoint ground = pointAt(25.0, 50);
+    const std::uint32_t empty = pixelAt(ground);
+
+    // No redraw of the whole display after the gesture: what it shows is what the gesture drew.
+    gesture({ pointAt(20.0, 50), pointAt(21.0, 50), pointAt(22.0, 50), pointAt(23.0, 50), pointAt(24.4, 50) });
+    ASSERT_EQ(notes().size(), 2u);
+    ASSERT_GT(notes()[1]->getLength(), 4.0);
+    EXPECT_NE(pixelAt(pointAt(24.0, 50)), empty) << "the note's end is drawn";
+    EXPECT_EQ(pixelAt(ground), empty) << "nothing past the end";
+    EXPECT_NE(pixelAt(frame), UColor(UColor::Named::red).getRgb()) << "the note selected before is not red";
+
+    // The drawn note is the selected one now; a click of the pencil and one of the arrow select
+    // another note each time, and the one selected before goes back to its colour.
+    const auto frameOf = [&](MMidiNote* note) {
+        URect at;
+        viewer->getEventRect(note, at);
+        return pixelAt(UPoint((at.left + at.right) / 2, at.top));
+    };
+    MMidiNote* drawn = notes()[1];
+    ASSERT_EQ(frameOf(drawn), UColor(UColor::Named::red).getRgb()) << "the drawn note is selected";
+    gesture({ pointAt(40.0, 55) });
+    ASSERT_EQ(notes().size(), 3u);
+    EXPECT_NE(frameOf(drawn), UColor(UColor::Named::red).getRgb()) << "after a pencil click elsewhere";
+    MMidiNote* clicked = notes()[2];
+    FSharedHolder<GSelectTool> arrow(new GSelectTool);
+    viewer->setTool(arrow.get());
+    gesture({ pointAt(11.0, 60) });
+    EXPECT_TRUE(viewer->getSelection()->includes(before));
+    EXPECT_EQ(frameOf(before), UColor(UColor::Named::red).getRgb()) << "the arrow selects the first note";
+    EXPECT_NE(frameOf(clicked), UColor(UColor::Named::red).getRgb()) << "after an arrow click on another note";
 }
 
 TEST_F(NoteDisplayTest, NoteColours) {

@@ -3,8 +3,10 @@
 // quantize, "Apply" and "Auto" executing the MIDI menu's commands, the bar
 // picture's zones and the layout factory.
 
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "collect/FStreamArchive.h"
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"
 #include "gui/controls/UTextButton.h"
@@ -24,10 +26,13 @@
 #include "program/PPreset.h"
 #include "program/PPresetList.h"
 #include "program/PPresetListValue.h"
+#include "program/PPresetPool.h"
 #include "program/PPresetView.h"
+#include "transport/TSignatureTrack.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -257,4 +262,48 @@ TEST_F(QuantizePanelTest, ThePresetViewStoresTheQuantizeAndAChosenPresetReachesT
     view->remove();
     EXPECT_EQ(list.getCount(), 16);
     EXPECT_EQ(panel->getPresetValue()->getValue(), -1);
+}
+
+TEST_F(QuantizePanelTest, AStoredPatternPresetIsChosenInTheSetupAndQuantizesToItsPositions) {
+    // A groove of its own: four uneven places in each bar.
+    const std::vector<double> places { 0.0, 300.0, 480.0, 1200.0 };
+    auto* pattern = new MQuantizePattern;
+    for (const double place : places) pattern->insert(place);
+    // The preset takes over the pattern's creation reference.
+    MQuantizePresets::getQuantizePresets().addPreset(std::make_unique<PPreset>(pattern, ""));
+    // The presets as the program stores them at its end and reads them at its next start.
+    FMemoryStream stream;
+    {
+        FStreamArchive writer(&stream, true);
+        ASSERT_TRUE(PPresetPool::get().writeTo(&writer));
+    }
+    MQuantizePresets::getQuantizePresets().clear();
+    stream.rewind();
+    {
+        FStreamArchive reader(&stream, false);
+        ASSERT_TRUE(PPresetPool::get().readFrom(&reader));
+    }
+    MQuantizePresets::renameAutomatic();
+    const PPresetList& presets = MQuantizePresets::getQuantizePresets();
+    ASSERT_EQ(presets.getCount(), MQuantizePresets::defaultCount + 1);
+    EXPECT_EQ(std::string(presets.getPresetAt(MQuantizePresets::defaultCount)->getName().getChars()), "Pattern");
+
+    PMidiQuantizePanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->getPresetValue()->userSetValue(MQuantizePresets::defaultCount);
+    pump();
+    auto* current = dynamic_cast<MQuantizePattern*>(PMidiSetup::getSetup()->getQuantize());
+    ASSERT_NE(current, nullptr) << "the chosen preset is the current quantize";
+    EXPECT_EQ(current->getPositions(), places);
+    EXPECT_FALSE(panel->getGridValue()->isEnabled());
+    EXPECT_EQ(PQuantizeDisplay::gridLines(), places) << "the bar picture draws the pattern's places";
+    FSharedHolder<TSignatureTrack> signatures(new TSignatureTrack());
+    struct Case {
+        double position;
+        double quantized;
+    };
+    // Third bar (3840 on): each position goes to the nearer place of its bar.
+    for (const Case& c : { Case { 3840.0 + 130.0, 3840.0 }, Case { 3840.0 + 160.0, 4140.0 },
+                           Case { 3840.0 + 420.0, 4320.0 }, Case { 3840.0 + 900.0, 5040.0 } })
+        EXPECT_DOUBLE_EQ(current->quantize(c.position, signatures.get(), 0), c.quantized) << c.position;
 }
