@@ -46,6 +46,8 @@
 #include "zspmixer/ZSPExpertOptions.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSetupView.h"
+#include "zspmixer/link/ZspLink.h"
+#include "zspmixer/link/ZspLinkSetupView.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +377,27 @@ TEST_F(WindowLayoutTest, TheMixerWindowAndAChannelsSettingsShowWhole) {
     auto* settings = dynamic_cast<UWindow*>(mixer->channelAt(0)->openWindow(0));
     ASSERT_NE(settings, nullptr);
     inspectWindow(settings, "channel settings");
+    expectNoFaults();
+}
+
+// The engine link's page of Device Setup: its lamps beside the Active switch, its port menus
+// wide enough for the driver's port names.
+TEST_F(WindowLayoutTest, TheEngineLinksPageOfDeviceSetupShowsWhole) {
+    ASSERT_TRUE(ZspLink::startUp());
+    FSharedHolder<PStudioSetupDialog> dialog(new PStudioSetupDialog((*program)->getStudio()));
+    dialog->show();
+    pump();
+    UStringList* devices = dialog->getDeviceList();
+    ASSERT_NE(devices, nullptr);
+    int row = 0;
+    while (row < devices->getCount() && std::string(devices->getString(row)) != ZspLink::deviceName) ++row;
+    ASSERT_LT(row, devices->getCount()) << "the link is among the studio's devices";
+    devices->setSelection(row);
+    pump();
+    ASSERT_NE(dynamic_cast<ZspLinkSetupView*>(dialog->getSetupView()), nullptr);
+    inspectShown(dialog.get(), "device setup engine link");
+    dialog->close();
+    pump();
     expectNoFaults();
 }
 
