@@ -36,6 +36,8 @@
 #include "mixerwindows/JQMixerWindow.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
+#include "project/PArrangement.h"
+#include "project/sheet/views/PTrackSheetWindow.h"
 #include "storage/FNPath.h"
 #include "sync/TSyncDialog.h"
 #include "testsupport/RunCommand.h"
@@ -66,6 +68,9 @@ const std::vector<peer::PlannedOverlap> plannedOverlaps {
     { "ULabel B", "ULabel >",
       "the pitch shift's keyboard marks the base key and the transposed key; with no transposition both "
       "stand on the same key" },
+    { "UScrollView", "USlider",
+      "the track sheet's zoom and print scale sliders stand in the room its scroll view leaves at the ends of its "
+      "horizontal bar" },
     { "UKnob", "UKnob",
       "an equaliser band's gain and frequency are one concentric pair: the ring turns the gain, the cap the "
       "frequency" },
@@ -397,6 +402,27 @@ TEST_F(WindowLayoutTest, TheEngineLinksPageOfDeviceSetupShowsWhole) {
     ASSERT_NE(dynamic_cast<ZspLinkSetupView*>(dialog->getSetupView()), nullptr);
     inspectShown(dialog.get(), "device setup engine link");
     dialog->close();
+    pump();
+    expectNoFaults();
+}
+
+// The project's track sheet as it opens, with its "More..." rows shown, and maximised.
+TEST_F(WindowLayoutTest, TheTrackSheetShowsWholeAndLaysItselfOutWhenMaximised) {
+    PArrangement* project = (*program)->newProject(nullptr);
+    ASSERT_NE(project, nullptr);
+    auto* sheet = dynamic_cast<PTrackSheetWindow*>(project->openWindow(PArrangement::trackSheetKind));
+    ASSERT_NE(sheet, nullptr);
+    sheet->show();
+    pump();
+    inspectShown(sheet, "track sheet");
+    sheet->getMoreButton()->getValueObject()->userSetValue(1);
+    pump();
+    ASSERT_TRUE(sheet->isExpanded());
+    inspectShown(sheet, "track sheet more");
+    sheet->maximize(true);
+    pump();
+    inspectShown(sheet, "track sheet maximised");
+    sheet->close();
     pump();
     expectNoFaults();
 }
