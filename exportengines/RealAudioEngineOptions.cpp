@@ -77,8 +77,9 @@ UView* RealAudioEngine::createOptionView(bool withIncludeBox) {
     auto* panel = new UView(URect(0, 0, panelWidth, 0), nullptr);
     panel->addSubview(createOptionsButton(panelWidth - optionsButtonWidth, 0));
     const int popupRight = panelWidth - optionsButtonWidth - m;
-    auto* popup = new UOptionMenu(URect(0, 0, popupRight, raPopupHeight), 0, new UMenu(),
-                                  getTranslatedString(&codingLabel), raLabelWidth, false);
+    // The label at the left, the codings' names in the rest of the row.
+    auto* popup = new UOptionMenu(URect(0, 0, popupRight, raPopupHeight), UTextDisplay::titleLeft, new UMenu(),
+                                  getTranslatedString(&codingLabel), popupRight - raLabelWidth, false);
     popup->retain();
     codingPopup.reset(popup);
     std::vector<std::string> names;

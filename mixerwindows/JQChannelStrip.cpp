@@ -10,6 +10,8 @@
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UFont.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
 #include "gui/views/ULabel.h"
@@ -58,7 +60,7 @@ const SwitchPlace commonSwitches[] {
     { ZSPChannel::effectActiveId, URect(2, 21, 17, 35), B::effects, untrackedToggle, "Show/Enable FX" },
     { ZSPChannel::eqActiveId, URect(18, 21, 33, 35), B::equaliser, untrackedToggle, "Show/Enable EQ" },
     { ZSPChannel::muteId, URect(31, 37, 58, 51), B::mute, muteStyle, "Mute" },
-    { ZSPChannel::selectId, URect(31, 295, 58, 309), B::select, toggleStyle, "Select Channel" },
+    { ZSPChannel::selectId, URect(31, 294, 58, 308), B::select, toggleStyle, "Select Channel" },
 };
 
 URect shifted(URect rect, int dy) {
@@ -300,6 +302,10 @@ void JQChannelStrip::addTexts(int shift) {
     add(new UValueBox(URect(4, 260, 56, 272), displayStyle, parameter(ZSPChannel::panDisplayId), nullptr, 0),
         "Volume in dB, or Pan: whichever moved last");
     numberLabel = new ULabel(URect(2, 296, 22, 305), "", ULabel::alignLeft, 0);
+    // The strip's panel is dark there: the number is written in white to be read.
+    UFont light = numberLabel->getFont();
+    light.setColor(UColor(UColor::Named::white));
+    numberLabel->setFont(light);
     addSubview(numberLabel);
     add(new ZSPChannelNameEdit(URect(3, 308, 57, 321), parameter(ZSPChannel::nameId), B::get(B::bottom), UPoint(3, 52)),
         "Channel Name");

@@ -48,7 +48,7 @@ JQEQControlStrip::JQEQControlStrip(ZSPMixerDevice* device)
                                     UPoint(channelMenu.left, channelMenu.top), 0);
     menu->setTooltip("Current Channel");
     addSubview(menu);
-    addSubview(new UUpDownBox(URect(5, 116, 54, 126), upDownStyle, current));
+    addSubview(new UUpDownBox(URect(5, 116, 54, 125), upDownStyle, current));
     addStudioAutomation();
 }
 

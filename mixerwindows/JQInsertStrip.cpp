@@ -31,7 +31,7 @@ JQInsertStrip::JQInsertStrip() : UImage(URect(0, 0, width, height), B::get(B::in
         auto* type =
             new ZSPFXTypeMenu(menu, nullptr, B::get(B::insertStrip), UPoint(menu.left, menu.top), insertSlotKind, 0);
         auto* onSwitch = new USwitch(insertRow(5, 64, 25, 79, slot), nullptr, B::get(B::insertOn), USwitch::toggle);
-        auto* button = new USwitch(insertRow(30, 64, 58, 79, slot), nullptr, B::get(B::insertEditor), editorStyle);
+        auto* button = new USwitch(insertRow(32, 64, 59, 79, slot), nullptr, B::get(B::insertEditor), editorStyle);
         plugin[static_cast<std::size_t>(slot)] = type;
         on[static_cast<std::size_t>(slot)] = onSwitch;
         editor[static_cast<std::size_t>(slot)] = button;

@@ -97,7 +97,8 @@ void ZSPEqStrip::addBand(int band) {
     c.gainDisplay = new UTextDisplay(stripRect(17 + dx, 64, 49, 13), eqDisplayFlags, nullptr, "");
     c.gain = new UKnob(stripRect(21 + dx, 86, 43, 43), eqKnobStyle, nullptr);
     c.frequency = new UKnob(stripRect(31 + dx, 96, 22, 22), eqKnobStyle, nullptr);
-    c.frequencyDisplay = new UTextDisplay(stripRect(17 + dx, 134, 49, 13), eqDisplayFlags, nullptr, "");
+    // Wide enough for "12000 Hz".
+    c.frequencyDisplay = new UTextDisplay(stripRect(13 + dx, 134, 57, 13), eqDisplayFlags, nullptr, "");
     c.q = new UKnob(stripRect(29 + dx, 171, 24, 24), eqKnobStyle, nullptr);
     c.qDisplay = new UTextDisplay(stripRect(17 + dx, 207, 49, 13), eqDisplayFlags, nullptr, "");
     for (UView* view : std::initializer_list<UView*> { c.on, c.gainDisplay, c.gain, c.frequency, c.frequencyDisplay,

@@ -9,6 +9,7 @@
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UPen.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextContrast.h"
 #include "gui/resources/UBitmap.h"
 
 #include <climits>
@@ -115,6 +116,16 @@ void PEventDrawing::drawEventBevel(UDrawPort& port, const URect& rect) {
 }
 
 void PEventDrawing::drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected) {
+    drawLabelIn(text, port, rect, selected, UColor(textIndex));
+}
+
+void PEventDrawing::drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected,
+                                   const UColor& ground) {
+    drawLabelIn(text, port, rect, selected, UTextContrast::readableOn(ground, UColor(textIndex)));
+}
+
+void PEventDrawing::drawLabelIn(const char* text, UDrawPort& port, const URect& rect, bool selected,
+                                const UColor& textColour) {
     if (!text) return;
     UFont font = schemeFont(labelFont);
     std::string shown = text;
@@ -127,7 +138,7 @@ void PEventDrawing::drawEventLabel(const char* text, UDrawPort& port, const URec
         indent = 0;
     } else {
         font.setTextMode(0);
-        font.setColor(UColor(textIndex));
+        font.setColor(textColour);
     }
     port.setFont(font);
     URect bounds;

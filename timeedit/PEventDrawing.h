@@ -39,6 +39,10 @@ public:
     static bool drawEventBox(bool filled, bool selected, UDrawPort& port, const URect& rect, const UColor& fill);
     static void drawEventBevel(UDrawPort& port, const URect& rect);
     static void drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected);
+    // A label on a box filled with the ground colour (a track's colour the user chose): its
+    // text takes the colour that reads there.
+    static void drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected,
+                               const UColor& ground);
     static void drawEventMarks(UDrawPort& port, const MEvent* event, const URect& rect, int textColorIndex);
     static void drawEventEdges(UDrawPort& port, const URect& rect, const UColor& color, int which);
     static bool isRectLargeEnough(const URect& rect);
@@ -48,5 +52,8 @@ public:
     static UBitmap* getLockBitmap() { return lockBitmap; }
 
 private:
+    static void drawLabelIn(const char* text, UDrawPort& port, const URect& rect, bool selected,
+                            const UColor& textColour);
+
     static inline UBitmap* lockBitmap { nullptr };
 };

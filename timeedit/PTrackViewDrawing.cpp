@@ -80,7 +80,7 @@ bool PTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box, con
     PEventDrawing::drawEventEdges(port, box, UColor(UColor::Named::gray30),
                                   PEventDrawing::leftEdge | PEventDrawing::rightEdge);
     const CmText* name = event->getName();
-    if (name && name->getLength() > 0) PEventDrawing::drawEventLabel(name->getChars(), port, box, selected);
+    if (name && name->getLength() > 0) PEventDrawing::drawEventLabel(name->getChars(), port, box, selected, fill);
     markOverlaps(port, box);
     drawRangePart(event, port, box, updateRect);
     return true;

@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
@@ -9,15 +10,18 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/USchemeOrDefault.h"
 #include "gui/drawing/UTextMeasure.h"
+#include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UWindow.h"
+#include "mixerwindows/ZSPMenuControl.h"
 #include "platform/win/DrawTarget.h"
 #include "platform/win/SurfaceBuffer.h"
 #include "platform/win/WindowSystem.h"
 #include "testsupport/ColourContrast.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -61,8 +65,10 @@ std::string pathOf(const UView* view) {
 }
 
 // A view that only draws the ground other views stand on: a group box, fill or separator may
-// hold views inside it.
+// hold views inside it, and so may a picture without views of its own (a strip's painted panel
+// under its knobs and switches).
 bool isBackground(const UView* view) {
+    if (view->isKindOf("UImage") && !view->getFirstSubview()) return true;
     return view->isKindOf("UFrame") || view->isKindOf("USeparator") || view->isKindOf("USeparatorView");
 }
 
@@ -117,6 +123,7 @@ const char* LayoutInspector::kindName(LayoutFault::Kind kind) {
     case LayoutFault::outside: return "outside";
     case LayoutFault::overlap: return "overlap";
     case LayoutFault::clippedText: return "clipped text";
+    case LayoutFault::clippedValue: return "clipped value";
     case LayoutFault::lowContrast: return "low contrast";
     }
     return "?";
@@ -165,6 +172,72 @@ bool LayoutInspector::titleRoom(const UView* view, int& needed, int& available) 
     return false;
 }
 
+namespace {
+
+// The height a text needs in a control that centres its line (as the drawing device does): the
+// whole line when a letter reaches below the baseline, else down to the baseline, whose distance
+// from the line's centre is half of ascent less descent on each side.
+int textHeight(const UFont& font, const char* text) {
+    UFontMetrics metrics;
+    measureFontMetrics(font, &metrics);
+    const bool descends = std::strpbrk(text, "gjpqyQ,;_()[]{}|@$") != nullptr;
+    return descends ? metrics.ascent + metrics.descent : metrics.ascent - metrics.descent;
+}
+
+}  // namespace
+
+bool LayoutInspector::textHeightRoom(const UView* view, int& needed, int& available) {
+    if (view->getTitle().isEmpty()) return false;
+    const std::string title = shownText(view->getTitle().getChars());
+    const UScheme& scheme = currentSchemeOrDefault();
+    const int height = view->getFrame().getHeight();
+    if (const auto* label = dynamic_cast<const ULabel*>(view)) {
+        needed = textHeight(label->getFont(), title.c_str());
+        available = height;
+        return true;
+    }
+    if (dynamic_cast<const UTextButton*>(view) || dynamic_cast<const UCheckBox*>(view) ||
+        dynamic_cast<const URadioButton*>(view)) {
+        needed = textHeight(scheme.getFont(1), title.c_str());
+        available = dynamic_cast<const UTextButton*>(view) ? height - 2 : height;
+        return true;
+    }
+    if (dynamic_cast<const UTextDisplay*>(view)) {
+        needed = textHeight(scheme.getFont(UTextDisplay::titleFontIndex), title.c_str());
+        available = height;
+        return true;
+    }
+    return false;
+}
+
+bool LayoutInspector::valueRoom(const UView* view, std::string& text, int& needed, int& available) {
+    CmText shown;
+    if (const auto* display = dynamic_cast<const UTextDisplay*>(view)) {
+        if (view->isKindOf("UOptionMenu") && (display->getDisplayFlags() & UOptionMenu::noText)) return false;
+        // An edit scrolls its text under the caret as the user types it.
+        if (view->isKindOf("UTextEdit")) return false;
+        display->getText(shown);
+        if (!display->getSecondText().isEmpty() && !shown.isEmpty()) {
+            shown.append(" ");
+            shown.appendCopy(display->getSecondText());
+        }
+        const bool framedLeft =
+            display->getAlignment() == UTextDisplay::alignLeft && (display->getDisplayFlags() & UTextDisplay::framed);
+        const int margin = framedLeft ? UTextDisplay::framedLeftMargin : UTextDisplay::textMargin;
+        needed = measureTextWidth(display->getFont(), shown.getChars());
+        available = display->getClientRect().getWidth() - 2 * margin;
+    } else if (const auto* menu = dynamic_cast<const ZSPMenuControl*>(view)) {
+        if (!menu->getValueObject()) return false;
+        menu->getValueObject()->toString(shown);
+        needed = measureTextWidth(menu->getFont(), shown.getChars());
+        available = view->getFrame().getWidth();
+    } else {
+        return false;
+    }
+    text = shown.getChars();
+    return !text.empty();
+}
+
 std::vector<LayoutFault> LayoutInspector::inspect(UWindow* window) const {
     std::vector<LayoutFault> faults = inspectViews(window);
     inspectContrast(window, window, faults);
@@ -191,6 +264,14 @@ void LayoutInspector::inspectSubviews(const UView* view, std::vector<LayoutFault
         if (frame.getWidth() > 0 && titleRoom(sub, needed, available) && needed > available)
             faults.push_back({ LayoutFault::clippedText, pathOf(sub) + " needs " + std::to_string(needed) +
                                                              " px, has " + std::to_string(available) });
+        if (frame.getWidth() > 0 && textHeightRoom(sub, needed, available) && needed > available)
+            faults.push_back({ LayoutFault::clippedText, pathOf(sub) + " needs " + std::to_string(needed) +
+                                                             " px high, has " + std::to_string(available) });
+        std::string value;
+        if (frame.getWidth() > 0 && valueRoom(sub, value, needed, available) && needed > available)
+            faults.push_back({ LayoutFault::clippedValue, pathOf(sub) + " shows \"" + value + "\" in " +
+                                                              std::to_string(needed) + " px, has " +
+                                                              std::to_string(available) });
         inspectSubviews(sub, faults);
     }
     if (!composite) inspectOverlaps(view, faults);

@@ -2,8 +2,8 @@
 
 // Reads a window's laid-out views as a user would see them and lists what a user could not
 // read or reach: a view outside its superview's client area, two sibling views over each
-// other, a title wider than the room its control gives it, and text whose colours are too
-// close to read. The window must be shown and painted for the contrast check, which reads
+// other, a title wider or taller than the room its control gives it, a value's text wider
+// than its field, and text whose colours are too close to read. The window must be shown and painted for the contrast check, which reads
 // the pixels the program drew.
 
 #include <string>
@@ -18,7 +18,7 @@ namespace peer {
 constexpr double leastTextContrast { 4.5 };
 
 struct LayoutFault {
-    enum Kind { outside, overlap, clippedText, lowContrast };
+    enum Kind { outside, overlap, clippedText, clippedValue, lowContrast };
     Kind kind { outside };
     std::string what;
 };
@@ -46,6 +46,13 @@ public:
     // The width a view's title needs inside the view, and the width it has; false for a view
     // that shows no title of its own.
     static bool titleRoom(const UView* view, int& needed, int& available);
+    // The height a view's text needs (its font's ascent and descent) and the height its
+    // control gives it; false for a view that shows no text.
+    static bool textHeightRoom(const UView* view, int& needed, int& available);
+    // The width a field's whole value text needs and the width its field gives it; false for
+    // a view that shows no value text. Fields that shorten their text still count: a user
+    // reads "No E..ct" where "No Effect" stands.
+    static bool valueRoom(const UView* view, std::string& text, int& needed, int& available);
 
 private:
     void inspectSubviews(const UView* view, std::vector<LayoutFault>& faults) const;

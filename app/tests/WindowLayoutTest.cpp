@@ -6,6 +6,7 @@
 // in Device Setup, every page of the Preferences. Each window is kept as a PNG under
 // "window-layouts" in the test's working folder for a person to look at.
 
+#include "app/ProgramResources.h"
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/LayoutInspector.h"
 #include "audio/PAudioClip.h"
@@ -15,26 +16,40 @@
 #include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
 #include "devices/PStudio.h"
+#include "devices/PStudioSetup.h"
 #include "devices/PStudioSetupDialog.h"
 #include "exportengines/CoderEngine.h"
 #include "exportengines/POptionDialog.h"
 #include "graphed/GPreferenceEditor.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GTreeEntry.h"
+#include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UStringList.h"
+#include "gui/resources/UResLoader.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
+#include "midi/PMidiSetup.h"
+#include "mixerwindows/JQMixerWindow.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
+#include "project/PArrangement.h"
+#include "project/sheet/views/PTrackSheetWindow.h"
 #include "storage/FNPath.h"
 #include "sync/TSyncDialog.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "transport/TransportDevice.h"
+#include "zspmixer/ZSPChannel.h"
+#include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPExpertOptions.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPSetupView.h"
+#include "zspmixer/link/ZspLink.h"
+#include "zspmixer/link/ZspLinkSetupView.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +68,21 @@ const std::vector<peer::PlannedOverlap> plannedOverlaps {
     { "ULabel B", "ULabel >",
       "the pitch shift's keyboard marks the base key and the transposed key; with no transposition both "
       "stand on the same key" },
+    { "UScrollView", "USlider",
+      "the track sheet's zoom and print scale sliders stand in the room its scroll view leaves at the ends of its "
+      "horizontal bar" },
+    { "UKnob", "UKnob",
+      "an equaliser band's gain and frequency are one concentric pair: the ring turns the gain, the cap the "
+      "frequency" },
 };
 
 class WindowLayoutTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The program's bitmaps, as its main() installs them: strips and consoles take their
+        // sizes from them.
+        savedModule = UResLoader::getDefault()->getModule();
+        UResLoader::getDefault()->setModule(&tarvexProgramResources);
         program = std::make_unique<peer::HeadlessProgram>(folder.getPath());
         // As the program starts: its preferences, its studio's devices and the online help
         // (the dialogs' Help buttons).
@@ -67,7 +92,10 @@ protected:
         startTextMeasure();
         std::filesystem::create_directories(shots);
     }
-    void TearDown() override { program.reset(); }
+    void TearDown() override {
+        program.reset();
+        UResLoader::getDefault()->setModule(savedModule);
+    }
 
     void pump() { (*program)->getController()->processPendingMessages(); }
 
@@ -97,6 +125,31 @@ protected:
             counts += std::string(peer::LayoutInspector::kindName(kind)) + " " + std::to_string(count) + "; ";
         std::cout << windowsOpened << " windows read; faults: " << (counts.empty() ? "none" : counts) << "\n";
         EXPECT_TRUE(report.empty()) << report;
+    }
+
+    // The studio a user's first start sets up: the transport, the engine and its mixer.
+    void setUpStudio() {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        (*program)->getStudio()->applySetup(setup.get());
+        if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
+        pump();
+    }
+
+    // The program's mixer with channels to show, as a project's tracks give it.
+    ZSPMixerDevice* mixerWithChannels(int count) {
+        setUpStudio();
+        auto* mixer =
+            dynamic_cast<ZSPMixerDevice*>((*program)->getStudio()->findDeviceByName(ZSPMixerDevice::deviceName));
+        if (!mixer) return nullptr;
+        for (int i = 0; i < count; ++i) {
+            ZSPChannel* channel = mixer->createChannel(i, false, false);
+            channel->refreshParameters();
+            channel->setName(("Audio " + std::to_string(i + 1)).c_str());
+        }
+        pump();
+        return mixer;
     }
 
     // A one-second tone the processes work on.
@@ -164,6 +217,7 @@ protected:
     }
 
     testsupport::TemporaryFolder folder;
+    const UResModule* savedModule { nullptr };
     std::unique_ptr<peer::HeadlessProgram> program;
     FSharedHolder<PAudioClip> clip;
     std::filesystem::path shots { TARVEX_BINARY_DIR "/app/window-layouts" };
@@ -193,6 +247,23 @@ TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindo
     EXPECT_NE(seen.find("clipped text: ULabel Pre-CrossFade ms"), std::string::npos) << seen;
     EXPECT_NE(seen.find("outside: ULabel Far"), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 3u) << seen;
+    dialog->close();
+    pump();
+}
+
+TEST_F(WindowLayoutTest, SeesAValueWiderThanItsFieldAndATitleCutBelow) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    auto* port = new UTextDisplay(URect(10, 10, 70, 30), UTextDisplay::framed, nullptr, nullptr);
+    port->setText("system:playback_1");
+    dialog->addSubview(port);
+    dialog->addSubview(new UCheckBox(URect(10, 50, 200, 58), nullptr, "Output"));
+    dialog->show();
+    pump();
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("clipped value: UTextDisplay shows \"system:playback_1\""), std::string::npos) << seen;
+    EXPECT_NE(seen.find("clipped text: UCheckBox Output needs"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 2u) << seen;
     dialog->close();
     pump();
 }
@@ -297,6 +368,62 @@ TEST_F(WindowLayoutTest, EveryExportEnginesOptionsShowWhole) {
             inspectWindow(dialog.get(), "export " + name + " " + kind);
         }
     }
+    expectNoFaults();
+}
+
+// The mixer window as the Devices menu opens it, and a channel's settings window with its
+// insert slots, as the strip's button opens it.
+TEST_F(WindowLayoutTest, TheMixerWindowAndAChannelsSettingsShowWhole) {
+    ZSPMixerDevice* mixer = mixerWithChannels(2);
+    ASSERT_NE(mixer, nullptr);
+    auto* window = dynamic_cast<UWindow*>(JQMixerWindow::open(mixer));
+    ASSERT_NE(window, nullptr);
+    inspectWindow(window, "mixer");
+    auto* settings = dynamic_cast<UWindow*>(mixer->channelAt(0)->openWindow(0));
+    ASSERT_NE(settings, nullptr);
+    inspectWindow(settings, "channel settings");
+    expectNoFaults();
+}
+
+// The engine link's page of Device Setup: its lamps beside the Active switch, its port menus
+// wide enough for the driver's port names.
+TEST_F(WindowLayoutTest, TheEngineLinksPageOfDeviceSetupShowsWhole) {
+    ASSERT_TRUE(ZspLink::startUp());
+    FSharedHolder<PStudioSetupDialog> dialog(new PStudioSetupDialog((*program)->getStudio()));
+    dialog->show();
+    pump();
+    UStringList* devices = dialog->getDeviceList();
+    ASSERT_NE(devices, nullptr);
+    int row = 0;
+    while (row < devices->getCount() && std::string(devices->getString(row)) != ZspLink::deviceName) ++row;
+    ASSERT_LT(row, devices->getCount()) << "the link is among the studio's devices";
+    devices->setSelection(row);
+    pump();
+    ASSERT_NE(dynamic_cast<ZspLinkSetupView*>(dialog->getSetupView()), nullptr);
+    inspectShown(dialog.get(), "device setup engine link");
+    dialog->close();
+    pump();
+    expectNoFaults();
+}
+
+// The project's track sheet as it opens, with its "More..." rows shown, and maximised.
+TEST_F(WindowLayoutTest, TheTrackSheetShowsWholeAndLaysItselfOutWhenMaximised) {
+    PArrangement* project = (*program)->newProject(nullptr);
+    ASSERT_NE(project, nullptr);
+    auto* sheet = dynamic_cast<PTrackSheetWindow*>(project->openWindow(PArrangement::trackSheetKind));
+    ASSERT_NE(sheet, nullptr);
+    sheet->show();
+    pump();
+    inspectShown(sheet, "track sheet");
+    sheet->getMoreButton()->getValueObject()->userSetValue(1);
+    pump();
+    ASSERT_TRUE(sheet->isExpanded());
+    inspectShown(sheet, "track sheet more");
+    sheet->maximize(true);
+    pump();
+    inspectShown(sheet, "track sheet maximised");
+    sheet->close();
+    pump();
     expectNoFaults();
 }
 

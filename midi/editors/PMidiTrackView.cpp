@@ -155,7 +155,7 @@ bool PMidiTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box,
     PEventDrawing::drawEventMarks(port, event, rect, UColor::Named::black);
     const CmText* name = event->getName();
     if (name && name->getLength() > 0 && (event->hasFlag(alwaysNamedFlag) || rect.getWidth() > narrowNameWidth))
-        PEventDrawing::drawEventLabel(name->getChars(), port, rect, selected);
+        PEventDrawing::drawEventLabel(name->getChars(), port, rect, selected, getEventColor());
     if (selected && !event->hasFlag(noEdgesFlag))
         PEventDrawing::drawEventEdges(port, rect, PEventDrawing::eventFrameColor(),
                                       PEventDrawing::leftEdge | PEventDrawing::rightEdge);

@@ -7,10 +7,15 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/tests/TestCanvas.h"
+#include "testsupport/ColourContrast.h"
+#include "timeedit/PTrackColors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +112,29 @@ TEST(EventDrawingTest, ASelectedLabelIsPaddedOnItsBackground) {
     URect clip;
     port.getClipRect(&clip);
     EXPECT_TRUE(clip.equals(URect(0, 0, 200, 20))) << "the clip is restored";
+}
+
+// Every colour of the Colorize menu: the event's name reads on a box filled with it.
+TEST(EventDrawingTest, ALabelReadsOnEveryTrackColour) {
+    for (const std::uint32_t rgb : PTrackColors::values) {
+        SCOPED_TRACE(testing::Message() << std::hex << rgb);
+        const UColor fill = UColor::fromRgb(rgb);
+        TestCanvas canvas(120, 24);
+        NotingPort port(canvas, 120, 24);
+        const URect box(0, 0, 120, 24);
+        ASSERT_TRUE(PEventDrawing::drawEventBox(true, false, port, box, fill));
+        PEventDrawing::drawEventLabel("Bass Take", port, box, false, fill);
+        std::map<std::uint32_t, int> counts;
+        for (int y = 3; y < 21; ++y)
+            for (int x = 3; x < 117; ++x) ++counts[canvas.at(x, y) & 0xFFFFFF];
+        std::uint32_t ground = 0;
+        const int ink = testsupport::readableInk(counts, &ground);
+        EXPECT_EQ(ground, rgb) << "the box is filled with the colour";
+        double best = 1.0;
+        for (const auto& [colour, count] : counts) best = std::max(best, testsupport::contrastRatio(colour, rgb));
+        EXPECT_GE(best, 4.5) << "the text's own colour against the track's";
+        EXPECT_GT(ink, 0);
+    }
 }
 
 TEST(EventDrawingTest, MarksShowSharedGroupedAndLocked) {

@@ -66,8 +66,12 @@ constexpr int cursorDisplayHeight { 15 };
 constexpr int selectionGap { 10 };
 constexpr int selectionEditWidth { 165 };
 constexpr int selectionEditHeight { 30 };
-constexpr std::uint32_t levelScaleAutosize { UView::AutosizeKeepLeft | UView::AutosizeFollowBottom };
-constexpr std::uint32_t viewerAutosize { UView::AutosizeKeepLeft | UView::AutosizeFollowBottom };
+// The waveform and its level scale keep their top under the overview and grow with the window's
+// height: following the bottom alone moved them down whole and left a band empty above them.
+constexpr std::uint32_t levelScaleAutosize { UView::AutosizeKeepLeft | UView::AutosizeKeepTop |
+                                             UView::AutosizeFollowBottom };
+constexpr std::uint32_t viewerAutosize { UView::AutosizeKeepLeft | UView::AutosizeKeepTop |
+                                         UView::AutosizeFollowBottom };
 constexpr std::uint32_t scrollBarAutosize { 0xE00 };
 constexpr std::uint32_t overviewFrameAutosize { 0x700 };
 constexpr std::uint32_t fillAutosize { UView::AutosizeMask };

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -486,3 +487,55 @@ TEST_F(SampleEditorPanesTest, TheFormatFieldsMenuChangesTheDisplayFormat) {
 }
 
 }  // namespace
+
+// ---- Resizing -------------------------------------------------------------------------------
+
+// The waveform's pane follows the window's height: enlarged, maximised or made smaller again, the
+// waveform starts where it started, under the overview, and reaches down to the information line,
+// with the level scale beside it all the way; no empty band is left above it.
+TEST_F(SampleEditorPanesTest, ThePanesFillTheWindowWhenItIsResizedOrMaximised) {
+    PSampleEditor* window = openTwoSeconds();
+    ASSERT_NE(window, nullptr);
+    PSampleViewer* viewer = window->getViewer();
+    UView* scale = window->getLevelScale();
+    UView* info = window->getInfoLine();
+    ASSERT_TRUE(window->isLevelScaleShown() && window->isInfoLineShown());
+    // A view's top and bottom edges in the window's client coordinates.
+    const auto edges = [](const UView* view) {
+        UPoint top(0, 0);
+        UPoint bottom(0, view->getHeight());
+        view->localToWindow(top);
+        view->localToWindow(bottom);
+        return std::pair<int, int>(top.y, bottom.y);
+    };
+    const int viewerTop = edges(viewer).first;
+    const int gapBelow = edges(info).first - edges(viewer).second;
+    const int infoMargin = window->getClientRect().getHeight() - edges(info).second;
+    UPoint size;
+    window->getSize(size);
+    struct Case {
+        const char* name;
+        UPoint size;
+        bool maximised;
+    };
+    const Case cases[] { { "enlarged", UPoint(size.x + 200, size.y + 300), false },
+                         { "maximised", size, true },
+                         { "back at its size", size, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.maximised) {
+            window->maximize(true);
+        } else {
+            if (window->isMaximized()) window->maximize(false);
+            window->setSize(c.size);
+        }
+        settle();
+        EXPECT_EQ(edges(viewer).first, viewerTop) << "the waveform starts under the overview";
+        EXPECT_EQ(edges(info).first - edges(viewer).second, gapBelow) << "and reaches the information line";
+        EXPECT_EQ(window->getClientRect().getHeight() - edges(info).second, infoMargin)
+            << "the information line keeps to the window's bottom";
+        EXPECT_LE(edges(scale).first, viewerTop) << "the level scale spans the waveform";
+        EXPECT_GE(edges(scale).second, edges(viewer).second);
+    }
+    close(window);
+}

@@ -29,6 +29,7 @@
 #include "transport/TTimeControl.h"
 #include "transport/TTimeValue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -44,6 +45,8 @@ constexpr int rulerGap { 2 };
 constexpr int rulerHeight { 22 };
 constexpr int sliderGap { 80 };
 constexpr int sheetBrushIndex { 5 };
+constexpr std::uint32_t stretchAcross { UView::AutosizeKeepLeft | UView::AutosizeFollowRight };
+constexpr std::uint32_t stretchBoth { UView::AutosizeMask };
 constexpr int pageBoxWidth { 100 };
 constexpr int penBoxWidth { 90 };
 constexpr int checkWidth { 150 };
@@ -88,6 +91,7 @@ PTrackSheetWindow::PTrackSheetWindow(MRoot* root, MEditContext* editContext)
     buildOptionsPanel(m, r);
     takeViewState();
     setSizeLimits(URect(minimumWidth, minimumHeight, maximumSize, maximumSize));
+    widenToHold(optionsWidth);
     readStoredSettings();
 }
 
@@ -95,19 +99,21 @@ void PTrackSheetWindow::buildSheetArea(int m, int r) {
     URect bounds;
     getBounds(bounds);
     sheetArea = new UView(URect(m, m + m + r, bounds.right - m, bounds.bottom - m), nullptr);
-    sheetArea->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
+    // Following an edge alone moves a view; keeping the other edge too stretches it: the sheet,
+    // its ruler and the options panel stretch with the window, so a maximised sheet fills it.
+    sheetArea->setAutosizeFlags(stretchBoth);
     addSubview(sheetArea);
     const int width = sheetArea->getWidth();
     auto* line = new USeparator(URect(0, 0, width, separatorHeight));
-    line->setAutosizeFlags(AutosizeFollowRight);
+    line->setAutosizeFlags(stretchAcross);
     sheetArea->addSubview(line);
     const int rulerTop = separatorHeight + rulerGap;
     ruler = new UScaleView(URect(0, rulerTop, width, rulerTop + rulerHeight), screenZoom);
-    ruler->setAutosizeFlags(AutosizeFollowRight);
+    ruler->setAutosizeFlags(stretchAcross);
     sheetArea->addSubview(ruler);
     const URect scrollFrame(0, rulerTop + rulerHeight, width, sheetArea->getHeight());
     scroller = new UScrollView(scrollFrame, UScrollView::horizontalBarFlag | UScrollView::verticalBarFlag, nullptr);
-    scroller->setAutosizeFlags(AutosizeFollowRight | AutosizeFollowBottom);
+    scroller->setAutosizeFlags(stretchBoth);
     if (const UScheme* scheme = getScheme()) scroller->setBackgroundBrush(scheme->getBrush(sheetBrushIndex));
     sheetArea->addSubview(scroller);
     scroller->setHorizontalBarInsets(sliderGap, sliderGap);
@@ -129,7 +135,7 @@ void PTrackSheetWindow::buildOptionsPanel(int m, int r) {
     URect bounds;
     getBounds(bounds);
     optionsPanel = new UView(URect(0, 0, bounds.right, r + 2 * m), nullptr);
-    optionsPanel->setAutosizeFlags(AutosizeFollowRight);
+    optionsPanel->setAutosizeFlags(stretchAcross);
     addSubview(optionsPanel);
     int x = m;
     auto next = [&](int width) {
@@ -146,8 +152,16 @@ void PTrackSheetWindow::buildOptionsPanel(int m, int r) {
     repeatBox->setClient(this, repeatTag);
     moreButton = new UTextButton(next(buttonWidth), 0, nullptr, moreTitle);
     moreButton->setClient(this, moreTag);
-    for (UView* control : std::initializer_list<UView*> { yBox, xBox, penWidthBox, repeatBox, moreButton })
+    // The value boxes widen themselves for their titles: each control stands after the one before
+    // as it is, so that no title runs under the next box.
+    int rowRight = m;
+    for (UView* control : std::initializer_list<UView*> { yBox, xBox, penWidthBox, repeatBox, moreButton }) {
+        URect frame = control->getFrame();
+        frame.offset(rowRight - frame.left, 0);
+        control->setFrame(frame, false);
         optionsPanel->addSubview(control);
+        rowRight = frame.right + m;
+    }
     view->setPageLabels(xBox, yBox);
 
     // The rows the "More..." button shows.
@@ -162,12 +176,14 @@ void PTrackSheetWindow::buildOptionsPanel(int m, int r) {
               y + columnHeaderHeight),
         headerColumns, nullptr);
     optionsPanel->addSubview(header);
+    moreRows.push_back(header);
     view->setHeaderColumns(headerColumns);
     y += columnHeaderHeight + m;
     auto edit = [&](int left, std::int32_t tag, const CmText& text, const char* title) {
         auto* made = new UTextEdit(URect(left, y, left + editWidth, y + r), 0, text.getChars(), title);
         made->setClient(this, tag);
         optionsPanel->addSubview(made);
+        moreRows.push_back(made);
     };
     edit(m, projectTag, view->getProjectTitle(), "Project");
     edit(2 * m + editWidth, headingTag, view->getHeading(), "Heading");
@@ -178,10 +194,24 @@ void PTrackSheetWindow::buildOptionsPanel(int m, int r) {
                             "Do not show end times if length is under");
     hideBox->setClient(this, hideTag);
     optionsPanel->addSubview(hideBox);
+    moreRows.push_back(hideBox);
     left += hideCheckWidth + m;
-    optionsPanel->addSubview(new TTimeControl(URect(left, y, left + timeControlWidth, y + r), 0, thresholdValue));
+    auto* threshold = new TTimeControl(URect(left, y, left + timeControlWidth, y + r), 0, thresholdValue);
+    optionsPanel->addSubview(threshold);
+    moreRows.push_back(threshold);
     y += r + m;
     optionsExpansion = y - (r + 2 * m);
+    // Until "More..." shows them, the rows below lie outside the panel: hidden, not just covered.
+    for (UView* row : moreRows) row->hide();
+    optionsWidth = std::max(rowRight, left + timeControlWidth + m);
+}
+
+// The window opens wide enough for the options' rows.
+void PTrackSheetWindow::widenToHold(int clientWidth) {
+    if (getClientRect().getWidth() >= clientWidth) return;
+    UPoint size;
+    getSize(size);
+    setSize(UPoint(size.x + clientWidth - getClientRect().getWidth(), size.y));
 }
 
 void PTrackSheetWindow::takeViewState() {
@@ -261,6 +291,12 @@ void PTrackSheetWindow::toggleOptions() {
     expanded = !expanded;
     moreButton->setTitle(expanded ? lessTitle : moreTitle);
     const int change = expanded ? optionsExpansion : -optionsExpansion;
+    for (UView* row : moreRows) {
+        if (expanded)
+            row->show();
+        else
+            row->hide();
+    }
     const URect& panel = optionsPanel->getFrame();
     optionsPanel->setFrameInSuperview(URect(panel.left, panel.top, panel.right, panel.bottom + change));
     const URect& area = sheetArea->getFrame();

@@ -12,6 +12,7 @@
 #include "gui/windows/UDocWindow.h"
 
 #include <cstdint>
+#include <vector>
 
 class FStream;
 class MEditContext;
@@ -84,6 +85,7 @@ private:
     static int buildFromMessage(FMessage* message);
     void buildSheetArea(int margin, int rowHeight);
     void buildOptionsPanel(int margin, int rowHeight);
+    void widenToHold(int clientWidth);
     void takeViewState();
     void updateTitle();
     void controlChanged(UValue* value);
@@ -105,6 +107,10 @@ private:
     UCheckBox* repeatBox { nullptr };
     UCheckBox* hideBox { nullptr };
     UTextButton* moreButton { nullptr };
+    // The rows of the options panel that "More..." shows.
+    std::vector<UView*> moreRows;
+    // The width the options' rows need.
+    int optionsWidth { 0 };
     int optionsExpansion { 0 };
     bool expanded { false };
     bool destroyed { false };
