@@ -50,11 +50,13 @@
 #include "testsupport/ReadmeSection.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/RuntimeFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackViewList.h"
 #include "tools/PRangeSelectTool.h"
+#include "transport/TGTransport.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
@@ -64,6 +66,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -461,10 +465,18 @@ TEST_F(MenuWalkTest, WithoutTheFrameEveryEditorsOwnBarIsTakenByItsEditorOrNamedI
         } opened[] { { "sample editor", event, 1.5 },
                      { "key editor", part, 1.8 },
                      { "audio part editor", audioPart, 5.0 } };
-        const auto placeCursor = [](double cursor) {
+        const auto placeCursor = [&](double cursor) {
             TransportDevice::get()->setLocators(TTime(TTimeDomain(), cursor - 0.1), TTime(TTimeDomain(), cursor + 0.1),
                                                 false);
             TransportDevice::get()->setPosition(TTime(TTimeDomain(), cursor));
+            // The transport takes a locate in its own time: an editor opens on the position it has.
+            EXPECT_TRUE(testsupport::waitUntil(
+                [&] {
+                    UController::get()->processPendingMessages();
+                    return std::abs(TGTransport::get()->getPosition().getValueIn(TTimeDomain()) - cursor) < 1e-9;
+                },
+                std::chrono::seconds(10), std::chrono::milliseconds(10)))
+                << "the transport at " << cursor;
         };
         for (const auto& [name, edited, cursor] : opened) {
             list->getSelection()->removeAll();

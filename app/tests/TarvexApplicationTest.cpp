@@ -63,6 +63,7 @@
 #include "midi/PMidiDevice.h"
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PSysexEvent.h"
+#include "midi/editors/PMidiChannelStrip.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "platform/midi/MidiLoopbackOutput.h"
@@ -1018,6 +1019,9 @@ TEST_F(TarvexApplicationTest, TheToolBarsTrackMixerButtonShowsEachMidiTracksStri
 }
 
 void TarvexApplicationTest::trackMixerShowsTheMidiTracks() {
+    // Start-up hooks run once a process and their ends with every run: a run after another
+    // in this process gives the MIDI channels their strips again, as the first did.
+    ASSERT_TRUE(PMidiChannelStrip::startUp());
     auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
     ASSERT_NE(run, nullptr);
     FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
