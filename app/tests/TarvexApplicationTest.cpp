@@ -36,6 +36,7 @@
 #include "graphed/GTreeEntry.h"
 #include "gui/application/UController.h"
 #include "gui/controls/USwitch.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/drawing/UColor.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
@@ -95,6 +96,10 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "timeedit/PZoomLocation.h"
+#include "timeedit/PZoomLocationValue.h"
+#include "timeedit/PZoomLocations.h"
+#include "timeedit/PZoomMemory.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
@@ -418,6 +423,78 @@ TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWas
     EXPECT_TRUE(reopened->isVisible());
     EXPECT_NE(reopened->getMenuBar(), nullptr);
     EXPECT_TRUE(user.alerts.empty());
+}
+
+namespace {
+
+// The zoom memory's button of the text.
+UTextButton* zoomButton(PZoomMemory* memory, const char* text) {
+    for (UView* view = memory->getFirstSubview(); view; view = memory->getNextSubview(view))
+        if (auto* button = dynamic_cast<UTextButton*>(view); button && button->getTitle() == text) return button;
+    return nullptr;
+}
+
+std::vector<std::string> zoomNames(PZoomMemory* memory) {
+    std::vector<std::string> names;
+    PZoomLocations* locations = memory->getLocations();
+    for (int index = 0; locations && index < locations->getCount(); ++index)
+        names.emplace_back(locations->getAt(index)->getNameText().getChars());
+    return names;
+}
+
+double visibleSeconds(PArrangeWindow* window, bool end) {
+    const TTime& time = (end ? window->getEndValue() : window->getStartValue())->getTime();
+    return time.getValueIn(TTimeDomain(TTimeDomain::seconds, 1.0));
+}
+
+}  // namespace
+
+// The project window's zoom memory at the left of its scroll bar: "+" stores the visible range
+// as "Zoom 1", its menu goes to "Full" and back to the stored range, and the project's file
+// keeps the list.
+TEST_F(TarvexApplicationTest, TheProjectWindowsZoomMemoryStoresRangesThatTheProjectKeeps) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    PZoomMemory* memory = window->getZoomMemory();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->getLocations(), dynamic_cast<PZoomLocations*>(project->getRoot()->getZoomLocations()))
+        << "the project's list";
+    EXPECT_EQ(zoomNames(memory), std::vector<std::string> { "Full" });
+    UTextButton* store = zoomButton(memory, "+");
+    ASSERT_NE(store, nullptr);
+    ASSERT_NE(zoomButton(memory, "-"), nullptr);
+    const TTimeDomain seconds(TTimeDomain::seconds, 1.0);
+    ASSERT_TRUE(window->setVisibleRange(TTime(seconds, 12.0), TTime(seconds, 20.0), true));
+    store->press();
+    EXPECT_EQ(zoomNames(memory), (std::vector<std::string> { "Full", "Zoom 1" }));
+    CmText shown;
+    memory->getMenuValue()->toString(shown);
+    EXPECT_STREQ(shown.getChars(), "Zoom 1") << "the stored range is the menu's choice";
+    memory->getMenuValue()->userSetValue(0);
+    EXPECT_NEAR(visibleSeconds(window, false), 0.0, 0.01) << "Full";
+    EXPECT_GT(visibleSeconds(window, true), 30.0) << "Full";
+    memory->getMenuValue()->userSetValue(1);
+    EXPECT_NEAR(visibleSeconds(window, false), 12.0, 0.01);
+    EXPECT_NEAR(visibleSeconds(window, true), 20.0, 0.01);
+
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Zoomed.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    ASSERT_TRUE(application->saveDocument(project, nullptr));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+    ASSERT_TRUE(application->openDocument(path.get()));
+    ASSERT_EQ(documents().size(), 1u);
+    auto* reopened = dynamic_cast<PArrangeWindow*>(documents().front());
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened->getZoomMemory(), nullptr);
+    EXPECT_EQ(zoomNames(reopened->getZoomMemory()), (std::vector<std::string> { "Full", "Zoom 1" }));
+    reopened->getZoomMemory()->getMenuValue()->userSetValue(1);
+    EXPECT_NEAR(visibleSeconds(reopened, false), 12.0, 0.01);
+    EXPECT_NEAR(visibleSeconds(reopened, true), 20.0, 0.01);
 }
 
 // The mixer's speaker arrangement and mixer sets are kept in the project's file and come
