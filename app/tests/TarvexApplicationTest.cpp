@@ -123,6 +123,8 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using testsupport::EnvironmentScope;
 using testsupport::RuntimeFolder;
@@ -495,6 +497,29 @@ TEST_F(TarvexApplicationTest, TheProjectWindowsZoomMemoryStoresRangesThatTheProj
     reopened->getZoomMemory()->getMenuValue()->userSetValue(1);
     EXPECT_NEAR(visibleSeconds(reopened, false), 12.0, 0.01);
     EXPECT_NEAR(visibleSeconds(reopened, true), 20.0, 0.01);
+}
+
+// Transport > Transport Panel carries a check mark while the panel is open: an opening menu
+// asks, and choosing the item turns the panel and its mark over.
+TEST_F(TarvexApplicationTest, TheTransportPanelItemIsCheckedWhileThePanelIsOpen) {
+    std::vector<std::pair<bool, bool>> openAndChecked;
+    runOnce([&] {
+        TransportDevice* device = TransportDevice::get();
+        UMenuBar* bar = UController::get()->getMenuBar();
+        UMenu* transport = nullptr;
+        for (int index = 0; bar && index < bar->getMenuCount(); ++index)
+            if (bar->getMenuAt(index)->getTitle() == "Transport") transport = bar->getMenuAt(index);
+        UMenuItem* item = transport ? transport->findItemByText("Transport Panel") : nullptr;
+        if (!device || !item) return;
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_TRUE(item->queryEnabled());
+            openAndChecked.emplace_back(device->findPanel() != nullptr, item->isChecked());
+            item->choose();
+        }
+    });
+    ASSERT_EQ(openAndChecked.size(), 3u) << "the transport and its menu item";
+    for (const auto& [open, checked] : openAndChecked) EXPECT_EQ(checked, open);
+    EXPECT_NE(openAndChecked[0].first, openAndChecked[1].first) << "the item turns the panel over";
 }
 
 // The mixer's speaker arrangement and mixer sets are kept in the project's file and come
