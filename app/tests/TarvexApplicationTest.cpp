@@ -499,29 +499,6 @@ TEST_F(TarvexApplicationTest, TheProjectWindowsZoomMemoryStoresRangesThatTheProj
     EXPECT_NEAR(visibleSeconds(reopened, true), 20.0, 0.01);
 }
 
-// Transport > Transport Panel carries a check mark while the panel is open: an opening menu
-// asks, and choosing the item turns the panel and its mark over.
-TEST_F(TarvexApplicationTest, TheTransportPanelItemIsCheckedWhileThePanelIsOpen) {
-    std::vector<std::pair<bool, bool>> openAndChecked;
-    runOnce([&] {
-        TransportDevice* device = TransportDevice::get();
-        UMenuBar* bar = UController::get()->getMenuBar();
-        UMenu* transport = nullptr;
-        for (int index = 0; bar && index < bar->getMenuCount(); ++index)
-            if (bar->getMenuAt(index)->getTitle() == "Transport") transport = bar->getMenuAt(index);
-        UMenuItem* item = transport ? transport->findItemByText("Transport Panel") : nullptr;
-        if (!device || !item) return;
-        for (int step = 0; step < 3; ++step) {
-            EXPECT_TRUE(item->queryEnabled());
-            openAndChecked.emplace_back(device->findPanel() != nullptr, item->isChecked());
-            item->choose();
-        }
-    });
-    ASSERT_EQ(openAndChecked.size(), 3u) << "the transport and its menu item";
-    for (const auto& [open, checked] : openAndChecked) EXPECT_EQ(checked, open);
-    EXPECT_NE(openAndChecked[0].first, openAndChecked[1].first) << "the item turns the panel over";
-}
-
 // The mixer's speaker arrangement and mixer sets are kept in the project's file and come
 // back when it opens again.
 TEST_F(TarvexApplicationTest, AReopenedProjectBringsTheMixersSpeakersAndSetsBack) {
@@ -551,6 +528,33 @@ TEST_F(TarvexApplicationTest, AReopenedProjectBringsTheMixersSpeakersAndSetsBack
     EXPECT_STREQ(mixer->getMixerSets().at(1)->getName().getChars(), "Strings");
     EXPECT_TRUE(user.alerts.empty());
     ZSPMixerDevice::shutDown();
+}
+
+// Transport > Transport Panel carries a check mark while the panel is open: an opening menu
+// asks, and choosing the item turns the panel and its mark over.
+TEST_F(TarvexApplicationTest, TheTransportPanelItemIsCheckedWhileThePanelIsOpen) {
+    std::vector<std::pair<bool, bool>> openAndChecked;
+    runOnce([&] {
+        TransportDevice* device = TransportDevice::get();
+        // The shared bar, or a document window's own.
+        std::vector<UMenuBar*> bars { UController::get()->getMenuBar() };
+        for (UWindow* window : UDesktop::get()->getAllWindows()) bars.push_back(window->getMenuBar());
+        UMenuItem* item = nullptr;
+        for (UMenuBar* bar : bars)
+            for (int index = 0; bar && !item && index < bar->getMenuCount(); ++index)
+                if (bar->getMenuAt(index)->getTitle() == "Transport")
+                    item = bar->getMenuAt(index)->findItemByText("Transport Panel");
+        ASSERT_NE(device, nullptr);
+        ASSERT_NE(item, nullptr);
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_TRUE(item->queryEnabled());
+            openAndChecked.emplace_back(device->findPanel() != nullptr, item->isChecked());
+            item->choose();
+        }
+    });
+    ASSERT_EQ(openAndChecked.size(), 3u) << "the transport and its menu item";
+    for (const auto& [open, checked] : openAndChecked) EXPECT_EQ(checked, open);
+    EXPECT_NE(openAndChecked[0].first, openAndChecked[1].first) << "the item turns the panel over";
 }
 
 TEST_F(TarvexApplicationTest, WithoutMdiTheProjectWindowCarriesItsOwnFileAndEditMenusThenTheProgramsMenus) {
