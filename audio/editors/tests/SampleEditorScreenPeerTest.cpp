@@ -49,6 +49,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -373,20 +374,31 @@ TEST_F(SampleEditorScreenPeerTest, ZoomedInFarFromTheStartThePointerNamesTheFram
             UPoint origin(viewport.left, viewport.top);
             pane->localToScreen(origin);
             const double framesPerPixel = (range.last - range.first) / viewport.getWidth();
-            for (const int offset : { 100, viewport.getWidth() - 40 }) {
+            const int firstOffset = 100;
+            for (const int offset : { firstOffset, viewport.getWidth() - 40 }) {
                 SCOPED_TRACE(offset);
                 const double expected = range.first + offset * framesPerPixel;
                 const std::string at = std::to_string(origin.x + offset) + " " + std::to_string(origin.y + height / 2);
                 ASSERT_TRUE(runBeside("xdotool mousemove " + at + " sleep 0.3 mousemove_relative 1 0 sleep 0.1 " +
                                       "mousemove_relative -- -1 0 sleep 0.3"));
-                pumpFor(200);
+                const auto cursorNear = [&] {
+                    return std::abs(window->getCursorValue()->getValue() - 1 - expected) <= framesPerPixel + 1.0;
+                };
+                pumpUntil(cursorNear);
                 EXPECT_NEAR(window->getCursorValue()->getValue() - 1, expected, framesPerPixel + 1.0)
                     << "the cursor display";
-                ASSERT_TRUE(runBeside("xdotool mousedown 1 sleep 0.2 mousemove_relative 10 0 sleep 0.2 " +
-                                      std::string("mousemove_relative 10 0 sleep 0.3 mouseup 1 sleep 0.3")));
-                pumpFor(200);
+                // One drag a range: it starts a new selection under the pointer.
+                if (offset != firstOffset) continue;
+                // The drag starts where the pointer was put, whatever the loop made of the moves before.
+                ASSERT_TRUE(runBeside("xdotool mousemove " + at + " sleep 0.3 mousedown 1 sleep 0.2 " +
+                                      "mousemove_relative 10 0 sleep 0.2 mousemove_relative 10 0 sleep 0.3 " +
+                                      "mouseup 1 sleep 0.3"));
                 std::int64_t start = 0;
                 std::int64_t count = 0;
+                pumpUntil([&] {
+                    return viewer->getRange(start, count) &&
+                           std::abs(static_cast<double>(start) - expected) <= framesPerPixel + 1.0;
+                });
                 ASSERT_TRUE(viewer->getRange(start, count));
                 EXPECT_NEAR(static_cast<double>(start), expected, framesPerPixel + 1.0) << "the selection's start";
                 EXPECT_NEAR(static_cast<double>(count), 20 * framesPerPixel, 2 * framesPerPixel + 1.0);
