@@ -50,6 +50,7 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static constexpr const char* panelOpenKey { "PanelOpen" };
     // The panel and the metronome dialog live above this library: made by class name.
     static constexpr const char* panelClassName { "TransportWindow" };
+    static constexpr const char* panelCommand { "Panel" };
     static constexpr const char* metronomeDialogClassName { "TMetronomeDialog" };
     static constexpr const char* syncDialogClassName { "TSyncDialog" };
     static constexpr const char* displayMessageName { "DisplayMessage" };
@@ -161,6 +162,8 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     UWindow* openPanel();
     // "Panel": opens the panel, or closes it when open.
     void togglePanel();
+    // The program's menu items of "Panel" are checked while the panel is open.
+    void markPanelMenuItems() const;
     // The devices transport control is routed to (not owned).
     void setMetronomeDevice(PDevice* device);
     void setClockDevice(PDevice* device);

@@ -175,7 +175,11 @@ int TransportDevice::handleMessage(FMessage* message) {
     if (message->isId(GAction::submitMessage) || message->isId(GAction::canPerformMessage)) {
         const GAction* action = transportAction(message);
         if (!action) return 0;
-        if (message->isId(GAction::canPerformMessage)) return canPerform(action) ? 1 : 0;
+        if (message->isId(GAction::canPerformMessage)) {
+            // An opening menu asks: its "Panel" items show whether the panel is open.
+            if (action->getName() == panelCommand) markPanelMenuItems();
+            return canPerform(action) ? 1 : 0;
+        }
         if (forwardToPanel(message, action)) return 1;
         return performCommand(action->getName().getChars()) ? 1 : 0;
     }
@@ -232,7 +236,7 @@ bool TransportDevice::performCommand(const char* name) {
     if (command == "Nudge Down") return press(tagNudgeDown), true;
     if (command == "Sync Setup") return runTransportDialogByName(syncDialogClassName), true;
     if (command == "Metronome Setup") return runTransportDialogByName(metronomeDialogClassName), true;
-    if (command == "Panel") return togglePanel(), true;
+    if (command == panelCommand) return togglePanel(), markPanelMenuItems(), true;
     return performMarkerCommand(name);
 }
 

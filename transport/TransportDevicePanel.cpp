@@ -1,18 +1,26 @@
 // The transport device's panel and marker device: the panel is made by class
 // name (it lives above this library), opened at activation when the defaults
-// ask for it, toggled by "Panel", and handed the input commands.
+// ask for it, toggled by "Panel" (whose menu items carry a check mark while it
+// is open), and handed the input commands.
 
 #include "transport/TransportDevice.h"
 
 #include "collect/FClassRegistry.h"
 #include "collect/FMessage.h"
 #include "graphed/GAction.h"
+#include "graphed/GCommand.h"
+#include "gui/application/UController.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "storage/FDefaultPool.h"
 #include "transport/TMarkerTarget.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,7 +32,37 @@ bool isPanelInputCommand(const char* name) {
     return false;
 }
 
+// The items of the menu and its submenus that carry out the transport's "Panel".
+void markPanelItems(const UMenu* menu, bool open) {
+    for (int index = 0; menu && index < menu->getItemCount(); ++index) {
+        UMenuItem* item = menu->getItemAt(index);
+        if (const UMenu* sub = item->getSubMenu()) {
+            markPanelItems(sub, open);
+            continue;
+        }
+        const auto* command = dynamic_cast<const GCommand*>(item->getTarget());
+        if (command && command->isNamed(TransportDevice::commandCategory, TransportDevice::panelCommand))
+            item->setChecked(open);
+    }
+}
+
 }  // namespace
+
+// The shared menu bar and the bars of windows that have their own.
+void TransportDevice::markPanelMenuItems() const {
+    std::vector<UMenuBar*> bars;
+    if (UController* controller = UController::get(); controller && controller->getMenuBar())
+        bars.push_back(controller->getMenuBar());
+    if (UDesktop* desktop = UDesktop::get()) {
+        for (UWindow* window : desktop->getAllWindows()) {
+            UMenuBar* bar = window->getMenuBar();
+            if (bar && std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
+        }
+    }
+    const bool open = findPanel() != nullptr;
+    for (const UMenuBar* bar : bars)
+        for (int index = 0; index < bar->getMenuCount(); ++index) markPanelItems(bar->getMenuAt(index), open);
+}
 
 CmObject* TransportDevice::openWindow(int) {
     CmObject* made = FClassRegistry::newInstance(panelClassName);

@@ -4,7 +4,9 @@
 // amplifier. A stereo float tone is imported on a new project's track; Audio > Plug-ins runs
 // the amplifier and then Gain on the selected event, each through its process dialog. The
 // mixdown of the event after the amplifier equals lv2apply of the same plug-in on the tone,
-// after Gain half of that, and after two Undos the tone itself, each within 1e-4.
+// after Gain half of that, and after two Undos the tone itself, each within 1e-4. The offline
+// process history replaces Gain's entry by the amplifier chosen in its "Replace by" menu's
+// Plug-ins submenu: the event then sounds as lv2apply gives it.
 
 #include "app/tests/AudioRoadTest.h"
 #include "testsupport/EnvironmentScope.h"
@@ -39,6 +41,14 @@ constexpr const char* amplifierName { "Simple Amplifier" };
 // The process dialog is titled with the plug-in's display name and the clip's.
 constexpr const char* amplifierDialog { "^LV2-Simple Amplifier - " };
 constexpr const char* gainDialog { "^Gain - " };
+// The imported event's middle from the project window's top left.
+constexpr int eventX { 196 };
+constexpr int eventY { 133 };
+// How far the history's list reaches left of and around its buttons.
+constexpr int historyListWidth { 520 };
+// The history window's choice of process stands a button's height and a margin below its
+// "Replace by" button.
+constexpr int replaceChoiceBelowButton { 23 + 6 };
 // The example plug-in's gain at its start.
 constexpr double exampleGain { 0.5 };
 
@@ -88,6 +98,16 @@ protected:
         return peer::waitUntil([&] { return !windowShows(dialog); }) || fail("the dialog stays");
     }
 
+    // Clicks the text where it shows inside the rectangle in the colours given.
+    bool clickProbe(const peer::TextProbe& probe, int left, int top, int right, int bottom, int below = 0) {
+        int x = 0;
+        int y = 0;
+        if (!peer::waitUntil([&] { return screenshot() && shot.find(probe, x, y, left, top, right, bottom); }))
+            return false;
+        peer::click(x + probe.getWidth() / 2, y + probe.getHeight() / 2 + below);
+        return true;
+    }
+
     peer::Program program;
     std::unique_ptr<testsupport::EnvironmentScope> lv2Path;
     int left { 0 };
@@ -122,5 +142,57 @@ TEST_F(OfflinePluginsPeerTest, ThePlugInsMenuProcessesTheSelectedEventAsLv2apply
     std::cout << "[ figure ] the amplifier against lv2apply: " << againstLv2apply
               << "; Gain against half of that: " << againstHalf << "; after Undo against the tone: " << againstTone
               << "\n";
+    quit(program);
+}
+
+TEST_F(OfflinePluginsPeerTest, TheProcessHistoryReplacesAnEntryByAPlugInOfItsReplaceByMenu) {
+    const Samples expected = lv2applied();
+    ASSERT_FALSE(expected.empty()) << "lv2apply wrote nothing";
+    ASSERT_TRUE(projectWithStereoFile(program, "tone.wav", left, top)) << contentsOf(errors);
+    ASSERT_TRUE(process({ "Audio", "Plug-ins", "Gain" }, gainDialog)) << contentsOf(errors);
+
+    ASSERT_TRUE(choose({ "Audio", "Offline Process History" })) << contentsOf(errors);
+    // The history is a window of the project's frame: its "Replace by" button places it.
+    const peer::TextProbe replaceButton("Replace by", win::COLOR_BTNTEXT, win::COLOR_BTNFACE);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && shot.find(replaceButton, x, y); })) << contentsOf(errors);
+    keep("history-open.png");
+    // Gain's entry in the list left of the buttons, then the amplifier in the menu of
+    // processes to replace it by.
+    ASSERT_TRUE(clickProbe(peer::TextProbe::inColors("Gain", 0x000000, 0xFFFFFF), std::max(0, x - historyListWidth),
+                           y - historyListWidth, x, y + historyListWidth))
+        << "the entry";
+    ASSERT_TRUE(clickProbe(replaceButton, x - 2, y - 2, x + replaceButton.getWidth() + 2,
+                           y + replaceButton.getHeight() + 2, replaceChoiceBelowButton))
+        << "the choice";
+    for (const char* item : { "Plug-ins", "Direct X", amplifierName })
+        ASSERT_TRUE(clickText(item, menuBarHeight(), -1)) << item << "; " << contentsOf(errors);
+    keep("history-replace-choice.png");
+    ASSERT_TRUE(
+        clickProbe(replaceButton, x - 2, y - 2, x + replaceButton.getWidth() + 2, y + replaceButton.getHeight() + 2))
+        << "the button";
+    // "Replace" answers the question; the amplifier's dialog runs with its defaults.
+    ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the question";
+    runCommand("sleep 0.5; xdotool key Return");
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows(amplifierDialog); })) << contentsOf(errors);
+    runCommand("sleep 0.5; xdotool key Return");
+    ASSERT_TRUE(peer::waitUntil([] { return !windowShows(amplifierDialog); })) << contentsOf(errors);
+    // Closed, the history gives the keys back to the project window.
+    ASSERT_TRUE(clickProbe(peer::TextProbe("Close", win::COLOR_BTNTEXT, win::COLOR_BTNFACE), x, y - historyListWidth,
+                           x + historyListWidth, y + historyListWidth));
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && !shot.find(replaceButton, x, y); }));
+    // A click on the event takes the keys back to its lane and keeps it selected.
+    peer::click(left + eventX, top + eventY);
+    ASSERT_TRUE(peer::waitUntil([] {
+        runCommand("xdotool search --name '^Tarvex$' windowfocus 2>/dev/null");
+        return peer::focusOnProgram();
+    }));
+
+    const Samples replaced = mixdownOfSelection("replaced.wav");
+    ASSERT_EQ(replaced.size(), expected.size()) << "the locators around the event";
+    const double againstLv2apply = largestDifference(replaced, expected);
+    EXPECT_LE(againstLv2apply, tolerance) << "the amplifier in place of Gain against lv2apply";
+    std::cout << "[ figure ] the amplifier in Gain's place against lv2apply: " << againstLv2apply << "\n";
     quit(program);
 }

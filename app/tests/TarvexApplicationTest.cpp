@@ -36,6 +36,7 @@
 #include "graphed/GTreeEntry.h"
 #include "gui/application/UController.h"
 #include "gui/controls/USwitch.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/drawing/UColor.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
@@ -96,6 +97,10 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackList.h"
 #include "timeedit/PTrackListEntry.h"
+#include "timeedit/PZoomLocation.h"
+#include "timeedit/PZoomLocationValue.h"
+#include "timeedit/PZoomLocations.h"
+#include "timeedit/PZoomMemory.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TTimeValue.h"
@@ -119,6 +124,8 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using testsupport::EnvironmentScope;
 using testsupport::RuntimeFolder;
@@ -421,6 +428,78 @@ TEST_F(TarvexApplicationTest, AReopenedProjectBringsItsWindowBackWhereAndAsItWas
     EXPECT_TRUE(user.alerts.empty());
 }
 
+namespace {
+
+// The zoom memory's button of the text.
+UTextButton* zoomButton(PZoomMemory* memory, const char* text) {
+    for (UView* view = memory->getFirstSubview(); view; view = memory->getNextSubview(view))
+        if (auto* button = dynamic_cast<UTextButton*>(view); button && button->getTitle() == text) return button;
+    return nullptr;
+}
+
+std::vector<std::string> zoomNames(PZoomMemory* memory) {
+    std::vector<std::string> names;
+    PZoomLocations* locations = memory->getLocations();
+    for (int index = 0; locations && index < locations->getCount(); ++index)
+        names.emplace_back(locations->getAt(index)->getNameText().getChars());
+    return names;
+}
+
+double visibleSeconds(PArrangeWindow* window, bool end) {
+    const TTime& time = (end ? window->getEndValue() : window->getStartValue())->getTime();
+    return time.getValueIn(TTimeDomain(TTimeDomain::seconds, 1.0));
+}
+
+}  // namespace
+
+// The project window's zoom memory at the left of its scroll bar: "+" stores the visible range
+// as "Zoom 1", its menu goes to "Full" and back to the stored range, and the project's file
+// keeps the list.
+TEST_F(TarvexApplicationTest, TheProjectWindowsZoomMemoryStoresRangesThatTheProjectKeeps) {
+    start(1);
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* project = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    PZoomMemory* memory = window->getZoomMemory();
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(memory->getLocations(), dynamic_cast<PZoomLocations*>(project->getRoot()->getZoomLocations()))
+        << "the project's list";
+    EXPECT_EQ(zoomNames(memory), std::vector<std::string> { "Full" });
+    UTextButton* store = zoomButton(memory, "+");
+    ASSERT_NE(store, nullptr);
+    ASSERT_NE(zoomButton(memory, "-"), nullptr);
+    const TTimeDomain seconds(TTimeDomain::seconds, 1.0);
+    ASSERT_TRUE(window->setVisibleRange(TTime(seconds, 12.0), TTime(seconds, 20.0), true));
+    store->press();
+    EXPECT_EQ(zoomNames(memory), (std::vector<std::string> { "Full", "Zoom 1" }));
+    CmText shown;
+    memory->getMenuValue()->toString(shown);
+    EXPECT_STREQ(shown.getChars(), "Zoom 1") << "the stored range is the menu's choice";
+    memory->getMenuValue()->userSetValue(0);
+    EXPECT_NEAR(visibleSeconds(window, false), 0.0, 0.01) << "Full";
+    EXPECT_GT(visibleSeconds(window, true), 30.0) << "Full";
+    memory->getMenuValue()->userSetValue(1);
+    EXPECT_NEAR(visibleSeconds(window, false), 12.0, 0.01);
+    EXPECT_NEAR(visibleSeconds(window, true), 20.0, 0.01);
+
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Zoomed.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    ASSERT_TRUE(application->saveDocument(project, nullptr));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+    ASSERT_TRUE(application->openDocument(path.get()));
+    ASSERT_EQ(documents().size(), 1u);
+    auto* reopened = dynamic_cast<PArrangeWindow*>(documents().front());
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened->getZoomMemory(), nullptr);
+    EXPECT_EQ(zoomNames(reopened->getZoomMemory()), (std::vector<std::string> { "Full", "Zoom 1" }));
+    reopened->getZoomMemory()->getMenuValue()->userSetValue(1);
+    EXPECT_NEAR(visibleSeconds(reopened, false), 12.0, 0.01);
+    EXPECT_NEAR(visibleSeconds(reopened, true), 20.0, 0.01);
+}
+
 // The mixer's speaker arrangement and mixer sets are kept in the project's file and come
 // back when it opens again.
 TEST_F(TarvexApplicationTest, AReopenedProjectBringsTheMixersSpeakersAndSetsBack) {
@@ -450,6 +529,33 @@ TEST_F(TarvexApplicationTest, AReopenedProjectBringsTheMixersSpeakersAndSetsBack
     EXPECT_STREQ(mixer->getMixerSets().at(1)->getName().getChars(), "Strings");
     EXPECT_TRUE(user.alerts.empty());
     ZSPMixerDevice::shutDown();
+}
+
+// Transport > Transport Panel carries a check mark while the panel is open: an opening menu
+// asks, and choosing the item turns the panel and its mark over.
+TEST_F(TarvexApplicationTest, TheTransportPanelItemIsCheckedWhileThePanelIsOpen) {
+    std::vector<std::pair<bool, bool>> openAndChecked;
+    runOnce([&] {
+        TransportDevice* device = TransportDevice::get();
+        // The shared bar, or a document window's own.
+        std::vector<UMenuBar*> bars { UController::get()->getMenuBar() };
+        for (UWindow* window : UDesktop::get()->getAllWindows()) bars.push_back(window->getMenuBar());
+        UMenuItem* item = nullptr;
+        for (UMenuBar* bar : bars)
+            for (int index = 0; bar && !item && index < bar->getMenuCount(); ++index)
+                if (bar->getMenuAt(index)->getTitle() == "Transport")
+                    item = bar->getMenuAt(index)->findItemByText("Transport Panel");
+        ASSERT_NE(device, nullptr);
+        ASSERT_NE(item, nullptr);
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_TRUE(item->queryEnabled());
+            openAndChecked.emplace_back(device->findPanel() != nullptr, item->isChecked());
+            item->choose();
+        }
+    });
+    ASSERT_EQ(openAndChecked.size(), 3u) << "the transport and its menu item";
+    for (const auto& [open, checked] : openAndChecked) EXPECT_EQ(checked, open);
+    EXPECT_NE(openAndChecked[0].first, openAndChecked[1].first) << "the item turns the panel over";
 }
 
 TEST_F(TarvexApplicationTest, WithoutMdiTheProjectWindowCarriesItsOwnFileAndEditMenusThenTheProgramsMenus) {

@@ -3,6 +3,7 @@
 #include "audio/PAudioClip.h"
 #include "audio/PAudioEditData.h"
 #include "audio/PAudioQuestion.h"
+#include "audio/PClipPluginProcess.h"
 #include "audio/Retained.h"
 #include "audio/editors/PProcessHistoryDef.h"
 #include "audio/editors/PProcessingCommand.h"
@@ -11,6 +12,8 @@
 #include "collect/FInitializer.h"
 #include "collect/FTerminator.h"
 #include "collect/UTranslationRecord.h"
+#include "graphed/GApplication.h"
+#include "graphed/GCommand.h"
 #include "graphed/GTree.h"
 #include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UHelpButton.h"
@@ -20,6 +23,7 @@
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
@@ -46,6 +50,10 @@ UTranslationRecord actionTitle { "Action" };
 UTranslationRecord startTitle { "Start Position" };
 UTranslationRecord lengthTitle { "Length" };
 UTranslationRecord statusTitle { "Status" };
+constexpr const char* processCategory { "Process" };
+constexpr const char* pluginCategory { "Process Plugin" };
+// Separators and folders: never a choice, so a value finds the choice of its tag.
+constexpr std::int32_t noChoiceTag { -1 };
 
 const FInitializer windowHook(&PEditHistoryPanel::startUp, PEditHistoryPanel::hookName);
 const FTerminator windowEnd(&PEditHistoryPanel::shutDown, PEditHistoryPanel::hookName);
@@ -194,7 +202,8 @@ void PEditHistoryPanel::addFrame(int left, int m, int bh, int, int g) {
     addButton(menuTop + m + g, removeTag, &removeText);
 }
 
-// The registered offline processes, each item tagged with its place in the process list.
+// The registered offline processes, then the plug-ins, each item tagged with its place in the
+// process list.
 UOptionMenu* PEditHistoryPanel::makeReplaceMenu(const URect& frame) {
     auto* menu = new UMenu(getTranslatedString(&processMenuTitle));
     PComponentRegistry* registry = PComponentRegistry::get();
@@ -203,11 +212,44 @@ UOptionMenu* PEditHistoryPanel::makeReplaceMenu(const URect& frame) {
         const CmText& name = registry->getName(PComponentRegistry::audioProcesses, i);
         UTranslationRecord record { name.getChars() };
         menu->appendItem(getTranslatedString(&record), static_cast<std::int32_t>(processList.size()), nullptr);
-        processList.emplace_back(new PProcessingCommand("Process", name.getChars()));
+        processList.emplace_back(new PProcessingCommand(processCategory, name.getChars()));
+    }
+    if (UMenu* plugins = pluginsMenu()) {
+        menu->appendItem(UMenuItem::separatorText, noChoiceTag, nullptr);
+        menu->appendSubMenu(plugins)->setTag(noChoiceTag);
     }
     auto* options = new UOptionMenu(frame, replaceMenuFlags, menu, nullptr, 0, true);
     options->setValue(0);
     return options;
+}
+
+// The program's menu of the plug-ins that can process, its items turned into choices: each
+// tagged with its place in the process list instead of carrying out its command.
+UMenu* PEditHistoryPanel::pluginsMenu() {
+    auto* application = dynamic_cast<GApplication*>(UApplication::get());
+    UMenu* plugins = application ? application->createProgramMenu(PClipPluginProcess::menuTitle) : nullptr;
+    if (!plugins) return nullptr;
+    takePluginChoices(plugins);
+    return plugins;
+}
+
+void PEditHistoryPanel::takePluginChoices(UMenu* menu) {
+    for (int i = 0; i < menu->getItemCount(); ++i) {
+        UMenuItem* item = menu->getItemAt(i);
+        if (UMenu* folder = item->getSubMenu()) {
+            item->setTag(noChoiceTag);
+            takePluginChoices(folder);
+            continue;
+        }
+        const auto* command = dynamic_cast<const GCommand*>(item->getTarget());
+        item->setTarget(nullptr);
+        if (!command) {
+            item->setTag(noChoiceTag);
+            continue;
+        }
+        item->setTag(static_cast<std::int32_t>(processList.size()));
+        processList.emplace_back(new PProcessingCommand(pluginCategory, command->getName().getChars()));
+    }
 }
 
 void PEditHistoryPanel::addCloseButton(int m, int bh, int bw) {

@@ -16,6 +16,7 @@ class PAudioClip;
 class PPool;
 class PProcessingCommand;
 class UMatrixView;
+class UMenu;
 class UOptionMenu;
 class UTextButton;
 struct UTranslationRecord;
@@ -85,6 +86,8 @@ private:
     void addFrame(int left, int m, int bh, int bw, int g);
     void addCloseButton(int m, int bh, int bw);
     UOptionMenu* makeReplaceMenu(const URect& frame);
+    UMenu* pluginsMenu();
+    void takePluginChoices(UMenu* menu);
     void updateTitle();
     void clipChanged();
     void buttonPressed(std::int32_t tag);

@@ -15,6 +15,7 @@
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
 #include "devices/PPreviewer.h"
 #include "devices/PStudio.h"
 #include "engine/MEditContext.h"
@@ -26,12 +27,14 @@
 #include "graphed/GTree.h"
 #include "gui/controls/UScrollBar.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UScale.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UFrame.h"
+#include "gui/views/ULabel.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/views/UToolBar.h"
@@ -42,6 +45,7 @@
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "timeedit/PTimeScale.h"
+#include "timeedit/PZeroCrossingValue.h"
 #include "tools/PRangeSelectTool.h"
 #include "tools/PScrubTool.h"
 #include "tools/PSpeakerTool.h"
@@ -60,10 +64,13 @@ const FInitializer sampleEditorStartUp(&PSampleEditor::registerSampleEditorViews
 
 constexpr int marginMetric { 0 };
 constexpr int scrollBarMetric { 6 };
-constexpr int toolGap { 5 };
+constexpr int toolGap { 20 };
 constexpr int cursorDisplayWidth { 80 };
-constexpr int cursorDisplayHeight { 15 };
-constexpr int selectionGap { 10 };
+constexpr int cursorLabelHeight { 12 };
+constexpr int cursorDisplayHeight { 18 };
+// The selection's fields start this far right of the cursor's label.
+constexpr int selectionEditOffset { 90 };
+UTranslationRecord cursorLabelText { "Cursor" };
 constexpr int selectionEditWidth { 165 };
 constexpr int selectionEditHeight { 30 };
 // The waveform and its level scale keep their top under the overview and grow with the window's
@@ -296,39 +303,58 @@ void PSampleEditor::buildScrollBar(FDefaults* values) {
     content->addSubview(verticalScrollBar);
 }
 
+// From left to right: the tools, the preview's buttons, what the waveform shows, the view's
+// switches, the cursor's frame under its label, and the selection's fields.
 UToolBar* PSampleEditor::createToolBar() {
     auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), PStdButton::getStandardHeight()), "Tools");
     const int b = PStdButton::getStandardWidth();
-    int x = 0;
-    bar->addSubview(new PStdButton(x, PStdButton::showInfo, showInfoValue.get(), 1, nullptr));
-    x += b;
-    bar->addSubview(new PStdButton(x, PStdButton::showRegions, showRegionsValue.get(), 1, nullptr));
-    x += b;
-    if (event) {
-        bar->addSubview(new PStdButton(x, PStdButton::showAudioEvent, showAudioEventValue.get(), 1, nullptr));
-        x += b;
-    }
-    x += toolGap;
-    auto* group = new GToolGroup(x);
+    auto* group = new GToolGroup(0);
     group->addTool(new PRangeSelectTool);
     group->addTool(new PZoomTool);
     group->addTool(new GDrawTool);
     group->addTool(new PSpeakerTool);
     group->addTool(new PScrubTool);
     bar->addSubview(group);
-    x = group->getFrame().right + toolGap;
+    int x = group->getFrame().right + toolGap;
     bar->addSubview(new PStdButton(x, PStdButton::play, playValue.get(), 1, nullptr));
     x += b;
     bar->addSubview(new PStdButton(x, PStdButton::loop, loopValue.get(), 1, nullptr));
     x += b + toolGap;
-    bar->addSubview(new PStdButton(x, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));
+    if (event) {
+        bar->addSubview(new PStdButton(x, PStdButton::showAudioEvent, showAudioEventValue.get(), 1, nullptr));
+        x += b;
+    }
+    bar->addSubview(new PStdButton(x, PStdButton::showRegions, showRegionsValue.get(), 1, nullptr));
     x += b + toolGap;
-    bar->addSubview(
-        new UTextDisplay(URect(x, 0, x + cursorDisplayWidth, cursorDisplayHeight), 0, cursorValue.get(), nullptr));
-    x += cursorDisplayWidth + selectionGap;
-    selectionEdit = new PSelectionEdit(URect(x, 0, x + selectionEditWidth, selectionEditHeight), viewer);
+    bar->addSubview(new PStdButton(x, PStdButton::autoscroll, getAutoScrollValue(), 1, nullptr));
+    x += b;
+    bar->addSubview(new PStdButton(x, PStdButton::showInfo, showInfoValue.get(), 1, nullptr));
+    x += b;
+    if (UValue* zeroCrossing = PZeroCrossingValue::getProgramValue())
+        bar->addSubview(new PStdButton(x, PStdButton::snapToZeroCrossing, zeroCrossing, 1, nullptr));
+    x += b + toolGap;
+    addCursorDisplay(bar, x);
+    selectionEdit = new PSelectionEdit(
+        URect(x + selectionEditOffset, 0, x + selectionEditOffset + selectionEditWidth, selectionEditHeight), viewer);
     bar->addSubview(selectionEdit);
     return bar;
+}
+
+// The "Cursor" label with the frame under the pointer below it.
+void PSampleEditor::addCursorDisplay(UToolBar* bar, int x) {
+    auto* label = new ULabel(URect(x, 0, x + cursorDisplayWidth, cursorLabelHeight),
+                             getTranslatedString(&cursorLabelText), ULabel::alignLeft, 0);
+    auto* display =
+        new UTextDisplay(URect(x, cursorLabelHeight, x + cursorDisplayWidth, cursorLabelHeight + cursorDisplayHeight),
+                         0, cursorValue.get(), nullptr);
+    if (const UScheme* scheme = getScheme()) {
+        UFont labelFont = scheme->getFont(PSampleViewer::smallFontIndex);
+        labelFont.setColor(UColor(0));
+        label->setFont(labelFont);
+        display->setFont(scheme->getFont(PSampleViewer::smallFontIndex));
+    }
+    bar->addSubview(label);
+    bar->addSubview(display);
 }
 
 void PSampleEditor::buildOverview() {

@@ -183,6 +183,8 @@ class PSampleEditor : public MTimeEditor {
     UValue* getShowInfoValue() const { return showInfoValue.get(); }
     UValue* getShowRegionsValue() const { return showRegionsValue.get(); }
     UValue* getShowAudioEventValue() const { return showAudioEventValue.get(); }
+    // The tool bar's display of the frame under the pointer (1-based).
+    UIntValue* getCursorValue() const { return cursorValue.get(); }
     UValue* getLevelScaleShownValue() const { return levelScaleShown.get(); }
     UView* getInfoLine() const { return infoLine; }
     UView* getRegionView() const { return regionView; }
@@ -212,6 +214,7 @@ private:
     void buildViewer(FDefaults* values);
     void buildScrollBar(FDefaults* values);
     UToolBar* createToolBar();
+    void addCursorDisplay(UToolBar* bar, int x);
     void buildOverview();
     void buildInfoLine();
     void buildRegionView();

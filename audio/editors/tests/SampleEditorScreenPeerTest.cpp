@@ -1,7 +1,9 @@
 // The sample editor in real windows: on the suite's own Xvfb server xdotool
 // double-clicks an audio event of a file sox made, the editor opens, a drag
 // selects a range, the pencil draws one "Drawing" step, and the undo brings
-// the waveform back; ImageMagick's import takes a screenshot at each stage.
+// the waveform back; ImageMagick's import takes a screenshot at each stage. Zoomed in far
+// from the clip's start, the pointer's column names the frame shown under it: the tool
+// bar's cursor display reads it, and a drag selects from it.
 
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
@@ -19,6 +21,7 @@
 #include "audiofile/AudioImage.h"
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FDependencies.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MEditContext.h"
@@ -31,6 +34,7 @@
 #include "graphed/GToolGroup.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/tests/SdlScreenFixture.h"
+#include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
 #include "media/PPool.h"
 #include "program/PComponentRegistry.h"
@@ -45,6 +49,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -117,9 +122,9 @@ protected:
         transport.reset();
     }
 
-    MAudioEvent* soxEvent(double start) {
+    MAudioEvent* soxEvent(double start, const std::string& effects = "synth 2 sine 220") {
         const std::string path = folder.file("project/Audio/take.wav");
-        runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + path + "' synth 2 sine 220 2>/dev/null");
+        runCommand("sox -D -n -r 44100 -b 16 -c 1 '" + path + "' " + effects + " 2>/dev/null");
         clip = new PAudioClip(nativePath(path).get());
         if (!pool || !pool->addMediaDescriptor(clip, nullptr)) return nullptr;
         clip->getAudioImage(true)->getPeakData()->build(0, 0);
@@ -317,6 +322,91 @@ TEST_F(SampleEditorScreenPeerTest, XdotoolSelectsCutsAndUndoesByKeysAndAddsARegi
     EXPECT_DOUBLE_EQ(region->getLength(), static_cast<double>(count));
     window->destroy();
     pumpFor(100);
+}
+
+// Zoomed in on frames far from the clip's start, the frame under the pointer is the visible
+// range's first frame and the pointer's share of the visible width: the cursor display reads
+// it (one-based) and a drag from there selects from it.
+TEST_F(SampleEditorScreenPeerTest, ZoomedInFarFromTheStartThePointerNamesTheFrameUnderIt) {
+    MAudioEvent* event = soxEvent(2.0, "synth 10 sine 220");
+    ASSERT_NE(event, nullptr);
+    editor->show();
+    ASSERT_TRUE(pumpUntil([] { return windowShown(hostTitle); }));
+    for (const bool eventMode : { false, true }) {
+        SCOPED_TRACE(eventMode);
+        PSampleEditor* window = nullptr;
+        FSharedHolder<MEditContext> context(new MEditContext(root.get(), clip));
+        if (eventMode) {
+            FSharedHolder<GAction> action(new GAction("Edit", "Open"));
+            action->addObjectAttribute("Object", event, false);
+            FMessage message(GAction::submitMessage);
+            message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+            list->handleMessage(&message);
+            window = dynamic_cast<PSampleEditor*>(UDesktop::get()->findWindow("PTimeEditor", event));
+        } else {
+            window = PSampleEditor::createSampleEditor(clip, context.get());
+            if (window) editor->addOwnedWindow(window);
+        }
+        ASSERT_NE(window, nullptr);
+        window->show();
+        ASSERT_TRUE(pumpUntil([&] { return windowShown(window->getTitle().getChars()); }));
+        GToolGroup* tools = window->findToolGroup();
+        ASSERT_TRUE(tools && tools->selectToolAt(0));
+        PSampleViewer* viewer = window->getViewer();
+        UScrollView* pane = window->getContentPane();
+        ASSERT_NE(pane, nullptr);
+        const int height = viewer->getHeight();
+        // Clip frames; in the event's editor the visible range is the project's, the event
+        // starting two seconds in.
+        const double eventFrames = eventMode ? 2.0 * 44100.0 : 0.0;
+        const struct {
+            double first;
+            double last;
+        } ranges[] { { 0.0, 4410.0 }, { 400000.0, 430000.0 }, { 300000.0, 300100.0 } };
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(range.first);
+            const TTimeDomain& frames = viewer->getSampleDomain();
+            ASSERT_TRUE(window->setVisibleRange(TTime(frames, range.first + eventFrames),
+                                                TTime(frames, range.last + eventFrames), true));
+            pumpFor(300);
+            URect viewport;
+            pane->getViewportRect(viewport);
+            UPoint origin(viewport.left, viewport.top);
+            pane->localToScreen(origin);
+            const double framesPerPixel = (range.last - range.first) / viewport.getWidth();
+            const int firstOffset = 100;
+            for (const int offset : { firstOffset, viewport.getWidth() - 40 }) {
+                SCOPED_TRACE(offset);
+                const double expected = range.first + offset * framesPerPixel;
+                const std::string at = std::to_string(origin.x + offset) + " " + std::to_string(origin.y + height / 2);
+                ASSERT_TRUE(runBeside("xdotool mousemove " + at + " sleep 0.3 mousemove_relative 1 0 sleep 0.1 " +
+                                      "mousemove_relative -- -1 0 sleep 0.3"));
+                const auto cursorNear = [&] {
+                    return std::abs(window->getCursorValue()->getValue() - 1 - expected) <= framesPerPixel + 1.0;
+                };
+                pumpUntil(cursorNear);
+                EXPECT_NEAR(window->getCursorValue()->getValue() - 1, expected, framesPerPixel + 1.0)
+                    << "the cursor display";
+                // One drag a range: it starts a new selection under the pointer.
+                if (offset != firstOffset) continue;
+                // The drag starts where the pointer was put, whatever the loop made of the moves before.
+                ASSERT_TRUE(runBeside("xdotool mousemove " + at + " sleep 0.3 mousedown 1 sleep 0.2 " +
+                                      "mousemove_relative 10 0 sleep 0.2 mousemove_relative 10 0 sleep 0.3 " +
+                                      "mouseup 1 sleep 0.3"));
+                std::int64_t start = 0;
+                std::int64_t count = 0;
+                pumpUntil([&] {
+                    return viewer->getRange(start, count) &&
+                           std::abs(static_cast<double>(start) - expected) <= framesPerPixel + 1.0;
+                });
+                ASSERT_TRUE(viewer->getRange(start, count));
+                EXPECT_NEAR(static_cast<double>(start), expected, framesPerPixel + 1.0) << "the selection's start";
+                EXPECT_NEAR(static_cast<double>(count), 20 * framesPerPixel, 2 * framesPerPixel + 1.0);
+            }
+        }
+        window->destroy();
+        pumpFor(100);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "audio/PAudioReplaceCommand.h"
 #include "audio/editors/sample/MSEFactory.h"
 #include "audio/editors/sample/PFrameValue.h"
+#include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleEditorActionFilter.h"
 #include "audio/editors/sample/PSampleEditorState.h"
 #include "audio/editors/sample/PSelectionEdit.h"
@@ -20,24 +21,31 @@
 #include "engine/MMacroCommand.h"
 #include "engine/MReplaceCommand.h"
 #include "graphed/GAction.h"
+#include "graphed/GToolGroup.h"
 #include "graphed/GTree.h"
 #include "graphed/GTreeEntry.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/grid/UScale.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/values/UScrollValue.h"
+#include "gui/views/ULabel.h"
 #include "media/PPool.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolRegions.h"
+#include "program/PStdButton.h"
 #include "storage/FDefaults.h"
 #include "testsupport/RunCommand.h"
+#include "timeedit/PZeroCrossingValue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +53,22 @@ class SampleEditorWindowTest : public SampleEditorTest {
 protected:
     PAudioClip* tone() { return poolClip("tone.wav", "-r 44100 -b 16 -c 1", "synth 1 sine 440"); }
 };
+
+std::string rectText(const URect& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
+// The tool bar's views from left to right.
+std::vector<UView*> toolBarViews(PSampleEditor* window) {
+    std::vector<UView*> views;
+    UView* bar = window->getToolBar();
+    for (UView* view = bar ? bar->getFirstSubview() : nullptr; view; view = bar->getNextSubview(view))
+        views.push_back(view);
+    std::stable_sort(views.begin(), views.end(),
+                     [](UView* a, UView* b) { return a->getFrame().left < b->getFrame().left; });
+    return views;
+}
 
 TEST_F(SampleEditorWindowTest, OnlyAClipWithAvailableFramesThatIsNotRecordingOpens) {
     PAudioClip* playable = tone();
@@ -406,3 +430,52 @@ TEST_F(SampleEditorWindowTest, ARemovedEventWithALinkedEventRebindsToIt) {
 }
 
 }  // namespace
+
+// Tools, preview, what shows, the view's switches (the program's "Snap to Zero Crossing"
+// among them), then the cursor's frame under its "Cursor" label and the selection's fields.
+TEST_F(SampleEditorWindowTest, TheToolBarHoldsItsGroupsInOrderWithTheZeroCrossingSwitchAndTheCursorLabel) {
+    FSharedHolder<PZeroCrossingValue> zeroCrossing(new PZeroCrossingValue);
+    PZeroCrossingValue::setProgramValue(zeroCrossing.get());
+    MAudioTrackFolder* track = addAudioTrack("Vox");
+    PAudioClip* clip = tone();
+    for (const bool withEvent : { true, false }) {
+        SCOPED_TRACE(withEvent);
+        PSampleEditor* window = withEvent ? openEvent(addAudioEvent(track, clip, 2.0)) : openClip(clip);
+        ASSERT_NE(window, nullptr);
+        const std::vector<UView*> views = toolBarViews(window);
+        std::vector<UValue*> switches { window->getPlayValue(), window->getLoopValue() };
+        if (withEvent) switches.push_back(window->getShowAudioEventValue());
+        for (UValue* value : { window->getShowRegionsValue(), window->getAutoScrollValue(), window->getShowInfoValue(),
+                               static_cast<UValue*>(zeroCrossing.get()) })
+            switches.push_back(value);
+        ASSERT_EQ(views.size(), switches.size() + 4);
+        ASSERT_NE(dynamic_cast<GToolGroup*>(views[0]), nullptr);
+        EXPECT_EQ(views[0]->getFrame().left, 0);
+        const int b = PStdButton::getStandardWidth();
+        // Twenty pixels part the groups: after the tools, the preview and what shows.
+        const std::vector<int> gapsBefore { 20, 0, 20, withEvent ? 0 : 20, 20, 0, 0 };
+        int right = views[0]->getFrame().right;
+        for (std::size_t i = 0; i < switches.size(); ++i) {
+            SCOPED_TRACE(i);
+            auto* button = dynamic_cast<PStdButton*>(views[i + 1]);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->getValueObject(), switches[i]);
+            const std::size_t gap = withEvent ? i : (i < 2 ? i : i + 1);
+            EXPECT_EQ(button->getFrame().left, right + gapsBefore[gap]);
+            right = button->getFrame().left + b;
+        }
+        auto* label = dynamic_cast<ULabel*>(views[switches.size() + 1]);
+        auto* cursor = dynamic_cast<UTextDisplay*>(views[switches.size() + 2]);
+        auto* selection = dynamic_cast<PSelectionEdit*>(views[switches.size() + 3]);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_NE(selection, nullptr);
+        EXPECT_STREQ(label->getTitle().getChars(), "Cursor");
+        EXPECT_EQ(rectText(label->getFrame()), rectText(URect(right + 20, 0, right + 100, 12)));
+        EXPECT_EQ(rectText(cursor->getFrame()), rectText(URect(right + 20, 12, right + 100, 30)));
+        EXPECT_EQ(cursor->getValueObject(), window->getCursorValue());
+        EXPECT_EQ(rectText(selection->getFrame()), rectText(URect(right + 110, 0, right + 275, 30)));
+        close(window);
+    }
+    PZeroCrossingValue::setProgramValue(nullptr);
+}
