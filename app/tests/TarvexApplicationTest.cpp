@@ -536,6 +536,12 @@ TEST_F(TarvexApplicationTest, AReopenedProjectBringsTheMixersSpeakersAndSetsBack
 TEST_F(TarvexApplicationTest, TheTransportPanelItemIsCheckedWhileThePanelIsOpen) {
     std::vector<std::pair<bool, bool>> openAndChecked;
     runOnce([&] {
+        // The studio's transport, whatever the settings of earlier runs in this process left.
+        if (!TransportDevice::get()) {
+            FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+            setup->addTypeName(TransportDevice::deviceName);
+            PStudio::get()->applySetup(setup.get());
+        }
         TransportDevice* device = TransportDevice::get();
         // The shared bar, or a document window's own.
         std::vector<UMenuBar*> bars { UController::get()->getMenuBar() };
