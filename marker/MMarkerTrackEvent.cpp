@@ -6,13 +6,14 @@
 #include "collect/UTranslationRecord.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MContext.h"
+#include "engine/MEventDomainCommand.h"
 #include "engine/MListNode.h"
 #include "engine/MMacroCommand.h"
+#include "engine/MNodeDomainCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MSizeCommand.h"
 #include "engine/MTrack.h"
 #include "marker/MCycleEvent.h"
-#include "marker/MMarkerDomainCommand.h"
 #include "marker/MMarkerEditHandler.h"
 #include "program/PComponentRegistry.h"
 
@@ -100,11 +101,11 @@ void MMarkerTrackEvent::convertTimeDomain(MContext* context, MMacroCommand* macr
     converted->setTimeDomain(domain);
     for (int i = 0; i < node->getEventCount(); ++i) {
         MEvent* event = node->getEventAt(i);
-        if (event->isKindOf("MCycleEvent")) macro->append(new MMarkerDomainCommand(event, nullptr, domain));
+        if (event->isKindOf("MCycleEvent")) macro->append(new MEventDomainCommand(event, domain));
         const double start = converted->toLocal(trackContext->getStart(event));
         auto* command = new MSizeCommand(event, node, start, event->getLength(), event->getOffset());
         command->setFlag(MSizeCommand::lengthApplies | MSizeCommand::offsetApplies, false);
         macro->append(command);
     }
-    macro->append(new MMarkerDomainCommand(nullptr, node, domain));
+    macro->append(new MNodeDomainCommand(node, domain));
 }
