@@ -1,0 +1,87 @@
+// File > Import > MIDI File... in the real program on an X server and a jackd of the
+// test's own, over an open project: answered "Create", the program asks for the file and
+// a folder and opens a new project that holds the file's tracks (made by csvmidi), which
+// Save As writes; the project that was open is left as it was.
+
+#include "app/tests/AudioRoadTest.h"
+
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testsupport::contentsOf;
+using testsupport::runCommand;
+
+namespace {
+
+class ImportMidiCreatePeerTest : public peer::AudioRoadTest {
+protected:
+    // Waits for the dialog, types the text and confirms it; true once the dialog went.
+    bool answer(const std::string& title, const std::string& text) {
+        if (!peer::waitUntil([&] { return windowShows(title); })) return false;
+        runCommand("xdotool type '" + text + "' && xdotool key Return");
+        return peer::waitUntil([&] { return !windowShows(title); });
+    }
+    // Confirms the dialog with its default button; true once it went.
+    bool confirm(const std::string& title) {
+        if (!peer::waitUntil([&] { return windowShows(title); })) return false;
+        runCommand("xdotool key Return");
+        return peer::waitUntil([&] { return !windowShows(title); });
+    }
+    std::string found(const std::string& name) {
+        std::string path = runCommand("find '" + temporary.getPath() + "' -name '" + name + "' | head -1");
+        if (!path.empty()) path.pop_back();
+        return path;
+    }
+    void makeMidiFile(const std::string& file) {
+        const std::string csv = temporary.file("song.csv");
+        testsupport::writeFile(csv, "0, 0, Header, 1, 2, 480\n"
+                                    "1, 0, Start_track\n1, 0, Title_t, \"Bassline\"\n1, 0, Note_on_c, 0, 40, 90\n"
+                                    "1, 480, Note_off_c, 0, 40, 0\n1, 480, End_track\n"
+                                    "2, 0, Start_track\n2, 0, Title_t, \"Keyboards\"\n2, 0, Note_on_c, 1, 60, 90\n"
+                                    "2, 960, Note_off_c, 1, 60, 0\n2, 960, End_track\n0, 0, End_of_file\n");
+        runCommand("timeout 20 csvmidi '" + csv + "' '" + file + "'");
+    }
+
+    peer::Program program;
+};
+
+}  // namespace
+
+TEST_F(ImportMidiCreatePeerTest, AnsweredCreateANewProjectHoldsTheFilesTracks) {
+    const std::string midiFile = temporary.file("song.mid");
+    makeMidiFile(midiFile);
+    ASSERT_FALSE(contentsOf(midiFile).empty()) << "csvmidi wrote the file";
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(choose({ "File", "New Project" }));
+    ASSERT_TRUE(confirm("^New Project$"));
+    ASSERT_TRUE(confirm("^Set Project Folder"));
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the first project's window";
+
+    ASSERT_TRUE(choose({ "File", "Import", "MIDI File..." }));
+    // The question is an alert over the frame; its first button, "Create", is its default.
+    ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the new-project question";
+    keep("import-midi-question.png");
+    runCommand("xdotool key Return");
+    ASSERT_TRUE(answer("^Import MIDI", midiFile)) << "the MIDI file dialog\n" << contentsOf(errors);
+    ASSERT_TRUE(confirm("^Set Project Folder")) << "the new project's folder";
+    runCommand("sleep 1");
+    keep("import-midi-created.png");
+
+    // The project in front is the new one: Save As names it, and its file holds both tracks.
+    ASSERT_TRUE(choose({ "File", "Save As..." }));
+    ASSERT_TRUE(answer("^Save As", "FromMidi")) << "the save dialog";
+    std::string saved;
+    ASSERT_TRUE(peer::waitUntil([&] { return !(saved = found("FromMidi.tpr")).empty(); })) << "FromMidi.tpr written";
+    ASSERT_TRUE(peer::waitUntil([&] { return runCommand("grep -ac Keyboards '" + saved + "'") != "0\n"; }))
+        << "the file's second track in the new project";
+    EXPECT_NE(runCommand("grep -ac Bassline '" + saved + "'"), "0\n") << "the file's first track";
+    quit(program);
+}
