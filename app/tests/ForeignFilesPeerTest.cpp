@@ -1,7 +1,8 @@
-// File > Import > MIDI File... in the real program on an X server and a jackd of the
-// test's own, over an open project: answered "Create", the program asks for the file and
-// a folder and opens a new project that holds the file's tracks (made by csvmidi), which
-// Save As writes; the project that was open is left as it was.
+// Files that are not projects, given to the real program on an X server and a jackd of
+// the test's own, over an open project. File > Open... of a WAV file (made by sox) imports
+// it into that project's pool, which its saved file then names. File > Import > MIDI
+// File... answered "Create" asks for the file and a folder and opens a new project that
+// holds the file's tracks (made by csvmidi), which Save As writes.
 
 #include "app/tests/AudioRoadTest.h"
 
@@ -17,7 +18,7 @@ using testsupport::runCommand;
 
 namespace {
 
-class ImportMidiCreatePeerTest : public peer::AudioRoadTest {
+class ForeignFilesPeerTest : public peer::AudioRoadTest {
 protected:
     // Waits for the dialog, types the text and confirms it; true once the dialog went.
     bool answer(const std::string& title, const std::string& text) {
@@ -46,24 +47,28 @@ protected:
         runCommand("timeout 20 csvmidi '" + csv + "' '" + file + "'");
     }
 
+    // File > New Project with the dialogs' defaults; false where the road stops.
+    bool newProject() {
+        if (!choose({ "File", "New Project" }) || !confirm("^New Project$") || !confirm("^Set Project Folder"))
+            return false;
+        int left = 0;
+        int top = 0;
+        return peer::waitUntil([&] { return findActiveCaption(left, top); });
+    }
+
     peer::Program program;
 };
 
 }  // namespace
 
-TEST_F(ImportMidiCreatePeerTest, AnsweredCreateANewProjectHoldsTheFilesTracks) {
+TEST_F(ForeignFilesPeerTest, ImportMidiFileAnsweredCreateANewProjectHoldsTheFilesTracks) {
     const std::string midiFile = temporary.file("song.mid");
     makeMidiFile(midiFile);
     ASSERT_FALSE(contentsOf(midiFile).empty()) << "csvmidi wrote the file";
     ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
     ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
         << contentsOf(errors);
-    ASSERT_TRUE(choose({ "File", "New Project" }));
-    ASSERT_TRUE(confirm("^New Project$"));
-    ASSERT_TRUE(confirm("^Set Project Folder"));
-    int left = 0;
-    int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the first project's window";
+    ASSERT_TRUE(newProject()) << "the first project's window";
 
     ASSERT_TRUE(choose({ "File", "Import", "MIDI File..." }));
     // The question is an alert over the frame; its first button, "Create", is its default.
@@ -83,5 +88,32 @@ TEST_F(ImportMidiCreatePeerTest, AnsweredCreateANewProjectHoldsTheFilesTracks) {
     ASSERT_TRUE(peer::waitUntil([&] { return runCommand("grep -ac Keyboards '" + saved + "'") != "0\n"; }))
         << "the file's second track in the new project";
     EXPECT_NE(runCommand("grep -ac Bassline '" + saved + "'"), "0\n") << "the file's first track";
+    quit(program);
+}
+
+TEST_F(ForeignFilesPeerTest, FileOpenOfAWavFileImportsItIntoTheProjectsPool) {
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(newProject()) << "the project's window";
+    ASSERT_TRUE(choose({ "File", "Save As..." }));
+    ASSERT_TRUE(answer("^Save As", "WithTone")) << "the save dialog";
+    std::string saved;
+    ASSERT_TRUE(peer::waitUntil([&] { return !(saved = found("WithTone.tpr")).empty(); })) << "WithTone.tpr written";
+    EXPECT_EQ(runCommand("grep -ac tone.wav '" + saved + "'"), "0\n") << "no medium before the open";
+
+    ASSERT_TRUE(choose({ "File", "Open..." }));
+    ASSERT_TRUE(answer("^Open Project", temporary.file("tone.wav"))) << "the open dialog\n" << contentsOf(errors);
+    // The import options, when the settings ask for them, take their defaults.
+    if (peer::waitUntil([] { return windowShows("^Import Options") || !windowShows("^Import"); }) &&
+        windowShows("^Import Options"))
+        runCommand("xdotool key Return");
+    runCommand("sleep 1");
+    keep("open-wav-imported.png");
+    EXPECT_FALSE(windowShows("^tone")) << "no window named after the file";
+    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
+    EXPECT_TRUE(pressUntil("ctrl+s", [&] { return runCommand("grep -ac tone.wav '" + saved + "'") != "0\n"; }))
+        << "the saved project's pool names the file\n"
+        << contentsOf(errors);
     quit(program);
 }
