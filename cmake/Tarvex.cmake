@@ -155,12 +155,14 @@ set(TARVEX_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 
 # tarvex_realtime_tests(<ctest entries...>): entries that time the engine's real-time
-# threads (or a JACK server) against the clock run alone, so that no other test starves
-# those threads; and they run first, before anything else starts, rather than waiting
-# at the end for the longest entries to finish (a fresh build has no measured costs,
-# so ctest orders by COST).
+# threads (or a JACK server) against the clock. They run one at a time (a lock of their
+# own) and each holds three of ctest's slots (its test thread, the audio thread and the
+# streaming or writer thread), so the processors those threads need stay free: other
+# entries go on in the slots left, and where ctest has no more than three slots an entry
+# runs alone. They start first, before anything else, rather than waiting at the end for
+# the longest entries (a fresh build has no measured costs, so ctest orders by COST).
 function(tarvex_realtime_tests)
-  set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE COST 10000)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK tarvex_realtime PROCESSORS 3 COST 10000)
 endfunction()
 
 # tarvex_peer_entry(<name> <test program> <filter> <labels> [environment...]): one CTest
@@ -202,7 +204,8 @@ function(tarvex_tests folder)
   if(ARG_PEER_ALONE)
     string(APPEND peers "-${ARG_PEER_ALONE}")
     tarvex_peer_entry(${folder}_peer_alone ${target} ${ARG_PEER_ALONE} "${labels}")
-    tarvex_realtime_tests(${folder}_peer_alone)
+    # Keys and clicks timed as a hand times them need the whole machine: nothing else runs.
+    set_tests_properties(${folder}_peer_alone PROPERTIES RUN_SERIAL TRUE COST 10000)
   endif()
   if(ARG_PEER_SHARDS)
     math(EXPR last "${ARG_PEER_SHARDS} - 1")
