@@ -90,9 +90,14 @@ target_precompile_headers(tarvex_precompiled_tests PRIVATE
 # The test programs' own sources compile unoptimised in the sanitizer configurations:
 # GoogleTest's assertions expand into long functions that take the optimiser more than
 # half of a test source's compile time, while the code under test keeps -O1 in its
-# libraries. Their precompiled header is compiled the same way, or the compiler would
-# refuse it (__OPTIMIZE__ differs).
-set(TARVEX_TEST_PROGRAM_OPTIONS "$<$<CONFIG:Test,Tsan>:-O0>")
+# libraries. In the test configuration they also leave out the address checks, which
+# more than double the compile time of those long functions: the code under test keeps
+# them in its libraries, and the program links the checker's run-time, which checks
+# every allocation and every access that code makes, also to memory a test allocated.
+# The undefined-behaviour checks stay on everywhere. Their precompiled header is
+# compiled the same way, or the compiler would refuse it (__OPTIMIZE__ and
+# __SANITIZE_ADDRESS__ differ).
+set(TARVEX_TEST_PROGRAM_OPTIONS "$<$<CONFIG:Test,Tsan>:-O0>" "$<$<CONFIG:Test>:-fno-sanitize=address>")
 target_compile_options(tarvex_precompiled_tests PRIVATE ${TARVEX_TEST_PROGRAM_OPTIONS})
 
 # tarvex_precompiled_headers(<target> [TESTS]): the target's C++ sources start

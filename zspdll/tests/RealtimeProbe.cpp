@@ -16,23 +16,19 @@ std::atomic<long> lockCount { 0 };
 
 #if !defined(__SANITIZE_THREAD__)
 
-// Allocations go on to the sanitizer's interceptors when one is built in, else to the C
-// library's own entry points; locks to whatever the dynamic linker finds next.
-#if defined(__SANITIZE_ADDRESS__)
+// Allocations go on to the address sanitizer's interceptors where its run-time is linked
+// in (the test sources themselves may be compiled without its checks, so this is asked
+// of the linker, not of the compiler), else to the C library's own entry points; locks
+// to whatever the dynamic linker finds next.
 extern "C" {
-void* __interceptor_malloc(std::size_t size);
-void* __interceptor_calloc(std::size_t count, std::size_t size);
-void* __interceptor_realloc(void* pointer, std::size_t size);
-}
-#define NEXT_ALLOCATOR(name) __interceptor_##name
-#else
-extern "C" {
+void* __interceptor_malloc(std::size_t size) __attribute__((weak));
+void* __interceptor_calloc(std::size_t count, std::size_t size) __attribute__((weak));
+void* __interceptor_realloc(void* pointer, std::size_t size) __attribute__((weak));
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* pointer, std::size_t size);
 }
-#define NEXT_ALLOCATOR(name) __libc_##name
-#endif
+#define NEXT_ALLOCATOR(name) (__interceptor_##name ? __interceptor_##name : __libc_##name)
 
 namespace {
 
