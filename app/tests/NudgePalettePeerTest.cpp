@@ -103,6 +103,24 @@ protected:
             for (int x = left + rulerLeft; x < left + rulerRight; ++x) pixels += std::to_string(shot.pixel(x, y)) + ",";
         return pixels;
     }
+    // The first lane's pixels, as text to compare; empty without a screenshot.
+    std::string lanePixels(int left, int top) {
+        std::string pixels;
+        if (!screenshot()) return pixels;
+        for (int y = top + laneTop; y < top + laneBottom; ++y)
+            for (int x = left + rulerLeft; x < left + rulerRight; ++x) pixels += std::to_string(shot.pixel(x, y)) + ",";
+        return pixels;
+    }
+    // Whether the lane looks other than it did, once it has painted whole (two looks alike);
+    // what it shows then becomes the look to compare with next.
+    bool changed(std::string& seen, int left, int top) {
+        const std::string now = lanePixels(left, top);
+        if (now.empty() || now == seen) return false;
+        runCommand("sleep 0.3");
+        if (lanePixels(left, top) != now) return false;
+        seen = now;
+        return true;
+    }
     // Opens the zoom memory's list at its arrow and takes the entry the keys reach.
     void chooseZoom(int left, int top, const std::string& keys) {
         peer::click(left + zoomArrowX, top + storeZoomY);
@@ -114,6 +132,8 @@ protected:
     static constexpr int rulerRight { 850 };
     static constexpr int rulerTop { 98 };
     static constexpr int rulerBottom { 112 };
+    static constexpr int laneTop { 119 };
+    static constexpr int laneBottom { 146 };
     static constexpr int zoomArrowX { 291 };
     static constexpr int moveRightX { 584 };
     static constexpr int moveRightY { 39 };
@@ -138,12 +158,15 @@ TEST_F(NudgePalettePeerTest, CtrlRightTrimsThePartAndAPaletteButtonMovesItOneGri
     runCommand("xdotool sleep 2");
     keep("nudge-opened.png");
     // Ctrl+A selects the part; Ctrl+Right trims its start by one step of the snap value.
-    runCommand("xdotool sleep 0.5 key ctrl+a sleep 0.5 key ctrl+Right sleep 0.5");
+    // Each waits for the lane to show what it did: a loaded machine takes its time.
+    std::string lane = lanePixels(left, top);
+    ASSERT_TRUE(pressUntil("ctrl+a", [&] { return changed(lane, left, top); })) << "the part shows selected";
+    ASSERT_TRUE(pressUntil("ctrl+Right", [&] { return changed(lane, left, top); })) << "the part shows trimmed";
     keep("nudge-trimmed.png");
     // The palette's "Move Right", its fourth button, and the zoom memory's "+" at the
     // left of the lanes' scroll bar.
     peer::click(left + moveRightX, top + moveRightY);
-    runCommand("xdotool sleep 0.5");
+    ASSERT_TRUE(peer::waitUntil([&] { return changed(lane, left, top); })) << "the part shows moved";
     peer::click(left + storeZoomX, top + storeZoomY);
     runCommand("xdotool sleep 0.5");
     keep("nudge-moved.png");
