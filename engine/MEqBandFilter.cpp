@@ -3,9 +3,32 @@
 #include "zspdll/EqBandDesign.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+
+namespace {
+
+std::vector<double> flatCoefficients(int order) {
+    std::vector<double> coefficients(static_cast<std::size_t>(order) + 1, 0.0);
+    coefficients[0] = 1.0;
+    return coefficients;
+}
+
+// By Horner's rule from the highest power of z^-1 down.
+std::complex<double> polynomialAt(const std::vector<double>& coefficients, std::complex<double> zInverse) {
+    std::complex<double> sum = 0.0;
+    for (std::size_t k = coefficients.size(); k-- > 0;) sum = sum * zInverse + coefficients[k];
+    return sum;
+}
+
+}  // namespace
+
+MEqBandFilter::MEqBandFilter(int numeratorOrder, int denominatorOrder)
+    : numerator(flatCoefficients(numeratorOrder)), denominator(flatCoefficients(denominatorOrder)) {
+    assert(numeratorOrder >= bandOrder && denominatorOrder >= bandOrder);
+}
 
 void MEqBandFilter::setWidthRange(double minimum, double scale) {
     minimumWidth = minimum;
@@ -34,20 +57,14 @@ void MEqBandFilter::setBand(int newKind, float newFrequency, float newGain, floa
     band.minimumGainDb = minimumGainDb;
     band.maximumGainDb = maximumGainDb;
     const zsp::BiquadCoefficients designed = zsp::designEqBand(band);
-    for (std::size_t k = 0; k < 3; ++k) {
-        numerator[k] = designed.b[k];
-        denominator[k] = designed.a[k];
-    }
+    std::copy(std::begin(designed.b), std::end(designed.b), numerator.begin());
+    std::copy(std::begin(designed.a), std::end(designed.a), denominator.begin());
 }
 
-// Numerator and denominator in powers of z^-1, each by Horner's rule.
 std::complex<double> MEqBandFilter::responseAt(double f) const {
     const std::complex<double> zInverse = std::polar(1.0, -2.0 * std::numbers::pi * f);
-    std::complex<double> top = 0.0, bottom = 0.0;
-    for (std::size_t k = 3; k-- > 0;) {
-        top = top * zInverse + numerator[k];
-        bottom = bottom * zInverse + denominator[k];
-    }
+    const std::complex<double> top = polynomialAt(numerator, zInverse);
+    const std::complex<double> bottom = polynomialAt(denominator, zInverse);
     if (std::abs(bottom) == 0.0) return { FLT_MAX, FLT_MAX };
     return top / bottom;
 }

@@ -4,8 +4,8 @@
 // band's second-order filter, designed by the engine's own EQ designs so that
 // what is drawn is what plays, evaluated at evenly spaced frequencies.
 
-#include <array>
 #include <complex>
+#include <vector>
 
 class MEqBandFilter {
 public:
@@ -13,6 +13,13 @@ public:
     static constexpr int highestKind { LowPass };
     // The band's gain control counts in steps of this many dB.
     static constexpr double gainStepDb { 6.0 };
+    // An EQ band is a second-order section in both its numerator and its denominator.
+    static constexpr int bandOrder { 2 };
+
+    // Coefficient arrays of order + 1 entries each, flat until the first
+    // design; the band designs fill the first three, so both orders are at
+    // least bandOrder.
+    MEqBandFilter(int numeratorOrder, int denominatorOrder);
 
     // Read at the next setBand.
     void setSampleRate(double rate) { sampleRate = rate; }
@@ -28,9 +35,9 @@ public:
     float getFrequency() const { return frequency; }
     float getWidth() const { return width; }
 
-    // (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2); flat until the first design.
-    const std::array<double, 3>& getNumerator() const { return numerator; }
-    const std::array<double, 3>& getDenominator() const { return denominator; }
+    // (b0 + b1 z^-1 + ... ) / (a0 + a1 z^-1 + ...), each as long as its order plus one.
+    const std::vector<double>& getNumerator() const { return numerator; }
+    const std::vector<double>& getDenominator() const { return denominator; }
 
     // The response at count frequencies from f0 to f1 (cycles per sample), and
     // the smallest and largest magnitude among them. A count of 1 evaluates f0
@@ -50,6 +57,6 @@ private:
     double minimumGainDb { -24.0 };
     double maximumGainDb { 24.0 };
     int kind { Peak };
-    std::array<double, 3> numerator { 1.0, 0.0, 0.0 };
-    std::array<double, 3> denominator { 1.0, 0.0, 0.0 };
+    std::vector<double> numerator;
+    std::vector<double> denominator;
 };

@@ -155,7 +155,7 @@ void ZSPEqDisplay::multiplyBand(int b, double nyquist, std::vector<double>& magn
     handle.at = UPoint(frequencyToX(f), gainToY(g));
 
     const double rate = sampleRate();
-    MEqBandFilter model;
+    MEqBandFilter model(MEqBandFilter::bandOrder, MEqBandFilter::bandOrder);
     model.setWidthRange(lowestWidth, widthScale);
     model.setGainRange(-gainRangeDb, gainRangeDb);
     model.setSampleRate(rate);

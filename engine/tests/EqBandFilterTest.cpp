@@ -26,7 +26,7 @@ float eqGainSteps(double db) {
 }
 
 MEqBandFilter eqBandOf(int kind, float hz, double db, float width = 0.5f) {
-    MEqBandFilter filter;
+    MEqBandFilter filter(MEqBandFilter::bandOrder, MEqBandFilter::bandOrder);
     filter.setSampleRate(eqTestRate);
     filter.setBand(kind, hz, eqGainSteps(db), width);
     return filter;
@@ -68,7 +68,8 @@ TEST(EqBandFilterTest, QuietBandsTheResonatorAndAFreshFilterAreExactlyFlat) {
         { "resonator at 12 dB", MEqBandFilter::Resonator, 12.0 },
     };
     for (const Case& c : cases) expectFlatEqBand(eqBandOf(c.kind, 1000.0f, c.db), c.what);
-    expectFlatEqBand(MEqBandFilter(), "a filter before its first design");
+    for (const int order : { MEqBandFilter::bandOrder, 4 })
+        expectFlatEqBand(MEqBandFilter(order, order), "a filter before its first design");
     MEqBandFilter reused = eqBandOf(MEqBandFilter::Peak, 1000.0f, 12.0);
     reused.setBand(MEqBandFilter::Resonator, 1000.0f, eqGainSteps(12.0), 0.5f);
     expectFlatEqBand(reused, "a peak made a resonator");
@@ -152,6 +153,28 @@ TEST(EqBandFilterTest, ADesignThatIsNotFiniteLeavesTheBandFlat) {
         filter.setSampleRate(c.rate);
         filter.setBand(c.kind, c.hz, c.gain, c.width);
         expectFlatEqBand(filter, c.what);
+    }
+}
+
+TEST(EqBandFilterTest, TheCoefficientsAreAsLongAsTheOrdersGivenAndTheDesignFillsTheBiquad) {
+    struct Case {
+        int numeratorOrder;
+        int denominatorOrder;
+    };
+    const Case cases[] { { 2, 2 }, { 4, 2 }, { 3, 5 } };
+    const std::vector<std::complex<double>> biquad = eqResponseOverTheBand(eqBandOf(MEqBandFilter::Peak, 1000.0f, 6.0));
+    for (const Case& c : cases) {
+        MEqBandFilter filter(c.numeratorOrder, c.denominatorOrder);
+        filter.setSampleRate(eqTestRate);
+        filter.setBand(MEqBandFilter::Peak, 1000.0f, eqGainSteps(6.0), 0.5f);
+        ASSERT_EQ(filter.getNumerator().size(), static_cast<std::size_t>(c.numeratorOrder + 1));
+        ASSERT_EQ(filter.getDenominator().size(), static_cast<std::size_t>(c.denominatorOrder + 1));
+        for (std::size_t k = 3; k < filter.getNumerator().size(); ++k) EXPECT_EQ(filter.getNumerator()[k], 0.0);
+        for (std::size_t k = 3; k < filter.getDenominator().size(); ++k) EXPECT_EQ(filter.getDenominator()[k], 0.0);
+        const std::vector<std::complex<double>> values = eqResponseOverTheBand(filter);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_NEAR(std::abs(values[i] - biquad[i]), 0.0, 1e-12)
+                << c.numeratorOrder << "/" << c.denominatorOrder << " at point " << i;
     }
 }
 

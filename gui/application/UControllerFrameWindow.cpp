@@ -4,6 +4,7 @@
 #include "collect/FMessage.h"
 #include "gui/application/UApplication.h"
 #include "gui/application/UTimer.h"
+#include "gui/drawing/UColorSpace.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
@@ -148,6 +149,7 @@ win::LResult UController::onFrameMouseActivate() {
 }
 
 win::LResult UController::onDisplayChange() {
+    if (UColorSpace* space = UColorSpace::get()) space->displayChanged();
     desktop->clampWindowsToScreen();
     UOffscreen::resetSharedBitmap();
     return passToDefault;

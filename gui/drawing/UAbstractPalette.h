@@ -10,11 +10,18 @@
 class UAbstractPalette : public CmObject {
     TARVEX_CLASS(UAbstractPalette)
 
+    // The colours a screen with a palette is given, one a colour, in entry order.
+    using Handle = const std::uint32_t*;
+
     // Brings what the screen uses up to date with the entries.
     virtual void realize() = 0;
+    // Realizes first; null when the screen is given no palette.
+    virtual Handle getHandle() = 0;
     virtual std::uint32_t getSize() const = 0;
     // Entries with at least one user.
     virtual std::uint32_t getUsedCount() const = 0;
+    // Whether the entry may show the colour: every entry of either palette may.
+    virtual bool checkEntry(int index, std::uint32_t color) const = 0;
     virtual std::uint32_t getEntryColor(int index) const = 0;
     // The first entry holding exactly the colour; -1 when none.
     virtual int findColor(std::uint32_t color) const = 0;

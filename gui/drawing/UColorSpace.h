@@ -48,6 +48,10 @@ class UColorSpace : public CmObject {
     // The entry each named colour of UColor was given; -1 without a palette.
     int getNamedColorIndex(int named) const;
 
+    // The frame window's notice of a new display mode. The capabilities read
+    // at start-up stay: the bitmaps and colours made for them stay valid.
+    void displayChanged() { }
+
     // A copy of a packed 8-bit bitmap (header, colour table, pixels) whose
     // colour table holds 16-bit palette indices and whose pixels are entries
     // of the palette. Empty when the block is not a whole 8-bit bitmap with

@@ -27,6 +27,11 @@ void UPalette::realize() {
     dirty = false;
 }
 
+UAbstractPalette::Handle UPalette::getHandle() {
+    realize();
+    return colors.data();
+}
+
 std::uint32_t UPalette::getUsedCount() const {
     std::uint32_t used = 0;
     for (std::uint32_t usage : usages) used += usage != 0 ? 1 : 0;

@@ -25,8 +25,10 @@ class UPalette : public UAbstractPalette {
     // False for a size of 0; otherwise every entry empty and unused.
     bool initialize() override;
     void realize() override;
+    Handle getHandle() override;
     std::uint32_t getSize() const override { return size; }
     std::uint32_t getUsedCount() const override;
+    bool checkEntry(int, std::uint32_t) const override { return true; }
     std::uint32_t getEntryColor(int index) const override;
     int findColor(std::uint32_t color) const override;
     int allocateColor(std::uint32_t color) override;

@@ -11,8 +11,14 @@ class URgbPalette : public UAbstractPalette {
     static constexpr std::uint32_t colorCount { 0x1000000 };
 
     void realize() override { }
+    // A true-colour screen is given no palette.
+    Handle getHandle() override {
+        realize();
+        return nullptr;
+    }
     std::uint32_t getSize() const override { return colorCount; }
     std::uint32_t getUsedCount() const override { return colorCount; }
+    bool checkEntry(int, std::uint32_t) const override { return true; }
     std::uint32_t getEntryColor(int index) const override { return static_cast<std::uint32_t>(index); }
     int findColor(std::uint32_t color) const override { return static_cast<int>(color); }
     int allocateColor(std::uint32_t color) override { return static_cast<int>(color); }

@@ -2,6 +2,7 @@
 #include "gui/drawing/UPalette.h"
 #include "gui/drawing/URgbPalette.h"
 #include "gui/tests/WindowFixture.h"
+#include "platform/win/Monitor.h"
 #include "testsupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,37 @@ TEST_F(ColorSpaceTest, TheDisplaysDepthDecidesTheColourCountAndThePalette) {
     }
     EXPECT_NE(UColorSpace::get(), nullptr) << "the controller's colour space is back";
     EXPECT_EQ(UColorSpace::get()->getColorCount(), 0xFFFFFFFFu) << "a headless display is true colour";
+}
+
+TEST_F(ColorSpaceTest, ADisplayChangeKeepsTheCapabilitiesReadAtStartUp) {
+    const UColorSpace* space = UColorSpace::get();
+    ASSERT_NE(space, nullptr);
+    const std::uint32_t colors = space->getColorCount();
+    const int bits = space->getBitsPerPixel();
+    // The display turns to 256 colours, as the window system tells the frame window.
+    backend->setBitsPerPixel(8);
+    backend->changeMonitors(backend->getMonitors());
+    pump();
+    EXPECT_EQ(UColorSpace::get(), space);
+    EXPECT_EQ(space->getColorCount(), colors);
+    EXPECT_EQ(space->getBitsPerPixel(), bits);
+    EXPECT_EQ(space->getPalette(), nullptr) << "no palette is made for the new mode";
+    backend->setBitsPerPixel(bits);
+}
+
+TEST_F(ColorSpaceTest, TheHandleIsThePalettesRealizedEntries) {
+    UPalette palette;
+    const int entry = palette.allocateColor(0x102030);
+    ASSERT_TRUE(palette.isDirty());
+    const UAbstractPalette::Handle handle = palette.getHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FALSE(palette.isDirty()) << "the handle is realized first";
+    EXPECT_EQ(handle[entry], 0x102030u);
+    EXPECT_EQ(handle[0], UPalette::emptyColor);
+    EXPECT_TRUE(palette.checkEntry(entry, 0xFFFFFF));
+    URgbPalette rgb;
+    EXPECT_EQ(rgb.getHandle(), nullptr) << "a true-colour screen is given no palette";
+    EXPECT_TRUE(rgb.checkEntry(0x123456, 0x123456));
 }
 
 TEST_F(ColorSpaceTest, APaletteScreenKeepsTheStaticColoursAndGivesTheNamedOnesEntries) {

@@ -97,7 +97,7 @@ protected:
         const double hz = static_cast<ZSPFreqValue*>(band(ZSPChannel::eqFreqFirstId))->getFrequency();
         const int gain = band(ZSPChannel::eqGainFirstId)->getValue();
         const int q = band(ZSPChannel::eqQFirstId)->getValue();
-        MEqBandFilter model;
+        MEqBandFilter model(MEqBandFilter::bandOrder, MEqBandFilter::bandOrder);
         model.setWidthRange(0.33, 36.0);
         model.setGainRange(-24.0, 24.0);
         model.setSampleRate(rate);

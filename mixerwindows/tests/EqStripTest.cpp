@@ -49,7 +49,7 @@ int gainValueOf(double db) {
 
 // The model as the curve sets it up for the same engine values.
 MEqBandFilter curveModel(double rate, int type, int frequencyValue, int gainValue, int qValue) {
-    MEqBandFilter model;
+    MEqBandFilter model(MEqBandFilter::bandOrder, MEqBandFilter::bandOrder);
     model.setWidthRange(zsp::EqBand::lowestWidth, zsp::EqBand::widthScale);
     model.setGainRange(-24.0, 24.0);
     model.setSampleRate(rate);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 TARVEX_DEFINE_CLASS(PMackieRemote, PPageGroupRemote, 0)
@@ -203,6 +204,17 @@ void PMackieRemote::refreshParameters() {
     motorsRunning = true;
     PPageGroupRemote::refreshParameters();
     selectLayerByName("Pan");
+}
+
+bool PMackieRemote::selectLayerByName(const char* layerName) {
+    if (!PUniRemote::selectLayerByName(layerName)) return false;
+    int count = 0;
+    const PPageGroupRemoteBank* bank = getPageGroupBank();
+    // The mixer bank offers no table: its assignment keys light through their bindings.
+    const PPageGroupRemoteBank::ButtonLed* table = bank ? bank->getButtonLedTable(count) : nullptr;
+    for (int i = 0; table && i < count; ++i)
+        sendMessage(mackieNoteOn, table[i].code, std::string_view(table[i].name) == layerName ? mackieLedOn : 0);
+    return true;
 }
 
 CmObject* PMackieRemote::openWindow(int kind) {

@@ -70,6 +70,8 @@ class PMackieRemote : public PPageGroupRemote {
     bool activate() override;
     bool deactivate() override;
     void refreshParameters() override;
+    // Then the assignment LEDs of the bank's table, the layer's own on.
+    bool selectLayerByName(const char* layerName) override;
     void handleMidiInput(PMidiEvent* event) override;
     void applyControlValue(int control, int raw) override;
     bool parameterChanged(int control, UValue* value) override;

@@ -4,6 +4,7 @@
 #include "tools/PRangeSelectTool.h"
 
 #include "collect/FSharedHolder.h"
+#include "graphed/GToolGroup.h"
 #include "gui/grid/UScale.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UCursor.h"
@@ -17,7 +18,6 @@
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/tests/TimeEditorFixture.h"
 #include "tools/PRangeSelectManipulator.h"
-#include "tools/PTimeToolGroup.h"
 
 extern const UResModule tarvexProgramResourcesForTools;
 
@@ -219,12 +219,13 @@ TEST_F(RangeSelectToolTest, TheFirstToggleOnlyStoresACopy) {
     EXPECT_FALSE(tool->getFlags() & PRangeSelectTool::alternateActiveFlag);
 }
 
-TEST_F(RangeSelectToolTest, TheToolGroupOffersTheRangeTool) {
+TEST_F(RangeSelectToolTest, AToolGroupShowsTheRangeToolsIcon) {
     const UResModule* saved = UResLoader::getDefault()->getModule();
     UResLoader::getDefault()->setModule(&tarvexProgramResourcesForTools);
     ASSERT_TRUE(PRangeSelectTool::startUp());
     {
-        FSharedHolder<PTimeToolGroup> group(new PTimeToolGroup);
+        FSharedHolder<GToolGroup> group(new GToolGroup(0));
+        group->addOptionTool(new PRangeSelectTool);
         ASSERT_EQ(group->countToolButtons(), 1);
         UBitmap* icon = group->getToolIcon(0);
         ASSERT_NE(icon, nullptr);

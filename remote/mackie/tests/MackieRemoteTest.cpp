@@ -388,3 +388,27 @@ TEST_F(MackieRemoteTest, TheIdleTickShowsTheTransportTimeInBarsOrTimecode) {
     digits = PMackieRemote::timeDisplayText(formatted.getChars(), grouped);
     EXPECT_EQ(shownDigits(wire, shown), dotted(digits, grouped)) << "timecode of " << formatted.getChars();
 }
+
+// The assignment keys name the layers their page groups are chosen by: a
+// press shows the group's title on the display's middle row.
+TEST_F(MackieRemoteTest, TheAssignmentKeysSelectThePageGroupsOfTheirLayers) {
+    struct Case {
+        const char* key;
+        const char* group;
+    };
+    const Case cases[] {
+        { "EQ", "EQ's" },
+        { "Plugs", "Insert1" },
+        { "DYN", "FX Send" },
+        { "Pan", "Pan" },
+    };
+    for (const Case& c : cases) {
+        const int note = entry(c.key).getAddr();
+        sent();
+        play({ { 0x90, static_cast<std::uint8_t>(note), 0x7F }, { 0x90, static_cast<std::uint8_t>(note), 0x00 } });
+        EXPECT_EQ(std::string(remote->getPageGroupName().getChars()), c.group) << c.key;
+        EXPECT_EQ(remote->rowText(2).rfind(c.group, 0), 0u) << c.key << ": " << remote->rowText(2);
+        const std::vector<std::pair<int, std::string>> texts = displayTexts(sent());
+        EXPECT_FALSE(texts.empty()) << c.key << ": the display shows the group";
+    }
+}
