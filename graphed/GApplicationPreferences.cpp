@@ -12,6 +12,7 @@
 #include "graphed/GPreferenceValue.h"
 #include "graphed/GRecentDocumentPaths.h"
 #include "gui/application/UController.h"
+#include "gui/controls/UKnob.h"
 #include "gui/controls/USlider.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
@@ -123,6 +124,9 @@ void GApplication::applyApplicationPreference(UValue* value, int flag) {
             value->setValue(knobMode);
         } else {
             knobMode = value->getValue();
+            // The knobs read their mode from the store, as the sliders do: at Apply, not at OK.
+            if (FDefaultPool* defaults = FDefaultPool::getGlobal())
+                defaults->setInt(UKnob::modeSection, UKnob::modeKey, knobMode);
             if (application) application->knobModeChanged(knobMode);
         }
         break;

@@ -3,16 +3,19 @@
 // "Preload Waves Plugins on Startup" (ZSP page) are switched on and OK pressed; the
 // settings file holds both after the program ends, and at the next start the shell
 // plug-in in the program's plug-in folder is asked for its contents (the fixture's log
-// shows the first content handed out), which the first start did not do. Both settings
-// are still there after the second run. The Audio page, shown first, offers "Snap to Zero
-// Crossing".
+// shows the first content handed out), which the first start did not do, and the transport
+// panel's position (a timecode at 30 fps) is written wider by its subframes than at the
+// first start. Both settings are still there after the second run. The Audio page, shown
+// first, offers "Snap to Zero Crossing".
 
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
+#include "app/tests/TransportPanelPlace.h"
 #include "application/PApplication.h"
 #include "collect/FSharedHolder.h"
 #include "project/PArrangement.h"
 #include "storage/FNPath.h"
+#include "sync/TransportWindowBuilder.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -67,6 +71,31 @@ protected:
         runCommand("sleep 0.5");
         return true;
     }
+    // The width of the transport panel's position text, from its first to its last column of
+    // the panel's light ink; the panel is opened when it is not up. -1 when it does not show.
+    int positionTextWidth() {
+        peer::TransportPanelPlace panel;
+        if (!panel.find() && !choose({ "Transport", "Transport Panel" })) return -1;
+        if (!peer::waitUntil([&] { return panel.find(); })) return -1;
+        int width = -1;
+        peer::waitUntil([&] {
+            if (!screenshot()) return false;
+            int first = -1;
+            int last = -1;
+            for (int x = TransportWindowBuilder::timeDisplayLeft + 4; x < TransportWindowBuilder::timeDisplayRight - 58;
+                 ++x)
+                for (int y = TransportWindowBuilder::timeDisplayTop + 2;
+                     y < TransportWindowBuilder::timeDisplayBottom - 2; ++y)
+                    if (lightInk(shot.pixel(panel.left + x, panel.top + y))) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+            width = first < 0 ? -1 : last - first + 1;
+            return width > 0;
+        });
+        return width;
+    }
+    static bool lightInk(std::uint32_t rgb) { return ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) > 0xA0; }
     std::string logText() const { return std::filesystem::exists(log) ? contentsOf(log) : std::string(); }
     // The settings file's value of a key in a section, empty without one.
     std::string stored(const std::string& section, const std::string& key) const {
@@ -79,6 +108,7 @@ protected:
         return settings.substr(line + key.size() + 3, end - line - key.size() - 3);
     }
 
+    int withoutSubframes { -1 };
     const std::string projects { temporary.file("Projects") };
     const std::string log { temporary.file("fixture.log") };
     std::unique_ptr<testsupport::EnvironmentScope> fixtureLog;
@@ -95,6 +125,8 @@ TEST_F(PreferencesRestartPeerTest, SwitchedOnInTheDialogTheyAreKeptAndTakeEffect
         int top = 0;
         ASSERT_NO_FATAL_FAILURE(startOnProject(program, file, left, top));
         EXPECT_EQ(logText().find(firstContentAsked), std::string::npos) << "no preload before it is asked for";
+        withoutSubframes = positionTextWidth();
+        ASSERT_GT(withoutSubframes, 0) << "the transport panel's position";
 
         ASSERT_TRUE(choose({ "File", "Preferences..." })) << contentsOf(errors);
         ASSERT_TRUE(peer::waitUntil([] { return shows("^Preferences"); }));
@@ -123,8 +155,10 @@ TEST_F(PreferencesRestartPeerTest, SwitchedOnInTheDialogTheyAreKeptAndTakeEffect
     int top = 0;
     ASSERT_NO_FATAL_FAILURE(startOnProject(program, file, left, top));
     EXPECT_NE(logText().find(firstContentAsked), std::string::npos) << "the shell preloaded at the start";
-    // Kept for a person to look at: the transport panel's time fields show their subframes now
-    // (the time texts themselves are checked in the transport's own tests).
+    // Eleven characters become fourteen: "00:00:00:00" and "00:00:00:00:00".
+    const int withSubframes = positionTextWidth();
+    EXPECT_GT(withSubframes, withoutSubframes + withoutSubframes / 8)
+        << "the position shows its subframes: " << withoutSubframes << " then " << withSubframes;
     keep("preferences-second-start.png");
     ASSERT_NO_FATAL_FAILURE(quit(program));
     EXPECT_EQ(stored("TTimeValue", "Show Timecode Subframes"), "\"1\"") << "kept through the second run";

@@ -49,9 +49,9 @@ struct ConformPeerTest : ::testing::Test {
         runCommand("sox -n " + format + " '" + path + "' synth 0.3 sine 440 sine 660");
         return path;
     }
-    PAudioClip* add(const std::string& path, double rate = 44100.0) {
+    PAudioClip* add(const std::string& path, double rate = 44100.0, std::int64_t frames = 0) {
         FSharedHolder<FNPath> file(new FNPath(path.c_str(), FNPath::fileKind));
-        auto* clip = new PAudioClip(file.get(), 0, rate);
+        auto* clip = new PAudioClip(file.get(), frames, rate);
         pool->addMediaDescriptor(clip, nullptr);
         return clip;
     }
@@ -238,6 +238,59 @@ TEST_F(ConformPeerTest, ConvertingSeveralClipsShowsEachClipsName) {
     ASSERT_FALSE(user.progressTitles.empty());
     EXPECT_EQ(user.progressTitles.back(), PPool::convertingFilesTitle);
     EXPECT_EQ(user.fileTexts, (std::vector<std::string> { "bass", "drums" }));
+}
+
+// Three minute-long clips under the several files' progress: a step each, the clip being
+// written with a bar of its own, and Abort inside the second clip stops there. Converting
+// keeps the first clip's new file and clip and leaves no part of the second; conforming
+// deletes every new file and leaves the pool as it was.
+TEST_F(ConformPeerTest, AbortInsideTheSecondOfThreeClipsStopsThere) {
+    constexpr int minuteFrames { 60 * 8000 };
+    std::vector<std::string> sources;
+    std::vector<PAudioClip*> clips;
+    for (const char* name : { "one", "two", "three" }) {
+        sources.push_back(folder.file(std::string(name) + ".wav"));
+        runCommand("sox -n -r 8000 -b 16 -c 1 '" + sources.back() + "' synth 60 sine 300");
+        clips.push_back(add(sources.back(), 8000.0, minuteFrames));
+    }
+    const auto abortInTheSecond = [this] {
+        user.progressTitles.clear();
+        user.fileTexts.clear();
+        user.texts.clear();
+        user.abortAtStep = 1;
+        user.abortAfterFilePositions = 2;
+    };
+    const auto expectStoppedInTheSecond = [this, minuteFrames] {
+        EXPECT_EQ(user.progressTitles, std::vector<std::string> { PPool::convertingFilesTitle });
+        EXPECT_EQ(user.progressLength, 3) << "a step for each clip";
+        EXPECT_EQ(user.fileTexts, (std::vector<std::string> { "one", "two" })) << "the third never begun";
+        EXPECT_GT(user.lastFilePosition, 0) << "the second clip was under way";
+        EXPECT_LT(user.lastFilePosition, user.lastFileMaximum) << "and not done";
+        EXPECT_EQ(user.lastFileMaximum, minuteFrames) << "its bar runs over its frames";
+        EXPECT_TRUE(user.texts.empty()) << "no message after an abort";
+        EXPECT_FALSE(user.progressOpen);
+    };
+
+    abortInTheSecond();
+    user.convertChoice = [](PConvertOptions& options) {
+        options.sampleWidth = 24;
+        options.replaceOption = PConvertOptions::newFiles;
+    };
+    ASSERT_TRUE(pool->convertFiles(nullptr));
+    expectStoppedInTheSecond();
+    const std::vector<std::string> written = audioFolderFiles();
+    ASSERT_EQ(written.size(), 1U) << "no part of the second";
+    EXPECT_EQ(written.front().rfind("one", 0), 0U) << written.front();
+    EXPECT_EQ(mediatest::soxInfo(inAudio(written.front()), "-s"), std::to_string(minuteFrames))
+        << "the first written whole";
+    EXPECT_EQ(pool->countMedia(), 4) << "the first clip's new clip stays";
+
+    abortInTheSecond();
+    std::vector<PMediaDescriptor*> chosen(clips.begin(), clips.end());
+    EXPECT_FALSE(pool->conformFiles(&chosen, false));
+    expectStoppedInTheSecond();
+    EXPECT_EQ(audioFolderFiles(), written) << "every new file of the conform deleted";
+    for (std::size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(mediatest::fullPathOf(clips[i]), sources[i]);
 }
 
 TEST_F(ConformPeerTest, ConvertingToAiffWritesBigEndianSamplesSoxReadsAsTheSource) {
