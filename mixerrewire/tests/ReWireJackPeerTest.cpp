@@ -1,17 +1,26 @@
 // ReWire over a JACK dummy server: jack_simple_client is a ReWire device whose two outputs
 // are a pair; opened, its sine plays through the engine's submixer channels and is heard
 // on the engine's own JACK output; jack_transport's play, stop and locate come back as
-// requests that start, stop and move the transport.
+// requests that start, stop and move the transport. A client with an audio output and MIDI
+// ports is a device whose MIDI comes back: a MIDI track listening to one of its event
+// channels plays it, through its thru, into another of them, and the client hears it.
 
 #include "ReWireTestSupport.h"
 
+#include "collect/FSharedHolder.h"
+#include "devices/PStudio.h"
+#include "gui/menus/UMenu.h"
+#include "midi/MMidiTrack.h"
+#include "midi/PMidiOutput.h"
 #include "mixerrewire/ZSPReWireDevice.h"
+#include "mixerrewire/ZSPReWireInput.h"
 #include "platform/rewire/ReWire.h"
 #include "testsupport/BackgroundProcess.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
+#include "testsupport/engine/JackMidiPeer.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"
 #include "zspdll/VE.h"
@@ -31,11 +40,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int findSimpleClient(rewire::DeviceInfo& info) {
+int findClient(rewire::DeviceInfo& info, const char* name = "jack_simple_client") {
     int count = 0;
     if (RWM2GetDeviceCount(&count) != 1) return -1;
     for (int i = 0; i < count; ++i)
-        if (RWM2GetDeviceInfo(i, &info) == 1 && std::strcmp(info.name, "jack_simple_client") == 0) return i;
+        if (RWM2GetDeviceInfo(i, &info) == 1 && std::strcmp(info.name, name) == 0) return i;
     return -1;
 }
 
@@ -99,7 +108,7 @@ TEST(ReWireJackPeer, JackSimpleClientPlaysThroughTheMixerAndTransportChangesCome
     {
         auto info = std::make_unique<rewire::DeviceInfo>();
         int index = -1;
-        ASSERT_TRUE(testsupport::waitUntil([&] { return (index = findSimpleClient(*info)) >= 0; }, 10s, 50ms));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return (index = findClient(*info)) >= 0; }, 10s, 50ms));
         EXPECT_EQ(info->channelCount, 2);
         EXPECT_TRUE(rewire::testBit(info->stereoPairs, 0)) << "its two outputs are a pair";
         FSharedHolder<ZSPReWireDevice> device(new ZSPReWireDevice(index, *info));
@@ -146,6 +155,73 @@ TEST(ReWireJackPeer, JackSimpleClientPlaysThroughTheMixerAndTransportChangesCome
             << "request 11";
 
         device->closeChannel(0);
+        device->deactivate();
+    }
+    RWM2Close();
+    VE_close();
+    ZspSynthChannels::install(nullptr);
+}
+
+TEST(ReWireJackPeer, AMidiTrackPlaysTheDevicesMidiBackIntoItsOtherChannel) {
+    testsupport::JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    testsupport::JackMidiPeer synth("tvxsynthbox", true);
+    ASSERT_TRUE(synth.ready());
+    TGTransport transport;
+    transport.setPlayMode(TGTransport::offlinePlayMode);
+    NotingChannels channels;
+    ZspSynthChannels::install(&channels);
+    ASSERT_EQ(VE_setQORNDriver(("JACK/" + server.name()).c_str(), 0), 1);
+    VE_OpenBlock block;
+    block.channels = 2;
+    ASSERT_EQ(VE_open(&block), 1) << VE_getQORNError();
+    rewire::Library::install(nullptr);
+    rewire::OpenInfo open;
+    ASSERT_EQ(RWM2Open(&open), 1) << "the bridge finds the server";
+    {
+        auto info = std::make_unique<rewire::DeviceInfo>();
+        int index = -1;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return (index = findClient(*info, "tvxsynthbox")) >= 0; }, 10s, 50ms));
+        // As the program's start-up hook adds it; its ports join the studio's when it opens.
+        PStudio studio;
+        FSharedHolder<ZSPReWireDevice> device(new ZSPReWireDevice(index, *info));
+        ASSERT_TRUE(studio.addDevice(device.get(), 3));
+        device->activate();
+        ASSERT_NE(device->getHandle(), 0);
+        // The client's MIDI ports are one bus: sixteen event channels, each an input and an output.
+        PMidiOutput* fromDevice = device->findOutput(0, 3);
+        ZSPReWireInput* toDevice = device->findInput(0, 5);
+        ASSERT_NE(fromDevice, nullptr);
+        ASSERT_NE(toDevice, nullptr);
+        EXPECT_EQ(device->getNumOutputs(), rewire::channelsPerBus);
+        // What a MIDI track's input and output menus offer.
+        const FSharedHolder<UMenu> inputs(studio.buildPortMenu(nullptr, false, "PMidiEvent"));
+        const FSharedHolder<UMenu> outputs(studio.buildPortMenu(nullptr, true, "PMidiEvent"));
+        EXPECT_NE(inputs->findItemByText("tvxsynthbox in 4"), nullptr);
+        EXPECT_NE(outputs->findItemByText("tvxsynthbox in 6"), nullptr);
+
+        FSharedHolder<MMidiTrack> keys(new MMidiTrack());
+        keys->setInput(fromDevice);
+        keys->setOutput(toDevice);
+        keys->setMidiChannel(-1);
+        keys->setThru(true);
+        keys->activate();
+        ASSERT_TRUE(keys->getInputPort()->isConnectedTo(fromDevice));
+        const std::vector<std::vector<std::uint8_t>> played { { 0x93, 64, 90 }, { 0xB3, 1, 33 }, { 0x83, 64, 0 } };
+        for (const auto& message : played) ASSERT_TRUE(synth.send(message));
+        // On event channel 3 the messages came; on 5 they go back, so the client hears them on MIDI channel 6.
+        const std::vector<std::vector<std::uint8_t>> expected { { 0x95, 64, 90 }, { 0xB5, 1, 33 }, { 0x85, 64, 0 } };
+        std::vector<std::vector<std::uint8_t>> heard;
+        const bool back = testsupport::waitUntil(
+            [&] {
+                device->workRequests();
+                for (auto& message : synth.received()) heard.push_back(std::move(message.bytes));
+                return heard.size() >= expected.size();
+            },
+            10s, 5ms);
+        EXPECT_TRUE(back) << heard.size() << " messages came back";
+        EXPECT_EQ(heard, expected);
+        keys->deactivate();
         device->deactivate();
     }
     RWM2Close();

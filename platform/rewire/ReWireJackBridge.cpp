@@ -141,7 +141,9 @@ std::vector<JackBridge::Found> JackBridge::scan() const {
     // The engine's own outputs, or a SoundFont synthesizer's, as a device would play the
     // program back into its own mixer.
     const auto ours = [&own](const std::string& name) { return name == own || zsp::JackClients::isOwn(name); };
-    const auto add = [&](const char* type, unsigned long flags, bool outputs) {
+    // Audio outputs make a client a device; its MIDI ports only join one.
+    const auto add = [&](const char* type, unsigned long flags, std::vector<std::string> Found::*list) {
+        const bool audio = list == &Found::outputs;
         const char** ports = jack_get_ports(client, nullptr, type, flags);
         for (const char** name = ports; name != nullptr && *name != nullptr; ++name) {
             jack_port_t* port = jack_port_by_name(client, *name);
@@ -150,16 +152,17 @@ std::vector<JackBridge::Found> JackBridge::scan() const {
             auto entry =
                 std::find_if(found.begin(), found.end(), [&owner](const Found& f) { return f.client == owner; });
             if (entry == found.end()) {
-                if (!outputs || ours(owner)) continue;
-                found.push_back({ owner, {}, {} });
+                if (!audio || ours(owner)) continue;
+                found.push_back({ owner, {}, {}, {} });
                 entry = found.end() - 1;
             }
-            (outputs ? entry->outputs : entry->midiInputs).push_back(*name);
+            ((*entry).*list).push_back(*name);
         }
         if (ports != nullptr) jack_free(ports);
     };
-    add(JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, true);
-    add(JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, false);
+    add(JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, &Found::outputs);
+    add(JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, &Found::midiInputs);
+    add(JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, &Found::midiOutputs);
     return found;
 }
 
@@ -245,6 +248,9 @@ int JackBridge::openDevice(int index, int& handle) {
         device->found = listed[static_cast<std::size_t>(index)];
         const std::size_t buses = std::min<std::size_t>(device->found.midiInputs.size(), maxBuses);
         for (std::size_t b = 0; b < buses; ++b) device->midiOuts.push_back(std::make_unique<MidiOut>());
+        const std::size_t returns = std::min<std::size_t>(device->found.midiOutputs.size(), maxBuses);
+        for (std::size_t b = 0; b < returns; ++b)
+            device->midiIns.push_back(std::make_unique<MidiIn>(static_cast<std::uint16_t>(b)));
         opened[static_cast<std::size_t>(slot)].store(device.get(), std::memory_order_release);
         openStore.push_back(std::move(device));
         handle = slot + 1;
@@ -279,6 +285,13 @@ int JackBridge::closeDevice(int handle) {
         jack_disconnect(client, jack_port_name(port), device->found.midiInputs[b].c_str());
         out.connected = false;
     }
+    for (std::size_t b = 0; b < device->midiIns.size(); ++b) {
+        MidiIn& in = *device->midiIns[b];
+        jack_port_t* port = in.port.load();
+        if (port == nullptr || !in.connected) continue;
+        jack_disconnect(client, device->found.midiOutputs[b].c_str(), jack_port_name(port));
+        in.connected = false;
+    }
     // The taps stay with the bridge: its cycle may still be reading them.
     opened[static_cast<std::size_t>(handle - 1)].store(nullptr, std::memory_order_release);
     int own = handle;
@@ -307,6 +320,33 @@ void JackBridge::cycle(std::uint32_t frames) {
     for (int i = 0; i < outs; ++i)
         if (MidiOut* out = allMidiOuts[static_cast<std::size_t>(i)].load(std::memory_order_acquire))
             writeMidi(*out, frames);
+    const int ins = midiInCount.load(std::memory_order_acquire);
+    for (int i = 0; i < ins; ++i)
+        if (MidiIn* in = allMidiIns[static_cast<std::size_t>(i)].load(std::memory_order_acquire)) readMidi(*in, frames);
+}
+
+// Channel messages only: an event channel carries no system messages. What the ring cannot
+// hold is dropped, as a full ring of the program's own drops it.
+void JackBridge::readMidi(MidiIn& in, std::uint32_t frames) {
+    jack_port_t* port = in.port.load(std::memory_order_acquire);
+    if (port == nullptr) return;
+    void* buffer = jack_port_get_buffer(port, frames);
+    const std::uint32_t count = jack_midi_get_event_count(buffer);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t message {};
+        if (jack_midi_event_get(&message, buffer, i) != 0 || message.size < 2 || message.size > 3) continue;
+        const std::uint8_t status = message.buffer[0];
+        if (status < 0x80 || status >= 0xF0) continue;
+        Event event;
+        event.type = midiEvent;
+        event.value = static_cast<std::int32_t>(message.time);
+        event.bus = in.bus;
+        event.channel = status & 0x0F;
+        event.status = status & 0xF0;
+        event.data1 = message.buffer[1] & 0x7F;
+        event.data2 = message.size == 3 ? message.buffer[2] & 0x7F : 0;
+        in.events.push(event);
+    }
 }
 
 // The events of a block go out in the next cycle at their offsets, in order; JACK wants
@@ -356,7 +396,8 @@ int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
     sendMidi(*device, in.events);
     // A block larger than the taps can carry is none of the bridge's: marked rendered it
     // would carry samples the bridge never wrote.
-    if (in.frames < 0 || static_cast<std::size_t>(in.frames) > largestBlock) return finishDrive(handle, out);
+    const int returned = takeMidiBack(*device, in.frames, out);
+    if (in.frames < 0 || static_cast<std::size_t>(in.frames) > largestBlock) return finishDrive(handle, out, returned);
     const auto frames = static_cast<std::uint64_t>(in.frames);
     const int channels = std::min<int>(static_cast<int>(device->found.outputs.size()), maxChannels);
     for (int c = 0; c < channels; ++c) {
@@ -377,12 +418,29 @@ int JackBridge::driveAudio(int handle, const DriveIn& in, DriveOut& out) {
         }
         setBit(out.rendered, c, true);
     }
-    return finishDrive(handle, out);
+    return finishDrive(handle, out, returned);
 }
 
-// The transport's requests go out with every block the transport's device drives.
-int JackBridge::finishDrive(int handle, DriveOut& out) {
-    int sent = 0;
+// What the device's MIDI outputs sent since the last block, at the frames of their cycles
+// within this block; what does not fit waits for the next.
+int JackBridge::takeMidiBack(Open& device, std::int32_t frames, DriveOut& out) const {
+    if (out.events.records == nullptr) return 0;
+    const int room = std::min({ out.events.capacity, static_cast<int>(maxEventsOut), static_cast<int>(maxMidiBack) });
+    const std::int32_t last = std::max(frames - 1, 0);
+    int taken = 0;
+    for (const auto& in : device.midiIns) {
+        Event event;
+        while (taken < room && in->events.pop(event)) {
+            event.value = std::clamp(event.value, 0, last);
+            out.events.records[taken++] = event;
+        }
+    }
+    return taken;
+}
+
+// The transport's requests go out with every block the transport's device drives, after
+// the MIDI the device sent.
+int JackBridge::finishDrive(int handle, DriveOut& out, int sent) {
     if (handle == transportHandle.load(std::memory_order_acquire) && out.events.records != nullptr) {
         const int room = std::min(out.events.capacity, static_cast<int>(maxEventsOut));
         Event request;
@@ -412,6 +470,7 @@ void JackBridge::run() {
                 if (Open* device = slot.load(std::memory_order_acquire)) {
                     connectWanted(*device);
                     connectMidi(*device);
+                    connectMidiBack(*device);
                 }
         }
         followTransport();
@@ -465,6 +524,27 @@ void JackBridge::connectMidi(Open& device) {
         }
         const int connected = jack_connect(client, jack_port_name(port), device.found.midiInputs[b].c_str());
         out.connected = connected == 0 || connected == EEXIST;
+    }
+}
+
+// Each MIDI output of the device gets a MIDI input of the bridge's client once, connected to it.
+void JackBridge::connectMidiBack(Open& device) {
+    for (std::size_t b = 0; b < device.midiIns.size(); ++b) {
+        MidiIn& in = *device.midiIns[b];
+        if (in.connected) continue;
+        jack_port_t* port = in.port.load(std::memory_order_relaxed);
+        if (port == nullptr) {
+            const int index = midiInCount.load(std::memory_order_relaxed);
+            if (index >= maxMidiOuts) continue;
+            const std::string name = "midi in " + std::to_string(index);
+            port = jack_port_register(client, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+            if (port == nullptr) continue;
+            in.port.store(port, std::memory_order_release);
+            allMidiIns[static_cast<std::size_t>(index)].store(&in, std::memory_order_release);
+            midiInCount.store(index + 1, std::memory_order_release);
+        }
+        const int connected = jack_connect(client, device.found.midiOutputs[b].c_str(), jack_port_name(port));
+        in.connected = connected == 0 || connected == EEXIST;
     }
 }
 
@@ -530,30 +610,38 @@ int JackBridge::getEventInfo(int handle, EventInfo& info) {
     const Open* device = openByHandle(handle);
     if (device == nullptr) return 0;
     std::fill(std::begin(info.buses), std::end(info.buses), 0U);
-    const int buses = std::min<int>(static_cast<int>(device->found.midiInputs.size()), maxBuses);
-    for (int b = 0; b < buses; ++b) setBit(info.buses, b, true);
+    for (int b = 0; b < busCount(device->found); ++b) setBit(info.buses, b, true);
     return 1;
+}
+
+int JackBridge::busCount(const Found& found) {
+    return std::min<int>(static_cast<int>(std::max(found.midiInputs.size(), found.midiOutputs.size())), maxBuses);
+}
+
+// A bus is named after the device's MIDI input on it, or its MIDI output where it has no input.
+std::string JackBridge::busName(const Found& found, std::size_t bus) {
+    return shortOf(bus < found.midiInputs.size() ? found.midiInputs[bus] : found.midiOutputs[bus]);
 }
 
 int JackBridge::getEventBusInfo(int handle, int bus, BusInfo& info) {
     const std::lock_guard<std::mutex> hold(listLock);
     const Open* device = openByHandle(handle);
-    if (device == nullptr || bus >= static_cast<int>(device->found.midiInputs.size())) return 0;
+    if (device == nullptr || bus < 0 || bus >= busCount(device->found)) return 0;
     info.channels = 0xFFFF;
-    copyName(info.name, sizeof info.name, shortOf(device->found.midiInputs[static_cast<std::size_t>(bus)]));
+    copyName(info.name, sizeof info.name, busName(device->found, static_cast<std::size_t>(bus)));
     return 1;
 }
 
 int JackBridge::getEventChannelInfo(int handle, const EventTarget& target, ChannelInfo& info) {
     const std::lock_guard<std::mutex> hold(listLock);
     const Open* device = openByHandle(handle);
-    if (device == nullptr || target.bus >= device->found.midiInputs.size() || target.channel >= channelsPerBus)
-        return 0;
+    if (device == nullptr || target.bus >= busCount(device->found) || target.channel >= channelsPerBus) return 0;
     copyName(info.name, sizeof info.name,
-             shortOf(device->found.midiInputs[target.bus]) + " " + std::to_string(target.channel + 1));
+             busName(device->found, target.bus) + " " + std::to_string(target.channel + 1));
     return 1;
 }
 
+// A JACK port carries no names for the controllers and notes of its channels.
 int JackBridge::getControllerInfo(int, const EventTarget&, int, NameInfo&) {
     return 0;
 }

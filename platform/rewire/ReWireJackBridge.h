@@ -2,12 +2,15 @@
 
 // A ReWire library over a JACK server: every other JACK client with audio outputs that are
 // not physical ports is a device (the program's own clients are not), its outputs are the
-// device's channels (paired when their count is even) and its MIDI inputs its event buses.
+// device's channels (paired when their count is even), and its MIDI inputs and MIDI outputs
+// its event buses, the n-th of each on bus n, the MIDI channel of a message its event channel.
 // A channel the mixer wants gets an input port of the bridge's own client connected to the
 // device's output; the bridge's cycle keeps what arrived, and a block hands over the
 // samples of an earlier cycle, so the channel plays a period late. MIDI the mixer sends to
 // an event bus leaves through a MIDI output of the bridge's client connected to that MIDI
-// input, in the bridge's next cycle at the event's offset. Changes of the JACK
+// input, in the bridge's next cycle at the event's offset; what the device's MIDI output
+// sends reaches an input of the bridge's client and comes back with the next block the
+// device drives, at the frame of its cycle, as a period late as the audio. Changes of the JACK
 // transport come back as requests (play 15, stop 16, reposition 11, tempo 13, signature
 // 12) through the first open device. Ports are registered and connected on a thread of
 // the bridge's own, never on the engine's.
@@ -47,6 +50,10 @@ public:
     static constexpr std::int32_t maxEventsOut { 64 };
     // MIDI messages waiting per event bus between a block and the bridge's next cycle.
     static constexpr std::size_t midiSlots { 1024 };
+    // Messages of a device's MIDI outputs that one block hands back at most: the mixer works
+    // them off on its timer, several blocks at a time, from a ring of maxEventsOut, so a block
+    // takes a quarter of it and the rest waits in the bridge's rings for the next blocks.
+    static constexpr std::int32_t maxMidiBack { maxEventsOut / 4 };
     // A jump of the transport by more than this many seconds beyond its own run is a reposition.
     static constexpr double jumpSeconds { 0.1 };
 
@@ -86,6 +93,7 @@ private:
         std::string client;
         std::vector<std::string> outputs;
         std::vector<std::string> midiInputs;
+        std::vector<std::string> midiOutputs;
     };
     // What one wanted channel keeps between the bridge's cycle (writer) and the engine (reader).
     struct Tap {
@@ -106,10 +114,22 @@ private:
         // The bridge thread's: whether the port is connected to the device's MIDI input.
         bool connected { false };
     };
+    // What one MIDI output of a device keeps between the bridge's cycle (writer) and the
+    // engine (reader): its messages as MIDI events of its bus, the frame in the cycle as offset.
+    struct MidiIn {
+        explicit MidiIn(std::uint16_t bus) : bus(bus) { }
+        std::uint16_t bus { 0 };
+        std::atomic<_jack_port*> port { nullptr };
+        Ring<Event> events { midiSlots };
+        // The bridge thread's: whether the device's MIDI output is connected to the port.
+        bool connected { false };
+    };
     struct Open {
         Found found;
         // One per MIDI input of the device, made when the device opens.
         std::vector<std::unique_ptr<MidiOut>> midiOuts;
+        // One per MIDI output of the device, made when the device opens.
+        std::vector<std::unique_ptr<MidiIn>> midiIns;
         std::array<std::atomic<std::uint32_t>, maxChannels / 32> wanted {};
         std::array<std::atomic<Tap*>, maxChannels> taps {};
         std::vector<std::unique_ptr<Tap>> owned;
@@ -131,7 +151,12 @@ private:
     void connectMidi(Open& device);
     void sendMidi(Open& device, const EventBuffer& events);
     void writeMidi(MidiOut& out, std::uint32_t frames);
-    int finishDrive(int handle, DriveOut& out);
+    static void readMidi(MidiIn& in, std::uint32_t frames);
+    void connectMidiBack(Open& device);
+    int takeMidiBack(Open& device, std::int32_t frames, DriveOut& out) const;
+    static int busCount(const Found& found);
+    static std::string busName(const Found& found, std::size_t bus);
+    int finishDrive(int handle, DriveOut& out, int sent = 0);
     void followTransport();
     bool anyOpen() const;
     void followOpenDevices();
@@ -162,6 +187,8 @@ private:
     static constexpr int maxMidiOuts { 1024 };
     std::array<std::atomic<MidiOut*>, maxMidiOuts> allMidiOuts {};
     std::atomic<int> midiOutCount { 0 };
+    std::array<std::atomic<MidiIn*>, maxMidiOuts> allMidiIns {};
+    std::atomic<int> midiInCount { 0 };
     std::vector<std::unique_ptr<Open>> openStore;
     Ring<Event> requests { 256 };
     std::atomic<int> transportHandle { 0 };

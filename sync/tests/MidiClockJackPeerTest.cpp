@@ -243,6 +243,10 @@ TEST_F(SyncJackPeerTest, ClicksClocksAndQuarterFramesFallOnTheTempoMapsFrames) {
     }
     EXPECT_GE(clicks.count, 64u);
     EXPECT_GE(quarterFrames.count, 1000u);
+    // The largest distances, in frames, stand in the test's report.
+    RecordProperty("clickFrames", std::to_string(clicks.largest));
+    RecordProperty("clockFrames", std::to_string(clocks.largest));
+    RecordProperty("quarterFrameFrames", std::to_string(quarterFrames.largest));
     const double period = testsupport::JackServer::period;
     EXPECT_LE(clicks.largest, period) << "frames off the map at click " << clicks.at;
     EXPECT_LE(clocks.largest, period) << "frames off the map at clock " << clocks.at;

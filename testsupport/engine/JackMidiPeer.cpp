@@ -4,6 +4,8 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
+
 namespace testsupport {
 
 namespace {
@@ -17,17 +19,18 @@ struct Header {
 
 }  // namespace
 
-JackMidiPeer::JackMidiPeer(const std::string& name) {
+JackMidiPeer::JackMidiPeer(const std::string& name, bool withAudioOutput) {
     jack_status_t status {};
     client = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (!client) return;
     input = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     output = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (withAudioOutput) audio = jack_port_register(client, "audio", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     outgoing = jack_ringbuffer_create(ringBytes);
     incoming = jack_ringbuffer_create(ringBytes);
     departed = jack_ringbuffer_create(ringBytes);
     jack_set_process_callback(client, &JackMidiPeer::process, this);
-    if (!input || !output || jack_activate(client) != 0) {
+    if (!input || !output || (withAudioOutput && !audio) || jack_activate(client) != 0) {
         jack_client_close(client);
         client = nullptr;
     }
@@ -86,6 +89,10 @@ int JackMidiPeer::process(std::uint32_t frames, void* self) {
     auto& peer = *static_cast<JackMidiPeer*>(self);
     void* out = jack_port_get_buffer(peer.output, frames);
     jack_midi_clear_buffer(out);
+    if (peer.audio) {
+        auto* silence = static_cast<float*>(jack_port_get_buffer(peer.audio, frames));
+        std::fill(silence, silence + frames, 0.0f);
+    }
     Header header;
     jack_nframes_t cycleFrame = 0;
     jack_time_t cycleTime = 0;

@@ -24,8 +24,10 @@ public:
         std::vector<std::uint8_t> bytes;
     };
 
-    // On the process's default server (JackServer makes its server that).
-    explicit JackMidiPeer(const std::string& name);
+    // On the process's default server (JackServer makes its server that). With an audio
+    // output "audio" too, which stays silent, the client is what the program takes for an
+    // application that plays into its mixer.
+    explicit JackMidiPeer(const std::string& name, bool withAudioOutput = false);
     ~JackMidiPeer();
     JackMidiPeer(const JackMidiPeer&) = delete;
     JackMidiPeer& operator=(const JackMidiPeer&) = delete;
@@ -61,6 +63,7 @@ private:
     _jack_client* client { nullptr };
     _jack_port* input { nullptr };
     _jack_port* output { nullptr };
+    _jack_port* audio { nullptr };
     jack_ringbuffer_t* outgoing { nullptr };
     jack_ringbuffer_t* incoming { nullptr };
     jack_ringbuffer_t* departed { nullptr };

@@ -1,7 +1,8 @@
 // The JACK bridge against a dummy server: jack_simple_client is a device whose two outputs
 // form a pair, its sine arrives in the channels the mixer wants, and jack_transport's
 // play, stop and locate come back as requests; fluidsynth is a device whose MIDI input is
-// an event bus, and a note sent to it through the bridge sounds in its channels; a client
+// an event bus, and a note sent to it through the bridge sounds in its channels; what a
+// device's MIDI output sends comes back on its bus, the MIDI channel as event channel; a client
 // that starts later is listed without moving the others, and so are a client and a port
 // that come while no device is open; the program's own clients (the engine's outputs) are
 // no device.
@@ -13,6 +14,7 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/engine/JackMidiPeer.h"
 #include "testsupport/engine/JackServer.h"
 #include "zspdll/JackClients.h"
 
@@ -339,6 +341,63 @@ TEST(ReWireJackBridgePeer, MidiToAnEventBusReachesTheDevicesMidiInput) {
         testsupport::waitUntil([&] { return (later = findDevice("jack_simple_client", *info)) >= 0; }, 10s, 50ms));
     EXPECT_GT(later, index);
     EXPECT_EQ(findDevice("fluidsynth", *info), index);
+    EXPECT_EQ(RWM2CloseDevice(handle), 1);
+    EXPECT_EQ(RWM2Close(), 1);
+}
+
+// A client with an audio output and MIDI ports is a device with one event bus: what its MIDI
+// output sends comes back from the next blocks as MIDI events of that bus, each message's
+// MIDI channel its event channel, at a frame inside the block; system messages stay out.
+TEST(ReWireJackBridgePeer, WhatTheDevicesMidiOutputSendsComesBackOnItsBus) {
+    testsupport::JackServer server;
+    ASSERT_TRUE(server.running()) << "jackd did not start";
+    testsupport::JackMidiPeer synth("tvxsynthbox", true);
+    ASSERT_TRUE(synth.ready());
+    auto info = std::make_unique<DeviceInfo>();
+    const int index = openBridgeAndFind("tvxsynthbox", *info);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(info->channelCount, 1);
+    int handle = 0;
+    ASSERT_EQ(RWM2OpenDevice(index, &handle), 1);
+    EventInfo events;
+    ASSERT_EQ(RWM2GetEventInfo(handle, &events), 1);
+    EXPECT_TRUE(testBit(events.buses, 0));
+    EXPECT_FALSE(testBit(events.buses, 1)) << "one MIDI input and one MIDI output share the first bus";
+    {
+        Driver driver(handle);
+        // The bridge connects the device's MIDI output on its thread; the peer holds what it
+        // sends until its output is connected.
+        const std::vector<std::vector<std::uint8_t>> sent {
+            { 0x93, 64, 90 }, { 0xF8 }, { 0xB5, 7, 100 }, { 0xC5, 12 }, { 0x83, 64, 40 }
+        };
+        for (const auto& message : sent) ASSERT_TRUE(synth.send(message));
+        driver.seen.clear();
+        std::vector<Event> back;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                driver.drive();
+                for (const Event& event : driver.seen)
+                    if (event.type == midiEvent) back.push_back(event);
+                driver.seen.clear();
+                return back.size() >= 4;
+            },
+            10s, 2ms));
+        struct Expected {
+            std::uint16_t channel, status, data1, data2;
+        };
+        const Expected expected[] { { 3, 0x90, 64, 90 }, { 5, 0xB0, 7, 100 }, { 5, 0xC0, 12, 0 }, { 3, 0x80, 64, 40 } };
+        ASSERT_EQ(back.size(), 4U) << "the clock is no event of a channel";
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(back[i].bus, 0);
+            EXPECT_EQ(back[i].channel, expected[i].channel);
+            EXPECT_EQ(back[i].status, expected[i].status);
+            EXPECT_EQ(back[i].data1, expected[i].data1);
+            EXPECT_EQ(back[i].data2, expected[i].data2);
+            EXPECT_GE(back[i].value, 0);
+            EXPECT_LT(back[i].value, blockFrames);
+        }
+    }
     EXPECT_EQ(RWM2CloseDevice(handle), 1);
     EXPECT_EQ(RWM2Close(), 1);
 }
