@@ -17,8 +17,9 @@ UTranslationRecord WaveBroadcastEngine::fieldLabels[6] { { "Author:" }, { "Descr
 
 namespace {
 
-// The time field's label on the date row.
-constexpr int timeLabelWidth { 40 };
+// The time field's width on the date row, its title after it: "hh:mm:ss" whole in the
+// program's font.
+constexpr int timeFieldWidth { 58 };
 
 }  // namespace
 
@@ -54,7 +55,7 @@ UView* WaveBroadcastEngine::createExtraOptionView() {
     addTextRow(view, top, dateField, dateFieldWidth, originationDate);
     const int timeLeft = labelWidth + dateFieldWidth + rowGap;
     auto* time = new UTextEdit(URect(timeLeft, top, extraViewWidth, top + fieldHeight), 0, originationTime.getChars(),
-                               getTranslatedString(&fieldLabels[timeField]), timeLabelWidth);
+                               getTranslatedString(&fieldLabels[timeField]), timeFieldWidth);
     time->retain();
     fields[timeField].reset(time);
     view->addSubview(time);

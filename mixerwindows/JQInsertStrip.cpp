@@ -27,7 +27,8 @@ JQInsertStrip::JQInsertStrip() : UImage(URect(0, 0, width, height), B::get(B::in
     bypass->setTooltip("Bypass Inserts");
     addSubview(bypass);
     for (int slot = 0; slot < slotCount; ++slot) {
-        const URect menu = insertRow(6, 48, 55, 62, slot);
+        // Wide enough for "No Effect" in the strip's font, over the strip's own bitmap.
+        const URect menu = insertRow(3, 48, 59, 62, slot);
         auto* type =
             new ZSPFXTypeMenu(menu, nullptr, B::get(B::insertStrip), UPoint(menu.left, menu.top), insertSlotKind, 0);
         auto* onSwitch = new USwitch(insertRow(5, 64, 25, 79, slot), nullptr, B::get(B::insertOn), USwitch::toggle);

@@ -22,8 +22,9 @@ TARVEX_DEFINE_CLASS(ZSPFXParam, UView, 0)
 
 namespace {
 
-const URect nameFrame(4, 8, 64, 20);
-const URect valueFrame(58, 3, 110, 15);
+// The name left of the value, the unit under it: none lies over another.
+const URect nameFrame(4, 8, 56, 20);
+const URect valueFrame(58, 1, 110, 13);
 const URect unitFrame(60, 13, 110, 24);
 const URect sliderFrame(114, 7, 281, 20);
 

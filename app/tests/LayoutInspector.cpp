@@ -6,6 +6,7 @@
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UFontMetrics.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/USchemeOrDefault.h"
@@ -214,8 +215,9 @@ bool LayoutInspector::valueRoom(const UView* view, std::string& text, int& neede
     CmText shown;
     if (const auto* display = dynamic_cast<const UTextDisplay*>(view)) {
         if (view->isKindOf("UOptionMenu") && (display->getDisplayFlags() & UOptionMenu::noText)) return false;
-        // An edit scrolls its text under the caret as the user types it.
-        if (view->isKindOf("UTextEdit")) return false;
+        // While the user types, an edit scrolls its text under the caret; at rest it shows
+        // its text from the start, as a display does.
+        if (const auto* edit = dynamic_cast<const UTextEdit*>(view); edit && edit->isEditing()) return false;
         display->getText(shown);
         if (!display->getSecondText().isEmpty() && !shown.isEmpty()) {
             shown.append(" ");
@@ -268,7 +270,7 @@ void LayoutInspector::inspectSubviews(const UView* view, std::vector<LayoutFault
             faults.push_back({ LayoutFault::clippedText, pathOf(sub) + " needs " + std::to_string(needed) +
                                                              " px high, has " + std::to_string(available) });
         std::string value;
-        if (frame.getWidth() > 0 && valueRoom(sub, value, needed, available) && needed > available)
+        if (frame.getWidth() > 0 && valueRoom(sub, value, needed, available) && needed > available && !isScrolled(sub))
             faults.push_back({ LayoutFault::clippedValue, pathOf(sub) + " shows \"" + value + "\" in " +
                                                               std::to_string(needed) + " px, has " +
                                                               std::to_string(available) });
@@ -301,6 +303,12 @@ bool LayoutInspector::isPlanned(const UView* a, const UView* b) const {
         return (first == overlap.first && second == overlap.second) ||
                (first == overlap.second && second == overlap.first);
     });
+}
+
+bool LayoutInspector::isScrolled(const UView* view) const {
+    const std::string name = nameOf(view);
+    return std::any_of(scrolled.begin(), scrolled.end(),
+                       [&](const ScrolledValue& field) { return name == field.view; });
 }
 
 // Reads the drawn pixels: the ground of a text's area is its most common colour, and the text

@@ -31,9 +31,17 @@ struct PlannedOverlap {
     const char* reason { nullptr };
 };
 
+// A field whose value is longer than any field could show and is read by scrolling it (or
+// copied whole from it), named as a planned overlap names a view, with why.
+struct ScrolledValue {
+    const char* view { nullptr };
+    const char* reason { nullptr };
+};
+
 class LayoutInspector {
 public:
-    explicit LayoutInspector(std::vector<PlannedOverlap> planned = {}) : planned(std::move(planned)) { }
+    explicit LayoutInspector(std::vector<PlannedOverlap> planned = {}, std::vector<ScrolledValue> scrolled = {})
+        : planned(std::move(planned)), scrolled(std::move(scrolled)) { }
 
     // Every fault of the window's views (the window's own client area is the outermost bound).
     std::vector<LayoutFault> inspect(UWindow* window) const;
@@ -59,8 +67,10 @@ private:
     void inspectOverlaps(const UView* view, std::vector<LayoutFault>& faults) const;
     void inspectContrast(UWindow* window, const UView* view, std::vector<LayoutFault>& faults) const;
     bool isPlanned(const UView* a, const UView* b) const;
+    bool isScrolled(const UView* view) const;
 
     std::vector<PlannedOverlap> planned;
+    std::vector<ScrolledValue> scrolled;
 };
 
 // "clipped text: ULabel Effect needs 38 px, has 30" lines, one a fault.

@@ -9,40 +9,70 @@
 #include "app/ProgramResources.h"
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/LayoutInspector.h"
+#include "audio/MAudioEvent.h"
+#include "audio/MAudioTrackEvent.h"
+#include "audio/MAudioTrackFolder.h"
+#include "audio/MCrossFade.h"
 #include "audio/PAudioClip.h"
+#include "audio/editors/PAudioFunctions.h"
+#include "audio/editors/fades/PAutoFadeEditor.h"
+#include "audio/editors/fades/PFadeEditor.h"
 #include "audioprocess/PAudioAnalyze.h"
 #include "audioprocess/PAudioProcessDialog.h"
 #include "audioprocess/PAudioWork.h"
+#include "collect/CmIterator.h"
+#include "collect/FDependencies.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
+#include "devices/PDeviceLink.h"
 #include "devices/PStudio.h"
 #include "devices/PStudioSetup.h"
 #include "devices/PStudioSetupDialog.h"
+#include "ds2416/DS2416Device.h"
+#include "ds2416/windows/DS2416ConsolePanels.h"
+#include "ds2416/windows/DS2416MixerChannelWindow.h"
+#include "engine/MContext.h"
+#include "engine/MListNode.h"
+#include "engine/MRoot.h"
 #include "exportengines/CoderEngine.h"
 #include "exportengines/POptionDialog.h"
 #include "graphed/GPreferenceEditor.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/USwitch.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
+#include "gui/controls/UTextEdit.h"
+#include "gui/controls/UValueBox.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UStringList.h"
 #include "gui/resources/UResLoader.h"
+#include "gui/values/UFloatValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
 #include "midi/PMidiSetup.h"
+#include "mixerwindows/JQInsertStrip.h"
 #include "mixerwindows/JQMixerWindow.h"
+#include "mixerwindows/ZSPFXEditorWindows.h"
+#include "mixerwindows/ZSPFXParamEditor.h"
+#include "mixerwindows/ZSPFXTypeMenu.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
 #include "project/PArrangement.h"
 #include "project/sheet/views/PTrackSheetWindow.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
+#include "sync/TMetronomeDialog.h"
 #include "sync/TSyncDialog.h"
+#include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "transport/TransportDevice.h"
+#include "zspinterfaces/AFxManager.h"
+#include "zspinterfaces/AMixerHostLink.h"
+#include "zspinterfaces/ANEffect.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPDeck.h"
 #include "zspmixer/ZSPExpertOptions.h"
@@ -71,9 +101,21 @@ const std::vector<peer::PlannedOverlap> plannedOverlaps {
     { "UScrollView", "USlider",
       "the track sheet's zoom and print scale sliders stand in the room its scroll view leaves at the ends of its "
       "horizontal bar" },
+    { "URowColumn", "DS2416MenuControl",
+      "the DS2416 channel window's channel selection stays in the window while its strips change, on the room the "
+      "first strip's panel leaves for it" },
+    { "UValueBox", "UValueBox",
+      "a DS2416 fader's volume box covers its pan box in the same place, as the console's one display shows either" },
     { "UKnob", "UKnob",
       "an equaliser band's gain and frequency are one concentric pair: the ring turns the gain, the cap the "
       "frequency" },
+};
+
+// Fields whose values are longer than a field can show, with why.
+const std::vector<peer::ScrolledValue> scrolledValues {
+    { "UTextEdit Key",
+      "the engine link's key is 64 hexadecimal digits, copied whole from its field to the other machines and "
+      "pasted into theirs" },
 };
 
 class WindowLayoutTest : public testing::Test {
@@ -94,6 +136,8 @@ protected:
     }
     void TearDown() override {
         program.reset();
+        // After the studio, whose card device talks to it while it goes.
+        DS2416Device::unloadCardLibrary();
         UResLoader::getDefault()->setModule(savedModule);
     }
 
@@ -221,7 +265,7 @@ protected:
     std::unique_ptr<peer::HeadlessProgram> program;
     FSharedHolder<PAudioClip> clip;
     std::filesystem::path shots { TARVEX_BINARY_DIR "/app/window-layouts" };
-    peer::LayoutInspector inspector { plannedOverlaps };
+    peer::LayoutInspector inspector { plannedOverlaps, scrolledValues };
     int windowsOpened { 0 };
     std::map<peer::LayoutFault::Kind, int> faultsByKind;
     std::string report;
@@ -264,6 +308,27 @@ TEST_F(WindowLayoutTest, SeesAValueWiderThanItsFieldAndATitleCutBelow) {
     EXPECT_NE(seen.find("clipped value: UTextDisplay shows \"system:playback_1\""), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped text: UCheckBox Output needs"), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 2u) << seen;
+    dialog->close();
+    pump();
+}
+
+// A number box and an edit field at rest show their values from the start: a user reads
+// "20.00" where the box holds 120.00.
+TEST_F(WindowLayoutTest, SeesANumberAndAnEditsTextWiderThanTheirFields) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    FSharedHolder<UFloatValue> tempo(new UFloatValue(20.0f, 300.0f));
+    tempo->setDecimals(2);
+    tempo->setFloat(120.0f);
+    dialog->addSubview(new UValueBox(URect(10, 10, 46, 30), UTextDisplay::framed, tempo.get(), nullptr, 0));
+    dialog->addSubview(new UTextEdit(URect(10, 50, 60, 70), UTextDisplay::framed, "Pre-CrossFade", nullptr));
+    dialog->addSubview(new UValueBox(URect(10, 90, 90, 110), UTextDisplay::framed, tempo.get(), nullptr, 0));
+    dialog->show();
+    pump();
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("clipped value: UValueBox shows \"120.00\""), std::string::npos) << seen;
+    EXPECT_NE(seen.find("clipped value: UTextEdit shows \"Pre-CrossFade\""), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 2u) << "the wide box holds its number: " << seen;
     dialog->close();
     pump();
 }
@@ -424,6 +489,163 @@ TEST_F(WindowLayoutTest, TheTrackSheetShowsWholeAndLaysItselfOutWhenMaximised) {
     inspectShown(sheet, "track sheet maximised");
     sheet->close();
     pump();
+    expectNoFaults();
+}
+
+TEST_F(WindowLayoutTest, MetronomeSetupShowsWhole) {
+    setUpStudio();
+    FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
+    inspectWindow(dialog.get(), "metronome setup");
+    expectNoFaults();
+}
+
+// An event's fade-in and fade-out editors, the crossfade editor of two events that overlap,
+// and the track's auto fades, as the event's and the track's menus open them.
+TEST_F(WindowLayoutTest, TheFadeCrossfadeAndAutoFadeEditorsShowWhole) {
+    PArrangement* project = (*program)->newProject(nullptr);
+    ASSERT_NE(project, nullptr);
+    MRoot* root = project->getRoot();
+    auto* track = new MAudioTrackFolder(root, PDeviceLink(), "Audio 01");
+    static_cast<MListNode*>(root->getNode())->insertEvent(track);
+    const double rate = root->getSampleRate();
+    MAudioEvent* events[2] {};
+    for (int i = 0; i < 2; ++i) {
+        events[i] = new MAudioEvent(toneClip());
+        events[i]->setStart(i * 0.75);
+        events[i]->setLength(rate);
+        events[i]->setDescription(i == 0 ? "Left" : "Right");
+        events[i]->setFadeInLength(0.1 * rate);
+        events[i]->setFadeOutLength(0.2 * rate);
+        static_cast<MListNode*>(track->getAudioTrackEvent()->getNode())->insertEvent(events[i]);
+    }
+    FSharedHolder<MContext> rootContext(new MContext(root));
+    FSharedHolder<MContext> folderContext(new MContext(rootContext.get(), track));
+    FSharedHolder<MContext> context(new MContext(folderContext.get(), track->getAudioTrackEvent()));
+    UDesktop* desktop = UDesktop::get();
+    const auto opened = [&](const std::vector<UWindow*>& before) {
+        std::vector<UWindow*> made;
+        for (UWindow* window : desktop->getAllWindows())
+            if (std::find(before.begin(), before.end(), window) == before.end()) made.push_back(window);
+        return made;
+    };
+    for (const auto& [kind, name] : { std::pair { PFadeEditor::fadeInKind, "fade in editor" },
+                                      std::pair { PFadeEditor::fadeOutKind, "fade out editor" } }) {
+        const std::vector<UWindow*> before = desktop->getAllWindows();
+        PAudioFunctions(nullptr, nullptr).openFadeEditorFor(events[0], context.get(), kind, nullptr, {});
+        pump();
+        const std::vector<UWindow*> made = opened(before);
+        ASSERT_EQ(made.size(), 1u) << name;
+        inspectShown(made.front(), name);
+        made.front()->close();
+        pump();
+    }
+    FSharedHolder<MCrossFade> crossFade(new MCrossFade(events[1]));
+    events[0]->setCrossFade(crossFade.get());
+    const std::vector<UWindow*> before = desktop->getAllWindows();
+    PAudioFunctions::openCrossFadeEditor(events[0], context.get(), nullptr);
+    pump();
+    const std::vector<UWindow*> made = opened(before);
+    ASSERT_EQ(made.size(), 1u) << "the crossfade editor";
+    inspectShown(made.front(), "crossfade editor");
+    made.front()->close();
+    pump();
+    FSharedHolder<PAutoFadeEditor> autoFades(new PAutoFadeEditor(track->getAudioTrackEvent()));
+    inspectWindow(autoFades.get(), "auto fades");
+    expectNoFaults();
+}
+
+// The simulated DS2416 card's channel window, as the Devices menu's panel opens it, on a
+// mono input channel and a stereo one.
+TEST_F(WindowLayoutTest, TheDS2416ChannelWindowShowsWhole) {
+    PStudio* studio = (*program)->getStudio();
+    FDefaultPool::getGlobal()->setInt(DS2416Device::defaultsSection, DS2416Device::simulatedBoardsKey, 1);
+    DS2416Device::startUp();
+    auto* device = dynamic_cast<DS2416Device*>(studio->findDeviceByName(DS2416Device::deviceName));
+    ASSERT_NE(device, nullptr);
+    if (device->getNumChannels() == 0) device->activate();
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
+    for (const auto& [id, name] : { std::pair { 0, "DS2416 channel window" },
+                                    std::pair { DS2416Device::firstStereoId, "DS2416 channel window stereo" } }) {
+        device->selectChannel(device->getChannelById(id));
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        UWindow* window = DS2416MixerChannelWindow::getOpen();
+        if (!window) window = studio->togglePanelByName(DS2416ConsolePanels::channelMixerName);
+        ASSERT_NE(window, nullptr);
+        pump();
+        inspectShown(window, name);
+    }
+    DS2416ConsolePanels::closeAll();
+    pump();
+    expectNoFaults();
+}
+
+// The plug-in fixture in the program's plug-in folder of the test, found by a manager of
+// its own; the program's manager again when it goes.
+class FixturePlugins {
+public:
+    explicit FixturePlugins(const std::string& home)
+        : dataHome("XDG_DATA_HOME", home.c_str()), lv2Path("LV2_PATH", "") {
+        const std::string plugins = home + "/Velmorant/Tarvex/" + AFxManager::pluginFolderName;
+        std::filesystem::create_directories(plugins);
+        std::filesystem::copy_file(ZSP_GAIN_FIXTURE, plugins + "/Gain.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        deleteEffectManager();
+        AMixerHostLink::startUp();
+        ZSPFXEditorWindows::startUp();
+    }
+    ~FixturePlugins() {
+        AMixerHostLink::shutDown();
+        deleteEffectManager();
+    }
+    FixturePlugins(const FixturePlugins&) = delete;
+    FixturePlugins& operator=(const FixturePlugins&) = delete;
+
+private:
+    testsupport::EnvironmentScope dataHome;
+    testsupport::EnvironmentScope lv2Path;
+};
+
+// A channel's settings window with a plug-in chosen in its first insert slot, the others
+// reading "No Effect", and the plug-in's generic editor its EDIT switch opens.
+TEST_F(WindowLayoutTest, AChannelsInsertSlotsAndAPluginsGenericEditorShowWhole) {
+    ZSPMixerDevice* mixer = mixerWithChannels(1);
+    ASSERT_NE(mixer, nullptr);
+    {
+        FixturePlugins plugins(folder.file("data"));
+        AFxManager* manager = AFxManager::global();
+        ASSERT_NE(manager, nullptr);
+        const int gain = manager->findPluginInfoByName("Gain", 0);
+        ASSERT_GE(gain, 0) << "the fixture is found";
+        auto* settings = dynamic_cast<UWindow*>(mixer->channelAt(0)->openWindow(0));
+        ASSERT_NE(settings, nullptr);
+        settings->show();
+        pump();
+        JQInsertStrip* inserts = nullptr;
+        const std::unique_ptr<CmIterator> walk = settings->createSubviewIterator();
+        while (walk && !walk->isDone() && !inserts) inserts = dynamic_cast<JQInsertStrip*>(walk->next());
+        ASSERT_NE(inserts, nullptr);
+        // As the slot's menu gives the plug-in: its index + 1.
+        UValue* slot = inserts->getPluginMenu(0)->getValueObject();
+        if (slot->getMax() < gain + 1) slot->setMax(gain + 1);
+        slot->userSetValue(gain + 1);
+        pump();
+        ASSERT_NE(manager->getInsertEffect(0, 0), nullptr) << "the plug-in is loaded in the slot";
+        inspectShown(settings, "channel settings with a plug-in");
+        UDesktop* desktop = UDesktop::get();
+        inserts->getEditorButton(0)->getValueObject()->userSetValue(1);
+        pump();
+        ZSPFXParamEditor* editor = nullptr;
+        for (UWindow* window : desktop->getAllWindows())
+            if (auto* found = dynamic_cast<ZSPFXParamEditor*>(window)) editor = found;
+        ASSERT_NE(editor, nullptr) << "EDIT opens the generic editor";
+        inspectShown(editor, "generic plug-in editor");
+        editor->close();
+        pump();
+        slot->userSetValue(0);
+        settings->close();
+        pump();
+    }
     expectNoFaults();
 }
 

@@ -79,7 +79,7 @@ URect timeRect(int left, int top, int w) {
 
 // Fields wide enough for their numbers ("1000.00", "120.00", "-5") with the box's arrows.
 constexpr int timeFactorField { 70 };
-constexpr int timeTempoField { 56 };
+constexpr int timeTempoField { 62 };
 constexpr int timeAccuracyField { 40 };
 // Room a title keeps after its text.
 constexpr int timeTitleRoom { 6 };

@@ -22,7 +22,8 @@ struct DS2416BigFaderTag {
     static constexpr int delayEnable { 15 };
 };
 
-constexpr int ds2416BigFaderLowerTop { 207 };
+// The lower strip ends at the big fader strip's foot.
+constexpr int ds2416BigFaderLowerTop { 203 };
 
 bool ds2416IsStereoChannel(const DS2416BaseChannel* channel) {
     return channel && (channel->getChannelId() == 48 || channel->getChannelId() == 49);

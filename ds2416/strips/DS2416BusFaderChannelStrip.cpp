@@ -18,5 +18,6 @@ DS2416BusFaderChannelStrip::DS2416BusFaderChannelStrip(DS2416BaseChannel* channe
     strip::addAt(this, new DS2416BusAssignView(channel), 51, 2);
     const int w = getWidth();
     const int h = getHeight();
-    strip::addNameEdit(this, channel, URect(4, h - 14, w - 4, h - 2), strip::white);
+    // At the strip's foot under the fader and bus sections, dark on the strip's grey.
+    strip::addNameEdit(this, channel, URect(4, h - 12, w - 4, h), strip::black);
 }

@@ -81,7 +81,8 @@ DS2416DynamicsChannelStrip::DS2416DynamicsChannelStrip(DS2416BaseChannel* channe
     strip::addSwitch(this, URect(14, 20, 38, 38), strip::parameter(channel, T::enable), B::wideButton);
     if (channel && channel->getChannelId() <= lastLinkableId) {
         strip::addSwitch(this, URect(58, 20, 82, 38), linkValue, B::wideButton);
-        strip::addLabel(this, URect(58, 40, 82, 48), "LINK", strip::white);
+        // Dark on the strip's grey, where white would not read.
+        strip::addLabel(this, URect(58, 40, 82, 48), "LINK", strip::black);
         ds2416DynamicsAdd(this, ds2416DynamicsMenu(URect(10, 51, 89, 66), strip::parameter(channel, T::keyIn)));
     }
     ds2416DynamicsAdd(this, ds2416DynamicsMenu(URect(10, 85, 89, 100), typeValue));
@@ -123,7 +124,8 @@ void DS2416DynamicsChannelStrip::layOut(int type) {
         if (layout[slot] == dynNone) continue;
         DS2416DynamicsParamView* view = parameters[layout[slot]].get();
         const int top = ds2416DynamicsSlotTops[slot];
-        view->setFrame(URect(8, top, 91, top + 33), false);
+        // To the panel's right edge: the longest title, "Threshold", whole beside its knob.
+        view->setFrame(URect(8, top, 96, top + 33), false);
         view->retain();
         addSubview(view);
     }

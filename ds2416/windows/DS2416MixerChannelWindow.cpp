@@ -14,6 +14,7 @@
 #include "gui/values/UStringListValue.h"
 #include "gui/views/URowColumn.h"
 
+#include <algorithm>
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(DS2416MixerChannelWindow, GEditor, 0)
@@ -45,8 +46,12 @@ DS2416MixerChannelWindow::DS2416MixerChannelWindow(DS2416ChannelWindowSetup* set
     : GEditor(setup->getFrame(), windowStyle), setup(setup), device(device), channels(channels) {
     ds2416OpenChannelWindow = this;
     setTitle(title);
-    if (auto* automation = static_cast<UView*>(device->openWindow(DS2416Device::channelFileMenuKind)))
+    if (auto* automation = static_cast<UView*>(device->openWindow(DS2416Device::channelFileMenuKind))) {
+        // Its panel is drawn for the taller consoles; here it ends with the window's row, below its
+        // last control.
+        automation->setFrame(URect(0, 0, automation->getWidth(), std::min(automation->getHeight(), rowHeight)), false);
         addSubview(automation);
+    }
     const int left = getSectionsLeft();
     row = new URowColumn(URect(left, 0, left, rowHeight), nullptr, URowColumn::layoutRow);
     selected = device->getParameter(DS2416Device::selectedChannelTag);

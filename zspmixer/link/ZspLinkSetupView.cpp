@@ -41,7 +41,6 @@ constexpr int linkLampSize { 18 };
 constexpr std::uint16_t linkMenuFlags { 1025 };
 constexpr std::uint16_t linkValueBoxFlags { 1537 };
 constexpr int linkTitleIndent { 120 };
-constexpr int linkKeyTitleIndent { 40 };
 constexpr int linkReceiveColour { 13 };
 constexpr int linkSendColour { 15 };
 constexpr int linkOffColour { 4 };
@@ -210,8 +209,10 @@ void ZspLinkSetupView::buildNetworkGroup(UFrame* group) {
     group->addSubview(networkMenu);
     fillNetworkMenu();
     networkMenu->setClient(this, networkTag);
+    // As wide as the menu above it, from the key's start: the user copies it whole from the field.
     keyEdit = new UTextEdit(linkRow(1, linkMargin, width), 0, ZspLink::getCableKeyText().c_str(), translated(keyText),
-                            linkKeyTitleIndent);
+                            linkTitleIndent);
+    keyEdit->setDisplayOption(UTextDisplay::alignLeft);
     keyEdit->setClient(this, keyTag);
     group->addSubview(keyEdit);
 }

@@ -74,7 +74,8 @@ PAutoFadeEditor::PAutoFadeEditor(CmObject* edited) : UModalDialog(URect(0, 0, 10
             new UCheckBox(URect(left, top, left + 140, top + 20), nullptr, getTranslatedString(&afeUseProject));
         useProjectSwitch->setValue(useProject ? 1 : 0);
         useProjectSwitch->setClient(this, useProjectTag);
-        addSubview(useProjectSwitch);
+        // In the view's column, under its controls: the view's frame reaches around them.
+        view->addSubview(useProjectSwitch);
     }
     addButtons();
 }
@@ -89,14 +90,14 @@ void PAutoFadeEditor::addButtons() {
     const int width = 140;
     int top = view->getColumnBottom() + (track ? 20 + b : 0);
     if (UOnlineHelp::isAvailable()) {
-        addSubview(new UHelpButton(URect(left, top, left + width, top + h), 0, nullptr, helpTopic));
+        view->addSubview(new UHelpButton(URect(left, top, left + width, top + h), 0, nullptr, helpTopic));
         top += h + b;
     }
     for (auto [record, tag] : { std::pair { &afeOk, okTag }, std::pair { &afeCancel, cancelTag } }) {
         auto* button =
             new UTextButton(URect(left, top, left + width, top + h), 0, nullptr, getTranslatedString(record));
         button->setClient(this, tag);
-        addSubview(button);
+        view->addSubview(button);
         if (tag == okTag) setDefaultButton(button);
         top += h + b;
     }

@@ -176,7 +176,9 @@ void PCrossFadeEditView::build(PAudioClip* leftClip, PAudioClip* rightClip) {
                 if (previewPlayer) previewPlayer->addDependent(this);
             }
     }
-    setFrame(URect(0, 0, compact ? left + width + b : viewWidth, top + b), false);
+    // The compact form is as wide as its curves, or as its row of switches where that is wider.
+    const int compactWidth = std::max(left + width, equalPowerSwitch->getFrame().right) + b;
+    setFrame(URect(0, 0, compact ? compactWidth : viewWidth, top + b), false);
     if (dynamic_cast<MEqualPowerInterpolator*>(pair->getLeftCurve())) {
         setSwitchQuietly(equalPowerSwitch, true);
         applyEqualPowerControls(true);
