@@ -11,6 +11,7 @@
 #include "collect/FFileType.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
+#include "collect/UProgressTarget.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "gui/application/UController.h"
@@ -131,6 +132,19 @@ public:
 
 private:
     bool shown { false };
+};
+
+// The bytes a reader has come to, passed on to the progress dialog.
+class ReadProgress : public UProgressTarget {
+public:
+    explicit ReadProgress(const ProgressScope& scope) : scope(scope) { }
+    void setValue(int position) override {
+        UProgressTarget::setValue(position);
+        scope.at(position);
+    }
+
+private:
+    const ProgressScope& scope;
 };
 
 }  // namespace
@@ -480,8 +494,10 @@ bool PApplication::openLibrary(FNPath* path) {
 PPool* PApplication::readLibraryFile(FNPath* path) {
     std::error_code error;
     const auto size = static_cast<long long>(std::filesystem::file_size(path->fullPath().getChars(), error));
-    const ProgressScope progress(!error && size > libraryProgressAbove, path->getNameText().getChars(), size);
-    PPool* pool = PPool::readPoolFile(path);
+    const bool shown = !error && size > libraryProgressAbove;
+    const ProgressScope progress(shown, path->getNameText().getChars(), size);
+    ReadProgress reader(progress);
+    PPool* pool = PPool::readPoolFile(path, shown ? &reader : nullptr);
     progress.at(size);
     return pool;
 }

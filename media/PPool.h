@@ -33,6 +33,7 @@ class PMediaDescriptor;
 class PPoolFileProgress;
 class PPoolOwner;
 class PPoolWindow;
+class UProgressTarget;
 struct UTranslationRecord;
 
 class PPool : public MProjectPool {
@@ -302,8 +303,9 @@ class PPool : public MProjectPool {
     bool deletePoolCache(const FNPath* path, const FFileType& cacheType) const;
     // The container with the pool as "Pool1", written by replacement.
     bool writePoolFile(FNPath* path);
-    // The pool stored as "Pool1" in a pool file (a new reference), or null.
-    static PPool* readPoolFile(FNPath* path);
+    // The pool stored as "Pool1" in a pool file (a new reference), or null. The progress, when
+    // given, is told the file position as the pool's bytes are read.
+    static PPool* readPoolFile(FNPath* path, UProgressTarget* progress = nullptr);
     bool savePool();
     bool exportPool();
     bool importPool();

@@ -12,6 +12,7 @@
 #include "graphed/GTreeIterator.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPoolInteraction.h"
+#include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -221,7 +222,7 @@ bool PPool::writePoolFile(FNPath* path) {
     return files->commitReplacement(stream, path);
 }
 
-PPool* PPool::readPoolFile(FNPath* path) {
+PPool* PPool::readPoolFile(FNPath* path, UProgressTarget* progress) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (files == nullptr || path == nullptr) return nullptr;
     FFileStream* stream = files->openFile(path, FFileStream::readAccess | FFileStream::shareRead);
@@ -229,8 +230,13 @@ PPool* PPool::readPoolFile(FNPath* path) {
     stream->swap = 1;
     PPool* pool = nullptr;
     {
-        FRiffArchive container(stream);
-        if (container.read(FRiffArchive::projectFormType) && container.indexOf(entryName) >= 0 &&
+        FSharedHolder<FBufferedStream> buffered(new FBufferedStream(stream, FBufferedStream::readBlockSize, false));
+        FStream* source = buffered->isValid() ? static_cast<FStream*>(buffered.get()) : stream;
+        FRiffArchive container(source);
+        const bool read = container.read(FRiffArchive::projectFormType);
+        // Told only from here: reading the chunk list seeks to the file's end and back.
+        if (progress && source == buffered.get()) buffered->setProgress(progress);
+        if (read && container.indexOf(entryName) >= 0 &&
             std::string_view(container.getClassNameAt(container.indexOf(entryName))) == "PPool") {
             CmObject* loaded = container.loadObject(entryName);
             pool = dynamic_cast<PPool*>(loaded);

@@ -82,7 +82,9 @@ bool PPool::renameMediaFile(PMediaDescriptor* descriptor, const char* newName, b
     auto* oldPath = dynamic_cast<FNPath*>(descriptor->getFile(0));
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (!files) return false;
-    if (!oldPath || !files->exists(oldPath)) {
+    // A bare name (a file a copied project left to its original) is missing wherever the
+    // program runs: it never names a file of the working folder.
+    if (!oldPath || !oldPath->isAbsolute() || !files->exists(oldPath)) {
         if (askIfInteractive(interactive, fileMissingText, "Find", "Cancel") != 1) return false;
         return checkFiles(true, false);
     }

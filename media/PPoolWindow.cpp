@@ -167,6 +167,7 @@ void PPoolWindow::updateTitle() {
     CmText title;
     titleFor(pool, title);
     setTitle(title.getChars());
+    if (getMenuBar() && isLibrary() != barForLibrary) buildMenuBar();
 }
 
 std::vector<PPoolWindow::MenuLine> PPoolWindow::menuLines(bool library) {
@@ -185,7 +186,8 @@ void PPoolWindow::buildMenuBar() {
     UMenu* file = new UMenu("File");
     UMenu* edit = new UMenu("Edit");
     UMenu* insert = new UMenu("Insert into Project");
-    for (const MenuLine& line : menuLines(isLibrary())) {
+    barForLibrary = isLibrary();
+    for (const MenuLine& line : menuLines(barForLibrary)) {
         UMenu* menu =
             std::strcmp(line.menu, "File") == 0 ? file : (std::strcmp(line.menu, "Edit") == 0 ? edit : insert);
         if (menu == insert && insert->getItemCount() == 0) edit->appendSubMenu(insert);

@@ -46,6 +46,8 @@ class PPoolWindow : public GEditor {
     // The menu lines a pool of this kind shows.
     static std::vector<MenuLine> menuLines(bool library);
 
+    // The title, and an own menu bar of the other kind once the kind changed: a new library
+    // saved to its first file is a library from then on.
     void updateTitle();
     // The project's document changes its title when it is saved under another name.
     void update(CmObject* sender, FChangeMessage message) override;
@@ -75,4 +77,6 @@ private:
     // Nobody else holds a pool without a project: its window keeps it while open.
     FSharedHolder<PPool> standalonePool;
     PPoolView* poolView { nullptr };
+    // The kind the own menu bar was built for.
+    bool barForLibrary { false };
 };

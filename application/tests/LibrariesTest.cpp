@@ -16,6 +16,9 @@
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
 #include "gui/controls/UTextButton.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
 #include "media/PMediaDescriptor.h"
@@ -35,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,14 +65,20 @@ public:
         return true;
     }
     bool askName(const char*, const char*, CmText&) override { return false; }
-    void beginProgress(const char*, const char*, long long) override { }
-    void setProgress(long long) override { }
+    void beginProgress(const char* title, const char*, long long range) override {
+        progressTitles.emplace_back(title);
+        progressRange = range;
+    }
+    void setProgress(long long position) override { positions.push_back(position); }
     void endProgress() override { }
 
     std::vector<std::string> alerts;
     std::vector<std::string> titles;
     std::string folder;
     std::string openFile;
+    std::vector<std::string> progressTitles;
+    long long progressRange { 0 };
+    std::vector<long long> positions;
 };
 
 class LibrariesTest : public testing::Test {
@@ -77,7 +87,7 @@ protected:
         savedRegistry =
             RegistryStore::install(std::make_unique<RegistryStore>(std::make_unique<RegistryMemoryBackend>()));
         system = std::make_unique<win::WindowSystem>(std::make_unique<win::HeadlessBackend>());
-        application = new PApplication(0, "test");
+        application = new PApplication(noMdi, "test");
         application->getController()->setApplication(application);
         previousUser = PProjectInteraction::install(&user);
         previousImportMode = PPool::getImportMode();
@@ -139,6 +149,8 @@ protected:
         return folder.file("Drums/Drums.tpl");
     }
 
+    // Inside the application's frame unless a test says otherwise.
+    int noMdi { 0 };
     testsupport::TemporaryFolder folder;
     std::unique_ptr<RegistryStore> savedRegistry;
     std::unique_ptr<win::WindowSystem> system;
@@ -224,6 +236,43 @@ TEST_F(LibrariesTest, APoolFileOpenedAsADocumentOpensAsALibrary) {
     EXPECT_TRUE(user.alerts.empty());
 }
 
+TEST_F(LibrariesTest, OpeningALargeLibraryShowsTheBytesReadAsTheyAreRead) {
+    submit("File", "New Library");
+    ASSERT_EQ(poolWindows().size(), 1U);
+    PPool* made = poolWindows()[0]->getPool();
+    // Enough media for a file above the size that earns a progress dialog.
+    std::filesystem::create_directories(folder.file("Drums/Hits"));
+    for (int index = 0; index < 1500; ++index) {
+        const std::string file = folder.file("Drums/Hits/hit-number-" + std::to_string(index) + ".raw");
+        testsupport::writeFile(file, "data");
+        FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
+        ASSERT_NE(made->addMediaDescriptor(new PMediaDescriptor(path.get()), nullptr), nullptr);
+    }
+    pool.files = { folder.file("Drums/Drums.tpl") };
+    submit("File", "Save Pool");
+    poolWindows()[0]->close();
+    const auto size = static_cast<long long>(std::filesystem::file_size(folder.file("Drums/Drums.tpl")));
+    ASSERT_GT(size, PApplication::libraryProgressAbove);
+
+    user.openFile = folder.file("Drums/Drums.tpl");
+    submit("File", "Open Library");
+    ASSERT_EQ(poolWindows().size(), 1U);
+    EXPECT_EQ(poolWindows()[0]->getPool()->countMedia(), 1500);
+    EXPECT_EQ(user.progressTitles, std::vector<std::string> { "Reading Project File..." });
+    EXPECT_EQ(user.progressRange, size);
+    ASSERT_FALSE(user.positions.empty());
+    EXPECT_EQ(user.positions.back(), size);
+    EXPECT_TRUE(std::is_sorted(user.positions.begin(), user.positions.end())) << "it never runs back";
+    const long long quarter = size / 4;
+    const auto within = [&](long long from, long long to) {
+        return std::any_of(user.positions.begin(), user.positions.end(),
+                           [&](long long at) { return at > from && at < to; });
+    };
+    EXPECT_TRUE(within(0, quarter)) << "the first bytes read";
+    EXPECT_TRUE(within(quarter, 3 * quarter)) << "the middle of the file";
+    EXPECT_TRUE(within(3 * quarter, size)) << "the last bytes before the end";
+}
+
 TEST_F(LibrariesTest, AFileWithoutAPoolIsRefusedWithTheAlert) {
     testsupport::writeFile(folder.file("Broken.tpl"), "not a chunk container");
     user.openFile = folder.file("Broken.tpl");
@@ -238,6 +287,48 @@ TEST_F(LibrariesTest, AFileWithoutAPoolIsRefusedWithTheAlert) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top-level windows mode: each window carries its own menu bar.
+class LibrariesWithoutFrameTest : public LibrariesTest {
+protected:
+    LibrariesWithoutFrameTest() { noMdi = 1; }
+    // The titles of the items of the window's File menu.
+    static std::vector<std::string> fileItems(PPoolWindow* window) {
+        std::vector<std::string> titles;
+        UMenuBar* bar = window->getMenuBar();
+        UMenu* file = bar ? bar->getMenuAt(0) : nullptr;
+        for (int index = 0; file && index < file->getItemCount(); ++index)
+            titles.emplace_back(file->getItemAt(index)->getText().getChars());
+        return titles;
+    }
+    static bool has(const std::vector<std::string>& titles, const char* title) {
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    }
+};
+
+}  // namespace
+
+TEST_F(LibrariesWithoutFrameTest, ANewLibrarysWindowTakesTheLibrarysMenusOnceSaved) {
+    submit("File", "New Library");
+    ASSERT_EQ(poolWindows().size(), 1U);
+    PPoolWindow* window = poolWindows()[0];
+    const std::vector<std::string> before = fileItems(window);
+    EXPECT_TRUE(has(before, "Export Pool...")) << "not yet saved, a project pool's menus";
+    EXPECT_TRUE(has(before, "Set Pool Record Folder"));
+    EXPECT_FALSE(has(before, "Save Pool..."));
+
+    pool.files = { folder.file("Drums/Drums.tpl") };
+    submit("File", "Save Pool");
+    ASSERT_TRUE(std::filesystem::exists(folder.file("Drums/Drums.tpl")));
+    EXPECT_STREQ(window->getTitle().getChars(), "Library - Drums");
+    const std::vector<std::string> after = fileItems(window);
+    EXPECT_TRUE(has(after, "Save Pool...")) << "a library's menus";
+    EXPECT_FALSE(has(after, "Export Pool..."));
+    EXPECT_FALSE(has(after, "Set Pool Record Folder"));
+    window->close();
+}
 
 namespace {
 

@@ -1,7 +1,10 @@
 // A medium dragged from a library's pool window onto a project's pool window: the project
 // takes a descriptor of its own, over the library's file or a copy of it as the import
-// mode says, and what is done to one pool's descriptor leaves the other's as it was.
+// mode says, numbered among the project's versions of that file, and what is done to one
+// pool's descriptor leaves the other's as it was; a dragged folder comes as a folder of
+// the project's tree holding descriptors of its own.
 
+#include "collect/CmText.h"
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
@@ -65,10 +68,12 @@ protected:
         WindowTest::TearDown();
     }
     // The library's clip dragged as its viewer drags it and dropped on the project's Audio folder.
-    int dragLoopToAudio() {
+    int dragLoopToAudio() { return dragToAudio(library->getTree()->findEntryForObject(loop)); }
+    // The library's entry dragged so and dropped on the project's Audio folder.
+    int dragToAudio(GTreeEntry* dragged) {
         GTreeViewer* from = libraryView->getTreeViewer();
         from->getTreeSelection()->removeAll();
-        from->getTreeSelection()->add(library->getTree()->findEntryForObject(loop));
+        from->getTreeSelection()->add(dragged);
         FSharedHolder<UDragPack> pack(new UDragPack(from->getSelection(), from, 0));
         GTreeViewer* to = projectView->getTreeViewer();
         for (int row = 0; row < 6; ++row) {
@@ -148,4 +153,50 @@ TEST_F(PoolDropPeerTest, RenamingTheCopyInTheProjectLeavesTheLibrarysMedium) {
     EXPECT_TRUE(std::filesystem::exists(libraryFile));
     ASSERT_TRUE(library->renameMediaFile(loop, "verse", false));
     EXPECT_EQ(std::string(dropped->getNameText().getChars()), "chorus");
+}
+
+TEST_F(PoolDropPeerTest, AFileTheProjectHoldsAlreadyComesAsAVersionOfItsOwn) {
+    PPool::setImportMode(PPool::doNothingMode);
+    FSharedHolder<FNPath> file(new FNPath(libraryFile.c_str(), FNPath::fileKind));
+    auto* held = new PAudioClip(file.get());
+    pool->assignVersion(held);
+    ASSERT_NE(pool->addMediaDescriptor(held, nullptr), nullptr);
+    // "New" at the question about the medium the project holds already.
+    user.buttons = { 1 };
+    ASSERT_EQ(dragLoopToAudio(), GViewer::dropDuplicated);
+    ASSERT_EQ(user.texts.size(), 1U);
+    ASSERT_EQ(pool->countMedia(), 2);
+    PMediaDescriptor* dropped = pool->getMedia(0) == held ? pool->getMedia(1) : pool->getMedia(0);
+    EXPECT_NE(dropped, loop);
+    EXPECT_EQ(dropped->getPool(), pool);
+    EXPECT_EQ(dropped->getVersion(), 1) << "the project's second version of the file";
+    EXPECT_EQ(std::string(dropped->getNameText().getChars()), "loop (2)");
+    EXPECT_EQ(loop->getVersion(), 0) << "the library numbers its own";
+    EXPECT_EQ(std::string(loop->getNameText().getChars()), "loop");
+}
+
+TEST_F(PoolDropPeerTest, AFolderComesOverWithDescriptorsOfItsOwn) {
+    PPool::setImportMode(PPool::doNothingMode);
+    GTreeEntry* loops = library->getTree()->addFolder(library->getAudioFolder(), "Loops");
+    const std::string fillFile = folder.file("library/fill.wav");
+    testsupport::runCommand("sox -n -r 44100 -b 16 -c 1 '" + fillFile + "' synth 0.5 sine 880 2>&1");
+    FSharedHolder<FNPath> file(new FNPath(fillFile.c_str(), FNPath::fileKind));
+    auto* fill = new PAudioClip(file.get());
+    library->assignVersion(fill);
+    ASSERT_NE(library->addMediaDescriptor(fill, loops), nullptr);
+    ASSERT_EQ(dragToAudio(loops), GViewer::dropDuplicated);
+    PMediaDescriptor* dropped = droppedMedium();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_NE(dropped, fill) << "not the library's descriptor";
+    EXPECT_EQ(dropped->getPool(), pool);
+    EXPECT_EQ(mediatest::fullPathOf(dropped), fillFile);
+    GTreeEntry* copied = pool->getFolderOf(dropped);
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied, loops) << "a folder of the project's own tree";
+    CmText title;
+    pool->getTree()->getTitle(copied, title);
+    EXPECT_EQ(title, "Loops");
+    EXPECT_EQ(copied->getParent(), pool->getAudioFolder());
+    EXPECT_EQ(library->getFolderOf(fill), loops) << "the library keeps its folder";
+    EXPECT_EQ(fill->getPool(), library.get());
 }

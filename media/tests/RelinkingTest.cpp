@@ -174,6 +174,26 @@ TEST_F(RelinkingTest, EmptyTrashWithEraseInACopyLeavesTheOriginalsFile) {
     EXPECT_TRUE(std::filesystem::exists(root.file("proj/Audio/Take.wav")));
 }
 
+TEST_F(RelinkingTest, TheBareNameOfAFileLeftInTheOriginalNeverReachesTheWorkingFolder) {
+    std::unique_ptr<PPool> pool = savedProject();
+    PMediaDescriptor* take = addClip(pool.get(), make("proj/Audio/Take.wav"));
+    take->setMediaFlag(PMediaDescriptor::recordedFlag, true);
+    runCommand("cp -a " + root.file("proj") + " " + root.file("copy") + " && rm " + root.file("copy/Audio/Take.wav"));
+    user.buttons = { 1 };
+    ASSERT_TRUE(pool->connectMedia(file(root.file("copy/Song.tpl")).get(), true));
+    ASSERT_EQ(fileOf(take), "Take.wav");
+    // The program started in the original's Audio folder: the bare name would find its file there.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(root.file("proj/Audio"));
+    EXPECT_FALSE(take->updateMediaStatus()) << "missing, though the working folder holds a file of that name";
+    EXPECT_FALSE(pool->renameMediaFile(take, "Renamed", false));
+    EXPECT_TRUE(pool->moveToTrash(take));
+    pool->emptyTrash(nullptr, true);
+    std::filesystem::current_path(started);
+    EXPECT_TRUE(std::filesystem::exists(root.file("proj/Audio/Take.wav")));
+    EXPECT_FALSE(std::filesystem::exists(root.file("proj/Audio/Renamed.wav")));
+}
+
 TEST_F(RelinkingTest, SameFolderAsksNothing) {
     std::unique_ptr<PPool> pool = savedProject();
     ASSERT_TRUE(pool->connectMedia(file(root.file("proj/Song.tpl")).get(), false));
