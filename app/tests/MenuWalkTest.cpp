@@ -23,6 +23,7 @@
 #include "graphed/GAction.h"
 #include "graphed/GCommand.h"
 #include "graphed/GTree.h"
+#include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
 #include "gui/application/UController.h"
