@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,14 @@ protected:
     // The record switch of the first track's header, relative to the caption's top-left.
     static constexpr int recordSwitchX { 114 };
     static constexpr int recordSwitchY { 124 };
+    // Inside the record files dialog, from its top-left: the list's first row, the name field
+    // and OK.
+    static constexpr int firstRowX { 40 };
+    static constexpr int firstRowY { 31 };
+    static constexpr int nameFieldX { 125 };
+    static constexpr int nameFieldY { 267 };
+    static constexpr int okX { 117 };
+    static constexpr int okY { 301 };
     // A click every quarter second.
     static constexpr int beatsPerMinute { 240 };
     // The take starts and ends when the program carries the keys out, after they went.
@@ -63,6 +72,31 @@ protected:
     // A colour, not a grey: its strongest and weakest primaries this far apart.
     static constexpr std::uint32_t colourfulness { 0x40 };
 
+    static constexpr const char* takeName { "Click" };
+
+    // Devices > Setup Record Files...: the first row chosen, the field below the list given the
+    // new name, and OK.
+    bool nameFirstRecordFile(const std::string& newName) {
+        if (!choose({ "Devices", "Setup Record Files..." })) return false;
+        if (!peer::waitUntil([] { return windowShows("^Setup Record Files$"); })) return false;
+        runCommand("sleep 1");
+        int dialogLeft = 0;
+        int dialogTop = 0;
+        std::istringstream geometry(
+            runCommand("xdotool search --name '^Setup Record Files$' getwindowgeometry --shell 2>/dev/null"));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) dialogLeft = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) dialogTop = std::stoi(line.substr(2));
+        }
+        peer::click(dialogLeft + firstRowX, dialogTop + firstRowY);
+        runCommand("sleep 0.5");
+        keep("audio-road-record-files.png");
+        peer::click(dialogLeft + nameFieldX, dialogTop + nameFieldY);
+        runCommand("sleep 0.5; xdotool type '" + newName + "'; xdotool key Return; sleep 0.5");
+        keep("audio-road-record-files-named.png");
+        peer::click(dialogLeft + okX, dialogTop + okY);
+        return peer::waitUntil([] { return !windowShows("^Setup Record Files$"); });
+    }
     // Where the clicks begin: samples above half the click's level after a quiet stretch.
     static std::vector<long> clicksIn(const std::vector<double>& samples) {
         std::vector<long> onsets;
@@ -349,6 +383,14 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
         << "the record switch lights";
     keep("audio-road-armed.png");
     ASSERT_EQ(testsupport::namesIn(audioFolder).size(), 1u) << "the armed track's record file";
+    const std::string armed = testsupport::namesIn(audioFolder).front();
+    EXPECT_EQ(armed.rfind("Audio 01_00.", 0), 0u) << "named after the track: " << armed;
+    ASSERT_TRUE(nameFirstRecordFile(takeName)) << contentsOf(errors);
+    // The empty file of the old name gives way to one of the new.
+    ASSERT_TRUE(peer::waitUntil([&] {
+        const std::vector<std::string> names = testsupport::namesIn(audioFolder);
+        return names.size() == 1 && names.front().rfind(std::string(takeName) + "_00.", 0) == 0;
+    })) << "the armed track's file named anew";
     const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();
 
     // The take's length is measured on the server's clock: on a loaded machine it runs
