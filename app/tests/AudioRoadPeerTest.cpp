@@ -5,9 +5,10 @@
 // event on that track at the cursor, as long on the screen as the file at the lane's zoom
 // (the ruler's 5 s marks lie 100 pixels apart). Space then plays it: jack_capture of the
 // program's first output holds the file as sox reads it, at the centre pan's -3 dB. Then
-// the header's switch arms the track, Record takes the metronome from the program's first
-// input, the take's waveform grows on the lane while it records, and the take is a file sox
-// reads and an event on the lane. Screenshots are kept beside the test.
+// the header's switch arms the track, Devices > Setup Record Files... names its take anew,
+// Record takes the metronome from the program's first input, the take's waveform grows on
+// the lane while it records, and the take is a file of the new name that sox reads and an
+// event on the lane. Screenshots are kept beside the test.
 
 #include "app/tests/AudioRoadTest.h"
 #include "app/tests/TransportPanelPlace.h"
@@ -366,7 +367,8 @@ TEST_F(AudioRoadPeerTest, ASavedProjectPlaysInASecondStartOnTheSameSettings) {
 }
 
 // The metronome on the program's first input; the header's record switch arms the track
-// (it turns red) and the audio folder of the project gets the take's file; Record on the
+// (it turns red) and the audio folder of the project gets the take's file, named after the
+// track until the record files dialog names it "Click"; Record on the
 // numeric keypad records about three seconds until Space stops. sox reads the take at the
 // project's rate and bits, as long as the recording ran, with the clicks a beat apart, and
 // the lane shows the take's event from the start as long as the take.
