@@ -241,6 +241,9 @@ class ZSPDeck : public PAudioDevice, public TTransportListener, public TRecordLi
     static int recordCallback(int channel, const float* data, int frames);
     int recordProgress(int number, const float* data, int frames);
     void renewRecordFiles(int channel) override;
+    // A channel holding a file outside a recording gets a file of the new name: the engine is
+    // handed that one, or the next take would go to the file the renaming deleted.
+    void setRecordName(int number, const char* text) override;
     bool isRecording() const override;
     // 16, 24 and 32 (float) bits; other widths keep the format.
     void setRecordBits(int bits) override;

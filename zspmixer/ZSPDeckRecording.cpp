@@ -371,6 +371,13 @@ void ZSPDeck::renewRecordFiles(int channel) {
     }
 }
 
+void ZSPDeck::setRecordName(int number, const char* text) {
+    const PAudioChannel* audio = audioChannel(number);
+    const bool renews = audio && audio->hasRecordFile() && !isRecording();
+    PAudioDevice::setRecordName(number, text);
+    if (renews) registerRecordFile(number);
+}
+
 bool ZSPDeck::isRecording() const {
     return ZSPRecordState::instance().isRecording() || PAudioDevice::isRecording();
 }

@@ -5,9 +5,10 @@
 // event on that track at the cursor, as long on the screen as the file at the lane's zoom
 // (the ruler's 5 s marks lie 100 pixels apart). Space then plays it: jack_capture of the
 // program's first output holds the file as sox reads it, at the centre pan's -3 dB. Then
-// the header's switch arms the track, Record takes the metronome from the program's first
-// input, the take's waveform grows on the lane while it records, and the take is a file sox
-// reads and an event on the lane. Screenshots are kept beside the test.
+// the header's switch arms the track, Devices > Setup Record Files... names its take anew,
+// Record takes the metronome from the program's first input, the take's waveform grows on
+// the lane while it records, and the take is a file of the new name that sox reads and an
+// event on the lane. Screenshots are kept beside the test.
 
 #include "app/tests/AudioRoadTest.h"
 #include "app/tests/TransportPanelPlace.h"
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +52,14 @@ protected:
     // The record switch of the first track's header, relative to the caption's top-left.
     static constexpr int recordSwitchX { 114 };
     static constexpr int recordSwitchY { 124 };
+    // Inside the record files dialog, from its top-left: the list's first row, the name field
+    // and OK.
+    static constexpr int firstRowX { 40 };
+    static constexpr int firstRowY { 31 };
+    static constexpr int nameFieldX { 125 };
+    static constexpr int nameFieldY { 267 };
+    static constexpr int okX { 117 };
+    static constexpr int okY { 301 };
     // A click every quarter second.
     static constexpr int beatsPerMinute { 240 };
     // The take starts and ends when the program carries the keys out, after they went.
@@ -63,6 +73,31 @@ protected:
     // A colour, not a grey: its strongest and weakest primaries this far apart.
     static constexpr std::uint32_t colourfulness { 0x40 };
 
+    static constexpr const char* takeName { "Click" };
+
+    // Devices > Setup Record Files...: the first row chosen, the field below the list given the
+    // new name, and OK.
+    bool nameFirstRecordFile(const std::string& newName) {
+        if (!choose({ "Devices", "Setup Record Files..." })) return false;
+        if (!peer::waitUntil([] { return windowShows("^Setup Record Files$"); })) return false;
+        runCommand("sleep 1");
+        int dialogLeft = 0;
+        int dialogTop = 0;
+        std::istringstream geometry(
+            runCommand("xdotool search --name '^Setup Record Files$' getwindowgeometry --shell 2>/dev/null"));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) dialogLeft = std::stoi(line.substr(2));
+            if (line.rfind("Y=", 0) == 0) dialogTop = std::stoi(line.substr(2));
+        }
+        peer::click(dialogLeft + firstRowX, dialogTop + firstRowY);
+        runCommand("sleep 0.5");
+        keep("audio-road-record-files.png");
+        peer::click(dialogLeft + nameFieldX, dialogTop + nameFieldY);
+        runCommand("sleep 0.5; xdotool type '" + newName + "'; xdotool key Return; sleep 0.5");
+        keep("audio-road-record-files-named.png");
+        peer::click(dialogLeft + okX, dialogTop + okY);
+        return peer::waitUntil([] { return !windowShows("^Setup Record Files$"); });
+    }
     // Where the clicks begin: samples above half the click's level after a quiet stretch.
     static std::vector<long> clicksIn(const std::vector<double>& samples) {
         std::vector<long> onsets;
@@ -332,7 +367,8 @@ TEST_F(AudioRoadPeerTest, ASavedProjectPlaysInASecondStartOnTheSameSettings) {
 }
 
 // The metronome on the program's first input; the header's record switch arms the track
-// (it turns red) and the audio folder of the project gets the take's file; Record on the
+// (it turns red) and the audio folder of the project gets the take's file, named after the
+// track until the record files dialog names it "Click"; Record on the
 // numeric keypad records about three seconds until Space stops. sox reads the take at the
 // project's rate and bits, as long as the recording ran, with the clicks a beat apart, and
 // the lane shows the take's event from the start as long as the take.
@@ -349,6 +385,14 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
         << "the record switch lights";
     keep("audio-road-armed.png");
     ASSERT_EQ(testsupport::namesIn(audioFolder).size(), 1u) << "the armed track's record file";
+    const std::string armed = testsupport::namesIn(audioFolder).front();
+    EXPECT_EQ(armed.rfind("Audio 01_00.", 0), 0u) << "named after the track: " << armed;
+    ASSERT_TRUE(nameFirstRecordFile(takeName)) << contentsOf(errors);
+    // The empty file of the old name gives way to one of the new.
+    ASSERT_TRUE(peer::waitUntil([&] {
+        const std::vector<std::string> names = testsupport::namesIn(audioFolder);
+        return names.size() == 1 && names.front().rfind(std::string(takeName) + "_00.", 0) == 0;
+    })) << "the armed track's file named anew";
     const std::string take = audioFolder + "/" + testsupport::namesIn(audioFolder).front();
 
     // The take's length is measured on the server's clock: on a loaded machine it runs

@@ -27,7 +27,8 @@ class AudioRoadTest : public ProgramScreenTest {
 protected:
     AudioRoadTest() = default;
     // The server at another rate, that of the projects the test makes itself.
-    explicit AudioRoadTest(int sampleRate) : jack(sampleRate) { }
+    explicit AudioRoadTest(int sampleRate, int outputPorts = testsupport::JackServer::ports)
+        : jack(sampleRate, outputPorts) { }
 
     // The first lane, relative to the top-left pixel of the project window's caption.
     static constexpr int laneLeft { 176 };

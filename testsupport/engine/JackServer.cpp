@@ -75,8 +75,10 @@ std::vector<std::string> leftoverNames() {
 JackServer::JackServer() : JackServer(rate) {
 }
 
-JackServer::JackServer(int sampleRate)
-    : serverName(namePrefix + std::to_string(getpid()) + "-" + std::to_string(++serversMade)), serverRate(sampleRate) {
+JackServer::JackServer(int sampleRate, int playbackPorts)
+    : serverName(namePrefix + std::to_string(getpid()) + "-" + std::to_string(++serversMade)),
+      serverRate(sampleRate),
+      playback(playbackPorts) {
     zsp::SystemAudioMessages::silence();
     static std::once_flag swept;
     std::call_once(swept, [] {
@@ -165,6 +167,7 @@ bool JackServer::answers() const {
 void JackServer::launch() {
     const std::string rateText = std::to_string(serverRate);
     const std::string periodText = std::to_string(period);
+    const std::string playbackText = std::to_string(playback);
     pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -172,7 +175,7 @@ void JackServer::launch() {
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         execlp("jackd", "jackd", "-n", serverName.c_str(), "--no-realtime", "--sync", "--timeout", "4000", "-d",
-               "dummy", "-r", rateText.c_str(), "-p", periodText.c_str(), "-C", "2", "-P", "2",
+               "dummy", "-r", rateText.c_str(), "-p", periodText.c_str(), "-C", "2", "-P", playbackText.c_str(),
                static_cast<char*>(nullptr));
         _exit(notInstalled);
     }

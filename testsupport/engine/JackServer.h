@@ -25,10 +25,12 @@ class JackServer {
 public:
     static constexpr int rate = 48000;
     static constexpr int period = 256;
+    static constexpr int ports = 2;
 
     JackServer();
-    // A server running at another rate than the usual one.
-    explicit JackServer(int sampleRate);
+    // A server running at another rate than the usual one, with as many playback ports as
+    // asked (a surround master needs more than a stereo pair).
+    explicit JackServer(int sampleRate, int playbackPorts = ports);
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
@@ -58,6 +60,7 @@ private:
 
     std::string serverName;
     int serverRate { rate };
+    int playback { ports };
     pid_t pid { -1 };
     int exitWatch { -1 };
     bool killed { false };

@@ -679,6 +679,35 @@ TEST_F(DeckRecording, ChannelsThatNeverRecordLeaveNothingInTheRecordFolder) {
     EXPECT_GT(std::filesystem::file_size(take), 64u) << "the take holds samples";
 }
 
+// An armed channel named anew before the take: the take is written under the new name, and
+// the empty file made for the old one leaves the folder.
+TEST_F(DeckRecording, AnArmedChannelNamedAnewRecordsItsNextTakeUnderTheNewName) {
+    deck->setRecordFolder(folder.getPath().c_str());
+    addChannel(0, false)->setName("Vox");
+    ASSERT_TRUE(deck->activate());
+    ASSERT_TRUE(deck->setRecordEnable(0, true));
+    const std::string old = deck->audioChannel(0)->getRecordPath().getChars();
+    deck->setRecordName(0, "Lead");
+    const std::string take = deck->audioChannel(0)->getRecordPath().getChars();
+    const std::string name = take.substr(take.rfind('/') + 1);
+    EXPECT_EQ(name.rfind("Lead_00.", 0), 0u) << name;
+    VE_posit(0);
+    VE_startNow();
+    render(2);
+    deck->punchIn(0.0);
+    render(16);
+    deck->punchOut(0.5);
+    render(2);
+    deck->setRecordEnable(0, false);
+    EXPECT_FALSE(std::filesystem::exists(old)) << "the old name's empty file";
+    ASSERT_TRUE(std::filesystem::exists(take));
+    EXPECT_GT(std::filesystem::file_size(take), 64u * 8) << "the take holds the samples";
+    FSharedHolder<FNPath> path(new FNPath(take.c_str(), FNPath::fileKind));
+    FSharedHolder<AudioFile> file(new AudioFile(path.get()));
+    ASSERT_TRUE(file->isValid());
+    EXPECT_GE(file->getLength(), 64 * 14);
+}
+
 // The record folder goes away during a take and cannot be made again: the punch out on the transport's thread keeps
 // the take, cannot make the next file, and leaves the alert to the next idle tick.
 TEST_F(DeckRecording, ANextTakeThatCannotBeMadeAtPunchOutIsAlertedOnTheIdleTick) {

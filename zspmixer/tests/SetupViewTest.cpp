@@ -13,6 +13,8 @@
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/grid/UStringList.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
@@ -368,6 +370,45 @@ TEST_F(EngineSetup, TheRecordFilesDialogEditsTheSelectedNameAndOkGivesEveryNameB
     }
     EXPECT_EQ(std::string(deck->getRecordName(3).getChars()), "Bass");
     EXPECT_EQ(std::string(deck->getRecordName(4).getChars()), fourth);
+}
+
+// The Devices menu's item, chosen as the menu loop delivers it, runs the dialog on the engine
+// driver; a row edited there is the channel's record name after OK and untouched after Cancel.
+TEST_F(EngineSetup, TheDevicesMenuItemOpensTheRecordFilesDialogOnTheDriversChannels) {
+    ASSERT_EQ(ZSPDeck::global(), deck);
+    ASSERT_TRUE(ZSPRecordDialog::startUp());
+    UMenu devices("Devices");
+    studio.fillPanelMenu(&devices);
+    const UMenuItem* item = nullptr;
+    for (int index = 0; index < devices.getItemCount(); ++index)
+        if (devices.getItemAt(index)->getText() == "Setup Record Files...") item = devices.getItemAt(index);
+    ASSERT_NE(item, nullptr) << "listed in the Devices menu";
+    const std::string before = deck->getRecordName(5).getChars();
+    const struct {
+        const char* pressed;
+        const char* typed;
+        std::string named;
+    } steps[] { { "Cancel", "Drums", before }, { "OK", "Lead Vocal", "Lead Vocal" } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.pressed);
+        std::string opened;
+        int rows = 0;
+        ModalScript script(controller, [&](UWindow* front) {
+            opened = front->getTitle().getChars();
+            if (auto* dialog = dynamic_cast<ZSPRecordDialog*>(front)) {
+                rows = dialog->getList()->getCount();
+                dialog->getList()->setSelection(5);
+                dialog->getNameValue()->setTextByUser(step.typed);
+            }
+            button(front, step.pressed)->press();
+        });
+        FMessage chosen(UController::menuChosenMessage);
+        chosen.addIntAttribute(UController::tagAttribute, item->getTag());
+        item->getTarget()->handleMessage(&chosen);
+        EXPECT_EQ(opened, "Setup Record Files");
+        EXPECT_EQ(rows, ZSPDeck::channelCount) << "every channel of the driver";
+        EXPECT_EQ(std::string(deck->getRecordName(5).getChars()), step.named);
+    }
 }
 
 TEST_F(EngineSetup, TheDeviceSetupDialogShowsTheEnginePageAndApplyReachesIt) {
