@@ -71,6 +71,34 @@ protected:
     static constexpr double volumeFullScale { 32767.0 };
 
     void clickRow(int x, int y) const { peer::click(mixerLeft + x, mixerTop + rowTop + y); }
+    // Clicks a switch of the row and waits until it shows itself switched, read with the
+    // pointer away from it (a hovered switch looks other than a switched one): a loaded
+    // machine may take a while to paint it, and the steps after it rely on its state.
+    bool switchRow(int x, int y) {
+        const int centreX = mixerLeft + x;
+        const int centreY = mixerTop + rowTop + y;
+        const auto look = [&] {
+            std::string pixels;
+            if (!screenshot()) return pixels;
+            for (int dy = -switchReach; dy <= switchReach; ++dy)
+                for (int dx = -switchReach; dx <= switchReach; ++dx)
+                    pixels += std::to_string(shot.pixel(centreX + dx, centreY + dy)) + ",";
+            return pixels;
+        };
+        const auto pointerAway = [&] {
+            runCommand("xdotool mousemove " + std::to_string(mixerLeft + 2) + " " + std::to_string(mixerTop + 2) +
+                       " sleep 0.3");
+        };
+        pointerAway();
+        const std::string before = look();
+        if (before.empty()) return false;
+        clickRow(x, y);
+        pointerAway();
+        return peer::waitUntil([&] {
+            const std::string now = look();
+            return !now.empty() && now != before;
+        });
+    }
     // The master fader's knob: the rightmost column of the row that shows its grey within
     // the fader's travel, and the knob's top row there; false when it does not show.
     bool findMasterKnob(int& column, int& top) {
@@ -169,7 +197,7 @@ TEST_F(MasterAutomationPeerTest, AMasterFaderRampWrittenWhilePlayingIsPlayedBack
     keep("master-automation-open.png");
 
     // Write on for all, then the fader drawn down step by step while the sine plays.
-    clickRow(writeAllX, allSwitchY);
+    ASSERT_TRUE(switchRow(writeAllX, allSwitchY)) << "Write All on";
     runCommand("xdotool key space");
     ASSERT_TRUE(waitForSound()) << "the play started";
     int at = startTop + knobHalfHeight;
@@ -181,7 +209,7 @@ TEST_F(MasterAutomationPeerTest, AMasterFaderRampWrittenWhilePlayingIsPlayedBack
     }
     runCommand(gesture + " mouseup 1 sleep 1.5 key space");
     keep("master-automation-written.png");
-    clickRow(writeAllX, allSwitchY);
+    ASSERT_TRUE(switchRow(writeAllX, allSwitchY)) << "Write All off";
 
     const std::string file = temporary.file("Ramp.tpr");
     ASSERT_TRUE(pressUntil("ctrl+s", [] { return windowShows("^Save As"); })) << contentsOf(errors);
@@ -189,7 +217,7 @@ TEST_F(MasterAutomationPeerTest, AMasterFaderRampWrittenWhilePlayingIsPlayedBack
     ASSERT_TRUE(peer::waitUntil([&] { return std::filesystem::exists(file); })) << "the project was saved";
 
     // Read on for all, back to zero, play.
-    clickRow(readAllX, allSwitchY);
+    ASSERT_TRUE(switchRow(readAllX, allSwitchY)) << "Read All on";
     runCommand("xdotool key comma");
     const std::string played = temporary.file("played.wav");
     ASSERT_TRUE(captureOutput(static_cast<int>(longSeconds) + 2, played, [] { runCommand("xdotool key space"); }))
