@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 TARVEX_DEFINE_CLASS(PAudioImage, FThreadShared, 0)
 
@@ -127,9 +129,27 @@ bool PAudioImage::isValid() const {
     return peakData && !hasState(busy) && !peakData->isOutOfDate() && !peakData->hasFlag(AudioImage::building);
 }
 
+namespace {
+
+// Images whose last reference a worker handed to the GUI thread and that it has not
+// dropped yet.
+std::mutex awaitingLock;
+std::vector<PAudioImage*> awaitingRelease;
+
+// True when the image was waiting, and no longer is.
+bool takeAwaiting(PAudioImage* image) {
+    const std::lock_guard hold(awaitingLock);
+    const auto found = std::find(awaitingRelease.begin(), awaitingRelease.end(), image);
+    if (found == awaitingRelease.end()) return false;
+    awaitingRelease.erase(found);
+    return true;
+}
+
+}  // namespace
+
 int PAudioImage::handleMessage(FMessage* message) {
     if (message != nullptr && message->isNamed(releaseMessageName)) {
-        release();
+        if (takeAwaiting(this)) release();
         return 1;
     }
     if (message == nullptr || !message->isNamed(workMessageName)) return 0;
@@ -140,10 +160,25 @@ int PAudioImage::handleMessage(FMessage* message) {
 void PAudioImage::releaseFromWorker(PAudioImage* image) {
     FMessenger* messenger = FMessenger::getGlobal();
     // With one reference left nobody else can retain it meanwhile: the GUI thread drops it.
-    if (image->getRefCount() == 1 && messenger != nullptr)
+    if (image->getRefCount() == 1 && messenger != nullptr) {
+        {
+            const std::lock_guard hold(awaitingLock);
+            awaitingRelease.push_back(image);
+        }
         messenger->post(image, new FMessage(releaseMessageName));
-    else
+    } else {
         image->release();
+    }
+}
+
+void PAudioImage::releaseAwaiting() {
+    std::vector<PAudioImage*> taken;
+    {
+        const std::lock_guard hold(awaitingLock);
+        taken.swap(awaitingRelease);
+    }
+    // The destructor takes the image's queued messages with it.
+    for (PAudioImage* image : taken) image->release();
 }
 
 void PAudioImage::setState(std::uint16_t bit, bool on) {

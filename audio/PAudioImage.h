@@ -107,6 +107,9 @@ class PAudioImage : public FThreadShared {
     // Releases the image, from another thread: a last reference is dropped on
     // the GUI thread, where clones share the peak data.
     static void releaseFromWorker(PAudioImage* image);
+    // GUI thread, once the background builder has stopped: drops the last references
+    // still waiting for the GUI thread, whose messages a closing messenger would discard.
+    static void releaseAwaiting();
     // GUI thread: queues a job for the image on the background builder.
     static void startWork(PAudioImage* image, int code);
     // After a failed build: clears the failure and requests work 0.

@@ -47,6 +47,9 @@ PImageWorkerThread::PImageWorkerThread()
 PImageWorkerThread::~PImageWorkerThread() {
     if (transport != nullptr) transport->removeDependent(this);
     jobThread->stop();
+    // The jobs that ended last handed their images to the GUI thread, which may never
+    // come to them now that the program ends.
+    PAudioImage::releaseAwaiting();
 }
 
 bool PImageWorkerThread::addJob(PAudioImage* image, int code) {

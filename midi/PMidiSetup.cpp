@@ -239,14 +239,6 @@ void PMidiSetup::applyCheckMarks(UMenuBar* bar) const {
 
 // The shared menu bar, and the bars of windows that have their own.
 void PMidiSetup::queryMenus() const {
-    std::vector<UMenuBar*> bars;
-    if (UController* controller = UController::get(); controller && controller->getMenuBar())
-        bars.push_back(controller->getMenuBar());
-    if (UDesktop* desktop = UDesktop::get()) {
-        for (UWindow* window : desktop->getAllWindows()) {
-            UMenuBar* bar = window->getMenuBar();
-            if (bar && std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
-        }
-    }
+    const std::vector<UMenuBar*> bars = UController::allMenuBars();
     for (UMenuBar* bar : bars) applyCheckMarks(bar);
 }

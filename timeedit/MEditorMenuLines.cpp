@@ -4,6 +4,7 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/TranslatedText.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 
 namespace editormenus {
@@ -22,6 +23,20 @@ void appendLines(UMenu* menu, const MEditorMenuLine* lines, std::size_t count) {
         else
             appendCommand(menu, line.category, line.name, line.title, line.tag);
     }
+}
+
+UMenuBar* createFileAndEditBar(const EditorMenuTables& tables) {
+    auto* bar = new UMenuBar;
+    auto* file = new UMenu(translated("File"));
+    appendLines(file, tables.file, tables.fileCount);
+    bar->addMenu(file);
+    auto* edit = new UMenu(translated("Edit"));
+    appendLines(edit, tables.edit, tables.editCount);
+    auto* zoom = new UMenu(translated("Zoom"));
+    appendLines(zoom, tables.zoom, tables.zoomCount);
+    edit->appendSubMenu(zoom);
+    bar->addMenu(edit);
+    return bar;
 }
 
 }  // namespace editormenus

@@ -50,15 +50,7 @@ void markPanelItems(const UMenu* menu, bool open) {
 
 // The shared menu bar and the bars of windows that have their own.
 void TransportDevice::markPanelMenuItems() const {
-    std::vector<UMenuBar*> bars;
-    if (UController* controller = UController::get(); controller && controller->getMenuBar())
-        bars.push_back(controller->getMenuBar());
-    if (UDesktop* desktop = UDesktop::get()) {
-        for (UWindow* window : desktop->getAllWindows()) {
-            UMenuBar* bar = window->getMenuBar();
-            if (bar && std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
-        }
-    }
+    const std::vector<UMenuBar*> bars = UController::allMenuBars();
     const bool open = findPanel() != nullptr;
     for (const UMenuBar* bar : bars)
         for (int index = 0; index < bar->getMenuCount(); ++index) markPanelItems(bar->getMenuAt(index), open);

@@ -220,6 +220,34 @@ TEST_F(Builder, AnImageLeftOnlyToItsJobGoesOnTheGuiThread) {
     EXPECT_TRUE(gone);
 }
 
+// The program's end: the builder shuts down before the GUI thread came to the image, and
+// the messenger then discards what is queued; the image goes with the builder.
+TEST_F(Builder, AnImageLeftToTheGuiThreadGoesWhenTheBuilderShutsDownFirst) {
+    struct Watched : PAudioImage {
+        using PAudioImage::PAudioImage;
+        ~Watched() override { *gone = true; }
+        bool* gone { nullptr };
+    };
+    auto stream = memoryStream(1, distinctPeaks(1, 1000));
+    bool gone = false;
+    auto* image = new Watched(stream.get(), nullptr, false);
+    image->gone = &gone;
+    FSharedHolder<GatedStream> gated(new GatedStream);
+    auto held = watchedImage(gated.get());
+    PAudioImage::startWork(held.get(), PAudioImage::workBuild);
+    ASSERT_TRUE(eventually([&] { return gated->reads > 0; }));
+    PAudioImage::startWork(image, PAudioImage::workBuild);
+    image->disable();
+    image->release();
+    gated->opener.set_value();
+    ASSERT_TRUE(eventually([&] { return FMessenger::getGlobal()->isPending(image); }));
+    EXPECT_FALSE(gone);
+    PImageWorkerThread::shutDown();
+    EXPECT_TRUE(gone) << "released with the builder, not left to a message nobody delivers";
+    EXPECT_FALSE(FMessenger::getGlobal()->isPending(image)) << "its queued messages went with it";
+    FMessenger::getGlobal()->dispatch();
+}
+
 TEST_F(Builder, WhileTheTransportPlaysEachRequestRunsOneJob) {
     StandInTransport transport;
     StandInTransport::runState = 0;

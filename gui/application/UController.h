@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class FNPath;
 class UApplication;
@@ -177,6 +178,8 @@ class UController : public CmObject {
     // The bar of the frame window.
     void setMenuBar(UMenuBar* bar);
     UMenuBar* getMenuBar() const { return menuBar; }
+    // The frame window's bar, and the bars of windows that have their own, each once.
+    static std::vector<UMenuBar*> allMenuBars();
     // The bar refreshes its menus once, after the current message.
     void scheduleMenuUpdate(UMenuBar* bar);
     bool dispatchCommand(int commandId);

@@ -19,6 +19,8 @@
 #include "platform/win/Styles.h"
 #include "platform/win/WindowSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 // What a frame handler answers to leave the message to the default frame procedure.
@@ -205,6 +207,19 @@ win::LResult UController::onMenuLoop(bool entered) {
 }
 
 // ---- Menus and commands ----------------------------------------------------------------
+
+std::vector<UMenuBar*> UController::allMenuBars() {
+    std::vector<UMenuBar*> bars;
+    if (UController* controller = get(); controller && controller->getMenuBar())
+        bars.push_back(controller->getMenuBar());
+    if (UDesktop* desktop = UDesktop::get()) {
+        for (UWindow* window : desktop->getAllWindows()) {
+            UMenuBar* bar = window->getMenuBar();
+            if (bar && std::find(bars.begin(), bars.end(), bar) == bars.end()) bars.push_back(bar);
+        }
+    }
+    return bars;
+}
 
 void UController::setMenuBar(UMenuBar* bar) {
     UMenuBar::exchange(menuBar, bar, nullptr);

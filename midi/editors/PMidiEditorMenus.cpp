@@ -43,16 +43,7 @@ constexpr MEditorMenuLine keyEditorZoomLines[] {
 }  // namespace
 
 UMenuBar* PMidiEditor::createMenuBar() {
-    auto* bar = new UMenuBar;
-    auto* file = new UMenu(translated("File"));
-    editormenus::appendLines(file, keyEditorFileLines);
-    bar->addMenu(file);
-    auto* edit = new UMenu(translated("Edit"));
-    editormenus::appendLines(edit, keyEditorEditLines);
-    auto* zoom = new UMenu(translated("Zoom"));
-    editormenus::appendLines(zoom, keyEditorZoomLines);
-    edit->appendSubMenu(zoom);
-    bar->addMenu(edit);
+    UMenuBar* bar = editormenus::createFileAndEditBar(keyEditorFileLines, keyEditorEditLines, keyEditorZoomLines);
     if (auto* application = dynamic_cast<GApplication*>(UApplication::get()))
         if (UMenu* functions = application->createProgramMenu("MIDI")) {
             functions->setTitle(translated("Functions"));

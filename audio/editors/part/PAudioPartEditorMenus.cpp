@@ -83,16 +83,7 @@ constexpr const char* partEditorFindInPool { "Find Selected in Pool" };
 }  // namespace
 
 UMenuBar* PAudioPartEditor::createMenuBar() {
-    auto* bar = new UMenuBar;
-    auto* file = new UMenu(translated("File"));
-    editormenus::appendLines(file, partEditorFileLines);
-    bar->addMenu(file);
-    auto* edit = new UMenu(translated("Edit"));
-    editormenus::appendLines(edit, partEditorEditLines);
-    auto* zoom = new UMenu(translated("Zoom"));
-    editormenus::appendLines(zoom, partEditorZoomLines);
-    edit->appendSubMenu(zoom);
-    bar->addMenu(edit);
+    UMenuBar* bar = editormenus::createFileAndEditBar(partEditorFileLines, partEditorEditLines, partEditorZoomLines);
     auto* audio = new UMenu(translated("Audio"));
     PComponentRegistry* registry = PComponentRegistry::get();
     auto* processes = new UMenu(translated("Process"));
