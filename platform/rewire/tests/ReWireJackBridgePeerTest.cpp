@@ -55,6 +55,16 @@ struct SimpleClientServer {
     testsupport::JackServer server;
     testsupport::TemporaryFolder folder;
     testsupport::BackgroundProcess simple { { "jack_simple_client" }, folder.file("simple.log") };
+    // The client registers its outputs one after the other: a bridge opened in between
+    // would list it with one channel.
+    bool bothOutputsListed() const {
+        return testsupport::waitUntil(
+            [] {
+                return testsupport::runCommand("timeout 5 jack_lsp 2>/dev/null").find("jack_simple_client:output2") !=
+                       std::string::npos;
+            },
+            30s, 100ms);
+    }
 };
 
 // Opens the library through the bridge and waits for the device of that name to be listed;
@@ -182,6 +192,7 @@ TEST(ReWireJackBridgePeer, JackSimpleClientIsADeviceWhoseSineArrivesAndTransport
     SimpleClientServer peer;
     ASSERT_TRUE(peer.server.running()) << "jackd did not start";
     ASSERT_TRUE(peer.simple.started());
+    ASSERT_TRUE(peer.bothOutputsListed());
     auto info = std::make_unique<DeviceInfo>();
     const int index = openBridgeAndFind("jack_simple_client", *info);
     ASSERT_GE(index, 0);
@@ -227,6 +238,7 @@ TEST(ReWireJackBridgePeer, LargeBlocksAreRenderedWholeOrNotAtAll) {
     SimpleClientServer peer;
     ASSERT_TRUE(peer.server.running()) << "jackd did not start";
     ASSERT_TRUE(peer.simple.started());
+    ASSERT_TRUE(peer.bothOutputsListed());
     auto info = std::make_unique<DeviceInfo>();
     const int index = openBridgeAndFind("jack_simple_client", *info);
     ASSERT_GE(index, 0);
@@ -261,6 +273,7 @@ TEST(ReWireJackBridgePeer, TheBridgeRestsWhileNoDeviceIsOpenAndStreamsOnceOneOpe
     SimpleClientServer peer;
     ASSERT_TRUE(peer.server.running()) << "jackd did not start";
     ASSERT_TRUE(peer.simple.started());
+    ASSERT_TRUE(peer.bothOutputsListed());
     auto info = std::make_unique<DeviceInfo>();
     const int index = openBridgeAndFind("jack_simple_client", *info);
     ASSERT_GE(index, 0);
