@@ -40,8 +40,9 @@ void JQSendStrip::addSend(int send) {
     prePost[i] = new USwitch(sendRect(34, 42, 57, 59, dx, dy), nullptr, B::get(B::sendPrePost), sendSwitchStyle);
     level[i] = new UBitmapKnob(sendRect(18, 65, 42, 89, dx, dy), levelKnobStyle, nullptr, B::get(B::sendLevelFrames),
                                B::get(B::sendStrip), UPoint(18, 65));
+    // As wide as the column allows, so the widest bus name, "No Effect", reads whole.
     bus[i] =
-        new ZSPChannelBusMenuControl(sendRect(4, 98, 55, 112, dx, dy), nullptr, B::get(B::sendStrip), UPoint(4, 98));
+        new ZSPChannelBusMenuControl(sendRect(2, 98, 57, 112, dx, dy), nullptr, B::get(B::sendStrip), UPoint(2, 98));
     bus[i]->setDoubleClickMessage(true);
     for (UView* view : std::initializer_list<UView*> { enable[i], prePost[i], level[i], bus[i] }) addSubview(view);
 }

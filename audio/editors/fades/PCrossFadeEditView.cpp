@@ -121,9 +121,9 @@ void PCrossFadeEditView::build(PAudioClip* leftClip, PAudioClip* rightClip) {
     PCurveLink* pair = getLink();
     int top = b;
     leftKind = makeKindSwitch(URect(left, top, left + 2 * s, top + s), leftKindTag, pair->getLeftCurve());
-    rightKind = makeKindSwitch(URect(left + 2 * s + xfGap, top, left + 4 * s + xfGap, top + s), rightKindTag,
-                               pair->getRightCurve());
-    const int checkLeft = left + 4 * s + 2 * xfGap;
+    const int rightLeft = leftKind->getFrame().right + xfGap;
+    rightKind = makeKindSwitch(URect(rightLeft, top, rightLeft + 2 * s, top + s), rightKindTag, pair->getRightCurve());
+    const int checkLeft = rightKind->getFrame().right + xfGap;
     equalGainSwitch = new UCheckBox(URect(checkLeft, top, checkLeft + 100, top + xfRowHeight), nullptr,
                                     getTranslatedString(&xfEqualGainRecord));
     equalGainSwitch->setClient(this, equalGainTag);
@@ -191,8 +191,12 @@ URadioGroup* PCrossFadeEditView::makeKindSwitch(const URect& frame, std::int32_t
     UBitmap* picture = ProgramBitmaps::getStandardFrame();
     auto* spline = new UIconSwitch(URect(0, 0, s, s), picture, PFadeShapes::kindIcon(false), 2);
     spline->setTooltip(getTranslatedString(&xfSplineRecord));
-    auto* linear = new UIconSwitch(URect(s, 0, 2 * s, s), picture, PFadeShapes::kindIcon(true), 2);
+    // A switch takes the width of its frame picture, which may be wider than the row is high.
+    const int splineWidth = std::max(s, spline->getFrame().getWidth());
+    auto* linear = new UIconSwitch(URect(splineWidth, 0, splineWidth + s, s), picture, PFadeShapes::kindIcon(true), 2);
     linear->setTooltip(getTranslatedString(&xfLinearRecord));
+    const int width = splineWidth + std::max(s, linear->getFrame().getWidth());
+    group->setFrame(URect(frame.left, frame.top, frame.left + width, frame.bottom), false);
     group->addSubview(spline);
     group->addSubview(linear);
     group->setClient(this, tag);
