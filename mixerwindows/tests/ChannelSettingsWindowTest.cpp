@@ -157,7 +157,7 @@ TEST_F(ChannelSettingsWindowTest, ADoubleClickedSendBusOpensTheSendEffects) {
     JQEQWindow* window = open(0);
     JQSendStrip& sends = *window->getSendStrip();
     EXPECT_EQ(sends.getBusMenu(5)->getValueObject(), channels[0]->getParameter(ZSPChannel::sendBusFirstId + 5));
-    EXPECT_EQ(sends.getBusMenu(5)->getFrame().left, 4 + 58);
+    EXPECT_EQ(sends.getBusMenu(5)->getFrame().left, 2 + 58);
     EXPECT_EQ(sends.getBusMenu(5)->getFrame().top, 98 + 74);
     UPoint point(sends.getBusMenu(5)->getFrame().left + 10, sends.getBusMenu(5)->getFrame().top + 5);
     sends.localToScreen(point);

@@ -43,6 +43,7 @@
 #include "transport/TTimeValue.h"
 
 #include <algorithm>
+#include <vector>
 
 TARVEX_DEFINE_CLASS(PCrossFadeEditView, UView, 0)
 
@@ -209,16 +210,25 @@ void PCrossFadeEditView::addShapeRow(int top, int row) {
     const int s = PStdButton::getStandardHeight();
     const int left = leftEditor->getFrame().left;
     const int right = leftEditor->getFrame().right;
-    const float step =
-        compact ? static_cast<float>(s) : static_cast<float>(s) + static_cast<float>(columnWidth - 8 * s) / 7.0f;
-    float x = compact ? static_cast<float>(right - 8 * s) : static_cast<float>(left);
     UBitmap* picture = ProgramBitmaps::getAlternativeFrame();
-    for (int k = 0; k < PFadeShapes::shapeCount; ++k, x += step) {
+    std::vector<UIconSwitch*> buttons;
+    for (int k = 0; k < PFadeShapes::shapeCount; ++k) {
+        buttons.push_back(new UIconSwitch(URect(0, top, s, top + s), picture,
+                                          PFadeShapes::shapeIcon(row * PFadeShapes::shapeCount + k), 3));
+        buttons.back()->setClient(this, (row == 0 ? leftShapeTag : rightShapeTag) + k);
+    }
+    // A switch takes the width of its frame picture, which may be wider than the row is high:
+    // the compact row stands them side by side at that width.
+    const int w = std::max(s, buttons.front()->getFrame().getWidth());
+    const int count = static_cast<int>(buttons.size());
+    const float step = compact ? static_cast<float>(w)
+                               : static_cast<float>(w) + static_cast<float>(columnWidth - count * w) / (count - 1.0f);
+    float x = compact ? static_cast<float>(right - count * w) : static_cast<float>(left);
+    for (UIconSwitch* button : buttons) {
         const int at = static_cast<int>(x);
-        auto* button = new UIconSwitch(URect(at, top, at + s, top + s), picture,
-                                       PFadeShapes::shapeIcon(row * PFadeShapes::shapeCount + k), 3);
-        button->setClient(this, (row == 0 ? leftShapeTag : rightShapeTag) + k);
+        button->setFrame(URect(at, top, at + button->getFrame().getWidth(), top + s), false);
         addSubview(button);
+        x += step;
     }
 }
 
