@@ -3,6 +3,7 @@
 #include "application/PProjectDialogs.h"
 #include "application/PProjectFileTypes.h"
 #include "audio/MAudioTrack.h"
+#include "audio/PImageWorkerThread.h"
 #include "audiocd/CdioCDGrabber.h"
 #include "audiocd/PAudioCDGrabbingImporter.h"
 #include "collect/FClass.h"
@@ -169,6 +170,9 @@ PApplication::~PApplication() {
     projectList = nullptr;
     if (jobThread) jobThread->stop();
     jobThread = nullptr;
+    // The peak builder ends before the messenger closes: the images its last jobs hold go
+    // with it rather than behind messages nobody delivers.
+    PImageWorkerThread::shutDown();
     delete transport;
     transport = nullptr;
     // Nothing a late component posts is delivered any more.
