@@ -1,15 +1,12 @@
 #include "zspmixer/ZSPRecordDialog.h"
 
 #include "collect/FClass.h"
-#include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
 #include "devices/PAudioDevice.h"
-#include "devices/PStudio.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/grid/UStringList.h"
 #include "gui/values/UStringValue.h"
-#include "zspmixer/ZSPDeck.h"
 
 TARVEX_DEFINE_CLASS(ZSPRecordDialog, UModalDialog, 0)
 
@@ -17,9 +14,6 @@ namespace {
 
 UTranslationRecord recordTitleText { ZSPRecordDialog::title };
 UTranslationRecord columnText { ZSPRecordDialog::columnTitle };
-
-const FInitializer startUpHook(&ZSPRecordDialog::startUp, ZSPRecordDialog::startUpHookName,
-                               ZSPRecordDialog::startUpPredecessor);
 
 constexpr int width { ZSPRecordDialog::dialogRight - ZSPRecordDialog::dialogLeft };
 constexpr int recordMargin { 8 };
@@ -46,22 +40,6 @@ ZSPRecordDialog::ZSPRecordDialog(PAudioDevice* device, int count)
     nameField->setClient(this, nameTag);
     addSubview(nameField);
     addOkCancelButtons(okTag, cancelTag, nullptr);
-}
-
-// A start-up without a studio is no failure of the program's start.
-bool ZSPRecordDialog::startUp() {
-    if (PStudio* studio = PStudio::get()) studio->addPanelMaker(panelName, nullptr, &openForDriver);
-    return true;
-}
-
-// The driver is asked for when the item is chosen: the studio may have made it anew since
-// start-up. Without one there are no channels to name.
-CmObject* ZSPRecordDialog::openForDriver(void*) {
-    ZSPDeck* deck = ZSPDeck::global();
-    if (!deck) return nullptr;
-    FSharedHolder<ZSPRecordDialog> dialog(new ZSPRecordDialog(deck, ZSPDeck::channelCount));
-    dialog->run();
-    return nullptr;
 }
 
 void ZSPRecordDialog::update(CmObject* sender, FChangeMessage message) {

@@ -27,10 +27,6 @@ class ZSPRecordDialog : public UModalDialog {
     static constexpr std::int32_t dialogStyle { 1 };
     static constexpr const char* title { "Setup Record Files" };
     static constexpr const char* columnTitle { "File Name" };
-    static constexpr const char* panelName { "Setup Record Files..." };
-    static constexpr const char* startUpHookName { "ZSPRecordDialog" };
-    // The driver whose channels the dialog lists is made first.
-    static constexpr const char* startUpPredecessor { "ZSPDeck" };
 
     ZSPRecordDialog() = default;
     // The names of the device's first count channels; the device outlives the dialog.
@@ -40,11 +36,6 @@ class ZSPRecordDialog : public UModalDialog {
     void update(CmObject* sender, FChangeMessage message) override;
 
     bool isAccepted() const { return accepted; }
-    // Registers the Devices menu item with the studio; without a studio there is none to offer.
-    static bool startUp();
-    // The studio's create function: runs the dialog modally on the engine driver's channels;
-    // nothing stays open, so the answer is null.
-    static CmObject* openForDriver(void* userData);
     UStringList* getList() const { return list; }
     UTextEdit* getNameField() const { return nameField; }
     UStringValue* getNameValue() const { return nameValue; }

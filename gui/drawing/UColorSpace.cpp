@@ -3,6 +3,7 @@
 #include "collect/FClass.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UPalette.h"
+#include "gui/drawing/URgbPalette.h"
 #include "platform/win/Backend.h"
 #include "platform/win/WindowSystem.h"
 
@@ -61,6 +62,7 @@ UColorSpace::UColorSpace(int depth) {
     } else {
         bitsPerPixel = depth;
         colorCount = depth >= 32 ? manyColors : (std::uint32_t { 1 } << depth);
+        trueColorPalette = std::make_unique<URgbPalette>();
     }
     previous = theColorSpace;
     theColorSpace = this;
@@ -101,8 +103,13 @@ void UColorSpace::makePalette() {
     }
 }
 
+UAbstractPalette* UColorSpace::getActivePalette() const {
+    if (palette) return palette.get();
+    return trueColorPalette.get();
+}
+
 int UColorSpace::allocateColor(std::uint32_t color) {
-    return palette ? palette->allocateColor(color) : static_cast<int>(color);
+    return getActivePalette()->allocateColor(color);
 }
 
 int UColorSpace::getNamedColorIndex(int named) const {

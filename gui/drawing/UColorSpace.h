@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+class UAbstractPalette;
 class UPalette;
+class URgbPalette;
 
 class UColorSpace : public CmObject {
     TARVEX_CLASS(UColorSpace)
@@ -43,7 +45,10 @@ class UColorSpace : public CmObject {
     int getBitsPerPixel() const { return bitsPerPixel; }
     // Null on screens of more than 256 colours.
     UPalette* getPalette() const { return palette.get(); }
-    // Only on palette screens: the palette's entry for the colour (0xRRGGBB).
+    // The palette colours take their entries in: the shared palette on palette screens,
+    // else the trivial palette of a true-colour screen, in which a colour is its own entry.
+    UAbstractPalette* getActivePalette() const;
+    // The active palette's entry for the colour (0xRRGGBB).
     int allocateColor(std::uint32_t color);
     // The entry each named colour of UColor was given; -1 without a palette.
     int getNamedColorIndex(int named) const;
@@ -62,6 +67,7 @@ private:
     void makePalette();
 
     std::unique_ptr<UPalette> palette;
+    std::unique_ptr<URgbPalette> trueColorPalette;
     std::uint32_t colorCount { manyColors };
     int bitsPerPixel { 0 };
     std::array<int, namedColorCount> namedIndices {};

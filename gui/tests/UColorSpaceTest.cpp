@@ -1,4 +1,5 @@
 #include "gui/drawing/UColorSpace.h"
+#include "gui/drawing/UAbstractPalette.h"
 #include "gui/drawing/UPalette.h"
 #include "gui/drawing/URgbPalette.h"
 #include "gui/tests/WindowFixture.h"
@@ -60,11 +61,17 @@ TEST_F(ColorSpaceTest, TheDisplaysDepthDecidesTheColourCountAndThePalette) {
     };
     for (const Case& c : cases) {
         backend->setBitsPerPixel(c.bits);
-        const UColorSpace space;
+        UColorSpace space;
         EXPECT_EQ(UColorSpace::get(), &space) << c.bits;
         EXPECT_EQ(space.getColorCount(), c.colors) << c.bits;
         EXPECT_EQ(space.getPalette() != nullptr, c.palette) << c.bits;
         EXPECT_EQ(space.getBitsPerPixel(), c.palette ? 0 : c.bits) << c.bits;
+        // Colours take their entries in the shared palette, or are their own on a true-colour screen.
+        ASSERT_NE(space.getActivePalette(), nullptr) << c.bits;
+        EXPECT_EQ(space.getActivePalette()->isKindOf("URgbPalette"), !c.palette) << c.bits;
+        if (!c.palette) {
+            EXPECT_EQ(space.allocateColor(0x123456), 0x123456) << c.bits;
+        }
     }
     EXPECT_NE(UColorSpace::get(), nullptr) << "the controller's colour space is back";
     EXPECT_EQ(UColorSpace::get()->getColorCount(), 0xFFFFFFFFu) << "a headless display is true colour";

@@ -29,6 +29,7 @@
 #include "zspmixer/ZSPGainTable.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPRecordDialog.h"
+#include "zspmixer/ZSPRecordFilesPanel.h"
 #include "zspmixer/ZSPSetupView.h"
 
 #include <gtest/gtest.h>
@@ -376,7 +377,7 @@ TEST_F(EngineSetup, TheRecordFilesDialogEditsTheSelectedNameAndOkGivesEveryNameB
 // driver; a row edited there is the channel's record name after OK and untouched after Cancel.
 TEST_F(EngineSetup, TheDevicesMenuItemOpensTheRecordFilesDialogOnTheDriversChannels) {
     ASSERT_EQ(ZSPDeck::global(), deck);
-    ASSERT_TRUE(ZSPRecordDialog::startUp());
+    ASSERT_TRUE(ZSPRecordFilesPanel::startUp());
     UMenu devices("Devices");
     studio.fillPanelMenu(&devices);
     const UMenuItem* item = nullptr;
