@@ -141,6 +141,18 @@ protected:
         return waitUntil([&] { return drawnColumns(left, top) > 0; });
     }
 
+    // A steady sine of the seconds made by sox as the file of the test's folder, the program
+    // started on the test's server, and the file imported on an audio track of a new project;
+    // false where the road stops.
+    bool programOnASine(Program& program, const std::string& name, double seconds) {
+        testsupport::runCommand("cd '" + temporary.getPath() + "' && sox -n -r 48000 -b 16 -c 1 " + name + " synth " +
+                                std::to_string(seconds) + " sine 440 vol 0.5 2>&1");
+        if (!program.start({}, errors, temporary.getPath())) return fail("not started");
+        if (!waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+            return fail("no main window");
+        return projectWithImportedFile(name) || fail("the file on its track");
+    }
+
     // The program on the test's server, File > New Project, Project > Add Track > Audio switched
     // to stereo, and the file of the test's folder imported on it at the cursor (0 s), where it
     // comes selected; left and top are the project window's caption. False where the road stops.

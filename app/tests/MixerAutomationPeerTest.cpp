@@ -132,13 +132,8 @@ protected:
 }  // namespace
 
 TEST_F(MixerAutomationPeerTest, FaderMovesWrittenWhilePlayingAreSavedAndPlayedBackWithRead) {
-    runCommand("cd '" + temporary.getPath() + "' && sox -n -r 48000 -b 16 -c 1 long.wav synth " +
-               std::to_string(longSeconds) + " sine 440 vol 0.5 2>&1");
     peer::Program program;
-    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
-        << contentsOf(errors);
-    ASSERT_TRUE(projectWithImportedFile("long.wav")) << contentsOf(errors);
+    ASSERT_TRUE(programOnASine(program, "long.wav", longSeconds)) << contentsOf(errors);
     int projectLeft = 0;
     int projectTop = 0;
     ASSERT_TRUE(findActiveCaption(projectLeft, projectTop));

@@ -137,13 +137,8 @@ double decibels(double ratio) {
 }  // namespace
 
 TEST_F(SurroundPannerPeerTest, AChannelOnTheSurroundPannerPlaysItsPositionsGainsAndKeepsThemReopened) {
-    runCommand("cd '" + temporary.getPath() + "' && sox -n -r 48000 -b 16 -c 1 steady.wav synth " +
-               std::to_string(playSeconds) + " sine 440 vol 0.5 2>&1");
     peer::Program program;
-    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
-        << contentsOf(errors);
-    ASSERT_TRUE(projectWithImportedFile("steady.wav")) << contentsOf(errors);
+    ASSERT_TRUE(programOnASine(program, "steady.wav", playSeconds)) << contentsOf(errors);
     int projectLeft = 0;
     int projectTop = 0;
     ASSERT_TRUE(findActiveCaption(projectLeft, projectTop));
