@@ -300,8 +300,12 @@ bool LayoutInspector::isPlanned(const UView* a, const UView* b) const {
     const std::string first = nameOf(a);
     const std::string second = nameOf(b);
     return std::any_of(planned.begin(), planned.end(), [&](const PlannedOverlap& overlap) {
-        return (first == overlap.first && second == overlap.second) ||
-               (first == overlap.second && second == overlap.first);
+        const bool pair = (first == overlap.first && second == overlap.second) ||
+                          (first == overlap.second && second == overlap.first);
+        if (!pair) return false;
+        for (const UView* up = a->getSuperview(); up; up = up->getSuperview())
+            if (up->isKindOf(overlap.within)) return true;
+        return false;
     });
 }
 

@@ -24,8 +24,10 @@ struct LayoutFault {
 };
 
 // Two sibling views that lie over each other on purpose, named by their class and title
-// ("UTextButton Help"), with why.
+// ("UTextButton Help"), inside a view of the class named (their superview, or a view above
+// it), with why: the same two kinds of view over each other anywhere else are a fault.
 struct PlannedOverlap {
+    const char* within { nullptr };
     const char* first { nullptr };
     const char* second { nullptr };
     const char* reason { nullptr };

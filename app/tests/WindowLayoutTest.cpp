@@ -95,18 +95,21 @@ namespace {
 
 // Views placed over each other on purpose, with why.
 const std::vector<peer::PlannedOverlap> plannedOverlaps {
-    { "ULabel B", "ULabel >",
+    { "PSkelvorithPitchView1", "ULabel B", "ULabel >",
       "the pitch shift's keyboard marks the base key and the transposed key; with no transposition both "
       "stand on the same key" },
-    { "UScrollView", "USlider",
+    { "PTrackSheetWindow", "UScrollView", "USlider",
       "the track sheet's zoom and print scale sliders stand in the room its scroll view leaves at the ends of its "
       "horizontal bar" },
-    { "URowColumn", "DS2416MenuControl",
+    { "DS2416MixerChannelWindow", "URowColumn", "DS2416MenuControl",
       "the DS2416 channel window's channel selection stays in the window while its strips change, on the room the "
       "first strip's panel leaves for it" },
-    { "UValueBox", "UValueBox",
+    { "DS2416FaderView", "UValueBox", "UValueBox",
       "a DS2416 fader's volume box covers its pan box in the same place, as the console's one display shows either" },
-    { "UKnob", "UKnob",
+    { "DS2416StereoFaderChannelStrip", "UValueBox", "UValueBox",
+      "a DS2416 stereo strip's volume box covers its pan box in the same place, as the console's one display shows "
+      "either" },
+    { "ZSPEqStrip", "UKnob", "UKnob",
       "an equaliser band's gain and frequency are one concentric pair: the ring turns the gain, the cap the "
       "frequency" },
 };
@@ -283,6 +286,10 @@ TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindo
     dialog->addSubview(new UTextButton(URect(60, 10, 150, 32), 0, nullptr, "More..."));
     dialog->addSubview(new ULabel(URect(10, 50, 40, 68), "Pre-CrossFade ms", ULabel::alignLeft, 0));
     dialog->addSubview(new ULabel(URect(250, 90, 340, 108), "Far", ULabel::alignLeft, 0));
+    // Two boxes over each other as a DS2416 fader places its volume and pan: planned there
+    // only, a fault anywhere else.
+    dialog->addSubview(new UValueBox(URect(200, 10, 240, 24), 0, 1, 0, 9, nullptr, -1));
+    dialog->addSubview(new UValueBox(URect(200, 10, 240, 24), 0, 2, 0, 9, nullptr, -1));
     dialog->show();
     pump();
     const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
@@ -290,7 +297,8 @@ TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindo
     EXPECT_NE(seen.find("overlap: UTextButton Help"), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped text: ULabel Pre-CrossFade ms"), std::string::npos) << seen;
     EXPECT_NE(seen.find("outside: ULabel Far"), std::string::npos) << seen;
-    EXPECT_EQ(faults.size(), 3u) << seen;
+    EXPECT_NE(seen.find("overlap: UValueBox"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 4u) << seen;
     dialog->close();
     pump();
 }
