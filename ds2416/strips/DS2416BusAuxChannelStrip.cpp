@@ -16,5 +16,6 @@ DS2416BusAuxChannelStrip::DS2416BusAuxChannelStrip(DS2416BaseChannel* channel)
     strip::addAt(this, new DS2416FaderView(channel, false, false, false), 3, 2);
     const int w = getWidth();
     const int h = getHeight();
-    strip::addNameEdit(this, channel, URect(0, h - 14, w - 0, h - 0), strip::black);
+    // Below the fader section, not over its foot.
+    strip::addNameEdit(this, channel, URect(0, h - 12, w, h), strip::black);
 }

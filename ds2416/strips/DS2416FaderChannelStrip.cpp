@@ -16,5 +16,7 @@ DS2416FaderChannelStrip::DS2416FaderChannelStrip(DS2416BaseChannel* channel, boo
     strip::addAt(this, new DS2416FaderView(channel, withSolo, true, true), 3, 2);
     const int w = getWidth();
     const int h = getHeight();
-    strip::addNameEdit(this, channel, URect(4, h - 14, w - 4, h - 2), strip::white);
+    // Below the fader section, across the whole strip so that "FX-Ret 1" shows whole, dark on
+    // the strip's grey.
+    strip::addNameEdit(this, channel, URect(0, h - 12, w, h), strip::black);
 }

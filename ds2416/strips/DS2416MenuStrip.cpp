@@ -20,6 +20,10 @@ using B = DS2416StripBitmaps;
 constexpr int ds2416MenuStripBar { 23070 };
 constexpr int ds2416MenuStripUpper { 23071 };
 constexpr int ds2416MenuStripFader { 23072 };
+// The kind buttons take the part of their bitmaps that holds the arrow, so that a
+// two-digit channel number stands whole between them in a narrow column.
+constexpr int ds2416MenuStripUpperWidth { 16 };
+constexpr int ds2416MenuStripFaderWidth { 18 };
 
 }  // namespace
 
@@ -28,12 +32,14 @@ DS2416MenuStrip::DS2416MenuStrip(const URect& frame, DS2416BaseChannel* channel,
     : UImage(frame, B::get(ds2416MenuStripBar)), channel(channel), window(window) {
     const int w = getWidth();
     if (faderKind && faderKind->getMax() != faderKind->getMin()) {
-        auto* menu = new DS2416BitmapMenuControl(URect(w - 22, 0, w, height), faderKind, B::get(ds2416MenuStripFader));
+        auto* menu = new DS2416BitmapMenuControl(URect(w - ds2416MenuStripFaderWidth, 0, w, height), faderKind,
+                                                 B::get(ds2416MenuStripFader));
         menu->setAutosizeFlags(AutosizeFollowRight);
         addSubview(menu);
     }
     if (upperKind && upperKind->getMax() != upperKind->getMin()) {
-        auto* menu = new DS2416BitmapMenuControl(URect(0, 0, 19, height), upperKind, B::get(ds2416MenuStripUpper));
+        auto* menu = new DS2416BitmapMenuControl(URect(0, 0, ds2416MenuStripUpperWidth, height), upperKind,
+                                                 B::get(ds2416MenuStripUpper));
         addSubview(menu);
     }
     nameLabel = new ULabel(URect(0, 0, w, height - 1), "", 0, ULabel::fitWidth);
