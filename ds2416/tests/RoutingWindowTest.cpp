@@ -252,7 +252,8 @@ TEST_F(RoutingWindowTest, ClockViewShowsTheChannelsRateVariSpeedAndFormat) {
 
     const std::vector<DS2416VariClockView*> vari = routingSubviewsOf<DS2416VariClockView>(clock.get());
     ASSERT_EQ(vari.size(), 1u);
-    EXPECT_EQ(routingRectText(vari[0]->getFrame()), routingRectText(URect(8, 190, 90, 220)));
+    EXPECT_EQ(routingRectText(vari[0]->getFrame()), routingRectText(URect(8, 190, 102, 220)))
+        << "as wide as its title reaches";
     const std::vector<UBitmapKnob*> knobs = routingSubviewsOf<UBitmapKnob>(vari[0]);
     ASSERT_EQ(knobs.size(), 1u);
     EXPECT_EQ(knobs[0]->getValueObject(), wordclock->getParameter(DS2416Wordclock::variSpeedTag));

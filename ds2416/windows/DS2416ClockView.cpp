@@ -42,7 +42,9 @@ DS2416ClockView::DS2416ClockView(DS2416Device* device, DS2416Wordclock* wordcloc
         selections[source - 1].reset(new DS2416ClockSelectionValue(source, this));
         if (clockSource->getValue() == source) selections[source - 1]->setValue(source);
     }
-    addSubview(new UFrame(V::getRoutingFrame(), UFrame::etchedStyle, ""));
+    // Its border goes round the clock view itself: drawn as large as the patchbay's, it would
+    // lose its right edge past the view.
+    addSubview(new UFrame(V::getClockFrame(), UFrame::etchedStyle, ""));
 
     addSubview(new UImage(URect(8, 228, 46, 240), V::getRoutingBitmap(V::valueBitmap)));
     addValueBox(this, URect(8, 228, 45, 239), wordclock->getParameter(DS2416Wordclock::frequencyTag));
@@ -59,7 +61,9 @@ DS2416ClockView::DS2416ClockView(DS2416Device* device, DS2416Wordclock* wordcloc
     for (int source = 1; source <= sourceCount; ++source)
         addLabel(this, clockViewSourceRow(source, 40, 120), clockViewSourceNames[source - 1], white);
 
-    addSubview(new DS2416VariClockView(URect(8, 190, 90, 220), wordclock->getParameter(DS2416Wordclock::variSpeedTag)));
+    // As wide as its title reaches, so that "Varispeed" shows whole.
+    addSubview(
+        new DS2416VariClockView(URect(8, 190, 102, 220), wordclock->getParameter(DS2416Wordclock::variSpeedTag)));
     addSwitch(this, URect(8, 264, 32, 282), wordclock->getParameter(DS2416Wordclock::digitalOutFormatTag),
               V::sourceButtonBitmap, formatSwitchStyle);
     addLabel(this, URect(40, 264, 120, 282), "S/PDIF Prof.", white);

@@ -14,5 +14,6 @@ DS2416VariClockView::DS2416VariClockView(const URect& frame, UValue* variSpeed) 
         new UBitmapKnob(URect(0, 0, 27, 30), 0, variSpeed, nullptr, V::getRoutingBitmap(V::knobBitmap), UPoint(0, 0)));
     addSubview(new UImage(URect(36, 18, 74, 30), V::getRoutingBitmap(V::valueBitmap)));
     ds2416strip::addValueBox(this, URect(36, 18, 72, 29), variSpeed);
-    ds2416strip::addLabel(this, URect(36, 0, 94, 12), "Varispeed", ds2416strip::white);
+    // A line high enough for the descender of its p.
+    ds2416strip::addLabel(this, URect(36, 0, 94, 13), "Varispeed", ds2416strip::white);
 }
