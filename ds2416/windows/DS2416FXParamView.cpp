@@ -32,7 +32,8 @@ DS2416FXParamView::DS2416FXParamView(const URect& frame, UValue* value)
                                  UPoint(124, 6)));
     strip::addValueBox(this, URect(72, 8, 122, 21), value);
     auto* label = new ULabel(URect(7, 8, 71, 21), "", ULabel::alignLeft, 0);
-    label->setFont(strip::stripFont(strip::white));
+    // Dark on the row's grey, where white would not read.
+    label->setFont(strip::stripFont(strip::black));
     addSubview(label);
     nameLabel = label;
 }
