@@ -8,6 +8,8 @@
 #include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
 
+#include <algorithm>
+
 TARVEX_DEFINE_CLASS(DS2416AutomationStrip, UImage, 0)
 
 namespace {
@@ -52,6 +54,20 @@ UOptionMenu* DS2416AutomationStrip::findFileMenu() const {
     for (UView* child = getFirstSubview(); child; child = getNextSubview(child))
         if (auto* menu = dynamic_cast<UOptionMenu*>(child)) return menu;
     return nullptr;
+}
+
+void DS2416AutomationStrip::fitHeight(int height) {
+    const URect whole = B::frameOf(B::automationStrip);
+    const URect& frame = getFrame();
+    const int shown = std::min(whole.getHeight(), height);
+    setFrame(URect(frame.left, frame.top, frame.left + whole.getWidth(), frame.top + shown), true);
+    for (UView* child = getFirstSubview(); child; child = getNextSubview(child)) {
+        if (child->getFrame().bottom <= shown) {
+            child->show();
+        } else {
+            child->hide();
+        }
+    }
 }
 
 // A choice runs its command at once; a later choice of the same item runs it again.

@@ -31,6 +31,9 @@ class DS2416AutomationStrip : public UImage {
 
     int getItemCount() const { return itemCount; }
     UOptionMenu* findFileMenu() const;
+    // Shows as much of the panel as a window that high holds, the controls past its foot
+    // hidden with it; they come back when the window grows again.
+    void fitHeight(int height);
 
 private:
     DS2416AutomationStrip(const DS2416AutomationStrip& other) = default;

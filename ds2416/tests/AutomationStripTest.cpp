@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -168,6 +170,10 @@ TEST_F(AutomationStripTest, AFileMenuChoiceRunsItsCommandEveryTimeAndASeparatorN
     pump();
     auto* inConsole = dynamic_cast<DS2416AutomationStrip*>(window->getFirstSubview());
     ASSERT_NE(inConsole, nullptr) << "the console's automation strip lies at its left edge";
+    // The file menu shows once the console shows its upper row.
+    window->getSectionsShown()->userSetValue(1);
+    flush();
+    pump();
     const std::int64_t down = 20 * ms;
     backend->pressKey(win::VK_DOWN, 0, false, down);
     backend->releaseKey(win::VK_DOWN, false, down + 1 * ms);
@@ -186,7 +192,13 @@ TEST_F(AutomationStripTest, TheWindowsPlaceTheirFileMenuStripLeftOfTheirSections
     auto* strip = dynamic_cast<DS2416AutomationStrip*>(console->getFirstSubview());
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->getItemCount(), 5);
-    EXPECT_EQ(strip->getFrame(), URect(0, 0, 62, 680));
+    EXPECT_EQ(strip->getFrame(), URect(0, 0, 62, console->getHeight())) << "a new console starts collapsed";
+    EXPECT_FALSE(strip->findFileMenu()->isVisible()) << "the file menu lies past the collapsed console's foot";
+    console->getSectionsShown()->userSetValue(1);
+    flush();
+    pump();
+    EXPECT_EQ(strip->getFrame(), URect(0, 0, 62, std::min(680, console->getHeight())));
+    EXPECT_TRUE(strip->findFileMenu()->isVisible()) << "with the upper row shown";
     EXPECT_EQ(console->getFaderView()->getFrame().left, 62);
     console->close();
 

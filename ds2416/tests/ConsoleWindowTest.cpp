@@ -138,7 +138,7 @@ TEST_F(ConsoleWindowTest, TheInputConsoleSnapsToColumnsAndShowsItsUpperRowOnDema
     pump();
     const int x = window->getFaderView()->getFrame().left;
     EXPECT_EQ(window->getColumnCount(), static_cast<int>(shown.size()));
-    EXPECT_LE(window->getWidth(), x) << "an empty frame: no column shown yet";
+    EXPECT_EQ(window->getWidth(), x + 50) << "an empty frame: the automation strip and one column";
     const int collapsed = window->getHeight();
     EXPECT_FALSE(window->getUpperView()->isVisible()) << "a new console starts collapsed";
 

@@ -8,6 +8,7 @@
 #include "ds2416/DS2416Device.h"
 #include "ds2416/DS2416MixerSetup.h"
 #include "ds2416/DS2416ViewConfigValue.h"
+#include "ds2416/strips/DS2416AutomationStrip.h"
 #include "ds2416/strips/DS2416MenuStrip.h"
 #include "ds2416/strips/DS2416StripBitmaps.h"
 #include "ds2416/windows/DS2416ConsolePanels.h"
@@ -57,13 +58,14 @@ DS2416MixerWindow::DS2416MixerWindow(DS2416MixerSetup* setup, DS2416Device* devi
       columns(&setup->getColumnConfig()),
       channels(channels) {
     setTitle(title);
-    if (auto* automation = static_cast<UView*>(device->openWindow(DS2416Device::mixerFileMenuKind)))
-        addSubview(automation);
+    automationStrip = dynamic_cast<DS2416AutomationStrip*>(
+        static_cast<CmObject*>(device->openWindow(DS2416Device::mixerFileMenuKind)));
+    if (automationStrip) addSubview(automationStrip);
     buildRows();
     for (int column = 0; column < getColumnCount(); ++column) buildColumn(column);
     faderView->getHorizontalScrollValue()->userSetValue(static_cast<int>(setup->getScrollPosition()));
     const int maxWidth = std::min(faderView->getFrame().left + menuRow->getWidth(), ds2416MixerScreenRight());
-    setSizeLimits(URect(columnWidth, height, std::max(columnWidth, maxWidth), height));
+    setSizeLimits(URect(leastWidth, height, std::max(leastWidth, maxWidth), height));
     sectionsShown = new UIntValue(0, 1);
     sectionsShown->setValue(setup->isCollapsed() ? 0 : 1);
     sectionsShown->setClient(this, 0);
@@ -82,13 +84,16 @@ void DS2416MixerWindow::buildRows() {
     const int faderRowHeight = faderHeight + currentSchemeOrDefault().getMetric(barMetric);
     height = upperHeight + menuHeight + faderRowHeight;
     const int left = B::frameOf(B::automationStrip).getWidth();
+    // At its least the console shows its automation strip and one column whole; narrower, it
+    // would cut the strip's own title.
+    leastWidth = left + columnWidth;
     upperRow = new URowColumn(URect(0, 0, 0, upperHeight), nullptr, URowColumn::layoutRow);
     menuRow = new URowColumn(URect(0, 0, 0, menuHeight), nullptr, URowColumn::layoutRow);
     faderRow = new URowColumn(URect(0, 0, 0, faderRowHeight), nullptr, URowColumn::layoutRow);
-    const int width = setup->hasStoredSize() ? setup->getFrame().getWidth() : columnWidth;
-    setSizeLimits(URect(columnWidth, height, ds2416MixerScreenRight(), height));
+    const int width = setup->hasStoredSize() ? std::max(setup->getFrame().getWidth(), leastWidth) : leastWidth;
+    setSizeLimits(URect(leastWidth, height, ds2416MixerScreenRight(), height));
     setSize(UPoint(width, height));
-    setZoomRect(URect(columnWidth, height, ds2416MixerScreenRight(), height));
+    setZoomRect(URect(leastWidth, height, ds2416MixerScreenRight(), height));
     const int right = std::max(left, getWidth());
     upperView = new UScrollView(URect(left, 0, right, upperHeight), 0, upperRow);
     menuView = new UScrollView(URect(left, upperHeight, right, upperHeight + menuHeight), 0, menuRow);
@@ -216,7 +221,7 @@ void DS2416MixerWindow::kindChosen(UValue* value, int section) {
 void DS2416MixerWindow::limitWidthToColumns() {
     URect limits;
     getSizeLimits(limits);
-    limits.right = std::min(limits.left + menuRow->getWidth(), ds2416MixerScreenRight());
+    limits.right = std::min(faderView->getFrame().left + menuRow->getWidth(), ds2416MixerScreenRight());
     setSizeLimits(limits);
     if (getWidth() > limits.right) setSize(UPoint(limits.right, getHeight()));
 }
@@ -284,6 +289,9 @@ void DS2416MixerWindow::layOutRows() {
     zoom.bottom = fixed;
     setZoomRect(zoom);
     setSize(UPoint(getWidth(), fixed));
+    // Collapsed, the console holds the strip's automation and meter sections; its effects
+    // and file sections come back with the upper row.
+    if (automationStrip) automationStrip->fitHeight(fixed);
 }
 
 void DS2416MixerWindow::storeFrame() {

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class DS2416AutomationStrip;
 class DS2416BaseChannel;
 class DS2416ColumnConfig;
 class DS2416Device;
@@ -89,5 +90,7 @@ private:
     std::vector<UValue*> faderKinds;
     std::vector<DS2416BaseChannel*> channels;
     UIntValue* sectionsShown { nullptr };
+    DS2416AutomationStrip* automationStrip { nullptr };
     int height { 0 };
+    int leastWidth { columnWidth };
 };
