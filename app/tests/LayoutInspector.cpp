@@ -25,6 +25,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace peer {
 
@@ -89,6 +90,41 @@ bool isComposite(const UView* view) {
     return false;
 }
 
+// Views that draw nothing of their own and only hold the controls inside them: a user sees
+// those controls, so a holder stands where they stand, not where its frame reaches.
+constexpr Composite holders[] {
+    { "URadioGroup", "it keeps its buttons exclusive and draws nothing beside them" },
+    { "DS2416RoutingOutputView", "a patchbay row draws nothing beside its output's name and source menu" },
+};
+
+bool isHolder(const UView* view) {
+    for (const Composite& holder : holders)
+        if (view->isKindOf(holder.className)) return true;
+    return false;
+}
+
+// Where a view shows on its superview, in the superview's coordinates: its frame, or for a
+// holder the part its shown views cover (empty when it shows none).
+URect shownExtent(const UView* view) {
+    const URect& frame = view->getFrame();
+    if (!isHolder(view)) return frame;
+    URect extent(frame.left, frame.top, frame.left, frame.top);
+    bool any = false;
+    for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
+        if (!isShown(sub)) continue;
+        URect part = shownExtent(sub);
+        if (part.getWidth() <= 0 || part.getHeight() <= 0) continue;
+        part.offset(frame.left, frame.top);
+        if (any) {
+            extent.unionWith(part);
+        } else {
+            extent = part;
+        }
+        any = true;
+    }
+    return extent;
+}
+
 bool contains(const URect& outer, const URect& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -111,8 +147,28 @@ URect textArea(const UView* view) {
     return whole;
 }
 
+// Where a view's text area lies in the window, less what the views it lies in cut off: a
+// column scrolled out of its view shows nothing to read.
+URect visibleTextArea(UWindow* window, const UView* view) {
+    const URect area = textArea(view);
+    UPoint origin(area.left - view->getClientRect().left, area.top - view->getClientRect().top);
+    view->localToWindow(origin);
+    URect seen(origin.x, origin.y, origin.x + area.getWidth(), origin.y + area.getHeight());
+    for (const UView* up = view->getSuperview(); up && up != window; up = up->getSuperview()) {
+        UPoint corner(-up->getClientRect().left, -up->getClientRect().top);
+        up->localToWindow(corner);
+        seen.intersect(
+            URect(corner.x, corner.y, corner.x + up->getFrame().getWidth(), corner.y + up->getFrame().getHeight()));
+    }
+    seen.intersect(URect(window->getWidth(), window->getHeight()));
+    return seen;
+}
+
 bool showsText(const UView* view) {
-    if (view->getTitle().isEmpty() && !dynamic_cast<const UTextDisplay*>(view)) return false;
+    const auto* display = dynamic_cast<const UTextDisplay*>(view);
+    if (view->getTitle().isEmpty() && !display) return false;
+    // A menu drawn as its arrow alone (a file menu's button) shows no text to read.
+    if (display && view->isKindOf("UOptionMenu") && (display->getDisplayFlags() & UOptionMenu::noText)) return false;
     return view->isKindOf("ULabel") || view->isKindOf("UTextButton") || view->isKindOf("UCheckBox") ||
            view->isKindOf("URadioButton") || view->isKindOf("UTextDisplay");
 }
@@ -258,9 +314,10 @@ void LayoutInspector::inspectSubviews(const UView* view, std::vector<LayoutFault
     for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
         if (!isShown(sub)) continue;
         const URect& frame = sub->getFrame();
-        if (!composite && !contains(bound, frame) && frame.getWidth() > 0 && frame.getHeight() > 0)
+        const URect shown = shownExtent(sub);
+        if (!composite && !contains(bound, shown) && shown.getWidth() > 0 && shown.getHeight() > 0)
             faults.push_back(
-                { LayoutFault::outside, pathOf(sub) + " at " + rectText(frame) + " outside " + rectText(bound) });
+                { LayoutFault::outside, pathOf(sub) + " at " + rectText(shown) + " outside " + rectText(bound) });
         int needed = 0;
         int available = 0;
         if (frame.getWidth() > 0 && titleRoom(sub, needed, available) && needed > available)
@@ -280,19 +337,21 @@ void LayoutInspector::inspectSubviews(const UView* view, std::vector<LayoutFault
 }
 
 void LayoutInspector::inspectOverlaps(const UView* view, std::vector<LayoutFault>& faults) const {
-    std::vector<const UView*> shown;
-    for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub))
-        if (isShown(sub) && sub->getFrame().getWidth() > 0 && sub->getFrame().getHeight() > 0) shown.push_back(sub);
+    std::vector<std::pair<const UView*, URect>> shown;
+    for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
+        const URect extent = shownExtent(sub);
+        if (isShown(sub) && extent.getWidth() > 0 && extent.getHeight() > 0) shown.emplace_back(sub, extent);
+    }
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
-            const UView* a = shown[i];
-            const UView* b = shown[j];
-            if (!intersects(a->getFrame(), b->getFrame())) continue;
-            if (isBackground(a) && contains(a->getFrame(), b->getFrame())) continue;
-            if (isBackground(b) && contains(b->getFrame(), a->getFrame())) continue;
+            const auto& [a, aShown] = shown[i];
+            const auto& [b, bShown] = shown[j];
+            if (!intersects(aShown, bShown)) continue;
+            if (isBackground(a) && contains(aShown, bShown)) continue;
+            if (isBackground(b) && contains(bShown, aShown)) continue;
             if (isPlanned(a, b)) continue;
-            faults.push_back({ LayoutFault::overlap, pathOf(a) + " " + rectText(a->getFrame()) + " and " + nameOf(b) +
-                                                         " " + rectText(b->getFrame()) });
+            faults.push_back({ LayoutFault::overlap,
+                               pathOf(a) + " " + rectText(aShown) + " and " + nameOf(b) + " " + rectText(bShown) });
         }
 }
 
@@ -326,12 +385,10 @@ void LayoutInspector::inspectContrast(UWindow* window, const UView* view, std::v
         if (!isShown(sub)) continue;
         inspectContrast(window, sub, faults);
         if (sub->isDisabled() || !showsText(sub)) continue;
-        const URect area = textArea(sub);
-        UPoint origin(area.left - sub->getClientRect().left, area.top - sub->getClientRect().top);
-        sub->localToWindow(origin);
+        const URect seen = visibleTextArea(window, sub);
         std::map<std::uint32_t, int> counts;
-        for (int y = origin.y; y < origin.y + area.getHeight(); ++y)
-            for (int x = origin.x; x < origin.x + area.getWidth(); ++x) {
+        for (int y = seen.top; y < seen.bottom; ++y)
+            for (int x = seen.left; x < seen.right; ++x) {
                 const int px = target.origin.x + x;
                 const int py = target.origin.y + y;
                 if (px < 0 || py < 0 || px >= target.surface.width || py >= target.surface.height) continue;

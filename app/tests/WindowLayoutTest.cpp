@@ -31,6 +31,7 @@
 #include "ds2416/DS2416Device.h"
 #include "ds2416/windows/DS2416ConsolePanels.h"
 #include "ds2416/windows/DS2416MixerChannelWindow.h"
+#include "ds2416/windows/DS2416MixerWindow.h"
 #include "engine/MContext.h"
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
@@ -40,6 +41,8 @@
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/URadioButton.h"
+#include "gui/controls/URadioGroup.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
@@ -49,7 +52,9 @@
 #include "gui/grid/UStringList.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
+#include "gui/values/UValue.h"
 #include "gui/views/ULabel.h"
+#include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
 #include "midi/PMidiSetup.h"
@@ -109,6 +114,17 @@ const std::vector<peer::PlannedOverlap> plannedOverlaps {
     { "DS2416StereoFaderChannelStrip", "UValueBox", "UValueBox",
       "a DS2416 stereo strip's volume box covers its pan box in the same place, as the console's one display shows "
       "either" },
+    { "DS2416FXWindow", "DS2416FXView", "DS2416MenuControl",
+      "the DS2416 effects window's unit menu stays in front of the effect view it changes, in the room the view's top "
+      "row leaves between its Load Default switch and its type menu" },
+    { "DS2416FXWindow", "DS2416FXView", "UOptionMenu",
+      "the DS2416 effects window's file menu stands in the effect view's top row beside the unit menu, in the room the "
+      "view leaves for it" },
+    { "DS2416FXWindow", "DS2416FXView", "UImage",
+      "the picture behind the DS2416 effects window's file menu, in the effect view's top row with it" },
+    { "DS2416MixerWindow", "DS2416AutomationStrip", "USwitch",
+      "the DS2416 input console's switch that shows its upper row stands in the automation strip's empty top-left "
+      "corner, above the strip's title" },
     { "ZSPEqStrip", "UKnob", "UKnob",
       "an equaliser band's gain and frequency are one concentric pair: the ring turns the gain, the cap the "
       "frequency" },
@@ -356,6 +372,26 @@ TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
     pump();
 }
 
+// A radio group draws nothing beside its buttons: a label over the group's empty part is no
+// fault, a label over one of its buttons is.
+TEST_F(WindowLayoutTest, SeesALabelOverARadioGroupsButtonButNotOverItsEmptyPart) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    auto* group = new URadioGroup(URect(10, 10, 150, 90));
+    group->addSubview(new URadioButton(URect(8, 8, 30, 26), nullptr, ""));
+    group->addSubview(new URadioButton(URect(8, 40, 30, 58), nullptr, ""));
+    dialog->addSubview(group);
+    dialog->addSubview(new ULabel(URect(50, 18, 140, 36), "Beside", ULabel::alignLeft, 0));
+    dialog->addSubview(new ULabel(URect(30, 50, 140, 68), "Over", ULabel::alignLeft, 0));
+    dialog->show();
+    pump();
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("overlap: URadioGroup (18,18)-(40,68) and ULabel Over"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+    dialog->close();
+    pump();
+}
+
 TEST_F(WindowLayoutTest, EveryProcessDialogShowsWhole) {
     inspectWorks(PComponentRegistry::audioProcesses);
     inspectWorks(PComponentRegistry::audioAnalyses);
@@ -582,6 +618,41 @@ TEST_F(WindowLayoutTest, TheDS2416ChannelWindowShowsWhole) {
         ASSERT_NE(window, nullptr);
         pump();
         inspectShown(window, name);
+    }
+    DS2416ConsolePanels::closeAll();
+    pump();
+    expectNoFaults();
+}
+
+// The simulated DS2416 card's other console windows, as the Devices menu opens them: the
+// input and bus/aux mixers, the effects window and the routing window with its clocks.
+TEST_F(WindowLayoutTest, TheDS2416ConsoleWindowsShowWhole) {
+    PStudio* studio = (*program)->getStudio();
+    FDefaultPool::getGlobal()->setInt(DS2416Device::defaultsSection, DS2416Device::simulatedBoardsKey, 1);
+    DS2416Device::startUp();
+    auto* device = dynamic_cast<DS2416Device*>(studio->findDeviceByName(DS2416Device::deviceName));
+    ASSERT_NE(device, nullptr);
+    if (device->getNumChannels() == 0) device->activate();
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
+    for (const char* panel : { DS2416ConsolePanels::inputMixerName, DS2416ConsolePanels::busAuxMixerName,
+                               DS2416ConsolePanels::effectsName, DS2416ConsolePanels::routingName }) {
+        UWindow* window = studio->togglePanelByName(panel);
+        ASSERT_NE(window, nullptr) << panel;
+        pump();
+        inspectShown(window, panel);
+        // The consoles open one column wide; a user widens them to see more columns.
+        if (window->getStyle() & UWindow::WindowResizable) {
+            window->setSize(UPoint(window->getWidth() + 4 * 50, window->getHeight()));
+            pump();
+            inspectShown(window, std::string(panel) + " widened");
+        }
+        // Scrolled to the columns whose numbers have two digits.
+        if (auto* console = dynamic_cast<DS2416MixerWindow*>(window)) {
+            console->getFaderView()->getHorizontalScrollValue()->userSetValue(9);
+            pump();
+            inspectShown(window, std::string(panel) + " scrolled");
+        }
     }
     DS2416ConsolePanels::closeAll();
     pump();
