@@ -52,6 +52,7 @@
 #include "gui/grid/UStringList.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
+#include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/UScrollView.h"
@@ -652,6 +653,11 @@ TEST_F(WindowLayoutTest, TheDS2416ConsoleWindowsShowWhole) {
             console->getFaderView()->getHorizontalScrollValue()->userSetValue(9);
             pump();
             inspectShown(window, std::string(panel) + " scrolled");
+            // Its switch shows the upper row, and with it the automation strip's lower sections.
+            console->getSectionsShown()->userSetValue(1);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            pump();
+            inspectShown(window, std::string(panel) + " with its upper row");
         }
     }
     DS2416ConsolePanels::closeAll();
