@@ -373,6 +373,32 @@ TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
     pump();
 }
 
+// Text is read only where its view shows it: a pale label in a scroll view's content is
+// seen once scrolled into view, and not while scrolled away.
+TEST_F(WindowLayoutTest, ReadsTheContrastOfTextWhereItsScrollViewShowsIt) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    auto* content = new UView(URect(0, 0, 400, 30), nullptr);
+    auto* label = new ULabel(URect(300, 6, 380, 24), "Done", ULabel::alignLeft, 0);
+    UFont pale = label->getFont();
+    pale.setColor(UColor(0xDEDE, 0xDEDE, 0xDEDE));
+    label->setFont(pale);
+    content->addSubview(label);
+    auto* scroller = new UScrollView(URect(10, 10, 150, 60), UScrollView::horizontalBarFlag, content);
+    scroller->setScrollUnits(1, 1);
+    dialog->addSubview(scroller);
+    dialog->show();
+    pump();
+    EXPECT_EQ(peer::describe(inspector.inspect(dialog.get())).find("low contrast"), std::string::npos);
+    scroller->getHorizontalScrollValue()->userSetValue(280);
+    pump();
+    dialog->redraw();
+    pump();
+    const std::string seen = peer::describe(inspector.inspect(dialog.get()));
+    EXPECT_NE(seen.find("low contrast: UScrollView > UScrollClient > UView > ULabel Done"), std::string::npos) << seen;
+    dialog->close();
+    pump();
+}
+
 // A radio group draws nothing beside its buttons: a label over the group's empty part is no
 // fault, a label over one of its buttons is.
 TEST_F(WindowLayoutTest, SeesALabelOverARadioGroupsButtonButNotOverItsEmptyPart) {
