@@ -58,8 +58,7 @@ DS2416MixerWindow::DS2416MixerWindow(DS2416MixerSetup* setup, DS2416Device* devi
       columns(&setup->getColumnConfig()),
       channels(channels) {
     setTitle(title);
-    automationStrip = dynamic_cast<DS2416AutomationStrip*>(
-        static_cast<CmObject*>(device->openWindow(DS2416Device::mixerFileMenuKind)));
+    automationStrip = dynamic_cast<DS2416AutomationStrip*>(device->openWindow(DS2416Device::mixerFileMenuKind));
     if (automationStrip) addSubview(automationStrip);
     buildRows();
     for (int column = 0; column < getColumnCount(); ++column) buildColumn(column);
