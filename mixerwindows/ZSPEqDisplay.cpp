@@ -230,7 +230,7 @@ void ZSPEqDisplay::drawHandles(UDrawPort& port) const {
         port.fillRect(square);
         port.setPenColorIndex(handleFrameColour);
         port.frameRect(square);
-        char number[4] {};
+        char number[12] {};
         std::snprintf(number, sizeof number, "%d", b + 1);
         const bool leftOfHandle = getWidth() <= x + 9;
         const URect box = leftOfHandle ? URect(x - 7, y - 3, x - 3, y + 2) : URect(x + 5, y - 3, x + 9, y + 2);

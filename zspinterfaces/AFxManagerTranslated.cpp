@@ -53,7 +53,7 @@ int AFxManager::loadTranslated(const AFxPluginRecord& found) {
     const std::int32_t effectId = nextRecordId;
     auto library = std::make_unique<AFxPluginRecord>(found, effectId);
     if (!passesTranslatedProbe(found, translator) || !(library->library = AFxLibrary::open(translator))) return -1;
-    const auto entry = reinterpret_cast<TranslatorEntry>(library->library->entry());
+    const auto entry = reinterpret_cast<TranslatorEntry>(reinterpret_cast<void (*)()>(library->library->entry()));
     const std::string name = library->name;
     const Lv2ClassId classId = found.classId;
     plugins.push_back(std::move(library));

@@ -75,7 +75,7 @@ std::string Lv2PluginList::normalise(const std::string& name) {
     std::string kept;
     for (const char c : name) {
         const auto code = static_cast<unsigned char>(c);
-        if (c == ' ' || c == '-' || c == '.' || (code >= 123 && code <= 255)) continue;
+        if (c == ' ' || c == '-' || c == '.' || code >= 123) continue;
         if (kept.size() == normalisedLength) break;
         kept += c;
     }

@@ -178,7 +178,9 @@ TEST(MasterInsertChain, AnInsertOfOtherPortCountsTakesAndGivesItsChannels) {
         EXPECT_EQ(feeds(chain.inserts, 0), k.in0);
         EXPECT_EQ(feeds(chain.inserts, 1), k.in1);
         EXPECT_EQ(feeds(insert, 0), gainAt(0));
-        if (k.outputs > 1) EXPECT_EQ(feeds(insert, 1), gainAt(1));
+        if (k.outputs > 1) {
+            EXPECT_EQ(feeds(insert, 1), gainAt(1));
+        }
         EXPECT_EQ(chain.gain->getInputNode(1)->getConnectionCount(), k.gainFeeds1);
         EXPECT_EQ(feeds(chain.gain, 1), masterAt(1));
     }

@@ -120,7 +120,9 @@ TEST_F(SurroundPanner, TheCentreIsContinuousAndMirrored) {
             const float x = static_cast<float>(i) / steps;
             place(x, y);
             const float centre = panner->getGains().speaker[AOpSurround::centre];
-            if (previous >= 0.0f) EXPECT_LE(std::fabs(centre - previous), 2.0f / steps + 1e-5f) << "x " << x;
+            if (previous >= 0.0f) {
+                EXPECT_LE(std::fabs(centre - previous), 2.0f / steps + 1e-5f) << "x " << x;
+            }
             previous = centre;
             place(1.0f - x, y);
             EXPECT_NEAR(panner->getGains().speaker[AOpSurround::centre], centre, 1e-5f) << "x " << x;

@@ -301,7 +301,9 @@ void AudioRoadPeerTest::playStopAndGoToTheEnd(int rounds) {
     ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "an event on the lane";
     // The panel opens with the program; the menu opens it when it does not.
     TransportPanelPlace panel;
-    if (!panel.find()) ASSERT_TRUE(choose({ "Transport", "Transport Panel" }));
+    if (!panel.find()) {
+        ASSERT_TRUE(choose({ "Transport", "Transport Panel" }));
+    }
     ASSERT_TRUE(peer::waitUntil([&] { return panel.find(); }))
         << "the transport panel among: " << runCommand("xdotool search --name . getwindowname %@ 2>&1");
     std::vector<std::uint32_t> atStart;

@@ -222,7 +222,9 @@ protected:
     void makeProject() {
         // Start-up hooks run once a process and their ends run with every run: a run after
         // another in this process makes the MIDI settings' target again, as the first did.
-        if (!PMidiSetup::getSetup()) ASSERT_TRUE(PMidiSetup::startUp());
+        if (!PMidiSetup::getSetup()) {
+            ASSERT_TRUE(PMidiSetup::startUp());
+        }
         auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
         ASSERT_NE(run, nullptr);
         FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));

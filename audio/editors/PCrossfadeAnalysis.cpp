@@ -165,7 +165,7 @@ bool PCrossfadeAnalysis::analyzeTrack(MTimeView* lane, bool query) {
     if (!context) return false;
     const std::vector<MAudioEvent*> gathered = collectTrackSelection(lane);
     if (gathered.empty()) return false;
-    const bool found = gathered.size() == 1 ? analyzeOne(lane, context, gathered.front(), query)
+    const bool found = gathered.size() == 1 ? analyzeOne(lane, context, gathered.front())
                                             : analyzeSeveral(lane, context, gathered, query);
     if (query) return found;
     for (MAudioEvent* event : gathered)
@@ -182,7 +182,7 @@ bool PCrossfadeAnalysis::canExtend(MEditContext* context, MAudioEvent* earlier, 
            context->getStart(later) - context->getEnd(earlier) < adjacencyGap;
 }
 
-bool PCrossfadeAnalysis::analyzeOne(MTimeView* lane, MEditContext* context, MAudioEvent* event, bool query) {
+bool PCrossfadeAnalysis::analyzeOne(MTimeView* lane, MEditContext* context, MAudioEvent* event) {
     if (event->getLeftEvent() || event->hasCrossFade()) {
         if (MAudioEvent* left = event->getLeftEvent()) existing.push_back({ lane, left, event });
         if (MAudioEvent* partner = event->getCrossFadePartner()) existing.push_back({ lane, event, partner });

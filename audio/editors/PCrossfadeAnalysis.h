@@ -77,7 +77,7 @@ public:
 
 private:
     std::vector<MAudioEvent*> collectTrackSelection(MTimeView* lane) const;
-    bool analyzeOne(MTimeView* lane, MEditContext* context, MAudioEvent* event, bool query);
+    bool analyzeOne(MTimeView* lane, MEditContext* context, MAudioEvent* event);
     bool analyzeSeveral(MTimeView* lane, MEditContext* context, const std::vector<MAudioEvent*>& events, bool query);
     bool canExtend(MEditContext* context, MAudioEvent* earlier, MAudioEvent* later) const;
     bool pairHolds(const Pair& candidate) const;

@@ -132,9 +132,10 @@ TEST_F(MP3FhEncoderPeerTest, ConstantAndVariableBitRateFilesHaveTheFramesOfTheir
         // 88200 samples and the encoder's delay and padding: 78 frames of 1152.
         EXPECT_EQ(countFrames(), 78);
         EXPECT_EQ(runCommand("mpg123 -q -t '" + path + "' >/dev/null 2>&1; echo $?"), "0\n");
-        if (!each.vbr)
+        if (!each.vbr) {
             EXPECT_EQ(runCommand("ffprobe -v error -show_entries stream=bit_rate -of csv=p=0 '" + path + "' 2>&1"),
                       each.bitRate + "\n");
+        }
     }
 }
 

@@ -190,7 +190,9 @@ TEST_P(OwnWavePeerTest, OutsideReadersAcceptOurHeaderAndSamples) {
     const std::string info = run("sndfile-info " + quoted("own.wav"));
     EXPECT_NE(info.find("Frames      : 1001"), std::string::npos) << info;
     EXPECT_EQ(wellFormedNotes(info), c.broadcast ? broadcastRemarks : "") << info;
-    if (!c.broadcast) EXPECT_EQ(info.find("cue "), std::string::npos) << "no cue chunk without cue points\n" << info;
+    if (!c.broadcast) {
+        EXPECT_EQ(info.find("cue "), std::string::npos) << "no cue chunk without cue points\n" << info;
+    }
     EXPECT_NE(info.find("Channels    : " + std::to_string(c.format.channels)), std::string::npos) << info;
     const std::string probe = run("ffprobe -v error -show_streams -of flat " + quoted("own.wav"));
     EXPECT_NE(probe.find(std::string("codec_name=\"") + c.ffprobeCodec + "\""), std::string::npos) << probe;

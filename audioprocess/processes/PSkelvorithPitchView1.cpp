@@ -131,7 +131,7 @@ void PSkelvorithPitchView1::buildKeyboard() {
     for (int key = lowestKey; key <= highestPossibleKey; ++key)
         if (keyboard->getKeyRect(key - lowestKey).right <= room) highestKey = key;
     keyboard->resetKeyColors();
-    char text[8];
+    char text[12];
     for (int key = lowestKey; key <= highestKey; key += 12) {
         std::snprintf(text, sizeof text, "%d", key / 12 - 1);
         auto* octave = new ULabel(URect(0, transposeMarkTop + 10, transposeMarkWidth, transposeMarkTop + 22), text,

@@ -219,7 +219,9 @@ TEST_F(StudioPanels, TogglingOpensAndThenClosesOrBringsToTheFront) {
         if (c.openAfterSecondToggle) {
             EXPECT_EQ(after, panel);
             panel->removeDependent(&watcher);
-            if (c.kind == PanelRecipe::view) EXPECT_TRUE(panel->isActive()) << "brought to the front";
+            if (c.kind == PanelRecipe::view) {
+                EXPECT_TRUE(panel->isActive()) << "brought to the front";
+            }
         } else {
             EXPECT_EQ(after, nullptr);
             EXPECT_EQ(watcher.heard, std::vector<FChangeMessage> { UView::viewDestroyed });

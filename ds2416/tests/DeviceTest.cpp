@@ -191,7 +191,9 @@ TEST_F(DS2416Test, TheDeviceOffersItsSettingsButNoAutomatableParameters) {
         EXPECT_EQ(device->getParameter(c.tag)->getValue(), c.value) << c.tag;
         CmText name;
         EXPECT_EQ(device->getParameterName(c.tag, name), c.name != nullptr) << c.tag;
-        if (c.name != nullptr) EXPECT_EQ(name, c.name);
+        if (c.name != nullptr) {
+            EXPECT_EQ(name, c.name);
+        }
     }
     EXPECT_EQ(device->getParameter(2), nullptr);
     EXPECT_EQ(device->getParameter(DS2416Device::selectedChannelTag)->getMax(), device->getNumChannels());

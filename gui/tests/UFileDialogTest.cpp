@@ -364,7 +364,9 @@ TEST_F(FileDialogTest, ATypedPathGoesToItsFolderOrChoosesItsFile) {
         window->confirm();
         EXPECT_EQ(window->getAnswer().folder, c.folder) << c.typed;
         EXPECT_EQ(window->isConfirmed(), !c.names.empty()) << c.typed;
-        if (window->isConfirmed()) EXPECT_EQ(window->getAnswer().names, c.names) << c.typed;
+        if (window->isConfirmed()) {
+            EXPECT_EQ(window->getAnswer().names, c.names) << c.typed;
+        }
         window->close();
     }
 }

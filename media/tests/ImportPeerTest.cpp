@@ -124,12 +124,15 @@ TEST_F(ImportPeerTest, EachImportModeCopiesAndConvertsAsItSays) {
         EXPECT_EQ(entered != clip.get(), c.newFile);
         EXPECT_EQ(entered->hasMediaFlag(PMediaDescriptor::createdFileFlag), c.newFile);
         const std::string used = mediatest::fullPathOf(entered);
-        if (c.newFile) EXPECT_EQ(std::filesystem::path(used).parent_path(), folder.file("project/Audio"));
+        if (c.newFile) {
+            EXPECT_EQ(std::filesystem::path(used).parent_path(), folder.file("project/Audio"));
+        }
         EXPECT_EQ(mediatest::soxInfo(used, "-r"), c.rate);
         EXPECT_EQ(mediatest::soxInfo(used, "-b"), c.bits);
         EXPECT_EQ(pool->getFolderOf(entered), pool->getAudioFolder());
-        if (c.mode == 2 && std::string(c.rate) == "48000")
+        if (c.mode == 2 && std::string(c.rate) == "48000") {
             EXPECT_EQ(testsupport::contentsOf(used), testsupport::contentsOf(source)) << "a plain copy";
+        }
     }
     EXPECT_TRUE(user.texts.empty());
 }

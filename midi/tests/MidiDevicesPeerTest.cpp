@@ -228,8 +228,9 @@ TEST_F(JackMidiInterfacePeer, StartUpOffersJackMidiAndTheSetupViewListsItsPorts)
     ASSERT_TRUE(PJackMidiDevice::startUp());
     PDevice* jack = studio->findDeviceByName(PJackMidiDevice::interfaceName);
     ASSERT_NE(jack, nullptr);
-    if (!AlsaMidiSystem::sequencerPresent())
+    if (!AlsaMidiSystem::sequencerPresent()) {
         EXPECT_EQ(studio->findDeviceByName(PAlsaMidiDevice::interfaceName), nullptr);
+    }
     jack->activate();
 
     auto* device = new PortsDevice();
@@ -304,7 +305,9 @@ TEST(MidiDeviceSockets, SystemExclusiveMessagesGoOutOnlyWhenTheyFit) {
         socket->send(sysexItem(test.length, test.withStart).get());
         const auto sent = output->takeSent();
         ASSERT_EQ(sent.size(), test.sent ? 1u : 0u);
-        if (test.sent) EXPECT_EQ(sent[0].bytes.size(), static_cast<std::size_t>(test.length));
+        if (test.sent) {
+            EXPECT_EQ(sent[0].bytes.size(), static_cast<std::size_t>(test.length));
+        }
     }
 }
 

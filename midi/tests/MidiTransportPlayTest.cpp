@@ -112,7 +112,9 @@ TEST_F(MidiTransportPlayTest, StoppingTheTransportResetsTheTrackWhenTheSetupAsks
     EXPECT_TRUE(has({ 0xB2, 121, 0 })) << "reset all controllers on the track's channel";
     EXPECT_TRUE(has({ 0xB2, 123, 0 })) << "all notes off on the track's channel";
     for (const Wire& wire : stopped)
-        if (wire.bytes.front() < 0xF0) EXPECT_EQ(wire.bytes.front() & 0x0F, 2) << ::testing::PrintToString(wire);
+        if (wire.bytes.front() < 0xF0) {
+            EXPECT_EQ(wire.bytes.front() & 0x0F, 2) << ::testing::PrintToString(wire);
+        }
 }
 
 // While stopped the player has the first second queued already; an edit there

@@ -177,7 +177,9 @@ TEST(EqPreset, ARecordOfOtherThanFourBandsReadsAtMostFour) {
         ASSERT_TRUE(preset.readFrom(&reader)) << count;
         for (int b = 0; b < std::min(std::max(count, 0), 4); ++b)
             EXPECT_EQ(preset.band(b), (ZSPEqPreset::Band { 2, 1, 100 + b, 1000 + b, 10 + b })) << count << ' ' << b;
-        if (count == 2) EXPECT_EQ(preset.band(3), ZSPEqPreset::Band {}) << "bands the record lacks stay";
+        if (count == 2) {
+            EXPECT_EQ(preset.band(3), ZSPEqPreset::Band {}) << "bands the record lacks stay";
+        }
         std::int32_t after = 0;
         EXPECT_TRUE(stream->readInt32(after));
         EXPECT_EQ(after, 0x7A7A7A7A) << count;

@@ -291,7 +291,9 @@ TEST(FileMenu, InstrumentSlotsLoadAndSaveInstruments) {
 // for the slot and the superview hears of it, also when the menu was dismissed.
 TEST_F(MixerControls, TheFileMenuRunsTheChosenCommandForItsSlot) {
     const bool ownManager = AFxManager::global() == nullptr;
-    if (ownManager) ASSERT_TRUE(createEffectManager(nullptr));
+    if (ownManager) {
+        ASSERT_TRUE(createEffectManager(nullptr));
+    }
     ZSPFileMenu::setFileCommand(&recordFileCall);
     fileCalls.clear();
     // A slot of its own kind (a send) until the manager places it.
@@ -331,7 +333,9 @@ TEST_F(MixerControls, TheFileMenuRunsTheChosenCommandForItsSlot) {
 // command done or cancelled says nothing.
 TEST_F(MixerControls, TheFileMenuSaysWhyAFileWasNotLoadedOrSaved) {
     const bool ownManager = AFxManager::global() == nullptr;
-    if (ownManager) ASSERT_TRUE(createEffectManager(nullptr));
+    if (ownManager) {
+        ASSERT_TRUE(createEffectManager(nullptr));
+    }
     ZSPFileMenu::setFileCommand(&recordFileCall);
     ZSPFileMenu::setAlert(&recordFileAlert);
     FSharedHolder<ANEffect> slot(new ANEffect);
@@ -406,7 +410,9 @@ public:
 // Without a command of its own the menu runs the plug-in manager's file dialogs.
 TEST_F(MixerControls, TheFileMenusSaveEffectWritesTheSlotsProgramThroughTheManagersDialog) {
     const bool ownManager = AFxManager::global() == nullptr;
-    if (ownManager) ASSERT_TRUE(createEffectManager(nullptr));
+    if (ownManager) {
+        ASSERT_TRUE(createEffectManager(nullptr));
+    }
     testsupport::TemporaryFolder folder;
     FNFileSystem files;
     SaveIntoFolder dialog;

@@ -710,7 +710,9 @@ TEST_F(MixerWindow, TheContextMenuLinksTheSelectedChannels) {
     for (int i = 0; i < menu.getItemCount(); ++i) {
         UMenuItem* item = menu.getMenu()->getItemAt(i);
         EXPECT_EQ(item->getText(), expected[i].text) << i;
-        if (expected[i].tag >= 0) EXPECT_EQ(item->getTag(), expected[i].tag) << i;
+        if (expected[i].tag >= 0) {
+            EXPECT_EQ(item->getTag(), expected[i].tag) << i;
+        }
     }
 
     EXPECT_EQ(menu.handleMessage(chosenItem(menu.getMenu()->getItemAt(0)->getTag()).get()), 1);

@@ -162,7 +162,9 @@ TEST_F(PluginInformationTest, UsesAreCountedAndListedInSlotOrderAndATranslatedNa
         EXPECT_EQ(texts, c.uses) << c.name;
     }
     for (const PInfoPlug* row : view.getPlugins())
-        if (row->name == "ThreeParameters") EXPECT_EQ(row->cellText(PInfoPlug::usesColumn), "2");
+        if (row->name == "ThreeParameters") {
+            EXPECT_EQ(row->cellText(PInfoPlug::usesColumn), "2");
+        }
 }
 
 TEST_F(PluginInformationTest, ARowWithoutInformationShowsNameVendorFolderAndUsesOnlyInLightOrange) {

@@ -151,10 +151,10 @@ const InputRouter::Pending* InputRouter::firstPendingRelease() const {
 
 bool InputRouter::isDown(int virtualKey) const {
     if (virtualKey <= 0 || virtualKey >= static_cast<int>(keysDown.size())) return false;
-    const std::uint32_t buttonBit = virtualKey == VK_LBUTTON   ? MK_LBUTTON
-                                    : virtualKey == VK_RBUTTON ? MK_RBUTTON
-                                    : virtualKey == VK_MBUTTON ? MK_MBUTTON
-                                                               : 0;
+    const std::uint32_t buttonBit = virtualKey == VK_LBUTTON   ? std::uint32_t { MK_LBUTTON }
+                                    : virtualKey == VK_RBUTTON ? std::uint32_t { MK_RBUTTON }
+                                    : virtualKey == VK_MBUTTON ? std::uint32_t { MK_MBUTTON }
+                                                               : 0u;
     if (buttonBit) {
         if (const Pending* release = firstPendingRelease()) return (release->keys & buttonBit) != 0;
     }

@@ -97,7 +97,9 @@ TEST_F(ArrangeWindowImportPeerTest, FindSelectedInPoolSelectsTheClipsOfTheSelect
     for (PMediaDescriptor* each : pool->collectMedia())
         if (each->isKindOf("PAudioClip")) clip = each;
     ASSERT_NE(clip, nullptr);
-    if (!trackAt(0)) ASSERT_EQ(command("AddTrack", "Audio", false), 1);
+    if (!trackAt(0)) {
+        ASSERT_EQ(command("AddTrack", "Audio", false), 1);
+    }
     ASSERT_NE(trackAt(0), nullptr);
     PTrackViewList* list = window->getTrackViewList();
     list->getSelection()->removeAll();

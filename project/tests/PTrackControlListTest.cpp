@@ -167,7 +167,9 @@ TEST_F(PTrackControlListTest, TheContextMenuOffersTheTrackKindsAndRemovingOnlyWh
     std::vector<std::string> shown = titles();
     ASSERT_EQ(shown.size(), kinds.size());
     for (std::size_t index = 0; index < kinds.size(); ++index)
-        if (!kinds[index].empty()) EXPECT_EQ(shown[index], kinds[index]);
+        if (!kinds[index].empty()) {
+            EXPECT_EQ(shown[index], kinds[index]);
+        }
     GCommandManager::getGlobal()->findOrAddCommand("Project", "Remove Track", nullptr);
     EXPECT_EQ(titles().size(), kinds.size()) << "nothing selected: no removing";
     list->entryAt(0)->setSelected(true);

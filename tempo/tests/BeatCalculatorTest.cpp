@@ -147,7 +147,9 @@ TEST_F(BeatCalculatorTest, TapsHalfASecondApartShow120AndAPauseRestarts) {
     const UKeyCode space(' ', UKeyCode::codeSpace, 0);
     for (int tap = 0; tap < 6; ++tap) {
         EXPECT_TRUE(dialog->keyDown(space));
-        if (tap > 0) EXPECT_FLOAT_EQ(dialog->getTempoValue()->getFloat(), 120.0f) << tap;
+        if (tap > 0) {
+            EXPECT_FLOAT_EQ(dialog->getTempoValue()->getFloat(), 120.0f) << tap;
+        }
         backend->advance(500 * ms);
         dialog->tick();
     }

@@ -112,7 +112,9 @@ TEST_F(MEventDragFeedbackTest, TheViewerChoosesItsFeedbackByTheDragsSourceSelect
         Kind kind = Kind::events;
         const bool chosen = MEventDragFeedback::choose(viewer, pack.get(), kind);
         EXPECT_EQ(chosen, test.chosen.has_value()) << test.name;
-        if (chosen && test.chosen) EXPECT_EQ(kind, *test.chosen) << test.name;
+        if (chosen && test.chosen) {
+            EXPECT_EQ(kind, *test.chosen) << test.name;
+        }
         EXPECT_EQ(MEventDragFeedback::create(viewer, pack.get()) != nullptr, test.chosen.has_value()) << test.name;
     }
 }

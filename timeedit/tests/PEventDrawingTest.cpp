@@ -57,12 +57,16 @@ TEST(EventDrawingTest, ABoxIsFramedBevelledAndFilledWhenWideEnough) {
         EXPECT_EQ(PEventDrawing::drawEventBox(true, false, port, URect(2, 2, 2 + c.width, 12), fill), c.filled)
             << c.width;
         EXPECT_EQ(canvas.at(2, 5), rgbOf(PEventDrawing::eventFrameColor())) << "the frame";
-        if (c.width == 2) EXPECT_EQ(canvas.at(3, 5), rgbOf(PEventDrawing::eventFrameColor())) << "framed only";
+        if (c.width == 2) {
+            EXPECT_EQ(canvas.at(3, 5), rgbOf(PEventDrawing::eventFrameColor())) << "framed only";
+        }
         if (c.width == 4) {
             EXPECT_EQ(canvas.at(3, 5), rgbOf(UColor(3))) << "the light bevel on the left";
             EXPECT_EQ(canvas.at(4, 5), rgbOf(UColor(9))) << "the dark bevel on the right";
         }
-        if (c.filled) EXPECT_EQ(canvas.at(4, 5), rgbOf(fill)) << "the fill";
+        if (c.filled) {
+            EXPECT_EQ(canvas.at(4, 5), rgbOf(fill)) << "the fill";
+        }
     }
     TestCanvas canvas(20, 20);
     UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, 20, 20));

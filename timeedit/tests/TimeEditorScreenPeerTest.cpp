@@ -133,7 +133,9 @@ TEST_F(TimeEditorScreenPeerTest, TheCursorIsFollowedPageByPage) {
     for (; horizontal() == 0 && time < 20.0; time += 0.05) {
         editor->followPosition(seconds(time));
         pumpFor(10);
-        if (std::abs(time - 2.5) < 1e-9) EXPECT_EQ(screenshot("time-editor-cursor.png"), "1024x768");
+        if (std::abs(time - 2.5) < 1e-9) {
+            EXPECT_EQ(screenshot("time-editor-cursor.png"), "1024x768");
+        }
     }
     const int turnedAt = editor->getCursorColumn();
     EXPECT_GT(turnedAt, visible.right - margin);

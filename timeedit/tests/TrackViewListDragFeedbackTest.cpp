@@ -90,7 +90,9 @@ TEST_F(TrackViewListDragFeedbackTest, TheListChoosesItsFeedbackBySourceCountAndS
         Kind kind = Kind::events;
         const bool chosen = PTrackViewListDragFeedback::choose(list, pack.get(), kind);
         EXPECT_EQ(chosen, c.chosen.has_value()) << c.name;
-        if (chosen && c.chosen) EXPECT_EQ(kind, *c.chosen) << c.name;
+        if (chosen && c.chosen) {
+            EXPECT_EQ(kind, *c.chosen) << c.name;
+        }
         EXPECT_TRUE(list->dragEnter(inList(0, 15, 10), pack.get())) << c.name;
     }
 }

@@ -137,7 +137,9 @@ TEST_F(TimeControlTest, SteppingCarriesWrapsTheDayAndGrowsNegativeTimes) {
         control->stepField(c.field, c.step, true);
         EXPECT_EQ(value->getText(), c.text) << c.name;
         EXPECT_EQ(client.updates, 1) << c.name << ": the step commits";
-        if (control->isEditing()) EXPECT_EQ(editTextOf(*control), c.text) << c.name;
+        if (control->isEditing()) {
+            EXPECT_EQ(editTextOf(*control), c.text) << c.name;
+        }
         value->setClient(nullptr, 0);
         window->removeSubview(control);
         control->release();

@@ -23,8 +23,8 @@ TARVEX_DEFINE_CLASS(ZSPSynthInput, PMultiInput, 0)
 namespace {
 
 std::uint32_t packMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-    return status | (std::uint32_t { data1 & PMidiEvent::dataMask } << 8) |
-           (std::uint32_t { data2 & PMidiEvent::dataMask } << 16);
+    return status | (static_cast<std::uint32_t>(data1 & PMidiEvent::dataMask) << 8) |
+           (static_cast<std::uint32_t>(data2 & PMidiEvent::dataMask) << 16);
 }
 
 double engineRate() {

@@ -315,7 +315,9 @@ TEST_F(MultiChannelSetupTest, OkHandsTheMixerACopyCancelAndOkWhileEditingHandNot
         });
         dialog->run();
         EXPECT_EQ(dialog->isAccepted(), step.handed);
-        if (step.editing) EXPECT_TRUE(stayedOpen) << "OK waits while a field is open";
+        if (step.editing) {
+            EXPECT_TRUE(stayedOpen) << "OK waits while a field is open";
+        }
         const ZSPMasterOutputs& outputs = mixer->getMasterOutputs();
         EXPECT_EQ(outputs.getSpeakerCount(), step.handed ? 6 : 2);
         EXPECT_EQ(speakersChangedHeard(), step.handed ? 1 : 0);

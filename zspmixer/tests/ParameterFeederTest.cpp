@@ -187,7 +187,9 @@ TEST_F(MixerFeeder, ParametersGoToEngineOrSubmixerChannelsByNumber) {
         EXPECT_EQ(calls[0].name, c.call);
         const std::size_t channelArgument = c.time < 0 ? 0 : 1;
         EXPECT_EQ(calls[0].integer(channelArgument), c.target) << c.channel;
-        if (c.time >= 0) EXPECT_EQ(calls[0].integer(0), c.time);
+        if (c.time >= 0) {
+            EXPECT_EQ(calls[0].integer(0), c.time);
+        }
     }
 }
 

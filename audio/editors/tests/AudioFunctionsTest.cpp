@@ -408,7 +408,9 @@ TEST_F(AudioFunctionsTest, FunctionsCarriedElsewhereAnswerZeroUntilAHandlerIsReg
         PAudioFunctions::setExtraHandler(name, nullptr);
     }
     for (const char* name : names)
-        if (name != PAudioFunctions::offlineProcessEntry) EXPECT_EQ(sendAudio(name, true), 0) << name;
+        if (name != PAudioFunctions::offlineProcessEntry) {
+            EXPECT_EQ(sendAudio(name, true), 0) << name;
+        }
     EXPECT_EQ(sendAudio("Normalize", true, "Process"), 0);
     int calls = 0;
     PAudioFunctions::setExtraHandler(PAudioFunctions::bounceName,

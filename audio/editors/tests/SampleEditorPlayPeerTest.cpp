@@ -122,7 +122,9 @@ TEST_F(SampleEditorPlayPeerTest, PlaySelectionRangeIsHeardAsTheSelectedFrames) {
         if (std::fabs(heard(i) - gain * expected[i]) > 1e-3f) ++differing;
     EXPECT_EQ(differing, 0) << "of " << expected.size() << " samples at gain " << gain;
     const std::size_t after = static_cast<std::size_t>(shift) + expected.size() + 2048;
-    if (got.size() > after) EXPECT_LT(std::fabs(got[after]), 1e-4f) << "the preview ends with the selection";
+    if (got.size() > after) {
+        EXPECT_LT(std::fabs(got[after]), 1e-4f) << "the preview ends with the selection";
+    }
     close(window);
 }
 

@@ -97,7 +97,7 @@ TEST_F(ChannelProcessTest, PhaseModesAndTwiceRestores) {
     }
     // Three channels: mode 1 inverts channels 1 and 3, mode 2 channels 2 and 3.
     PPhaseReverse owner;
-    for (const std::pair<std::int32_t, std::vector<float>> c :
+    for (const std::pair<std::int32_t, std::vector<float>>& c :
          { std::pair<std::int32_t, std::vector<float>> { 1, { -1.0f, 1.0f, -1.0f } }, { 2, { 1.0f, -1.0f, -1.0f } } }) {
         std::atomic<std::int32_t> mode { c.first };
         openClip(floatWave("three.wav", { 1.0f, 1.0f, 1.0f }, 3));

@@ -159,7 +159,9 @@ TEST_F(ControllerLaneTest, OneDragIsOneEditControllerStepAndAltInsertsPerGridPos
     for (std::size_t index = 2; index < made.size(); ++index) {
         const double sixteenths = made[index].first / 0.125;
         EXPECT_DOUBLE_EQ(sixteenths, std::round(sixteenths)) << "on a quantize line (1/16 at 120 beats a minute)";
-        if (index > 2) EXPECT_LT(made[index - 1].first, made[index].first) << "one event per grid position";
+        if (index > 2) {
+            EXPECT_LT(made[index - 1].first, made[index].first) << "one event per grid position";
+        }
     }
     root->getHistory()->undo();
     settle();

@@ -305,7 +305,9 @@ TEST_F(MidiDissolveJackPeerTest, EachTrackOfSeparatedChannelsPlaysOnItsChannel) 
         std::vector<DissolveHeard> volumes = dissolveOfType(heard, "control_change");
         std::erase_if(volumes, [](const DissolveHeard& message) { return message.number != dissolveVolume; });
         EXPECT_EQ(volumes.size(), each.volumes) << "the controller goes with its channel";
-        if (!volumes.empty()) EXPECT_EQ(volumes.front().channel, each.channel);
+        if (!volumes.empty()) {
+            EXPECT_EQ(volumes.front().channel, each.channel);
+        }
     }
 }
 

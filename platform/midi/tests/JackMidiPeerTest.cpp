@@ -187,7 +187,9 @@ TEST_F(JackMidiPeerTest, MessagesReachJackMidiDumpWithTheirBytesAtTheirSpacing) 
     for (std::size_t index = 0; index < timed.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(dumped[index + 1].bytes, index + 1 == timed.size() ? withStart : timed[index].bytes);
-        if (index > 0) EXPECT_GT(dumped[index + 1].frame, dumped[index].frame);
+        if (index > 0) {
+            EXPECT_GT(dumped[index + 1].frame, dumped[index].frame);
+        }
     }
 }
 

@@ -90,7 +90,9 @@ TEST_F(CleanupScanTest, ACancelledScanKeepsWhatItFoundAndClearsTheReadingSwitch)
         EXPECT_FALSE(isReadingDocuments()) << c.cancelAt;
         EXPECT_EQ(CleanupTree::listed(scan).count(tree.file("Song/Images/orphan.peak")), c.orphanListed ? 1u : 0u)
             << c.cancelAt;
-        if (std::string(c.cancelAt) == PCleanupScan::readingText) EXPECT_TRUE(switchDuringReading);
+        if (std::string(c.cancelAt) == PCleanupScan::readingText) {
+            EXPECT_TRUE(switchDuringReading);
+        }
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F(MackieBankTest, GoingOfflineDarkensExactlyTheListedLeds) {
     for (const auto& bytes : sent())
         if (bytes.size() == 3 && bytes[0] == 0x90 && bytes[2] == 0) darkened.insert(bytes[1]);
     std::set<int> listed;
-    for (const auto [first, last] :
+    for (const auto& [first, last] :
          { std::pair { 0, 31 }, std::pair { 40, 45 }, std::pair { 50, 51 }, std::pair { 74, 81 }, std::pair { 84, 95 },
            std::pair { 100, 101 }, std::pair { 104, 115 } })
         for (int note = first; note <= last; ++note) listed.insert(note);

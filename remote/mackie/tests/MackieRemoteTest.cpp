@@ -68,7 +68,9 @@ TEST_F(MackieRemoteTest, GoesOnlineAfterTheConnectionTextsAndTakesTheIdOfTheRepl
     const Bytes later = sent();
     ASSERT_FALSE(displayTexts(later).empty());
     for (const auto& bytes : later)
-        if (bytes[0] == 0xF0) EXPECT_EQ(bytes[4], 0x15) << "every later system-exclusive message";
+        if (bytes[0] == 0xF0) {
+            EXPECT_EQ(bytes[4], 0x15) << "every later system-exclusive message";
+        }
 }
 
 TEST_F(MackieRemoteTest, TheDisplaySendsOnlyTheChangedStretchOfEachLine) {

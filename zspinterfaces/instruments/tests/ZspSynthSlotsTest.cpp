@@ -248,8 +248,9 @@ TEST_F(InstrumentSlots, ARecordOfAnOutputTheInstrumentNoLongerHasReachesNoEngine
     VeCallLog log;
     EXPECT_TRUE(sine->readFrom(*moved));
     for (const VeCallLog::Call& call : log.calls())
-        if (call.name.find("Submixer") != std::string::npos || call.name.find("SubMixer") != std::string::npos)
+        if (call.name.find("Submixer") != std::string::npos || call.name.find("SubMixer") != std::string::npos) {
             EXPECT_GE(call.integer(0), AEngineLayout::submixerChannels) << call.name << " reached a submixer";
+        }
     EXPECT_EQ(sine->getOutputChannel(0)->getParameter(ZSPChannel::volumeId)->getValue(), sineVolume);
 
     struct Damaged {

@@ -156,9 +156,10 @@ TEST(EqualPowerCurve, ShapesMoveTheMiddlePointAndKeepItsHeight) {
         EXPECT_NEAR(curve->getPoint(1)->x, c.middleX, 1e-9) << c.name;
         EXPECT_NEAR(curve->getPoint(1)->y, 70.710678118654752, 1e-9) << c.name;
         EXPECT_NEAR(curve->getExponent(), c.exponent, 1e-3) << c.name;
-        if (c.exponent == 1.0)
+        if (c.exponent == 1.0) {
             for (int x = 0; x <= 100; x += 10)
                 EXPECT_NEAR(curve->getValue(x), c.rising ? x : 100 - x, 1e-9) << c.name << " at " << x;
+        }
     }
 }
 
