@@ -40,6 +40,7 @@
 #include "graphed/GPreferenceEditor.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GTreeEntry.h"
+#include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/URadioGroup.h"
@@ -50,6 +51,7 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UStringList.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
@@ -414,6 +416,46 @@ TEST_F(WindowLayoutTest, SeesALabelOverARadioGroupsButtonButNotOverItsEmptyPart)
     const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("overlap: URadioGroup (18,18)-(40,68) and ULabel Over"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+    dialog->close();
+    pump();
+}
+
+// A label with its shadow a pixel down and right, as an effect rack numbers its slots, reads
+// as one text; the same two labels further apart lie over each other.
+TEST_F(WindowLayoutTest, ReadsATextAndItsShadowAsOneButSeesTwoLabelsOverEachOther) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    dialog->addSubview(new ULabel(URect(7, 7, 19, 19), "1", ULabel::alignLeft, 0));
+    dialog->addSubview(new ULabel(URect(6, 6, 18, 18), "1", ULabel::alignLeft, 0));
+    dialog->addSubview(new ULabel(URect(44, 7, 56, 19), "2", ULabel::alignLeft, 0));
+    dialog->addSubview(new ULabel(URect(40, 6, 52, 18), "2", ULabel::alignLeft, 0));
+    dialog->show();
+    pump();
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("overlap: ULabel 2 (44,7)-(56,19) and ULabel 2 (40,6)-(52,18)"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+    dialog->close();
+    pump();
+}
+
+// A meter draws its bitmap's height from its top, whatever its frame: a box in the frame's
+// rest, where an output strip places its level boxes, is no fault; a box over the drawn
+// meter is.
+TEST_F(WindowLayoutTest, SeesABoxOverAMetersDrawnPartButNotBelowIt) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    FSharedHolder<UBitmap> lit(new UBitmap(UPoint(11, 60)));
+    FSharedHolder<UValue> level(new UValue);
+    dialog->addSubview(
+        new UBitmapScale(URect(10, 10, 21, 100), level.get(), UBitmapScale::vertical, lit.get(), nullptr, UPoint()));
+    dialog->addSubview(new UValueBox(URect(8, 74, 40, 88), 0, 1, 0, 9, nullptr, -1));
+    dialog->addSubview(new UValueBox(URect(8, 50, 40, 64), 0, 2, 0, 9, nullptr, -1));
+    dialog->show();
+    pump();
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("overlap: UBitmapScale (10,10)-(21,70) and UValueBox (8,50)-(40,64)"), std::string::npos)
+        << seen;
     EXPECT_EQ(faults.size(), 1u) << seen;
     dialog->close();
     pump();
