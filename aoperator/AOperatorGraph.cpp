@@ -17,15 +17,19 @@
 
 namespace {
 
+// Places of the fixed operators' boxes in the Routing window. A box is as wide as its name
+// makes it: the Master stands clear of the Master Gain's 83 pixels, and the panners stand in
+// the Sends' column, left of the master inserts' virtual busses, which a Surround Panner box
+// 107 pixels wide would cover from further right.
 constexpr int fixedY { 60 };
 constexpr int insertsX { 150 };
 constexpr int gainX { 350 };
-constexpr int masterX { 400 };
+constexpr int masterX { 450 };
 constexpr int sendsX { 10 };
 constexpr int sendsY { 10 };
 constexpr int fixedChannels { 8 };
 constexpr int fullSendLevel { 32767 };
-constexpr int pannersX { 80 };
+constexpr int pannersX { sendsX };
 constexpr int firstPannerY { 230 };
 constexpr int pannerSpacing { 65 };
 // The plug-in category of panners.

@@ -6,6 +6,8 @@
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UScheme.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/ULabel.h"
 #include "mixerwindows/JQMixerBitmaps.h"
@@ -41,8 +43,14 @@ JQOutputStrip::JQOutputStrip(const URect& frame, ZSPMixerDevice* device, int fir
     : UImage(frame, B::get(B::outputStrip)), mixer(device), firstChannel(first) {
     leftName = new ULabel(placed(7, 56, 25, 14), "", 0, ULabel::fitWidth);
     rightName = new ULabel(placed(61, 56, 25, 14), "", 0, ULabel::fitWidth);
-    addSubview(leftName);
-    addSubview(rightName);
+    // The names stand on the strip's dark picture with no ground of their own.
+    UFont font;
+    if (const UScheme* scheme = UScheme::getCurrent()) font = scheme->getFont(textFont);
+    font.setColor(UColor(textColor));
+    for (ULabel* name : { leftName, rightName }) {
+        name->setFont(font);
+        addSubview(name);
+    }
     showSpeakerNames();
     addControls();
 }

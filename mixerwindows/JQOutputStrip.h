@@ -17,6 +17,9 @@ class JQOutputStrip : public UImage {
     static constexpr int height { 340 };
     static constexpr int faderReset { 25856 };
     static constexpr std::uint16_t busSwitchStyle { 513 };
+    // The strip's texts: the scheme's font and a named colour.
+    static constexpr int textFont { 5 };
+    static constexpr int textColor { 3 };
 
     JQOutputStrip() = default;
     // The first output channel is even; the bus is half of it. The mixer device is required.

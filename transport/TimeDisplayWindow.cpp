@@ -154,10 +154,12 @@ void TimeDisplayWindow::fitFont() {
     if (!font.getFace()) font.setFamily(0);
     font.setSize(getHeight());
     UDrawPort port(display);
+    // The display keeps a margin at each side of its text: a text as wide as the window is cut.
+    const int room = display->getClientRect().getWidth() - 2 * UTextDisplay::textMargin;
     for (;;) {
         port.setFont(font);
         const int width = port.getTextWidth(text.getChars() ? text.getChars() : "");
-        if (width <= getWidth() || font.getSize() < smallestFontSize + 1) break;
+        if (width <= room || font.getSize() < smallestFontSize + 1) break;
         font.setSize(font.getSize() - 1);
     }
     display->setFont(font);

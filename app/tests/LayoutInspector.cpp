@@ -1,6 +1,7 @@
 #include "app/tests/LayoutInspector.h"
 
 #include "collect/FClass.h"
+#include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioButton.h"
@@ -22,6 +23,7 @@
 #include "testsupport/ColourContrast.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -103,10 +105,22 @@ bool isHolder(const UView* view) {
     return false;
 }
 
-// Where a view shows on its superview, in the superview's coordinates: its frame, or for a
-// holder the part its shown views cover (empty when it shows none).
+// A bitmap meter draws its bitmap's size from its top left corner, whatever its frame: the
+// rest of its frame shows the ground, and a strip may place its value boxes there.
+URect drawnScale(const UBitmapScale* scale) {
+    const URect lit = scale->litRect();
+    URect drawn = scale->unlitRect(lit);
+    drawn.unionWith(lit);
+    drawn.intersect(URect(scale->getFrame().getWidth(), scale->getFrame().getHeight()));
+    drawn.offset(scale->getFrame().left, scale->getFrame().top);
+    return drawn;
+}
+
+// Where a view shows on its superview, in the superview's coordinates: its frame, for a meter
+// the part it draws, or for a holder the part its shown views cover (empty when it shows none).
 URect shownExtent(const UView* view) {
     const URect& frame = view->getFrame();
+    if (const auto* scale = dynamic_cast<const UBitmapScale*>(view)) return drawnScale(scale);
     if (!isHolder(view)) return frame;
     URect extent(frame.left, frame.top, frame.left, frame.top);
     bool any = false;
@@ -123,6 +137,17 @@ URect shownExtent(const UView* view) {
         any = true;
     }
     return extent;
+}
+
+// The same text drawn twice a pixel apart, down and right, is one text with its shadow (an
+// effect rack's slot number): a user reads it once.
+bool isTextAndShadow(const UView* a, const UView* b) {
+    if (!a->isKindOf("ULabel") || !b->isKindOf("ULabel") || a->getTitle().isEmpty()) return false;
+    if (a->getTitle() != b->getTitle()) return false;
+    const URect& one = a->getFrame();
+    const URect& other = b->getFrame();
+    return one.getWidth() == other.getWidth() && one.getHeight() == other.getHeight() &&
+           std::abs(one.left - other.left) == 1 && one.left - other.left == one.top - other.top;
 }
 
 bool contains(const URect& outer, const URect& inner) {
@@ -349,7 +374,7 @@ void LayoutInspector::inspectOverlaps(const UView* view, std::vector<LayoutFault
             if (!intersects(aShown, bShown)) continue;
             if (isBackground(a) && contains(aShown, bShown)) continue;
             if (isBackground(b) && contains(bShown, aShown)) continue;
-            if (isPlanned(a, b)) continue;
+            if (isPlanned(a, b) || isTextAndShadow(a, b)) continue;
             faults.push_back({ LayoutFault::overlap,
                                pathOf(a) + " " + rectText(aShown) + " and " + nameOf(b) + " " + rectText(bShown) });
         }

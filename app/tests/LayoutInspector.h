@@ -4,8 +4,10 @@
 // read or reach: a view outside its superview's client area, two sibling views over each
 // other, a title wider or taller than the room its control gives it, a value's text wider
 // than its field, and text whose colours are too close to read. A view that only holds
-// controls and draws nothing of its own (a radio group) stands where its controls stand. The window must be shown and painted for the contrast check, which reads
-// the pixels the program drew.
+// controls and draws nothing of its own (a radio group) stands where its controls stand, a
+// bitmap meter where its bitmap is drawn, and a text with its shadow a pixel off is read as
+// one. The window must be shown and painted for the contrast check, which reads the pixels
+// the program drew.
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // views over each other but those placed so on purpose, every title whole, every text
 // readable on its ground. The windows come from the program's own lists: the offline processes
 // and analyses of the component registry in their process dialog, every device of the studio
-// in Device Setup, every page of the Preferences. Each window is kept as a PNG under
+// in Device Setup, every panel of the Devices menu, every page of the Preferences. Each window is kept as a PNG under
 // "window-layouts" in the test's working folder for a person to look at.
 
 #include "app/ProgramResources.h"
@@ -40,6 +40,7 @@
 #include "graphed/GPreferenceEditor.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GTreeEntry.h"
+#include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/URadioGroup.h"
@@ -50,6 +51,7 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UStringList.h"
+#include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
@@ -59,11 +61,14 @@
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
 #include "midi/PMidiSetup.h"
+#include "mixerwindows/JQInputWindow.h"
 #include "mixerwindows/JQInsertStrip.h"
 #include "mixerwindows/JQMixerWindow.h"
+#include "mixerwindows/JQRoutingWindowOpener.h"
 #include "mixerwindows/ZSPFXEditorWindows.h"
 #include "mixerwindows/ZSPFXParamEditor.h"
 #include "mixerwindows/ZSPFXTypeMenu.h"
+#include "mixerwindows/ZSPFXWindow.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
 #include "project/PArrangement.h"
@@ -207,13 +212,16 @@ protected:
         auto* mixer =
             dynamic_cast<ZSPMixerDevice*>((*program)->getStudio()->findDeviceByName(ZSPMixerDevice::deviceName));
         if (!mixer) return nullptr;
+        addChannels(mixer, count);
+        return mixer;
+    }
+    void addChannels(ZSPMixerDevice* mixer, int count) {
         for (int i = 0; i < count; ++i) {
             ZSPChannel* channel = mixer->createChannel(i, false, false);
             channel->refreshParameters();
             channel->setName(("Audio " + std::to_string(i + 1)).c_str());
         }
         pump();
-        return mixer;
     }
 
     // A one-second tone the processes work on.
@@ -419,6 +427,46 @@ TEST_F(WindowLayoutTest, SeesALabelOverARadioGroupsButtonButNotOverItsEmptyPart)
     pump();
 }
 
+// A label with its shadow a pixel down and right, as an effect rack numbers its slots, reads
+// as one text; the same two labels further apart lie over each other.
+TEST_F(WindowLayoutTest, ReadsATextAndItsShadowAsOneButSeesTwoLabelsOverEachOther) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    dialog->addSubview(new ULabel(URect(7, 7, 19, 19), "1", ULabel::alignLeft, 0));
+    dialog->addSubview(new ULabel(URect(6, 6, 18, 18), "1", ULabel::alignLeft, 0));
+    dialog->addSubview(new ULabel(URect(44, 7, 56, 19), "2", ULabel::alignLeft, 0));
+    dialog->addSubview(new ULabel(URect(40, 6, 52, 18), "2", ULabel::alignLeft, 0));
+    dialog->show();
+    pump();
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("overlap: ULabel 2 (44,7)-(56,19) and ULabel 2 (40,6)-(52,18)"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+    dialog->close();
+    pump();
+}
+
+// A meter draws its bitmap's height from its top, whatever its frame: a box in the frame's
+// rest, where an output strip places its level boxes, is no fault; a box over the drawn
+// meter is.
+TEST_F(WindowLayoutTest, SeesABoxOverAMetersDrawnPartButNotBelowIt) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    FSharedHolder<UBitmap> lit(new UBitmap(UPoint(11, 60)));
+    FSharedHolder<UValue> level(new UValue);
+    dialog->addSubview(
+        new UBitmapScale(URect(10, 10, 21, 100), level.get(), UBitmapScale::vertical, lit.get(), nullptr, UPoint()));
+    dialog->addSubview(new UValueBox(URect(8, 74, 40, 88), 0, 1, 0, 9, nullptr, -1));
+    dialog->addSubview(new UValueBox(URect(8, 50, 40, 64), 0, 2, 0, 9, nullptr, -1));
+    dialog->show();
+    pump();
+    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("overlap: UBitmapScale (10,10)-(21,70) and UValueBox (8,50)-(40,64)"), std::string::npos)
+        << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+    dialog->close();
+    pump();
+}
+
 TEST_F(WindowLayoutTest, EveryProcessDialogShowsWhole) {
     inspectWorks(PComponentRegistry::audioProcesses);
     inspectWorks(PComponentRegistry::audioAnalyses);
@@ -455,6 +503,78 @@ TEST_F(WindowLayoutTest, EveryDevicePageOfDeviceSetupShowsWhole) {
     }
     dialog->close();
     pump();
+    expectNoFaults();
+}
+
+// The engine's host link and the mixer's windows, which start-up hooks give the mixer once
+// a process: a program of an earlier test has ended them, and without the link the engine
+// has no busses, so that the inputs window would only tell that there are no inputs.
+class MixerHooks {
+public:
+    MixerHooks() {
+        AMixerHostLink::startUp();
+        for (const auto startUp : { &JQMixerWindow::startUp, &JQInputWindow::startUp, &JQRoutingWindowOpener::startUp,
+                                    &ZSPFXWindow::startUp })
+            startUp();
+    }
+    ~MixerHooks() {
+        for (const auto shutDown : { &JQMixerWindow::shutDown, &JQInputWindow::shutDown,
+                                     &JQRoutingWindowOpener::shutDown, &ZSPFXWindow::shutDown })
+            shutDown();
+        AMixerHostLink::shutDown();
+    }
+    MixerHooks(const MixerHooks&) = delete;
+    MixerHooks& operator=(const MixerHooks&) = delete;
+};
+
+// Panels of the Devices menu that open no window, with why: their maker makes nothing.
+const std::map<std::string, std::string> panelsOpeningNothing {
+    { "Radikal SAC-2k",
+      "the remote has no status window: its MIDI ports and commands are its page of Device Setup, read in "
+      "EveryDevicePageOfDeviceSetupShowsWhole, and it needs no hardware for that" },
+    { "Tascam US-428",
+      "the remote has neither the generic remote's status window nor its setup window: its MIDI ports and commands "
+      "are its page of Device Setup, read in EveryDevicePageOfDeviceSetupShowsWhole, and it needs no hardware for "
+      "that" },
+};
+
+// Every panel the Devices menu lists once one device of every kind is in the studio, each
+// opened as its menu item opens it. The mixer has a channel, as a project's track gives it,
+// selected as a click on its strip selects it, so that "ZSP Channel Settings" opens its window.
+TEST_F(WindowLayoutTest, EveryPanelOfTheDevicesMenuShowsWhole) {
+    MixerHooks hooks;
+    PStudio* studio = (*program)->getStudio();
+    ASSERT_NE(studio, nullptr);
+    PComponentRegistry* registry = PComponentRegistry::get();
+    for (int index = 0; index < registry->getCount(PComponentRegistry::studioDevices); ++index) {
+        CmObject* made = registry->createByIndex(studio, PComponentRegistry::studioDevices, index);
+        auto* device = dynamic_cast<PDevice*>(made);
+        if (device && !studio->findDeviceByName(device->getNameText().getChars())) studio->addDevice(device, 0);
+        if (made) made->release();
+    }
+    auto* mixer = dynamic_cast<ZSPMixerDevice*>(studio->findDeviceByName(ZSPMixerDevice::deviceName));
+    ASSERT_NE(mixer, nullptr);
+    addChannels(mixer, 1);
+    mixer->selectChannel(mixer->channelAt(0));
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
+    ASSERT_GT(studio->getPanelMakerCount(), 0);
+    for (int index = 0; index < studio->getPanelMakerCount(); ++index) {
+        CmText text;
+        ASSERT_TRUE(studio->getPanelMakerName(index, text));
+        const std::string name = text.getChars();
+        UWindow* window = studio->togglePanelByName(name.c_str());
+        const bool explained = panelsOpeningNothing.count(name) != 0;
+        if (!window) {
+            EXPECT_TRUE(explained) << "the panel " << name << " opens nothing";
+            continue;
+        }
+        EXPECT_FALSE(explained) << "the panel " << name << " opens a window after all";
+        pump();
+        inspectShown(window, "panel " + name);
+        window->close();
+        pump();
+    }
     expectNoFaults();
 }
 

@@ -6,6 +6,7 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextDisplay.h"
 #include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "program/PComponentRegistry.h"
@@ -151,6 +152,29 @@ TEST_F(TimeDisplayTest, TheFontShrinksToFitANarrowPanelButNotBelow11) {
     window->fitFont();
     EXPECT_EQ(window->getDisplay()->getFont().getSize(), TimeDisplayWindow::smallestFontSize)
         << "a text that never fits stops at 11";
+    window->close();
+}
+
+// The fitted text stands inside the margins the display keeps at its sides, whatever the
+// panel's width and format: a text as wide as the panel loses its last pixels.
+TEST_F(TimeDisplayTest, TheFittedTextStandsInsideTheDisplaysMargins) {
+    TimeDisplayDevice* device = addDisplay();
+    auto* window = static_cast<TimeDisplayWindow*>(device->openWindow(TimeDisplayDevice::windowKind));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    for (const std::int32_t format : { TTimeDomain::seconds, TTimeDomain::frames25, TTimeDomain::samples })
+        for (int width = TimeDisplayWindow::minimumWidth; width <= TimeDisplayWindow::maximumWidth; width += 10) {
+            window->chooseFormat(format);
+            window->setSize(UPoint(width, TimeDisplayWindow::defaultHeight));
+            pump();
+            UTextDisplay* display = window->getDisplay();
+            if (display->getFont().getSize() == TimeDisplayWindow::smallestFontSize) continue;
+            UDrawPort port(display);
+            port.setFont(display->getFont());
+            EXPECT_LE(port.getTextWidth(shownText(*window).c_str()),
+                      display->getClientRect().getWidth() - 2 * UTextDisplay::textMargin)
+                << shownText(*window) << " in a panel " << width << " wide";
+        }
     window->close();
 }
 
