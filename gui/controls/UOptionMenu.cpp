@@ -142,6 +142,12 @@ URect UOptionMenu::fieldRect() const {
     return field;
 }
 
+URect UOptionMenu::getFieldRect() const {
+    URect field = fieldRect();
+    if (isFramed() && !isFlat()) field.inset(-getFrameMetric());
+    return field;
+}
+
 bool UOptionMenu::drawContent(const URect&) {
     const std::uint16_t flags = getDisplayFlags();
     if ((flags & noArrow) && !isFramed() && getTitle().isEmpty()) return true;
