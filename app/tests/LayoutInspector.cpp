@@ -40,6 +40,9 @@ constexpr int markAndGap { 13 + 4 };
 // A group frame's title sits this far in from the frame's left edge and needs as much at
 // its right.
 constexpr int groupTitleInset { 8 };
+// The drawing device sets a right-aligned text one pixel in from its rectangle's right edge
+// (the device's drawTextInRect), so such a text needs that pixel beside its width.
+constexpr int rightAlignedInset { 1 };
 
 // The text a native control shows: a mnemonic's ampersand is not drawn.
 std::string shownText(const char* title) {
@@ -224,6 +227,7 @@ bool LayoutInspector::titleRoom(const UView* view, int& needed, int& available) 
     const int width = view->getFrame().getWidth();
     if (const auto* label = dynamic_cast<const ULabel*>(view)) {
         needed = measureTextWidth(label->getFont(), title);
+        if ((label->getAlignment() & 0x0F) == ULabel::alignRight) needed += rightAlignedInset;
         available = width;
         return true;
     }
@@ -239,10 +243,10 @@ bool LayoutInspector::titleRoom(const UView* view, int& needed, int& available) 
     }
     if (const auto* display = dynamic_cast<const UTextDisplay*>(view)) {
         const URect field = display->getFieldRect();
-        needed = measureTextWidth(scheme.getFont(UTextDisplay::titleFontIndex), title);
-        available = (display->getDisplayFlags() & UTextDisplay::titleLeft)
-                        ? field.left - 2
-                        : width - field.right - UTextDisplay::titleGap;
+        const bool left = display->getDisplayFlags() & UTextDisplay::titleLeft;
+        // A title left of its field is aligned right, against the field.
+        needed = measureTextWidth(scheme.getFont(UTextDisplay::titleFontIndex), title) + (left ? rightAlignedInset : 0);
+        available = left ? field.left - 2 : width - field.right - UTextDisplay::titleGap;
         return true;
     }
     if (const auto* frame = dynamic_cast<const UFrame*>(view)) {

@@ -140,18 +140,26 @@ std::uint32_t rgbOf(int colorIndex) {
 }
 
 TextProbe::TextProbe(const std::string& text, int textColor, int background) : text(text) {
-    draw(rgbOf(textColor), rgbOf(background));
+    draw(DrawFont::systemFont(), rgbOf(textColor), rgbOf(background));
 }
 
 TextProbe TextProbe::inColors(const std::string& text, std::uint32_t textRgb, std::uint32_t paperRgb) {
     TextProbe probe;
     probe.text = text;
-    probe.draw(textRgb, paperRgb);
+    probe.draw(DrawFont::systemFont(), textRgb, paperRgb);
     return probe;
 }
 
-void TextProbe::draw(std::uint32_t textRgb, std::uint32_t paper) {
-    DrawFont* font = DrawFont::systemFont();
+TextProbe TextProbe::inFont(const std::string& text, const DrawLogFont& font, std::uint32_t textRgb,
+                            std::uint32_t paperRgb) {
+    TextProbe probe;
+    probe.text = text;
+    DrawFont drawn(font);
+    probe.draw(&drawn, textRgb, paperRgb);
+    return probe;
+}
+
+void TextProbe::draw(DrawFont* font, std::uint32_t textRgb, std::uint32_t paper) {
     const int textWidth = font->getTextWidth(text.c_str(), static_cast<int>(text.size()));
     const int textHeight = font->getMetrics().height;
     std::unique_ptr<DrawSurface> surface =

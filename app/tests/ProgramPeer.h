@@ -4,6 +4,7 @@
 // screenshots of the test's X server, a line of text looked for on them as
 // the window system draws it in menus, and xdotool clicks.
 
+#include "platform/draw/DrawLogFont.h"
 #include "platform/win/Metrics.h"
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+class DrawFont;
 
 namespace testsupport {
 class EnvironmentScope;
@@ -48,8 +51,9 @@ void click(int x, int y, int count = 1);
 std::uint32_t rgbOf(int colorIndex);
 
 // A line of text drawn the way menus draw it (the system font, one colour on
-// another) and kept as the pixels its letters cover, so that a screenshot
-// can be searched for it. Underlined mnemonics lie outside those pixels.
+// another), or in the font a view draws its text in, and kept as the pixels its
+// letters cover, so that a screenshot can be searched for it. Underlined
+// mnemonics lie outside those pixels.
 class TextProbe {
 public:
     struct Ink {
@@ -61,6 +65,10 @@ public:
     explicit TextProbe(const std::string& text, int textColor = win::COLOR_MENUTEXT, int background = win::COLOR_MENU);
     // Drawn in these colours (0xRRGGBB) instead of system colours: the text of lists and grids.
     static TextProbe inColors(const std::string& text, std::uint32_t textRgb, std::uint32_t paperRgb);
+    // Drawn in the font and colours (0xRRGGBB) a view draws its text in: a dialog's labels
+    // and fields take their face and height from the view's scheme, not from the menus.
+    static TextProbe inFont(const std::string& text, const DrawLogFont& font, std::uint32_t textRgb,
+                            std::uint32_t paperRgb);
 
     const std::string& getText() const { return text; }
     // Relative to the top-left of the covered pixels.
@@ -70,7 +78,7 @@ public:
 
 private:
     TextProbe() = default;
-    void draw(std::uint32_t textRgb, std::uint32_t paperRgb);
+    void draw(DrawFont* font, std::uint32_t textRgb, std::uint32_t paperRgb);
 
     std::string text;
     std::vector<Ink> ink;

@@ -80,6 +80,7 @@
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "timeedit/PTimeEditPreferences.h"
 #include "transport/TransportDevice.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AMixerHostLink.h"
@@ -581,6 +582,9 @@ TEST_F(WindowLayoutTest, EveryPanelOfTheDevicesMenuShowsWhole) {
 TEST_F(WindowLayoutTest, EveryPreferencesPageShowsWhole) {
     GPreferenceManager* preferences = (*program)->getPreferenceManager();
     ASSERT_NE(preferences, nullptr);
+    // The event editing lines the program adds as its editors start, among them the option
+    // menu of the edit locks whose widest choice is "Position + Size + Other".
+    PTimeEditPreferences::addEventEditPreferences(preferences);
     FSharedHolder<GPreferenceEditor> editor(new GPreferenceEditor(preferences));
     editor->show();
     pump();

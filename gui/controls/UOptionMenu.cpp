@@ -100,8 +100,12 @@ void UOptionMenu::sizeToFitSubviews(int, int) {
     const UFont& titleFont = currentSchemeOrDefault().getFont(isFlat() ? flatFontIndex : titleFontIndex);
     // The field shows any choice whole ("Do Nothing", not "Do Nothin").
     const int field = std::max(getWidth(), widestChoice() + 2 * textMargin + choiceRoom);
-    int needed = measureTextWidth(titleFont, getTitle().getChars()) + field + 4 + getStripWidth();
-    if (isFramed()) needed += isFlat() ? 1 : 2 * getFrameMetric();
+    const int frames = isFramed() ? (isFlat() ? 1 : 2 * getFrameMetric()) : 0;
+    int needed = measureTextWidth(titleFont, getTitle().getChars()) + field + 4 + getStripWidth() + frames;
+    // A title column of its own is the indent, however narrow the title, and the field
+    // takes what it leaves.
+    if ((getDisplayFlags() & indentIsTitle) && getIndent() > 0)
+        needed = std::max(needed, getIndent() + field + getStripWidth() + frames);
     setWidthKeepingLeft(needed);
 }
 
@@ -135,6 +139,12 @@ void UOptionMenu::getText(CmText& out) const {
 URect UOptionMenu::fieldRect() const {
     URect field = getClientRect();
     if (!(getDisplayFlags() & noArrow)) field.right += getStripWidth();
+    return field;
+}
+
+URect UOptionMenu::getFieldRect() const {
+    URect field = fieldRect();
+    if (isFramed() && !isFlat()) field.inset(-getFrameMetric());
     return field;
 }
 

@@ -52,6 +52,9 @@ class UOptionMenu : public UTextDisplay {
     void updateClientRect() override;
     void sizeToFitSubviews(int extraRight, int extraBottom) override;
     void drawFocusMark(bool on) override;
+    // The field as drawn: the client area and the arrow strip, in the sunken frame; the title
+    // and its focus mark stand beside it.
+    URect getFieldRect() const override;
 
     virtual UMenu* getMenu() const { return menu; }
     // Takes over the menu, counting by index; the client and tag stay.

@@ -17,6 +17,11 @@ TARVEX_DEFINE_CLASS(UTextDisplay, UControl, 0)
 
 namespace {
 
+// The drawing device sets a right-aligned line one pixel in from its rectangle's right edge;
+// a title left of its field is drawn so, and its focus mark must surround it there, or the
+// mark's pen would paint over the title's first column.
+constexpr int rightAlignedInset { 1 };
+
 UValue* valueOrText(UValue* value) {
     return value ? value : new UStringValue("");
 }
@@ -172,7 +177,10 @@ URect UTextDisplay::getFieldRect() const {
 
 URect UTextDisplay::titleRect(const URect& field, int width) const {
     const int height = getFrame().getHeight();
-    if (displayFlags & titleLeft) return URect(std::max(0, field.left - 2 - width), 0, field.left - 2, height);
+    if (displayFlags & titleLeft) {
+        const int right = field.left - 2 - rightAlignedInset;
+        return URect(std::max(0, right - width), 0, right, height);
+    }
     return URect(field.right + titleGap, 0, field.right + titleGap + width, height);
 }
 

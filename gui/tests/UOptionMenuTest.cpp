@@ -6,11 +6,13 @@
 #include "gui/controls/UBlinkSwitch.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextSwitch.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UMenuValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/windows/UModalDialog.h"
 #include "platform/win/Keys.h"
 
@@ -258,6 +260,36 @@ TEST_F(OptionMenuTest, ATextSwitchWithoutBitmapGrowsToItsTitleButNeverShrinks) {
     EXPECT_EQ(wide->getFrame().getWidth(), 400);
     narrow->release();
     wide->release();
+}
+
+// A title right of the field shows as a label in the same place shows it: the focus mark that
+// the menu draws or takes away once it has drawn stands around the title, beside the arrow
+// strip, not through the title's letters ("Mode" lost a column of its d).
+TEST_F(OptionMenuTest, ATitleRightOfTheFieldShowsWholeBesideTheFocusMark) {
+    // The title's place is measured; the device is left as the test found it.
+    const bool startedMeasuring = measureTextWidth(UFont(), "") == unmeasuredTextWidth;
+    startTextMeasure();
+    TestWindow* window = openWindow(URect(100, 100, 500, 400));
+    const char* title = "Mode";
+    auto* value = new UIntValue(0, 3);
+    auto* menu = new UOptionMenu(URect(10, 10, 250, 30), UTextDisplay::framed, value, title, 150);
+    value->release();
+    window->addSubview(menu);
+    pump();
+    const int left = menu->getFrame().left + menu->getFieldRect().right + UTextDisplay::titleGap;
+    const int right = menu->getFrame().right;
+    window->addSubview(new ULabel(URect(left, 50, right, 70), title, ULabel::alignLeft, 0));
+    pump();
+    for (const bool focused : { false, true }) {
+        menu->drawFocusMark(focused);
+        menu->drawFocusMark(false);
+        const win::SurfaceBuffer shown = pixelsOf(window);
+        int differing = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = left; x < right; ++x) differing += shown.pixelAt(x, 10 + y) != shown.pixelAt(x, 50 + y);
+        EXPECT_EQ(differing, 0) << (focused ? "after the mark came and went" : "as drawn");
+    }
+    if (startedMeasuring) stopTextMeasure();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/URationalValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/windows/UPopupSlider.h"
 #include "platform/win/Keys.h"
 #include "platform/win/WindowSystem.h"
@@ -264,6 +265,36 @@ TEST_F(ValueBoxTest, ATitledBoxFitsItsTitleBesideFieldAndArrowsAndOnlyFramedBoxe
         EXPECT_GT(changed, 0) << "a framed box marks its focus";
         EXPECT_GE(leftmost, stripEnd.x) << "the mark surrounds the title right of the arrows";
     }
+}
+
+// A title left of its field shows as a label right-aligned in the same room shows it: the
+// focus mark that every view taking the focus draws or takes away once it has drawn stands
+// around the title, not on its first column (the faint edge of its M).
+TEST_F(ValueBoxTest, ALeftTitleShowsWholeBesideTheFocusMark) {
+    // The title's place is measured; the device is left as the test found it.
+    const bool startedMeasuring = measureTextWidth(UFont(), "") == unmeasuredTextWidth;
+    startTextMeasure();
+    TestWindow* window = openWindow(URect(100, 100, 500, 400));
+    const char* title = "Maximum Undo";
+    auto* box =
+        new UValueBox(URect(150, 10, 350, 30), UTextDisplay::framed | UTextDisplay::titleLeft, 0, 0, 100, title, -1);
+    window->addSubview(box);
+    pump();
+    // The box has grown leftward to fit its title.
+    const int left = box->getFrame().left;
+    const int room = box->getFieldRect().left - 2;
+    window->addSubview(new ULabel(URect(left, 50, left + room, 70), title, ULabel::alignRight, 0));
+    pump();
+    for (const bool focused : { false, true }) {
+        box->drawFocusMark(focused);
+        box->drawFocusMark(false);
+        const win::SurfaceBuffer shown = pixelsOf(window);
+        int differing = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = left; x < left + room; ++x) differing += shown.pixelAt(x, 10 + y) != shown.pixelAt(x, 50 + y);
+        EXPECT_EQ(differing, 0) << (focused ? "after the mark came and went" : "as drawn");
+    }
+    if (startedMeasuring) stopTextMeasure();
 }
 
 TEST_F(ValueBoxTest, RationalBoxesStepTheirTerms) {
