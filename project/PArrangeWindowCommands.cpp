@@ -73,7 +73,6 @@ UTranslationRecord removeTracksText { "Remove Selected Tracks" };
 UTranslationRecord newProjectQuestion { "Do you want to create a new project?" };
 UTranslationRecord createButton { "Create" };
 UTranslationRecord noButton { "No" };
-UTranslationRecord cancelButton { "Cancel" };
 UTranslationRecord importMidiTitle { "Import MIDI" };
 UTranslationRecord exportMidiTitle { "Export MIDI File" };
 UTranslationRecord noMidiTrackText { "This project contains no MIDI track!" };
