@@ -57,13 +57,7 @@ protected:
         rate = root->getSampleRate();
         runCommand("sox -D -n -r " + std::to_string(static_cast<int>(rate)) + " -b 16 -c 1 '" + take + "' synth " +
                    std::to_string(analysisToneSeconds) + " sine " + std::to_string(toneHertz) + " vol 0.5 2>&1");
-        FSharedHolder<FNPath> file(new FNPath(take.c_str(), FNPath::fileKind));
-        std::vector<FNPath*> chosen { file.get() };
-        std::vector<PMediaDescriptor*> imported;
-        PPool::setImportMode(PPool::doNothingMode);
-        const bool done = pool->importFiles(chosen, false, &imported, "PAudioClip");
-        PPool::setImportMode(PPool::askMode);
-        auto* clip = done && imported.size() == 1 ? dynamic_cast<PAudioClip*>(imported[0]) : nullptr;
+        PAudioClip* clip = peer::importAsItStands(pool, take);
         if (!clip) return fail("no clip");
         auto* track = new MAudioTrackFolder(root, PDeviceLink(), "Audio 01");
         static_cast<MListNode*>(root->getNode())->insertEvent(track);

@@ -74,13 +74,7 @@ protected:
             rate = root->getSampleRate();
             runCommand("sox -D -n -r " + std::to_string(static_cast<int>(rate)) + " -b 16 -c 1 '" + take +
                        "' synth 10 sine 220 vol 0.8 2>&1");
-            FSharedHolder<FNPath> file(new FNPath(take.c_str(), FNPath::fileKind));
-            std::vector<FNPath*> chosen { file.get() };
-            std::vector<PMediaDescriptor*> imported;
-            PPool::setImportMode(PPool::doNothingMode);
-            const bool done = pool->importFiles(chosen, false, &imported, "PAudioClip");
-            PPool::setImportMode(PPool::askMode);
-            auto* clip = done && imported.size() == 1 ? dynamic_cast<PAudioClip*>(imported[0]) : nullptr;
+            PAudioClip* clip = peer::importAsItStands(pool, take);
             // This process has no audio device to link the track to; the program links it when it opens.
             auto* track = new MAudioTrackFolder(root, PDeviceLink(), "Audio 01");
             if (!clip) return fail("no clip");

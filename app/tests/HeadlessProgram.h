@@ -5,9 +5,12 @@
 // the real program.
 
 #include "application/PApplication.h"
+#include "audio/PAudioClip.h"
 #include "collect/FInitializer.h"
+#include "collect/FSharedHolder.h"
 #include "gui/application/UController.h"
 #include "media/PImportOptions.h"
+#include "media/PPool.h"
 #include "media/PPoolDialogs.h"
 #include "media/PPoolInteraction.h"
 #include "platform/registry/RegistryMemoryBackend.h"
@@ -23,6 +26,18 @@
 #include <vector>
 
 namespace peer {
+
+// The file's clip in the pool, imported as it stands (neither copied nor converted); null when
+// the pool did not take it as one clip.
+inline PAudioClip* importAsItStands(PPool* pool, const std::string& file) {
+    FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
+    std::vector<FNPath*> chosen { path.get() };
+    std::vector<PMediaDescriptor*> imported;
+    PPool::setImportMode(PPool::doNothingMode);
+    const bool done = pool->importFiles(chosen, false, &imported, "PAudioClip");
+    PPool::setImportMode(PPool::askMode);
+    return done && imported.size() == 1 ? dynamic_cast<PAudioClip*>(imported[0]) : nullptr;
+}
 
 // No template, the folder given, every alert's first button.
 class QuietUser : public PProjectInteraction {

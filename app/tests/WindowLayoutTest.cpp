@@ -168,6 +168,15 @@ protected:
     }
 
     void pump() { (*program)->getController()->processPendingMessages(); }
+    // The faults of a dialog of planted views, shown once and closed again.
+    std::vector<peer::LayoutFault> plantedFaults(UWindow* dialog) {
+        dialog->show();
+        pump();
+        std::vector<peer::LayoutFault> faults = inspector.inspect(dialog);
+        dialog->close();
+        pump();
+        return faults;
+    }
 
     // Shows the window, lets it paint, reads it, keeps its picture and closes it.
     void inspectWindow(UWindow* window, const std::string& name) {
@@ -316,17 +325,13 @@ TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindo
     // only, a fault anywhere else.
     dialog->addSubview(new UValueBox(URect(200, 10, 240, 24), 0, 1, 0, 9, nullptr, -1));
     dialog->addSubview(new UValueBox(URect(200, 10, 240, 24), 0, 2, 0, 9, nullptr, -1));
-    dialog->show();
-    pump();
-    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("overlap: UTextButton Help"), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped text: ULabel Pre-CrossFade ms"), std::string::npos) << seen;
     EXPECT_NE(seen.find("outside: ULabel Far"), std::string::npos) << seen;
     EXPECT_NE(seen.find("overlap: UValueBox"), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 4u) << seen;
-    dialog->close();
-    pump();
 }
 
 TEST_F(WindowLayoutTest, SeesAValueWiderThanItsFieldAndATitleCutBelow) {
@@ -335,15 +340,11 @@ TEST_F(WindowLayoutTest, SeesAValueWiderThanItsFieldAndATitleCutBelow) {
     port->setText("system:playback_1");
     dialog->addSubview(port);
     dialog->addSubview(new UCheckBox(URect(10, 50, 200, 58), nullptr, "Output"));
-    dialog->show();
-    pump();
-    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("clipped value: UTextDisplay shows \"system:playback_1\""), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped text: UCheckBox Output needs"), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 2u) << seen;
-    dialog->close();
-    pump();
 }
 
 // A number box and an edit field at rest show their values from the start: a user reads
@@ -356,15 +357,11 @@ TEST_F(WindowLayoutTest, SeesANumberAndAnEditsTextWiderThanTheirFields) {
     dialog->addSubview(new UValueBox(URect(10, 10, 46, 30), UTextDisplay::framed, tempo.get(), nullptr, 0));
     dialog->addSubview(new UTextEdit(URect(10, 50, 60, 70), UTextDisplay::framed, "Pre-CrossFade", nullptr));
     dialog->addSubview(new UValueBox(URect(10, 90, 90, 110), UTextDisplay::framed, tempo.get(), nullptr, 0));
-    dialog->show();
-    pump();
-    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("clipped value: UValueBox shows \"120.00\""), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped value: UTextEdit shows \"Pre-CrossFade\""), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 2u) << "the wide box holds its number: " << seen;
-    dialog->close();
-    pump();
 }
 
 TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
@@ -418,14 +415,10 @@ TEST_F(WindowLayoutTest, SeesALabelOverARadioGroupsButtonButNotOverItsEmptyPart)
     dialog->addSubview(group);
     dialog->addSubview(new ULabel(URect(50, 18, 140, 36), "Beside", ULabel::alignLeft, 0));
     dialog->addSubview(new ULabel(URect(30, 50, 140, 68), "Over", ULabel::alignLeft, 0));
-    dialog->show();
-    pump();
-    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("overlap: URadioGroup (18,18)-(40,68) and ULabel Over"), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 1u) << seen;
-    dialog->close();
-    pump();
 }
 
 // A label with its shadow a pixel down and right, as an effect rack numbers its slots, reads
@@ -436,14 +429,10 @@ TEST_F(WindowLayoutTest, ReadsATextAndItsShadowAsOneButSeesTwoLabelsOverEachOthe
     dialog->addSubview(new ULabel(URect(6, 6, 18, 18), "1", ULabel::alignLeft, 0));
     dialog->addSubview(new ULabel(URect(44, 7, 56, 19), "2", ULabel::alignLeft, 0));
     dialog->addSubview(new ULabel(URect(40, 6, 52, 18), "2", ULabel::alignLeft, 0));
-    dialog->show();
-    pump();
-    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("overlap: ULabel 2 (44,7)-(56,19) and ULabel 2 (40,6)-(52,18)"), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 1u) << seen;
-    dialog->close();
-    pump();
 }
 
 // A meter draws its bitmap's height from its top, whatever its frame: a box in the frame's
@@ -457,15 +446,11 @@ TEST_F(WindowLayoutTest, SeesABoxOverAMetersDrawnPartButNotBelowIt) {
         new UBitmapScale(URect(10, 10, 21, 100), level.get(), UBitmapScale::vertical, lit.get(), nullptr, UPoint()));
     dialog->addSubview(new UValueBox(URect(8, 74, 40, 88), 0, 1, 0, 9, nullptr, -1));
     dialog->addSubview(new UValueBox(URect(8, 50, 40, 64), 0, 2, 0, 9, nullptr, -1));
-    dialog->show();
-    pump();
-    const std::vector<peer::LayoutFault> faults = inspector.inspect(dialog.get());
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
     const std::string seen = peer::describe(faults);
     EXPECT_NE(seen.find("overlap: UBitmapScale (10,10)-(21,70) and UValueBox (8,50)-(40,64)"), std::string::npos)
         << seen;
     EXPECT_EQ(faults.size(), 1u) << seen;
-    dialog->close();
-    pump();
 }
 
 TEST_F(WindowLayoutTest, EveryProcessDialogShowsWhole) {
