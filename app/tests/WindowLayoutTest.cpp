@@ -315,6 +315,15 @@ public:
     PlantedDialog() : UModalDialog(URect(100, 100, 400, 220), 0, "Planted") { }
 };
 
+// "Done" in grey 222, about 1.3:1 on a dialog's face.
+ULabel* paleLabel(const URect& frame) {
+    auto* label = new ULabel(frame, "Done", ULabel::alignLeft, 0);
+    UFont pale = label->getFont();
+    pale.setColor(UColor(0xDEDE, 0xDEDE, 0xDEDE));
+    label->setFont(pale);
+    return label;
+}
+
 TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindow) {
     FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
     dialog->addSubview(new UTextButton(URect(10, 10, 90, 32), 0, nullptr, "Help"));
@@ -366,17 +375,9 @@ TEST_F(WindowLayoutTest, SeesANumberAndAnEditsTextWiderThanTheirFields) {
 
 TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
     FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
-    auto* label = new ULabel(URect(10, 10, 200, 28), "Done", ULabel::alignLeft, 0);
-    UFont pale = label->getFont();
-    pale.setColor(UColor(0xDEDE, 0xDEDE, 0xDEDE));
-    label->setFont(pale);
-    dialog->addSubview(label);
-    dialog->show();
-    pump();
-    const std::string seen = peer::describe(inspector.inspect(dialog.get()));
+    dialog->addSubview(paleLabel(URect(10, 10, 200, 28)));
+    const std::string seen = peer::describe(plantedFaults(dialog.get()));
     EXPECT_NE(seen.find("low contrast: ULabel Done"), std::string::npos) << seen;
-    dialog->close();
-    pump();
 }
 
 // Text is read only where its view shows it: a pale label in a scroll view's content is
@@ -384,11 +385,7 @@ TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
 TEST_F(WindowLayoutTest, ReadsTheContrastOfTextWhereItsScrollViewShowsIt) {
     FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
     auto* content = new UView(URect(0, 0, 400, 30), nullptr);
-    auto* label = new ULabel(URect(300, 6, 380, 24), "Done", ULabel::alignLeft, 0);
-    UFont pale = label->getFont();
-    pale.setColor(UColor(0xDEDE, 0xDEDE, 0xDEDE));
-    label->setFont(pale);
-    content->addSubview(label);
+    content->addSubview(paleLabel(URect(300, 6, 380, 24)));
     auto* scroller = new UScrollView(URect(10, 10, 150, 60), UScrollView::horizontalBarFlag, content);
     scroller->setScrollUnits(1, 1);
     dialog->addSubview(scroller);
