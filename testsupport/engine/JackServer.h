@@ -9,7 +9,10 @@
 // shared memory and frees a killed server's entry only when a server of that name
 // starts again: a server that was killed is started once more under its name and ended
 // cleanly, a test process first does so for the servers of test processes that died
-// before they could, and a server that finds the registry full waits for room.
+// before they could, and a server that finds the registry full waits for room. Each
+// test process has a /dev/shm of its own where the machine allows it
+// (PrivateSharedMemory), so the registry and the metadata database are shared only by
+// the servers of one test process.
 
 #include "testsupport/EnvironmentScope.h"
 
