@@ -35,10 +35,10 @@ build-tsan: deps build/tsan/build.ninja
 run: build-run
 	build/run/app/tarvex $(ARGS)
 
-# An entry that fails runs once more: the program's peers drive real X and JACK servers,
-# where a loaded machine now and then loses a key or a period; a fault fails both times.
+# An entry that fails runs once more, and the last line names every entry that needed it
+# (scripts/run-tests).
 test: build-test
-	ctest --test-dir build/test --output-on-failure --no-label-summary --repeat until-pass:2 -j $(JOBS) $(CTEST_ARGS)
+	scripts/run-tests build/test -j $(JOBS) $(CTEST_ARGS)
 
 # The thread tests under ThreadSanitizer; an extra check beside `make test`.
 tsan: build-tsan

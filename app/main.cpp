@@ -1,5 +1,6 @@
 // Entry point of the tarvex executable: tarvex [--no-mdi] [document]
 
+#include "app/ProgramProbe.h"
 #include "app/ProgramResources.h"
 #include "app/QuitSignals.h"
 #include "app/TarvexApplication.h"
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
     } else {
         quitSignals.setTarget(&system, controller->getFrameWindow());
         applySplashWait(application);
+#ifdef TARVEX_TEST_PROBE
+        const ProgramProbe probe(system);
+#endif
         application->run();
         quitSignals.setTarget(nullptr, {});
     }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 using testsupport::contentsOf;
@@ -58,34 +57,16 @@ protected:
                    " sleep 0.3 click 1");
         return peer::waitUntil([&] { return audioFolderOpen(); });
     }
-    // The program's alert stands in the middle of the screen, above the pool window's rows, with
-    // its yellow warning sign.
-    bool alertShows() {
-        if (!screenshot()) return false;
-        for (int y = alertTop; y < poolY + folderY - rowPitch / 2; ++y)
-            for (int x = alertLeft; x < alertRight; ++x) {
-                const std::uint32_t rgb = shot.pixel(x, y);
-                if ((rgb >> 16) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x50) return true;
-            }
-        return false;
-    }
-    // Answers the alert once it shows with the keys, and waits for it to go.
-    bool answerAlert(const std::string& keys) {
-        if (!peer::waitUntil([&] { return alertShows(); })) return false;
-        runCommand("xdotool sleep 0.3 key " + keys);
-        return peer::waitUntil([&] { return !alertShows(); });
-    }
-    static constexpr int alertLeft { 380 };
-    static constexpr int alertRight { 900 };
-    static constexpr int alertTop { 250 };
     // The clip selected in the pool window and Edit > Delete: "Remove" its occurrences, then "Trash".
     void deleteClipInPoolWindow(const char* round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(openAudioFolder()) << "the clip's row";
         peer::click(poolX + clipX, poolY + folderY + rowPitch);
         ASSERT_TRUE(choose({ "Edit", "Delete" }));
-        ASSERT_TRUE(answerAlert("Return")) << "the question about the used medium: Remove";
-        ASSERT_TRUE(answerAlert("Tab Return")) << "the trash question: Trash";
+        // Two alerts in a row at one place, both with the warning sign: told apart by what
+        // they say and by the program's handles, not by the sign's colours on the screen.
+        ASSERT_TRUE(answerAlert("is used", "Return")) << "the question about the used medium: Remove";
+        ASSERT_TRUE(answerAlert("Move selection to the trash", "Tab Return")) << "the trash question: Trash";
         const bool lanesEmpty = peer::waitUntil([&] { return drawnColumns(left, top) == 0; });
         const bool audioEmpty = peer::waitUntil([&] { return !audioFolderHolds(); });
         keep(std::string("pool-undo-deleted-") + round + ".png");

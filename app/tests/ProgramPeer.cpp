@@ -1,5 +1,7 @@
 #include "app/tests/ProgramPeer.h"
 
+#include "app/tests/ProgramState.h"
+
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawSurface.h"
@@ -33,6 +35,8 @@ ProgramHomes::ProgramHomes(const testsupport::TemporaryFolder& folder) {
         scopes.push_back(std::make_unique<testsupport::EnvironmentScope>(variable, folder.file(name).c_str()));
     }
     std::filesystem::permissions(folder.file("runtime"), std::filesystem::perms::owner_all);
+    scopes.push_back(std::make_unique<testsupport::EnvironmentScope>("TARVEX_PROBE_SOCKET",
+                                                                     ProgramState::socketIn(folder.getPath()).c_str()));
 }
 
 ProgramHomes::~ProgramHomes() = default;

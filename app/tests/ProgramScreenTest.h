@@ -5,6 +5,7 @@
 // server. A test is skipped when no X server can be started.
 
 #include "app/tests/ProgramPeer.h"
+#include "app/tests/ProgramState.h"
 #include "platform/win/SystemMetrics.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -15,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace peer {
 
@@ -34,9 +37,35 @@ protected:
     // Asked when used: at static initialisation the metrics may not be ready yet.
     static int menuBarHeight() { return win::SystemMetrics::get(win::SM_CYMENU, {}); }
     bool screenshot() { return shot.take(); }
-    // The top-left pixel of the active caption below the menu bar; false when none shows.
+    // The top-left of the active caption below the menu bar, as the program says it drew it:
+    // the first in reading order of the windows whose caption is drawn active and that owe no
+    // paint; false when none shows.
     bool findActiveCaption(int& left, int& top) {
-        return screenshot() && shot.findColor(rgbOf(win::COLOR_ACTIVECAPTION), menuBarHeight() + 1, left, top);
+        ProgramState state;
+        const ShownWindow* window = state.ask() ? state.activeCaptionBelow(menuBarHeight()) : nullptr;
+        if (!window) return false;
+        left = window->caption.left;
+        top = window->caption.top;
+        return true;
+    }
+    // The drawn alert whose message holds the words; 0 for none.
+    static std::uint32_t alertSaying(const std::string& words) {
+        ProgramState state;
+        if (!state.ask()) return 0;
+        const std::vector<std::uint32_t> alerts = state.alertsSaying(words);
+        return alerts.empty() ? 0 : alerts.front();
+    }
+    // The program no longer has the window (handles are never given twice).
+    static bool windowGone(std::uint32_t window) {
+        ProgramState state;
+        return state.ask() && state.find(window) == nullptr;
+    }
+    // Waits for the alert whose message holds the words, answers it with the keys and waits
+    // for that alert to go: another alert in its place, as alike as it may look, is another.
+    bool answerAlert(const std::string& words, const std::string& keys) {
+        std::uint32_t alert = 0;
+        if (!waitUntil([&] { return (alert = alertSaying(words)) != 0; })) return false;
+        return pressUntil(keys, [&] { return windowGone(alert); });
     }
     // Whether a top-level window of the server has a title matching the pattern.
     static bool shows(const std::string& title) { return countWindowsNamed(title) > 0; }

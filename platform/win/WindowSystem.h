@@ -256,6 +256,20 @@ public:
 
     AtomTable& getGlobalAtoms() { return globalAtoms; }
 
+    // Every window, one line each, for a test that asks the running program what it shows
+    // (ProbeChannel): top-level windows from the top of the z-order down, each followed by
+    // its children, depth first. A line holds, separated by tabs: "window", the handle, the
+    // parent's and the owner's handles (0: none), the class, the flags, the window's
+    // rectangle on the screen (left,top,right,bottom), its caption's (empty without one)
+    // and the title. The flags are letters: s shown, e enabled, a caption drawn active,
+    // p paint still owed, A the active window, f the keyboard focus. Tabs, line ends and
+    // backslashes in texts are written as \t, \n and \\.
+    std::string describeWindows() const;
+    // Called on the GUI thread at every idle moment: whenever a loop, the main one or a
+    // modal one, has shown what was drawn and is about to wait or finds no message. The
+    // hook only looks; it never takes messages itself. Null: none.
+    void setIdleHook(std::function<void()> hook) { idleHook = std::move(hook); }
+
     // Shows the text with an OK button and waits, in a loop of its own, until
     // the user answers; the owner (if any) is disabled meanwhile. MB_* flags;
     // answers IDOK, or 0 when the box could not be shown.
@@ -281,6 +295,9 @@ private:
     const NativeWindow* find(WindowHandle window) const { return tree.find(window); }
     bool onGuiThread() const { return std::this_thread::get_id() == guiThread; }
     Message makeMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) const;
+
+    // Shows what was drawn, then calls the idle hook.
+    void showPresented();
 
     // Queue.
     bool acceptsFilter(const Message& message, WindowHandle filter, std::uint32_t first, std::uint32_t last) const;
@@ -352,6 +369,8 @@ private:
 
     AtomTable globalAtoms;
     DropHandler dropHandler;
+    std::function<void()> idleHook;
+    bool inIdleHook { false };
 
     MenuTable menus;
 };

@@ -145,6 +145,14 @@ bool WindowSystem::takeMessage(Message& out, WindowHandle filter, std::uint32_t 
     return takePaint(out, filter, first, last) || takeTimer(out, filter, first, last, remove);
 }
 
+void WindowSystem::showPresented() {
+    backend->showPresented();
+    if (!idleHook || inIdleHook) return;
+    inIdleHook = true;
+    idleHook();
+    inIdleHook = false;
+}
+
 int WindowSystem::getMessage(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last) {
     if (!onGuiThread()) {
         return -1;
@@ -160,7 +168,7 @@ int WindowSystem::getMessage(Message& out, WindowHandle filter, std::uint32_t fi
                 return !filter || t.window == filter || tree.isDescendant(filter, t.window);
             });
         }
-        backend->showPresented();
+        showPresented();
         backend->waitEvents(deadline);
     }
 }
@@ -171,7 +179,7 @@ bool WindowSystem::peekMessage(Message& out, WindowHandle filter, std::uint32_t 
         return false;
     }
     if (!takeMessage(out, filter, first, last, (flags & PM_REMOVE) != 0)) {
-        backend->showPresented();
+        showPresented();
         return false;
     }
     lastMessage = out;
@@ -183,7 +191,7 @@ void WindowSystem::waitMessage() {
     if (!onGuiThread() || takeMessage(ignored, WindowHandle {}, 0, 0, false)) {
         return;
     }
-    backend->showPresented();
+    showPresented();
     backend->waitEvents(timers.nextDeadline([](const TimerList::Timer&) { return true; }));
 }
 
@@ -198,7 +206,7 @@ bool WindowSystem::waitForInput(std::uint32_t timeoutMs) {
         if (backend->now() >= deadline) {
             return false;
         }
-        backend->showPresented();
+        showPresented();
         backend->waitEvents(deadline);
         input->pump();
     }
@@ -252,7 +260,7 @@ std::uint32_t WindowSystem::getTickCount() const {
 }
 
 void WindowSystem::sleep(std::uint32_t milliseconds) {
-    backend->showPresented();
+    showPresented();
     backend->sleep(static_cast<std::int64_t>(milliseconds) * nanosecondsPerMillisecond);
 }
 

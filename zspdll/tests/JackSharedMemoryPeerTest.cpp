@@ -70,8 +70,8 @@ TEST(JackSharedMemoryPeerTest, AServerEndingInAnotherTestProcessLeavesThisOnesMe
     jackErrors.clear();
     jack_set_error_function(keepError);
     jack_status_t status {};
-    jack_client_t* client = jack_client_open("metadata", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                             &status, server.name().c_str());
+    jack_client_t* client = jack_client_open(
+        "metadata", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, server.name().c_str());
     ASSERT_NE(client, nullptr);
     // A property of the client's own goes to the database the server opened.
     jack_uuid_t subject {};

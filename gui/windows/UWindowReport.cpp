@@ -1,0 +1,50 @@
+#include "gui/windows/UWindowReport.h"
+
+#include "collect/CmIterator.h"
+#include "gui/geometry/UPoint.h"
+#include "gui/windows/UDesktop.h"
+#include "gui/windows/UWindow.h"
+#include "platform/win/ProbeText.h"
+
+#include <memory>
+
+namespace {
+
+void describeSubviews(const UView& view, int depth, std::string& report);
+
+void describeView(const UView& view, int depth, std::string& report) {
+    UPoint topLeft(0, 0);
+    view.localToScreen(topLeft);
+    report += "view\t" + std::to_string(depth) + '\t' + win::probeText(view.getClass()->getName()) + '\t' +
+              (view.isVisible() ? "v" : "") + '\t' + std::to_string(topLeft.x) + ',' + std::to_string(topLeft.y) + ',' +
+              std::to_string(topLeft.x + view.getWidth()) + ',' + std::to_string(topLeft.y + view.getHeight()) + '\t' +
+              win::probeText(view.getTitle().getChars()) + '\n';
+    describeSubviews(view, depth + 1, report);
+}
+
+void describeSubviews(const UView& view, int depth, std::string& report) {
+    const std::unique_ptr<CmIterator> walk = view.createSubviewIterator();
+    while (walk && !walk->isDone()) describeView(*static_cast<const UView*>(walk->next()), depth, report);
+}
+
+}  // namespace
+
+std::string UWindowReport::describeWindows() {
+    std::string report;
+    UDesktop* desktop = UDesktop::get();
+    if (!desktop) return report;
+    for (const UWindow* window : desktop->getAllWindows())
+        report += "uwindow\t" + std::to_string(window->getHandle().id) + '\t' +
+                  win::probeText(window->getClass()->getName()) + '\t' + (window->isVisible() ? "v" : "") + '\t' +
+                  win::probeText(window->getTitle().getChars()) + '\n';
+    return report;
+}
+
+std::string UWindowReport::describeViews(std::uint32_t nativeHandle) {
+    std::string report;
+    UDesktop* desktop = UDesktop::get();
+    UWindow* window = desktop ? desktop->findWindowByHandle(win::WindowHandle { nativeHandle }) : nullptr;
+    if (!window) return report;
+    describeSubviews(*window, 1, report);
+    return report;
+}
