@@ -39,11 +39,11 @@ protected:
     bool screenshot() { return shot.take(); }
     // The top-left of the active caption below the menu bar, as the program says it drew it:
     // the first in reading order of the windows whose caption is drawn active and that owe no
-    // paint; false when none shows.
+    // paint; false when none shows. `shot` then holds the screen as it showed afterwards.
     bool findActiveCaption(int& left, int& top) {
         ProgramState state;
         const ShownWindow* window = state.ask() ? state.activeCaptionBelow(menuBarHeight()) : nullptr;
-        if (!window) return false;
+        if (!window || !screenshot()) return false;
         left = window->caption.left;
         top = window->caption.top;
         return true;

@@ -49,7 +49,7 @@ TEST_F(CurveEditorScreenPeerTest, APointDraggedOutGoesAndComingBackNearAnotherDr
     auto* editor = new MCurveEditor(URect(40, 40, 240, 140), curve.get(), 1, MCurveView::borderLine);
     editor->setOption(MCurveView::optionAddOnClick, true);
     window->addSubview(editor);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     pumpFor(300);
     auto onScreen = [&](int x, int y) {
         UPoint point(x, y);

@@ -51,7 +51,7 @@ TEST_F(SdlControlsPeerTest, ASliderDraggedInEachMode) {
     FSharedHolder<UIntValue> value(new UIntValue(0, 200));
     auto* slider = new USlider(URect(20, 40, 236, 64), 0, value.get());
     window->addSubview(slider);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     struct Case {
         const char* name;
         int mode;
@@ -91,7 +91,7 @@ TEST_F(SdlControlsPeerTest, AKnobTurnedInEachMode) {
     FSharedHolder<UIntValue> value(new UIntValue(0, 200));
     auto* knob = new UKnob(URect(40, 40, 120, 120), 0, value.get());
     window->addSubview(knob);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     struct Case {
         const char* name;
         int mode;

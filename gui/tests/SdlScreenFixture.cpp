@@ -11,7 +11,9 @@
 #include "testsupport/XvfbServer.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <string>
 
 testsupport::XvfbServer* SdlScreenFixture::server { nullptr };
 std::string SdlScreenFixture::serverError;
@@ -70,6 +72,37 @@ bool SdlScreenFixture::pumpUntil(const std::function<bool()>& condition) {
 void SdlScreenFixture::pumpFor(int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     pumpUntil([end] { return std::chrono::steady_clock::now() > end; });
+}
+
+namespace {
+
+// A field of xdotool's or xwininfo's answer: the number after the name; -1 when absent.
+int fieldOf(const std::string& answer, const std::string& name) {
+    const std::size_t at = answer.find(name);
+    return at == std::string::npos ? -1 : std::atoi(answer.c_str() + at + name.size());
+}
+
+}  // namespace
+
+bool SdlScreenFixture::shownOnScreen(const UWindow& window) {
+    return pumpUntil([&] {
+        if (!window.isVisible()) return false;
+        const URect& frame = window.getFrame();
+        const std::string centre =
+            std::to_string((frame.left + frame.right) / 2) + " " + std::to_string((frame.top + frame.bottom) / 2);
+        std::string top;
+        std::future<void> asked = std::async(std::launch::async, [&] {
+            top = testsupport::runCommand("xdotool mousemove --sync " + centre + " getmouselocation --shell");
+        });
+        while (asked.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) system->waitForInput(10);
+        const int id = fieldOf(top, "WINDOW=");
+        if (id <= 0) return false;
+        const std::string geometry = testsupport::runCommand("xwininfo -id " + std::to_string(id));
+        return fieldOf(geometry, "Absolute upper-left X:") == frame.left &&
+               fieldOf(geometry, "Absolute upper-left Y:") == frame.top &&
+               fieldOf(geometry, "Width:") == frame.getWidth() && fieldOf(geometry, "Height:") == frame.getHeight() &&
+               geometry.find("Map State: IsViewable") != std::string::npos;
+    });
 }
 
 bool SdlScreenFixture::runBeside(const std::string& command) {

@@ -13,6 +13,7 @@
 #include <string>
 
 class UScheme;
+class UWindow;
 
 namespace testsupport {
 class XvfbServer;
@@ -35,6 +36,10 @@ protected:
     bool pumpUntil(const std::function<bool()>& condition);
     // Lets the windows paint what changed.
     void pumpFor(int milliseconds);
+    // Runs the loop until the X server shows the window on top at its centre, where it
+    // stands: a gesture played before then (the window shown to the loop, not yet to the
+    // server, or another window still above it) reaches whatever the server shows there.
+    bool shownOnScreen(const UWindow& window);
     // Runs the command beside the loop (which tracks the mouse while xdotool plays) until it has ended.
     bool runBeside(const std::string& command);
 

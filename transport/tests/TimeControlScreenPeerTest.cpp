@@ -37,7 +37,7 @@ TEST_F(TimeControlScreenPeerTest, DigitsTypedIntoTheMinutesAreCommittedByReturn)
     FSharedHolder<TTimeValue> value(new TTimeValue(TTimeDomain::secondsDomain, false));
     auto* control = new TTimeControl(URect(20, 40, 260, 70), 0, value.get());
     window->addSubview(control);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
 
     // The middle of the control's height, over the hours at its left edge.
     UPoint press(4, 15);

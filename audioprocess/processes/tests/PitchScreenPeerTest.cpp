@@ -49,7 +49,7 @@ TEST_F(PitchScreenPeerTest, ThreeKeysClickedMakeAChordPeer) {
     auto* view = static_cast<PSkelvorithPitchView*>(process->createView(0));
     window->addSubview(view);
     window->show();
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     pumpFor(300);
     PSkelvorithPitchView1* page = view->getTransposePage();
     ASSERT_NE(page, nullptr);
@@ -89,7 +89,7 @@ TEST_F(PitchScreenPeerTest, TheSplineButtonOfTheEnvelopePageSwitchesTheCurvePeer
     auto* view = static_cast<PSkelvorithPitchView*>(process->createView(0));
     window->addSubview(view);
     window->show();
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     pumpFor(300);
     PSkelvorithPitchView2* page = view->getEnvelopePage();
     ASSERT_NE(page, nullptr);

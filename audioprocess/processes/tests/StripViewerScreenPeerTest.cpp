@@ -31,7 +31,7 @@ TEST_F(StripViewerScreenPeerTest, DraggingAThresholdLineSetsItsValue) {
     auto* viewer = new PStripAudioClipViewer(URect(0, 0, 400, 200), nullptr, open.get(), close.get());
     viewer->setLength(1000);
     window->addSubview(viewer);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     const auto screen = [&](int x, int y) {
         UPoint point(x, y);
         viewer->localToScreen(point);

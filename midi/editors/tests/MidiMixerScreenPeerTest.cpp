@@ -66,7 +66,7 @@ TEST_F(MidiMixerScreenPeerTest, ACtrlClickResetsTheStripsFaderPeer) {
     ASSERT_NE(strip, nullptr);
     window->addSubview(strip);
     window->show();
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     pumpFor(300);
     UPoint onFader(13, 60);
     strip->getFader()->localToScreen(onFader);
@@ -90,7 +90,7 @@ TEST_F(MidiMixerScreenPeerTest, TwoClicksOnATickBoxRestoreTheChosenPortsPeer) {
     auto* selector = new PMidiPortSelector(URect(10, 10, 340, 140), 0, &ports, &chosen);
     window->addSubview(selector);
     window->show();
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    ASSERT_TRUE(shownOnScreen(*window));
     pumpFor(300);
     URect cell;
     ASSERT_TRUE(selector->getCellRect(PMidiPortSelector::tickColumn, 0, cell));
