@@ -1,5 +1,6 @@
 #include "platform/win/InstanceChannel.h"
 
+#include "platform/win/DescriptorWait.h"
 #include "platform/win/WindowSystem.h"
 
 #include <algorithm>
@@ -62,23 +63,6 @@ sockaddr_un addressOf(const std::string& path) {
     return address;
 }
 
-std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Waits for the descriptor until the deadline; false when it passed.
-bool waitFor(int descriptor, short events, std::int64_t deadline) {
-    for (;;) {
-        const std::int64_t left = deadline - nowMs();
-        if (left <= 0) return false;
-        pollfd entry { descriptor, events, 0 };
-        const int ready = poll(&entry, 1, static_cast<int>(left));
-        if (ready > 0) return true;
-        if (ready < 0 && errno != EINTR) return false;
-    }
-}
-
 // The running instance may still be starting: its socket comes a moment after
 // its lock, and its queue of connections may be full for a moment.
 int connectBy(const std::string& path, std::int64_t deadline) {
@@ -88,7 +72,7 @@ int connectBy(const std::string& path, std::int64_t deadline) {
         if (connection >= 0 && connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
             return connection;
         if (connection >= 0) close(connection);
-        if (nowMs() >= deadline) return -1;
+        if (steadyMilliseconds() >= deadline) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(connectRetryMs));
     }
 }
@@ -100,7 +84,7 @@ bool sendAll(int connection, const std::string& text, std::int64_t deadline) {
         if (written > 0) {
             sent += static_cast<std::size_t>(written);
         } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
-            if (!waitFor(connection, POLLOUT, deadline)) return false;
+            if (!waitForDescriptor(connection, POLLOUT, deadline)) return false;
         } else {
             return false;
         }
@@ -113,7 +97,7 @@ enum class Answer { taken, refused, none };
 // Closing the reading side before the last look makes the listener's answer
 // fail if it comes later: then it drops the text, as this start reports.
 Answer awaitAnswer(int connection, std::int64_t deadline) {
-    const bool ready = waitFor(connection, POLLIN, deadline);
+    const bool ready = waitForDescriptor(connection, POLLIN, deadline);
     if (!ready) shutdown(connection, SHUT_RD);
     char answer = 0;
     ssize_t got = 0;
@@ -199,7 +183,7 @@ InstanceChannel::Start InstanceChannel::handOver(const std::string& commandLine,
         error = "the path is too long to hand over";
         return Start::failed;
     }
-    const std::int64_t deadline = nowMs() + handOverTimeoutMs;
+    const std::int64_t deadline = steadyMilliseconds() + handOverTimeoutMs;
     const int connection = connectBy(socketPath, deadline);
     if (connection < 0) {
         error = "the running instance does not answer on " + socketPath;
@@ -231,7 +215,7 @@ void InstanceChannel::serve() {
         std::int64_t wait = -1;
         for (const Connection& connection : open) {
             entries.push_back({ connection.socket, POLLIN, 0 });
-            const std::int64_t left = std::max<std::int64_t>(connection.deadline - nowMs(), 0);
+            const std::int64_t left = std::max<std::int64_t>(connection.deadline - steadyMilliseconds(), 0);
             wait = wait < 0 ? left : std::min(wait, left);
         }
         if (poll(entries.data(), entries.size(), static_cast<int>(wait)) < 0 && errno != EINTR) break;
@@ -239,7 +223,8 @@ void InstanceChannel::serve() {
         const std::size_t first = accepting ? 2 : 1;
         // Connections whose turn is over go; a late or silent one keeps no other waiting.
         for (std::size_t i = open.size(); i-- > 0;) {
-            const bool done = (entries[first + i].revents != 0 && !receive(open[i])) || nowMs() >= open[i].deadline;
+            const bool done =
+                (entries[first + i].revents != 0 && !receive(open[i])) || steadyMilliseconds() >= open[i].deadline;
             if (!done) continue;
             close(open[i].socket);
             open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
@@ -260,7 +245,7 @@ bool InstanceChannel::accept(Connection& connection) {
         close(connection.socket);
         return false;
     }
-    connection.deadline = nowMs() + receiveTimeoutMs;
+    connection.deadline = steadyMilliseconds() + receiveTimeoutMs;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win/ProbeChannel.h"
 
 #include "platform/win/Backend.h"
+#include "platform/win/DescriptorWait.h"
 #include "platform/win/WindowSystem.h"
 
 #include <cerrno>
@@ -17,27 +18,11 @@ namespace win {
 
 namespace {
 
-std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-bool waitFor(int descriptor, short events, std::int64_t deadline) {
-    for (;;) {
-        const std::int64_t left = deadline - nowMs();
-        if (left <= 0) return false;
-        pollfd entry { descriptor, events, 0 };
-        const int ready = poll(&entry, 1, static_cast<int>(left));
-        if (ready > 0) return (entry.revents & events) != 0;
-        if (ready < 0 && errno != EINTR) return false;
-    }
-}
-
 // One line, without its end; false when none came in time or it is too long.
-bool readLine(int connection, std::string& line, std::int64_t deadline) {
+bool readQuestion(int connection, std::string& line, std::int64_t deadline) {
     line.clear();
     for (;;) {
-        if (!waitFor(connection, POLLIN, deadline)) return false;
+        if (!waitForDescriptor(connection, POLLIN, deadline)) return false;
         char buffer[64];
         const ssize_t got = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
@@ -50,14 +35,14 @@ bool readLine(int connection, std::string& line, std::int64_t deadline) {
     }
 }
 
-void sendAll(int connection, const std::string& text, std::int64_t deadline) {
+void sendAnswer(int connection, const std::string& text, std::int64_t deadline) {
     std::size_t sent = 0;
     while (sent < text.size()) {
         const ssize_t written = send(connection, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written > 0) {
             sent += static_cast<std::size_t>(written);
         } else if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
-            if (!waitFor(connection, POLLOUT, deadline)) return;
+            if (!waitForDescriptor(connection, POLLOUT, deadline)) return;
         } else {
             return;
         }
@@ -128,7 +113,7 @@ void ProbeChannel::serve() {
 
 void ProbeChannel::serveConnection(int connection) {
     std::string line;
-    if (!readLine(connection, line, nowMs() + questionTimeoutMs)) return;
+    if (!readQuestion(connection, line, steadyMilliseconds() + questionTimeoutMs)) return;
     std::string reply;
     {
         std::unique_lock<std::mutex> guard(lock);
@@ -143,7 +128,7 @@ void ProbeChannel::serveConnection(int connection) {
         if (!got || done) return;
         reply = std::move(answer);
     }
-    sendAll(connection, reply, nowMs() + answerTimeoutMs);
+    sendAnswer(connection, reply, steadyMilliseconds() + answerTimeoutMs);
 }
 
 void ProbeChannel::answerPending() {
