@@ -79,15 +79,16 @@ bool ProbeChannel::open(const std::string& path, Answerer answering, std::string
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    unlink(path.c_str());
+    // Only a socket an earlier run left is replaced; any other file there stays.
+    struct stat existing { };
+    if (lstat(path.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode)) unlink(path.c_str());
     listenSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const mode_t previous = umask(0177);
     const bool bound =
         listenSocket >= 0 && bind(listenSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    umask(previous);
-    if (!bound || listen(listenSocket, 4) != 0 || pipe2(wakePipe, O_CLOEXEC) != 0) {
+    if (!bound || chmod(path.c_str(), 0600) != 0 || listen(listenSocket, 4) != 0 || pipe2(wakePipe, O_CLOEXEC) != 0) {
         error = "cannot listen at " + path + ": " + std::strerror(errno);
         if (listenSocket >= 0) close(listenSocket);
+        if (bound) unlink(path.c_str());
         listenSocket = -1;
         return false;
     }

@@ -39,7 +39,8 @@ public:
     ProbeChannel& operator=(const ProbeChannel&) = delete;
     ~ProbeChannel();
 
-    // Listens at path (a socket file left there by an earlier run is replaced).
+    // Listens at path; a socket an earlier run left there is replaced, any other file is
+    // kept and the channel does not open.
     bool open(const std::string& path, Answerer answerer, std::string& error);
 
 private:

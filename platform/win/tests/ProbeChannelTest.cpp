@@ -147,6 +147,41 @@ TEST_F(ProbeChannelTest, AQuestionIsAnsweredAtTheGuiThreadsNextIdleMoment) {
         << "a question too long gets no answer";
 }
 
+TEST_F(ProbeChannelTest, AnEarlierRunsSocketIsReplacedButNoOtherFile) {
+    const std::string path = folder.file("probe.socket");
+    std::string error;
+    {
+        ProbeChannel earlier(*system);
+        ASSERT_TRUE(earlier.open(
+            path, [](const std::string&) { return std::string(); }, error))
+            << error;
+    }
+    // A socket left behind as by a run that was killed.
+    const int left = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(left);
+    ProbeChannel channel(*system);
+    EXPECT_TRUE(channel.open(
+        path, [](const std::string&) { return std::string("here\n"); }, error))
+        << error;
+    EXPECT_EQ(askWhileIdling(path, "windows\n"), "here\n");
+
+    const std::string document = folder.file("notes.txt");
+    std::FILE* file = std::fopen(document.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("kept", file);
+    std::fclose(file);
+    ProbeChannel refused(*system);
+    EXPECT_FALSE(refused.open(
+        document, [](const std::string&) { return std::string(); }, error));
+    struct stat info { };
+    EXPECT_TRUE(stat(document.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 4)
+        << "a file that is not a socket stays";
+}
+
 TEST_F(ProbeChannelTest, AGuiThreadThatNeverIdlesLeavesTheQuestionUnanswered) {
     const std::string path = folder.file("probe.socket");
     ProbeChannel channel(*system);
