@@ -160,7 +160,10 @@ TEST_F(ExportImportScreenPeerTest, AudioTrackInTheExportDialogPlacesTheFileAndUn
     // Read once the file stands whole: its size the same on two looks, the dialog gone.
     std::uintmax_t size = 0;
     ASSERT_TRUE(peer::waitUntil([&] {
-        if (windowShows("^Save As") || (project = fileStartingWith("Song.tpr")).empty()) return false;
+        // The project's own name: the program writes it as "Song.tpr.part" first and renames it.
+        if (windowShows("^Save As") || (project = fileStartingWith("Song.tpr")).empty() ||
+            std::filesystem::path(project).filename() != "Song.tpr")
+            return false;
         std::error_code error;
         const std::uintmax_t now = std::filesystem::file_size(project, error);
         const bool still = !error && now > 0 && now == size;
@@ -180,7 +183,11 @@ TEST_F(ExportImportScreenPeerTest, AudioTrackInTheExportDialogPlacesTheFileAndUn
     const auto written = std::filesystem::last_write_time(project);
     ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program has the keys again";
     runCommand("sleep 1.1; xdotool key ctrl+z sleep 0.5 key ctrl+s");
-    ASSERT_TRUE(peer::waitUntil([&] { return std::filesystem::last_write_time(project) != written; })) << "saved again";
+    ASSERT_TRUE(peer::waitUntil([&] {
+        std::error_code error;
+        const auto now = std::filesystem::last_write_time(project, error);
+        return !error && now != written;
+    })) << "saved again";
     readProject(project, pooled, placed);
     EXPECT_EQ(placed, std::vector<std::string> { "tone" }) << "undo takes the placed event back";
     quit(program);

@@ -4,8 +4,10 @@
 #include "sync/SyncSendPorts.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "transport/TTimer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -90,6 +92,13 @@ std::vector<Sent> GeneratorTest::sent() {
     loopback->getOutSocket(0)->processDue(std::numeric_limits<double>::infinity());
     std::vector<Sent> messages;
     for (const auto& message : wire()->takeSent()) messages.push_back({ message.bytes, message.dueTime });
+    return messages;
+}
+
+std::vector<Sent> GeneratorTest::sentOnceAny() {
+    std::vector<Sent> messages;
+    testsupport::waitUntil([&] { return !(messages = sent()).empty(); }, std::chrono::seconds(5),
+                           std::chrono::milliseconds(5));
     return messages;
 }
 

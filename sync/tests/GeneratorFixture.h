@@ -39,6 +39,10 @@ protected:
     void startRunning();
     // Takes what the loopback sent, the queued timed messages first sent out.
     std::vector<Sent> sent();
+    // As sent, once anything was: the MIDI output thread may be handing a message on to
+    // the loopback as the test looks. Waits on the real clock (the fake one stands still),
+    // a few seconds at most; empty when nothing came.
+    std::vector<Sent> sentOnceAny();
 
     FakeTimeSource clock;
     std::unique_ptr<TGTransport> transport;

@@ -92,7 +92,7 @@ TEST_F(MidiClockGeneratorTest, StartFromTheTopIsStartElsewhereContinueUnlessAlwa
         const std::vector<Sent> located = sent();
         EXPECT_EQ(located.size(), c.alwaysStart ? 0u : 1u) << c.name << ": a song position only without start always";
         startRunning();
-        const std::vector<Sent> playing = sent();
+        const std::vector<Sent> playing = sentOnceAny();
         ASSERT_FALSE(playing.empty()) << c.name;
         EXPECT_EQ(generatortest::decodedByMido({ playing[0] }).at(0), c.first) << c.name;
         EXPECT_NEAR(tickOf(playing[0]), c.firstClockTick, 1e-6) << c.name;
@@ -167,7 +167,9 @@ TEST_F(MidiClockGeneratorTest, ThePreferenceOnTheTransportPageSwitchesBarAligned
     locateTo(secondsOfTicks(960.0));
     EXPECT_TRUE(sent().empty()) << "no song position with the preference on";
     startRunning();
-    EXPECT_EQ(generatortest::decodedByMido({ sent().at(0) }).at(0), "start");
+    const std::vector<Sent> started = sentOnceAny();
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(generatortest::decodedByMido({ started.at(0) }).at(0), "start");
     FDefaultPool::getGlobal()->setInt("Transport", "Use MIDI Clock Start Always", 0);
     preference->loadDefault();
     EXPECT_FALSE(TMCLGenerator::isAlwaysStart());
