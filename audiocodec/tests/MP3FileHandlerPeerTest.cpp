@@ -26,7 +26,9 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder.getPath().empty());
         source = folder.file("source.wav");
-        testsupport::runCommand("sox -n -r 44100 -c 2 -b 16 " + source +
+        // A fixed dither seed: every run encodes the same source, so frames fall
+        // where the cases say they do.
+        testsupport::runCommand("sox -R -n -r 44100 -c 2 -b 16 " + source +
                                 " synth 2 sine 440 sine 660 vol 0.5 2>/dev/null");
     }
 
@@ -71,6 +73,12 @@ protected:
     std::string source;
 };
 
+// Encodings of the fixed source whose last streamInfoBytes begin inside a
+// frame whose data holds bytes that pass for free-format headers: a decoder
+// fed from there takes them for frames.
+constexpr const char* strayHeadersVbr = "lame --quiet -V 1.7 -t --tt Title --ta Artist --add-id3v2 SRC DST";
+constexpr const char* strayHeadersCbr = "lame --quiet -t -b 96 -q 5 --tt Title --ta Artist --add-id3v2 SRC DST";
+
 struct MeasuredCase {
     const char* name;
     const char* command;
@@ -106,6 +114,9 @@ TEST_F(MP3FileHandlerPeerTest, FilesHaveThePeersLengthAndSamples) {
         // Its tag holds FF FE, which passes for a Layer I header: the walk starts behind it.
         { "id3v2_vbr.mp3", "lame --quiet -V 2 -t --tt Title --ta Artist --add-id3v2 SRC DST", true, true, 1152, 2,
           44100.0f, 0 },
+        // Described from the frames behind the stray headers at the end.
+        { "id3v2_stray_vbr.mp3", strayHeadersVbr, true, true, 1152, 2, 44100.0f, 0 },
+        { "id3v2_stray_cbr.mp3", strayHeadersCbr, true, false, 1152, 2, 32000.0f, 0 },
         { "layer3.mpeg", "lame --quiet -b 96 SRC DST", true, false, 1152, 2, 32000.0f, 0 },
         { "twolame.mp2", "twolame --quiet -b 192 SRC DST", false, true, 1152, 2, 44100.0f, 0 },
         { "ffmpeg.mp2", "ffmpeg -loglevel error -y -i SRC -c:a mp2 -b:a 192k DST", false, true, 1152, 2, 44100.0f, 0 },
@@ -130,11 +141,30 @@ TEST_F(MP3FileHandlerPeerTest, FilesHaveThePeersLengthAndSamples) {
         ASSERT_TRUE(handler->open(AudioFileHandler::accessRead));
         EXPECT_EQ(handler->getStreamInfo() != nullptr, c.streamInfo);
         EXPECT_EQ(dynamic_cast<MP3FhDecoder*>(handler->getDecoder()) != nullptr, c.streamInfo);
+        if (c.streamInfo && handler->getStreamInfo() != nullptr) {
+            // Stated by the frames themselves, not by bytes that pass for a header.
+            EXPECT_EQ(handler->getStreamInfo()->getInformation().sampleRate, static_cast<int>(c.sampleRate));
+            EXPECT_EQ(handler->getStreamInfo()->getInformation().channelCount, c.channels);
+        }
         handler->close();
         auto* info = dynamic_cast<CmString*>(audio->getObjectAttribute("Info String Attribute"));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(std::string(info->getChars()).find(" - Bitrate") == std::string::npos, c.walked);
         EXPECT_TRUE(readAll(audio.get()) == expected);
+    }
+}
+
+// The stray-header cases show what they are meant to: the peer decoder, fed
+// the bytes the stream information is made from, starts on a header that is
+// not Layer III.
+TEST_F(MP3FileHandlerPeerTest, StrayHeadersLeadTheLastBytes) {
+    for (const char* command : { strayHeadersVbr, strayHeadersCbr }) {
+        SCOPED_TRACE(command);
+        const std::string path = make("stray.mp3", command);
+        const std::string first = testsupport::runCommand("tail -c " + std::to_string(MP3FileHandler::streamInfoBytes) +
+                                                          " " + path + " | mpg123 -t -v - 2>&1 | grep -m1 '^MPEG '");
+        EXPECT_EQ(first.rfind("MPEG ", 0), 0u);
+        EXPECT_EQ(first.find(" L III "), std::string::npos) << first;
     }
 }
 

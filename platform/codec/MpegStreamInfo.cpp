@@ -2,6 +2,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -56,6 +57,53 @@ XingHeader findXingHeader(const unsigned char* bytes, std::int64_t count, std::i
     return xing;
 }
 
+// Layer III bit rates in kbit/s by header index: MPEG-1, then the lower rates.
+constexpr int layer3Kbps[2][15] = {
+    { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 },
+    { 0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160 },
+};
+constexpr int mpeg1SampleRates[3] = { 44100, 48000, 32000 };
+// Frames in a row, each where the one before ends, that mark the first of
+// them as one of the stream's.
+constexpr int confirmingFrames = 4;
+
+// The length of the Layer III frame with a stated bit rate whose header is
+// at h; 0 when h holds no such header.
+int layer3FrameLength(const unsigned char* h) {
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return 0;
+    const int version = (h[1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int bitRateIndex = h[2] >> 4;
+    const int rateIndex = (h[2] >> 2) & 3;
+    if (version == 1 || ((h[1] >> 1) & 3) != 1 || bitRateIndex == 0 || bitRateIndex == 15 || rateIndex == 3) return 0;
+    const bool mpeg1 = version == 3;
+    const int rate = mpeg1SampleRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const int padding = (h[2] >> 1) & 1;
+    return (mpeg1 ? 144 : 72) * layer3Kbps[mpeg1 ? 0 : 1][bitRateIndex] * 1000 / rate + padding;
+}
+
+// Version, layer, sample rate and mono or not: what stays the same from one
+// frame of a stream to the next.
+bool sameStream(const unsigned char* a, const unsigned char* b) {
+    return (a[1] & 0xFE) == (b[1] & 0xFE) && (a[2] & 0x0C) == (b[2] & 0x0C) && ((a[3] >> 6) == 3) == ((b[3] >> 6) == 3);
+}
+
+// The offset of the first Layer III frame at or after `from` that the frames
+// behind it confirm, confirmingFrames in a row or up to `end`; -1 when none is.
+std::int64_t firstConfirmedFrame(const unsigned char* bytes, std::int64_t from, std::int64_t end) {
+    for (std::int64_t i = from; i + 4 <= end; ++i) {
+        int run = 0;
+        std::int64_t at = i;
+        while (run < confirmingFrames && at + 4 <= end) {
+            const int length = layer3FrameLength(bytes + at);
+            if (length == 0 || !sameStream(bytes + i, bytes + at)) break;
+            at += length;
+            ++run;
+        }
+        if (run == confirmingFrames || (run > 0 && at >= end)) return i;
+    }
+    return -1;
+}
+
 Handle openFeedHandle() {
     int error = MPG123_OK;
     Handle handle(mpg123_new(nullptr, &error));
@@ -78,7 +126,18 @@ bool MpegStreamInfo::parse(const void* data, int count, std::int64_t bufferOffse
     Handle handle = openFeedHandle();
     if (!handle) return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    if (mpg123_feed(handle.get(), bytes, static_cast<std::size_t>(count)) != MPG123_OK) return false;
+    // Bytes that begin inside a frame or a tag can hold what passes for a
+    // header, free-format ones above all, which the decoder would take for
+    // a frame and then hop from one such to the next: it is fed from the
+    // first frame the frames behind it confirm.
+    std::int64_t feedFrom = 0;
+    if (bufferOffset != audioStart) {
+        const std::int64_t end = std::min<std::int64_t>(count, audioEnd - bufferOffset);
+        feedFrom = firstConfirmedFrame(bytes, std::clamp<std::int64_t>(audioStart - bufferOffset, 0, count), end);
+        if (feedFrom < 0) return false;
+    }
+    if (mpg123_feed(handle.get(), bytes + feedFrom, static_cast<std::size_t>(count - feedFrom)) != MPG123_OK)
+        return false;
 
     mpg123_frameinfo2 first {};
     std::int64_t firstInBuffer = -1;
@@ -88,7 +147,7 @@ bool MpegStreamInfo::parse(const void* data, int count, std::int64_t bufferOffse
         if (mpg123_info(handle.get(), &frame) != MPG123_OK) return false;
         if (firstInBuffer < 0) {
             first = frame;
-            firstInBuffer = mpg123_framepos(handle.get());
+            firstInBuffer = feedFrom + mpg123_framepos(handle.get());
             unsigned long header = 0;
             unsigned char* body = nullptr;
             std::size_t bodyBytes = 0;

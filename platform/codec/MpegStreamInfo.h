@@ -28,7 +28,9 @@ public:
 
     // bytes lie at bufferOffset in the file; the MPEG audio lies between
     // audioStart and audioEnd (tags outside). True when a Layer III frame
-    // with a stated bit rate was found in them.
+    // with a stated bit rate was found in them. Bytes that begin elsewhere
+    // than at audioStart are read from the first Layer III frame that the
+    // frames behind it confirm, so stray headers before it go unseen.
     bool parse(const void* bytes, int count, std::int64_t bufferOffset, std::int64_t audioStart, std::int64_t audioEnd);
     // bytes: the first of the audio when the parsed ones lay elsewhere. A
     // header frame there decodes to nothing, so an estimated duration leaves
