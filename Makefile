@@ -27,7 +27,7 @@ build-test: deps build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
 
 # The test programs of the folders that register thread tests (label threads).
-TSAN_TESTS := collect_tests transport_threads devices_queue_threads devices_record_threads midi_output_threads midi_recording_threads engine_threads gui_finder_threads audio_threads audioprocess_threads sync_threads zspinterfaces_queue_threads zspinterfaces_instruments_threads zspinterfaces_change_ring_threads audioprocess_processes_threads mixerrewire_threads project_cleanup_threads remote_dm2000_threads aoperator_threads
+TSAN_TESTS := collect_threads transport_threads devices_queue_threads devices_record_threads midi_output_threads midi_recording_threads engine_threads gui_finder_threads audio_threads audioprocess_threads sync_threads zspinterfaces_queue_threads zspinterfaces_instruments_threads zspinterfaces_change_ring_threads audioprocess_processes_threads mixerrewire_threads project_cleanup_threads remote_dm2000_threads aoperator_threads
 
 build-tsan: deps build/tsan/build.ninja
 	cmake --build build/tsan --target $(TSAN_TESTS) -j $(JOBS)

@@ -113,16 +113,24 @@ function(tarvex_precompiled_headers target)
   endif()
 endfunction()
 
-# tarvex_library(<folder> SOURCES <files...> [DEPENDS <project folders...>] [LIBS <other libraries...>])
+# tarvex_library(<folder> SOURCES <files...> [DEPENDS <project folders...>] [LIBS <other libraries...>]
+#                [TESTS])
 # The project folders a library depends on are part of its interface; other
 # libraries are private to it (only linked through it), so a folder above the
 # one that wraps a system library cannot include that library's headers.
+# TESTS: the library holds fixtures that the test programs of several folders
+# share, compiled once as those programs compile their own sources.
 function(tarvex_library folder)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TESTS" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
   set(target tarvex_${folder})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  tarvex_precompiled_headers(${target})
+  if(ARG_TESTS)
+    tarvex_precompiled_headers(${target} TESTS)
+    target_link_libraries(${target} PRIVATE GTest::gtest)
+  else()
+    tarvex_precompiled_headers(${target})
+  endif()
   foreach(dep IN LISTS ARG_DEPENDS)
     target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tarvex_${dep}>")
   endforeach()

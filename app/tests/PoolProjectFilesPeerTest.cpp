@@ -17,7 +17,6 @@
 #include "media/PPoolInformer.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
@@ -28,6 +27,7 @@
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

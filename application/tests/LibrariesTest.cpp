@@ -24,7 +24,6 @@
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PPoolWindow.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
@@ -35,6 +34,7 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // project list released and the messenger closed at the end.
 
 #include "application/PApplication.h"
-#include "mixerrewire/tests/ReWireTestSupport.h"
+#include "testsupport/mixerrewire/ReWireTestSupport.h"
 
 #include "application/PProjectFileTypes.h"
 #include "collect/CmArray.h"
@@ -28,12 +28,10 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "platform/registry/RegistryMemoryBackend.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/win/HeadlessBackend.h"
@@ -49,6 +47,8 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/RuntimeFolder.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
+#include "testsupport/media/ScriptedInteraction.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 

@@ -9,12 +9,12 @@
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/grid/UStringList.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "storage/FNPath.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

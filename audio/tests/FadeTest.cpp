@@ -22,9 +22,9 @@
 #include "engine/MLinearInterpolator.h"
 #include "engine/MPartEvent.h"
 #include "engine/MPoint.h"
-#include "gui/tests/WindowFixture.h"
 #include "media/PPool.h"
 #include "storage/FSpecialFolders.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <filesystem>
 #include <set>

@@ -8,8 +8,8 @@
 #include "gui/dragdrop/UConverter.h"
 #include "media/PImportSource.h"
 #include "media/PPool.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "storage/FNFileSystem.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <filesystem>
 

@@ -19,9 +19,9 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
-#include "gui/tests/WindowFixture.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -12,11 +12,11 @@
 #include "engine/MRoot.h"
 #include "gui/dragdrop/UConverter.h"
 #include "media/PPool.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

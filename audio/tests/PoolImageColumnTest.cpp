@@ -20,17 +20,17 @@
 #include "gui/dragdrop/UConverter.h"
 #include "gui/drawing/UColor.h"
 #include "gui/grid/UColumnList.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "media/PPool.h"
 #include "media/PPoolImageDrawer.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/SdlScreenFixture.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

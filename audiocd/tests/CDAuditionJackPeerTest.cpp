@@ -11,7 +11,6 @@
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FSharedHolder.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/cd/tests/CdImage.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
@@ -19,6 +18,7 @@
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/APreviewerHost.h"
 

@@ -1,5 +1,5 @@
-#include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "audiocd/AudioCDGrabber.h"
 #include "audiocd/GrabListener.h"

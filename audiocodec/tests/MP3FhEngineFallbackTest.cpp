@@ -9,13 +9,13 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
 #include "platform/codec/CodecMp3Encoder.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

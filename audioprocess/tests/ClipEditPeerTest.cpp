@@ -4,10 +4,10 @@
 #include "audio/PAudioEditData.h"
 #include "audio/PAudioProcessCommand.h"
 #include "audiofile/AudioCluster.h"
-#include "audioprocess/tests/ProcessFixture.h"
 #include "audioprocess/tests/TestProcesses.h"
 #include "graphed/GActionProcessor.h"
 #include "storage/FFileSystem.h"
+#include "testsupport/audioprocess/ProcessFixture.h"
 
 #include <filesystem>
 

@@ -5,10 +5,10 @@
 #include "audio/PAudioProcessCommand.h"
 #include "audio/PAudioReplaceCommand.h"
 #include "audiofile/AudioCluster.h"
-#include "audioprocess/tests/ProcessFixture.h"
 #include "audioprocess/tests/TestProcesses.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
+#include "testsupport/audioprocess/ProcessFixture.h"
 
 #include <cstring>
 #include <filesystem>

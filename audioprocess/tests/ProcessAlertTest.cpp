@@ -1,9 +1,9 @@
 // The alerts of an application that cannot start: each leaves the clip as it was.
 
 #include "audio/PAudioProcessCommand.h"
-#include "audioprocess/tests/ProcessFixture.h"
 #include "audioprocess/tests/TestProcesses.h"
 #include "storage/FNFileSystem.h"
+#include "testsupport/audioprocess/ProcessFixture.h"
 
 #include <filesystem>
 #include <functional>

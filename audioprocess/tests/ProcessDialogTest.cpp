@@ -11,10 +11,10 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/views/UFrame.h"
 #include "platform/win/Keys.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <chrono>
 #include <thread>

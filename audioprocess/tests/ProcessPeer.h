@@ -7,7 +7,7 @@
 #include "audio/PAudioProcessCommand.h"
 #include "audiofile/AudioAccessor.h"
 #include "audioprocess/PAudioProcess.h"
-#include "audioprocess/tests/ProcessFixture.h"
+#include "testsupport/audioprocess/ProcessFixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,6 @@
 #include "audiofile/AudioCluster.h"
 #include "audioprocess/PAudioBlockMixer.h"
 #include "audioprocess/PAudioRunState.h"
-#include "audioprocess/tests/ProcessFixture.h"
 #include "audioprocess/tests/TestProcesses.h"
 #include "collect/FDependencies.h"
 #include "collect/FMemoryStream.h"
@@ -14,6 +13,7 @@
 #include "collect/UProgressTarget.h"
 #include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
+#include "testsupport/audioprocess/ProcessFixture.h"
 
 #include <cmath>
 #include <functional>

@@ -24,11 +24,11 @@
 #include "engine/MRoot.h"
 #include "media/PPool.h"
 #include "project/PArrangeSetup.h"
-#include "project/tests/ArrangeWindowFixture.h"
 #include "storage/AdlWriter.h"
 #include "storage/PInterchangeTime.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/project/ArrangeWindowFixture.h"
 #include "transport/TTimeDomain.h"
 
 #include <filesystem>

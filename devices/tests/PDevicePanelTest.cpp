@@ -5,10 +5,10 @@
 #include "gui/description/UIViewElement.h"
 #include "gui/description/UIWizard.h"
 #include "gui/description/UIWizardClient.h"
-#include "gui/tests/WindowFixture.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

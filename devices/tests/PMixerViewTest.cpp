@@ -10,11 +10,11 @@
 #include "devices/PMixerSetView.h"
 #include "devices/PMixerWindow.h"
 #include "graphed/GAction.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "devices/PSoloMuteState.h"
 #include "devices/PStudio.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "platform/win/Keys.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

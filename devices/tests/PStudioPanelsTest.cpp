@@ -14,10 +14,10 @@
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UDocWindow.h"
 #include "gui/windows/UPanel.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,13 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UStringList.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/views/UMultiPane.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UDocWindow.h"
 #include "platform/win/Keys.h"
 #include "program/PComponentRegistry.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

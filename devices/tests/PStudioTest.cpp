@@ -11,7 +11,6 @@
 #include "devices/tests/RecordingDevice.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UAlert.h"
 #include "platform/registry/RegistryFileBackend.h"
 #include "platform/registry/RegistryStore.h"
@@ -20,6 +19,7 @@
 #include "storage/FDefaultPool.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "ds2416/DS2416BaseChannel.h"
 #include "ds2416/DS2416Device.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/dspcard/SimulatedDs2416Card.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <memory>
 

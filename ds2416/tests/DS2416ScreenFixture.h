@@ -6,8 +6,8 @@
 
 #include "devices/PStudio.h"
 #include "ds2416/DS2416Device.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "platform/dspcard/SimulatedDs2416Card.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <memory>
 #include <string>

@@ -9,11 +9,11 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmap.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

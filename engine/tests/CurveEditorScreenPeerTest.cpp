@@ -7,8 +7,8 @@
 #include "engine/MCurveEditor.h"
 #include "engine/MLinearInterpolator.h"
 #include "engine/tests/TestCurves.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <cmath>
 #include <cstdio>

@@ -7,9 +7,9 @@
 #include "engine/MCurveView.h"
 #include "engine/MLinearInterpolator.h"
 #include "engine/tests/TestCurves.h"
-#include "gui/tests/ControlFixture.h"
 #include "platform/draw/DrawSurface.h"
 #include "program/PPresetPointerList.h"
+#include "testsupport/gui/ControlFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,12 +13,12 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 #include "exportengines/ID3Tag.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextEdit.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UTextView.h"
 #include "gui/views/UView.h"
@@ -18,6 +17,7 @@
 #include "storage/FDefaults.h"
 #include "storage/FNPath.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include "collect/FSharedHolder.h"
 #include "exportengines/WMAEngine.h"
 #include "gui/controls/UControl.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

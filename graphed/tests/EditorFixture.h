@@ -8,7 +8,7 @@
 #include "graphed/GActionProcessor.h"
 #include "graphed/GEditor.h"
 #include "graphed/GViewViewer.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <functional>
 #include <string>

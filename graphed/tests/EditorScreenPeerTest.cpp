@@ -6,12 +6,12 @@
 #include "graphed/GSelectTool.h"
 #include "graphed/tests/ActionRecorder.h"
 #include "graphed/tests/EditorFixture.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UFileDialog.h"
 #include "gui/windows/UFileSelector.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <fstream>
 #include <functional>

@@ -11,9 +11,9 @@
 #include "graphed/UStackView.h"
 #include "graphed/tests/ActionRecorder.h"
 #include "gui/grid/UMatrixClient.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "testsupport/ColourContrast.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <algorithm>
 #include <map>

@@ -7,7 +7,7 @@
 #include "graphed/GActionAttribute.h"
 #include "graphed/GActionFilter.h"
 #include "graphed/GCommandManager.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <cstdint>
 #include <sstream>

@@ -15,13 +15,13 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/tests/ScriptedFileDialog.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UWindowPlane.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

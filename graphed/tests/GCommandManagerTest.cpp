@@ -13,10 +13,10 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UWindowPlane.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <functional>
 #include <string>

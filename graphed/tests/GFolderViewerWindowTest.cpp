@@ -16,7 +16,7 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/grid/UColumnList.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

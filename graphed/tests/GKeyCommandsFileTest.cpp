@@ -6,12 +6,12 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "storage/FFileStream.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextDisplay.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/UView.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "graphed/GSelectionList.h"
 #include "graphed/GView.h"
 #include "graphed/GViewLayer.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

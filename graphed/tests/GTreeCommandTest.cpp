@@ -8,7 +8,7 @@
 #include "graphed/GTreeMacroCommand.h"
 #include "graphed/GTreeMoveCommand.h"
 #include "graphed/GTreeRemoveCommand.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

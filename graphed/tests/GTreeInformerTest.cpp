@@ -6,7 +6,7 @@
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UGrayScheme.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <string>
 #include <vector>

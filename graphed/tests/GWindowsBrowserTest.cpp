@@ -15,10 +15,10 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDocWindow.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <string>
 #include <vector>

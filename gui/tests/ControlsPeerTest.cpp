@@ -3,7 +3,7 @@
 // a check box and a choice in an option menu. Screenshots of each state go
 // to the test's temporary folder (ImageMagick's import).
 
-#include "gui/tests/SdlScreenFixture.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UTimer.h"

@@ -2,7 +2,7 @@
 // Xvfb server of the test's own, driven by xdotool as a user would, with a
 // screenshot (ImageMagick's import) of each in the folder "screenshots".
 
-#include "gui/tests/SdlScreenFixture.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UKnob.h"

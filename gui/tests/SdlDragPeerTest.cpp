@@ -3,7 +3,7 @@
 // XDND source (tests/tools/xdnd-drop.py, speaking the protocol as file
 // managers do) drops files on a window.
 
-#include "gui/tests/SdlScreenFixture.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include "gui/dragdrop/UClipboard.h"
 #include "gui/dragdrop/UDragPack.h"

@@ -1,4 +1,4 @@
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "gui/controls/UCheckBox.h"
 #include "gui/drawing/UScheme.h"

@@ -12,7 +12,6 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowClasses.h"
 #include "platform/registry/RegistryMemoryBackend.h"
@@ -24,6 +23,7 @@
 #include "platform/win/WindowClass.h"
 #include "storage/FNPath.h"
 #include "storage/FRegistry.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The clipboard on the headless backend: the package of copied objects and
 // the text it leaves on the system clipboard.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "gui/dragdrop/UClipboard.h"
 

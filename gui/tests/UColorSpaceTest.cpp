@@ -2,9 +2,9 @@
 #include "gui/drawing/UAbstractPalette.h"
 #include "gui/drawing/UPalette.h"
 #include "gui/drawing/URgbPalette.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/win/Monitor.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

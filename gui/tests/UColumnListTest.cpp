@@ -1,4 +1,4 @@
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "collect/CmBitSet.h"
 #include "collect/FMemoryStream.h"

@@ -5,8 +5,8 @@
 #include "collect/CmText.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 #include "gui/application/UTimer.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/resources/UCursor.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Keys.h"
@@ -12,6 +11,7 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowClass.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,6 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/UTextMeasure.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
@@ -23,6 +22,7 @@
 #include "platform/win/EditControl.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <string>
 #include <vector>

@@ -5,11 +5,11 @@
 #include "gui/resources/UCursorCache.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/views/UCursorView.h"
 #include "platform/win/CursorShape.h"
 #include "platform/win/Metrics.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the window types X clients see, layouts cycled by double clicks and the
 // layout menu of the caption bar, driven by xdotool.
 
-#include "gui/tests/SdlScreenFixture.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include "collect/FMessenger.h"
 #include "gui/controls/UTitleBar.h"

@@ -1,9 +1,9 @@
 #include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/Monitor.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // Document windows, inside the MDI client and as windows of their own.
 
 #include "gui/windows/UDocWindow.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Commands.h"
 #include "platform/win/Controls.h"
@@ -10,6 +9,7 @@
 #include "platform/win/Metrics.h"
 #include "platform/win/ScrollBarControl.h"
 #include "platform/win/Styles.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // targets, the one-axis constraint, move or copy, feedback, auto-scroll,
 // cancelling) and drops from other programs (files and text).
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "gui/dragdrop/UConverter.h"
 #include "gui/dragdrop/UDataPackage.h"

@@ -13,7 +13,6 @@
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UFileDialogWindow.h"
@@ -24,6 +23,7 @@
 #include "testsupport/ChildProcess.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 #include "collect/CmString.h"
 #include "collect/FFileType.h"
 #include "collect/FMessage.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UStringList.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/USeparator.h"
 #include "gui/views/UToolBar.h"
 #include "gui/windows/UPanel.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include "gui/description/UBaseView.h"
 #include "gui/description/UIViewElement.h"
 #include "gui/description/UIWizardClient.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UImage.h"
 #include "gui/windows/UCustomWindow.h"
@@ -22,6 +21,7 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // window manager with typed names, check boxes, Return and Escape, and the
 // organising panel with its grid, buttons, cell clicks, keys and settings.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"

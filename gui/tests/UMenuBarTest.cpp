@@ -7,7 +7,6 @@
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/menus/UWindowMenu.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDocWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Keys.h"
@@ -17,6 +16,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
 #include "platform/win/SystemMetrics.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

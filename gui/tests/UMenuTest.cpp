@@ -4,12 +4,12 @@
 #include "gui/menus/UMenu.h"
 #include "collect/FMessage.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "platform/win/MenuFlags.h"
 #include "platform/win/MenuLayout.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Metrics.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "gui/controls/UBitmapDisplay.h"
 #include "gui/controls/UBitmapScale.h"
 #include "gui/resources/UBitmap.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "platform/win/Keys.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UDecor.h"
 #include "gui/windows/UAlert.h"
@@ -21,6 +20,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 #include "storage/UTranslator.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "collect/FMessage.h"
 #include "gui/drawing/UOffscreen.h"
 #include "gui/resources/UBitmap.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDialog.h"
+#include "testsupport/gui/WindowFixture.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UHelpButton.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UModalDialog.h"
 #include "platform/win/Keys.h"
 #include "storage/UTranslator.h"
 #include "testsupport/FakeDesktopTools.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

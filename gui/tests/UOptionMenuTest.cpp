@@ -9,12 +9,12 @@
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UMenuValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UModalDialog.h"
 #include "platform/win/Keys.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <string>
 #include <vector>

@@ -6,10 +6,10 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/tests/ScriptedFileDialog.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "storage/FNPath.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

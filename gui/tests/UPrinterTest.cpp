@@ -12,7 +12,6 @@
 #include "gui/printing/UPageSetupDialog.h"
 #include "gui/printing/UPrintDialog.h"
 #include "gui/printing/UPrintRange.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/draw/DrawPdfContext.h"
 #include "platform/win/Keys.h"
@@ -21,6 +20,7 @@
 #include "testsupport/ReportLines.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "gui/views/URowColumn.h"
 #include "collect/CmLinkedList.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

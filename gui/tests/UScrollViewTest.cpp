@@ -1,4 +1,4 @@
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"

@@ -8,7 +8,7 @@
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UColumnView.h"
 #include "gui/resources/UBitmap.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/tests/ControlFixture.h"
+#include "testsupport/gui/ControlFixture.h"
 
 #include "collect/CmLinkedList.h"
 #include "collect/CmString.h"

@@ -3,9 +3,9 @@
 
 #include "gui/views/UToolTipCollection.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDocWindow.h"
 #include "platform/win/TooltipControl.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

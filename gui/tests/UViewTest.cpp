@@ -4,11 +4,11 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/URubberBand.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/views/USubView.h"
 #include "platform/win/WindowClass.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

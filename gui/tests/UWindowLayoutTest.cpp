@@ -2,7 +2,7 @@
 // backend: storing and applying arrangements, the stored forms and their
 // limits, layout options, commands, menus and documents' layout sets.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "gui/layouts/UWindowFactory.h"
 #include "gui/layouts/UWindowLayout.h"

@@ -3,9 +3,9 @@
 #include "gui/windows/UWindowShape.h"
 #include "gui/drawing/UColor.h"
 #include "gui/resources/UBitmap.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/draw/DrawRegion.h"
 #include "platform/draw/DrawSurface.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 #include "collect/FMessage.h"
 #include "gui/drawing/UDrawDevice.h"
 #include "gui/drawing/UDrawPort.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UWindowOwner.h"
 #include "gui/windows/UWindowPlane.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/MinMaxInfo.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

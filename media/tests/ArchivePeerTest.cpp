@@ -10,12 +10,12 @@
 #include "media/PPool.h"
 #include "media/PVideoClip.h"
 #include "media/tests/MediaFileFacts.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,6 @@
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/tests/MediaFileFacts.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -19,6 +18,7 @@
 #include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "collect/FInitializer.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UOptionMenu.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "media/PConvertOptions.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/gui/WindowFixture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MRoot.h"
 #include "gui/controls/UProgressBar.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UMultiStepProgressDialog.h"
@@ -22,6 +21,7 @@
 #include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

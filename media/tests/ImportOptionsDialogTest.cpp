@@ -6,10 +6,10 @@
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UControl.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "media/PImportOptions.h"
 #include "media/PPool.h"
+#include "testsupport/gui/WindowFixture.h"
 
 namespace {
 

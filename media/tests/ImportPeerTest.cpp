@@ -19,7 +19,6 @@
 #include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
 #include "media/tests/MediaFileFacts.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
@@ -29,6 +28,7 @@
 #include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

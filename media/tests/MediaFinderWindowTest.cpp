@@ -10,7 +10,6 @@
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UFinderView.h"
 #include "gui/windows/UWindow.h"
 #include "media/PAudioClipFilter.h"
@@ -20,6 +19,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/grid/UStringList.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "media/PPool.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <filesystem>
 

@@ -10,7 +10,6 @@
 #include "devices/PStudio.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
 #include "gui/windows/UFileSelector.h"
@@ -18,6 +17,7 @@
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

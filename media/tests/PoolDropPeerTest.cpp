@@ -16,19 +16,19 @@
 #include "graphed/GTreeViewer.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/geometry/UPoint.h"
-#include "gui/tests/WindowFixture.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
 #include "media/tests/MediaFileFacts.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -14,13 +14,11 @@
 #include "graphed/GTreeEntry.h"
 #include "graphed/GTreeSelection.h"
 #include "graphed/GTreeViewer.h"
-#include "gui/tests/WindowFixture.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPool.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolWindow.h"
 #include "media/tests/MediaFileFacts.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
@@ -29,6 +27,8 @@
 #include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -17,12 +17,10 @@
 #include "gui/grid/UColumnView.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "media/PPool.h"
 #include "media/PPoolInformer.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "platform/win/MenuLayout.h"
 #include "storage/FDefaultPool.h"
@@ -31,6 +29,8 @@
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/SdlScreenFixture.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

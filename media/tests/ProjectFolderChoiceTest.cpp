@@ -2,7 +2,6 @@
 // name takes the folder shown, a typed directory name is made inside it and answered.
 
 #include "collect/FSharedHolder.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UFileDialog.h"
 #include "gui/windows/UFileSelector.h"
 #include "media/PPool.h"
@@ -11,6 +10,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

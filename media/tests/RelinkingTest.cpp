@@ -4,7 +4,6 @@
 #include "media/PMediaDescriptor.h"
 #include "media/PMissingFilesList.h"
 #include "media/PPoolOwner.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -12,6 +11,7 @@
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

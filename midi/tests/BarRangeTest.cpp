@@ -4,10 +4,10 @@
 
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UOptionMenu.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "midi/PBarRange.h"
 #include "midi/PRemoveNotesSetupDialog.h"
+#include "testsupport/gui/WindowFixture.h"
 
 namespace {
 

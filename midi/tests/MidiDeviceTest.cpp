@@ -9,8 +9,8 @@
 #include "midi/PMidiInstrument.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PMidiString.h"
-#include "midi/tests/MidiSocketFixture.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 
 using namespace miditest;
 

@@ -18,7 +18,6 @@
 #include "midi/PMidiOutput.h"
 #include "midi/PMidiSetupView.h"
 #include "midi/PSysexEvent.h"
-#include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/AlsaMidiSystem.h"
 #include "platform/midi/JackMidiClient.h"
 #include "platform/midi/JackMidiOutput.h"
@@ -32,6 +31,7 @@
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackMidiPeer.h"
 #include "testsupport/engine/JackServer.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 
 #include <gtest/gtest.h>
 

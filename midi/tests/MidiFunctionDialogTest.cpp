@@ -6,7 +6,6 @@
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UTextDisplay.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "midi/PMidiTransposeCommand.h"
 #include "midi/PMidiVelocityCommand.h"
@@ -17,6 +16,7 @@
 #include "program/texts/PStdString.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/ColourContrast.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <algorithm>
 #include <functional>

@@ -11,7 +11,7 @@
 #include "midi/PMidiInterfaceSetupView.h"
 #include "midi/PMidiOutput.h"
 #include "midi/PMidiSetupView.h"
-#include "midi/tests/MidiSocketFixture.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 
 using namespace miditest;
 

@@ -7,8 +7,8 @@
 #include "midi/PMidiDriverOutSocket.h"
 #include "midi/PMidiInterface.h"
 #include "midi/PMidiOutput.h"
-#include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 #include "transport/TGTransport.h"
 
 #include <array>

@@ -9,7 +9,7 @@
 #include "engine/MRoot.h"
 #include "midi/MMidiPlayer.h"
 #include "midi/MMidiTrack.h"
-#include "midi/tests/MidiSocketFixture.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 
 #include <vector>
 

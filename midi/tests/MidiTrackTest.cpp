@@ -26,9 +26,9 @@
 #include "midi/PMidiSetup.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
-#include "midi/tests/MidiSocketFixture.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "program/PComponentRegistry.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 #include "transport/TTimeDomain.h"
 
 #include <algorithm>

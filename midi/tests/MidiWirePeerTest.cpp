@@ -5,10 +5,10 @@
 #include "midi/PMidiOutput.h"
 #include "midi/PMidiString.h"
 #include "midi/PSysexEvent.h"
-#include "midi/tests/MidiSocketFixture.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 
 #include <sstream>
 

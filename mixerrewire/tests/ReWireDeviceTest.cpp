@@ -2,7 +2,7 @@
 // the device, the requests it sends back (hostile ones ignored), the stored settings and
 // the block size changing under an open device.
 
-#include "ReWireTestSupport.h"
+#include "testsupport/mixerrewire/ReWireTestSupport.h"
 
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"

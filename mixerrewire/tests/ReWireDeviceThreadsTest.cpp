@@ -3,7 +3,7 @@
 // its requests and moves due MIDI, and another thread plays MIDI into it. Built once more
 // under ThreadSanitizer (`make tsan`), which fails the run on any race.
 
-#include "ReWireTestSupport.h"
+#include "testsupport/mixerrewire/ReWireTestSupport.h"
 
 #include "collect/FSharedHolder.h"
 #include "midi/PMidiEvent.h"

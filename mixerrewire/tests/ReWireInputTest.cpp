@@ -2,7 +2,7 @@
 // when it reaches the device and at which offset, the flush at a stop, the full rings,
 // and ports following the event channels the device publishes.
 
-#include "ReWireTestSupport.h"
+#include "testsupport/mixerrewire/ReWireTestSupport.h"
 
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"

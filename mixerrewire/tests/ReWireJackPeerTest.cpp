@@ -5,7 +5,7 @@
 // ports is a device whose MIDI comes back: a MIDI track listening to one of its event
 // channels plays it, through its thru, into another of them, and the client hears it.
 
-#include "ReWireTestSupport.h"
+#include "testsupport/mixerrewire/ReWireTestSupport.h"
 
 #include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"

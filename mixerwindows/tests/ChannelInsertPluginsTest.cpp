@@ -3,7 +3,7 @@
 // one the host loads (its URI), and the slot's EDIT switch opens the editor a master slot
 // opens for it, which goes again when the switch is clicked off.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "collect/CmText.h"

@@ -11,7 +11,6 @@
 #include "gui/layouts/UWindowManager.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "mixerwindows/JQChannelStrip.h"
 #include "mixerwindows/JQEQControlStrip.h"
@@ -24,6 +23,7 @@
 #include "mixerwindows/ZSPEqStrip.h"
 #include "mixerwindows/ZSPMenuControl.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 

@@ -1,7 +1,7 @@
 // Plug-in editor windows in window layouts: the name by slot, the stored record, and the
 // recall that reopens the slot's editor whatever plug-in it then holds.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "collect/CmText.h"

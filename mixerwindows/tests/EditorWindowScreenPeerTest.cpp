@@ -2,7 +2,7 @@
 // own. The fixture draws its editor as an X window of one colour inside the window the
 // editor view hands it; xwininfo, xprop and ImageMagick's import see what a person would.
 
-#include "gui/tests/SdlScreenFixture.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "gui/geometry/UPoint.h"

@@ -2,7 +2,7 @@
 // from the plug-in, the header rows by width, the calls the plug-in gets (its window is
 // number 0 here), keys, the plug-in resizing its editor, and what closing keeps.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "collect/FMessage.h"

@@ -2,7 +2,7 @@
 // controls by slot kind and fill, choosing a plug-in (the discard question, the send return
 // level), the compact effect strip and the editor window an effect's switch opens.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "collect/FClass.h"

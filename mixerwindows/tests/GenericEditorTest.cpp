@@ -2,7 +2,7 @@
 // where the plug-in reads text, colours by slot kind, and what closing tells the effect and
 // the control that opened it.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "collect/FMessage.h"

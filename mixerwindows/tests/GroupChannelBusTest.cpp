@@ -2,7 +2,7 @@
 // tracks' strips offer it, chosen there by the keys a user presses the tracks play through
 // it, its mute silences them and, unmuted, the master carries their sum.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "collect/CmString.h"
 #include "collect/FMemoryStream.h"

@@ -1,7 +1,7 @@
 // The inputs window: a row per pair of driver input ports, the fixed width, the pair switch
 // that asks before a used pair goes off, and the labels the channels' input menus show.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "collect/CmText.h"
 #include "collect/FMemoryStream.h"

@@ -3,7 +3,7 @@
 // "ZSPPluginEditor" child of the editor window; a plug-in without one gets the generic
 // editor. xwininfo and xdotool see and press what a person would.
 
-#include "gui/tests/SdlScreenFixture.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "gui/views/ULabel.h"

@@ -2,11 +2,11 @@
 #include "devices/PStudio.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/WindowFixture.h"
 #include "mixerwindows/JQChannelStrip.h"
 #include "mixerwindows/JQMixerBitmaps.h"
 #include "mixerwindows/JQMixerWindow.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 

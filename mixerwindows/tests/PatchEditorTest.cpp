@@ -2,7 +2,7 @@
 // state, how OK writes them back numbered in channel order, pin drags, through toggles, Reset's
 // routing, the insert switching off, and the rack strip's indicator.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "aoperator/AMasterInsert.h"

@@ -3,7 +3,7 @@
 // translated LV2 plug-in of the same name not among them), rows without information, the
 // check box, and the shared folder's question.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
 #include "devices/PStudio.h"

@@ -6,9 +6,9 @@
 #include "aoperator/views/AOperatorWindow.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
-#include "gui/tests/WindowFixture.h"
 #include "mixerwindows/JQRoutingWindowOpener.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // own panner into five of the engine's outputs with the gains of the panner's position,
 // and a stored channel read back into a new channel takes its panner and position again.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "aoperator/AOpSurround.h"
 #include "aoperator/AOpXYZ.h"

@@ -15,7 +15,6 @@
 #include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
 #include "mixerwindows/JQChannelStrip.h"
@@ -23,6 +22,7 @@
 #include "mixerwindows/JQMixerWindow.h"
 #include "mixerwindows/tests/SurroundPannerSetup.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspmixer/ZSPMixerDevice.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,6 @@
 #include "gui/geometry/UPoint.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "mixerwindows/JQMixerBitmaps.h"
 #include "mixerwindows/PTrackMixerControlStrip.h"
@@ -15,6 +14,7 @@
 #include "mixerwindows/PTrackMixerWindow.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 

@@ -12,11 +12,11 @@
 #include "gui/controls/UTextButton.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/SdlScreenFixture.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/views/UImage.h"
 #include "gui/views/URowColumn.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <algorithm>
 #include <string>

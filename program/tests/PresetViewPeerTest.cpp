@@ -6,8 +6,6 @@
 #include "collect/CmText.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/tests/SdlScreenFixture.h"
-#include "gui/tests/WindowFixture.h"
 #include "program/PPreset.h"
 #include "program/PPresetList.h"
 #include "program/PPresetListValue.h"
@@ -19,6 +17,8 @@
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/SdlScreenFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextEdit.h"
-#include "gui/tests/WindowFixture.h"
 #include "program/PPreset.h"
 #include "program/PPresetList.h"
 #include "program/PPresetListValue.h"
@@ -13,6 +12,7 @@
 #include "program/PPresetPointer.h"
 #include "program/PPresetView.h"
 #include "program/tests/PresetTestSetting.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

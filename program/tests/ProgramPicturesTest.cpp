@@ -20,10 +20,10 @@
 #include "graphed/GToolGroup.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UDocWindow.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The project window's import commands: the files the user picks enter the
 // project's pool through the pool's imports (files made by sox and ffmpeg).
 
-#include "project/tests/ArrangeWindowFixture.h"
+#include "testsupport/project/ArrangeWindowFixture.h"
 
 #include "collect/FInitializer.h"
 #include "engine/MListNode.h"
@@ -15,10 +15,10 @@
 #include "media/PPool.h"
 #include "media/PPoolView.h"
 #include "media/PPoolWindow.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "media/tests/TestClip.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/media/ScriptedInteraction.h"
 #include "timeedit/PTrackViewList.h"
 
 #include <gtest/gtest.h>

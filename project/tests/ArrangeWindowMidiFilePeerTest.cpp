@@ -4,7 +4,7 @@
 // chooses (read back by midicsv), tells when there are none, and leaves a
 // file already there as it was when the export fails.
 
-#include "project/tests/ArrangeWindowFixture.h"
+#include "testsupport/project/ArrangeWindowFixture.h"
 
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"

@@ -11,11 +11,11 @@
 #include "engine/MRoot.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "project/PArrangeSetup.h"
 #include "project/PArrangement.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeValue.h"
 

@@ -2,7 +2,7 @@
 // quantize menus, the tips), the sliders beside the lanes' scroll bars, and
 // the factory that keeps the window in its project's window layouts.
 
-#include "project/tests/ArrangeWindowFixture.h"
+#include "testsupport/project/ArrangeWindowFixture.h"
 
 #include "collect/FMemoryStream.h"
 #include "engine/MRoot.h"

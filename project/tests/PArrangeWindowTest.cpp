@@ -3,7 +3,7 @@
 // and undo steps, the record-time estimate, the save question on closing and
 // the stored window state.
 
-#include "project/tests/ArrangeWindowFixture.h"
+#include "testsupport/project/ArrangeWindowFixture.h"
 
 #include "collect/CmArray.h"
 #include "collect/FArchive.h"

@@ -2,7 +2,7 @@
 // lined up with the lanes, the resize zone, double-click heights, heights of
 // every track in one undo step, drop positions, keys and the context menu.
 
-#include "project/tests/ArrangeWindowFixture.h"
+#include "testsupport/project/ArrangeWindowFixture.h"
 
 #include "collect/FMessage.h"
 #include "engine/MRoot.h"

@@ -1,7 +1,7 @@
 // The generic remote's MIDI side: which control a message reaches with which
 // raw value, how a raw value moves a parameter, and the bytes of feedback.
 
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"

@@ -1,7 +1,7 @@
 // The generic remote's description file: what imports, what leaves the
 // remote unchanged, and what xmllint and iconv make of our exports.
 
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "remote/PUniCmArray.h"
 #include "remote/PUniRemoteBank.h"

@@ -2,7 +2,7 @@
 // assignment, and the MIDI remote's queue between the input thread and the
 // idle tick.
 
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "collect/CmString.h"
 #include "graphed/GCommandManager.h"

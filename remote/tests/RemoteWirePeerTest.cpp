@@ -2,7 +2,7 @@
 // what a surface plays, written by python3-mido, moves a mixer channel, and
 // what the remote sends back is read by mido's own decoder.
 
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "collect/CmString.h"
 #include "collect/FDependencies.h"

@@ -8,7 +8,6 @@
 #include "gui/controls/UTextButton.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiDevice.h"
 #include "midi/PMidiDriverInSocket.h"
@@ -19,6 +18,7 @@
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteSetupWindow.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // Delete, the bank table's texts and choices, the command assignment table
 // and the panels the remote makes.
 
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "collect/FMessage.h"
 #include "graphed/GCommand.h"

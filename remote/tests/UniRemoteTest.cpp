@@ -1,7 +1,7 @@
 // The generic remote's banks, layers, channel offset, selected-channel
 // entries, commits per idle tick, jog and its own commands.
 
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "graphed/GAction.h"
 #include "graphed/GCommandManager.h"

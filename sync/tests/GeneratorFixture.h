@@ -4,7 +4,7 @@
 // on a fake clock, for the clock and timecode generators: their output goes
 // to the loopback, which records every message with the time it was due.
 
-#include "midi/tests/MidiSocketFixture.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 #include "transport/TGTransport.h"
 #include "transport/tests/FakeTimeSource.h"
 

@@ -5,9 +5,9 @@
 
 #include "collect/FMessage.h"
 #include "midi/PMidiDriverOutSocket.h"
-#include "midi/tests/MidiSocketFixture.h"
 #include "sync/PMmcMaster.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/midi/MidiSocketFixture.h"
 #include "transport/MachineLocatePending.h"
 #include "transport/TGTransport.h"
 

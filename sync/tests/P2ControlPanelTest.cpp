@@ -11,11 +11,11 @@
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringValue.h"
 #include "gui/values/UValue.h"
 #include "sync/P2Master.h"
 #include "sync/P2MasterSetupView.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "transport/TGTransport.h"
 
 #include <gtest/gtest.h>

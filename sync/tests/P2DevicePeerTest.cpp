@@ -4,11 +4,11 @@
 #include "collect/FMessage.h"
 #include "devices/PStudio.h"
 #include "gui/controls/UControl.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "sync/P2Device.h"
 #include "sync/P2DeviceSetupView.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "transport/TTime.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // on the master side records every frame and answers it as the test tells.
 
 #include "devices/PStudio.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringValue.h"
 #include "gui/windows/UAlert.h"
 #include "sync/P2Master.h"
 #include "sync/tests/ScriptedMachine.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "transport/TGTransport.h"
 #include "transport/TTimeValue.h"
 

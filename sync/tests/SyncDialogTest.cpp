@@ -11,7 +11,6 @@
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "gui/controls/UControl.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiDevice.h"
@@ -19,6 +18,7 @@
 #include "storage/FDefaultPool.h"
 #include "sync/SyncSendPorts.h"
 #include "sync/TSyncDialog.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 

@@ -5,10 +5,10 @@
 
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "sync/TransportWindow.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
 

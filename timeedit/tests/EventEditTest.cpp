@@ -15,11 +15,11 @@
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UValueBox.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UView.h"
 #include "gui/windows/UCommonDialog.h"
 #include "testsupport/ColourContrast.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/MEventEditHandler.h"
 #include "engine/tests/TestTree.h"
 #include "gui/grid/UScale.h"
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "timeedit/MEventViewer.h"
 #include "timeedit/PTimeEditor.h"
 #include "transport/TGTransport.h"

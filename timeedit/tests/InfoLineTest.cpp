@@ -5,11 +5,11 @@
 #include "graphed/GActionProcessor.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/MLockValue.h"
 #include "timeedit/MRelativeTimeValue.h"
 #include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PPartInfoView.h"
-#include "timeedit/tests/TrackViewFixture.h"
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
 

@@ -9,8 +9,8 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/grid/UScale.h"
 #include "gui/values/UInverseIntValue.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PRangeSelection.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 #include "transport/TDiffTimeValue.h"
 #include "transport/TTimeValue.h"
 

@@ -4,8 +4,8 @@
 #include "graphed/GSelectTool.h"
 #include "gui/values/UStringListValue.h"
 #include "platform/win/Keys.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PTimeScale.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 
 namespace {
 

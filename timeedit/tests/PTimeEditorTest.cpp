@@ -10,10 +10,10 @@
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UScrollView.h"
 #include "storage/FDefaults.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleSnapValue.h"
 #include "timeedit/PTimeScaleValue.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 #include "transport/TTimeValue.h"
 
 #include <algorithm>

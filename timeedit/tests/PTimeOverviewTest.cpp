@@ -5,8 +5,8 @@
 #include "timeedit/PTimeOverview.h"
 
 #include "gui/drawing/UColor.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PTimeScale.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "graphed/GEditor.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/grid/UScale.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeScale.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 #include "transport/TTimeDomainValue.h"
 #include "transport/TransportDevice.h"
 

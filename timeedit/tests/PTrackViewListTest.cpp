@@ -18,10 +18,10 @@
 #include "gui/tests/TestCanvas.h"
 #include "platform/win/Keys.h"
 #include "platform/win/WindowSystem.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PTrackControls.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackListSelection.h"
-#include "timeedit/tests/TrackViewFixture.h"
 #include "transport/TTempoTrack.h"
 
 #include <gtest/gtest.h>

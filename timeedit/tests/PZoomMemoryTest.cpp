@@ -10,12 +10,12 @@
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UScrollView.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PZoomLocation.h"
 #include "timeedit/PZoomLocationMenu.h"
 #include "timeedit/PZoomLocationValue.h"
 #include "timeedit/PZoomLocations.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 
 #include <gtest/gtest.h>
 

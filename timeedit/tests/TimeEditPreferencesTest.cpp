@@ -8,16 +8,16 @@
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
 #include "graphed/GTreeEntry.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "platform/win/WindowSystem.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/gui/WindowFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/MLockValue.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScaleView.h"
 #include "timeedit/PTimeView.h"
-#include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 

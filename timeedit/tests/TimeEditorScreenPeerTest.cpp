@@ -5,13 +5,13 @@
 #include "collect/FDependencies.h"
 #include "graphed/GActionProcessor.h"
 #include "graphed/GCommandManager.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/values/UScrollValue.h"
 #include "gui/views/UScrollView.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTimeScale.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 #include "transport/TransportDevice.h"
 
 #include <atomic>

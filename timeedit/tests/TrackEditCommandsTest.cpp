@@ -29,6 +29,7 @@
 #include "platform/win/Keys.h"
 #include "program/PComponentRegistry.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PParamDialog.h"
 #include "timeedit/PRangeSelection.h"
@@ -36,7 +37,6 @@
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackColors.h"
 #include "timeedit/PTrackView.h"
-#include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include "gui/geometry/UPoint.h"
 #include "gui/values/UValue.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PSnapper.h"
-#include "timeedit/tests/TrackViewFixture.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 

@@ -11,8 +11,8 @@
 #include "gui/application/UController.h"
 #include "gui/dragdrop/UDragPack.h"
 #include "gui/values/UValue.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PTimeScaleSnapValue.h"
-#include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 

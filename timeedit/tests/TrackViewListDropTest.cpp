@@ -12,8 +12,8 @@
 #include "graphed/GViewer.h"
 #include "gui/application/UController.h"
 #include "gui/dragdrop/UDragPack.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PRangeSelection.h"
-#include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 

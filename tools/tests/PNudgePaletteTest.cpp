@@ -11,9 +11,9 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTimeScaleSnapValue.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "engine/MEventEditHandler.h"
 #include "graphed/GSelection.h"
 #include "platform/win/Keys.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PEventEdit.h"
 #include "timeedit/PTrackListTVFinder.h"
-#include "timeedit/tests/TrackViewFixture.h"
 #include "tools/PEventEdges.h"
 #include "tools/tests/SlidingEvent.h"
 

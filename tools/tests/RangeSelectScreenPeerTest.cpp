@@ -4,11 +4,11 @@
 #include "collect/FSharedHolder.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/grid/UScale.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTimeEditor.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 #include "tools/PRangeSelectTool.h"
 #include "transport/TGTransport.h"
 

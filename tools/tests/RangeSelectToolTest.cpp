@@ -14,9 +14,9 @@
 #include "gui/resources/UResModule.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Metrics.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 #include "timeedit/MEventViewer.h"
 #include "timeedit/PRangeSelection.h"
-#include "timeedit/tests/TimeEditorFixture.h"
 #include "tools/PRangeSelectManipulator.h"
 
 extern const UResModule tarvexProgramResourcesForTools;

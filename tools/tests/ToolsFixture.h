@@ -7,7 +7,7 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MPartEvent.h"
 #include "graphed/GActionProcessor.h"
-#include "timeedit/tests/TimeEditorFixture.h"
+#include "testsupport/timeedit/TimeEditorFixture.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // test's own, clicked and typed into with xdotool as a user would, with a
 // screenshot (ImageMagick's import) in the folder "screenshots".
 
-#include "gui/tests/SdlScreenFixture.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include "collect/FSharedHolder.h"
 #include "testsupport/RunCommand.h"

@@ -7,10 +7,10 @@
 #include "graphed/GPreferenceEditor.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "storage/FDefaultPool.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 

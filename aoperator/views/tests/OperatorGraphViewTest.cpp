@@ -23,10 +23,10 @@
 #include "gui/grid/UColumn.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindowPlane.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "audio/PAudioClip.h"
 #include "audio/editors/PAudioTrackView.h"
 #include "testsupport/TemporaryFolder.h"
-#include "timeedit/tests/TrackViewFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 
 #include <cstdint>
 #include <string>

@@ -17,7 +17,7 @@
 #include "engine/MReplaceCommand.h"
 #include "engine/MRoot.h"
 #include "engine/MVGroupCreateCommand.h"
-#include "media/tests/ScriptedInteraction.h"
+#include "testsupport/media/ScriptedInteraction.h"
 #include "transport/TTimeDomain.h"
 
 #include <string>

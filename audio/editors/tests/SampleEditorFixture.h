@@ -8,7 +8,7 @@
 #include "audio/editors/sample/PSampleEditor.h"
 #include "audio/editors/sample/PSampleViewer.h"
 #include "audio/editors/tests/AudioLaneFixture.h"
-#include "media/tests/ScriptedInteraction.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <cstdint>
 #include <string>

@@ -5,11 +5,11 @@
 #include "audio/PAudioProcessCommand.h"
 #include "audioprocess/analysis/PConvolution.h"
 #include "audioprocess/analysis/PConvolutionProcessor.h"
-#include "audioprocess/tests/ProcessFixture.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FStreamArchive.h"
 #include "engine/tests/ScipyPeer.h"
 #include "storage/FNPath.h"
+#include "testsupport/audioprocess/ProcessFixture.h"
 
 #include <cmath>
 #include <fstream>

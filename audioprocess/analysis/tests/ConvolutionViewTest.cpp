@@ -15,14 +15,14 @@
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "gui/geometry/UPolygon.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
+#include "testsupport/media/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 

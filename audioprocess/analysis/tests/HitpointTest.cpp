@@ -11,9 +11,9 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MEventClassFilter.h"
 #include "engine/MListAccessor.h"
-#include "gui/tests/WindowFixture.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "audioprocess/analysis/MSpectroView.h"
 #include "audioprocess/analysis/PSpectrogram.h"
 #include "collect/FSharedHolder.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UDocWindow.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "audioprocess/analysis/PSpectrogramView.h"
 #include "collect/FSharedHolder.h"
 #include "engine/tests/ScipyPeer.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/windows/UDocWindow.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

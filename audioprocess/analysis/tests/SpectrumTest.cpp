@@ -15,10 +15,10 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MLinearInterpolator.h"
 #include "engine/MPoint.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UDocWindow.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

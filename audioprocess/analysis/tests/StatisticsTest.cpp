@@ -9,9 +9,9 @@
 #include "audioprocess/analysis/PStatisticsProcessor.h"
 #include "audioprocess/analysis/PStatisticsWindow.h"
 #include "collect/FSharedHolder.h"
-#include "gui/tests/WindowFixture.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 #include "gui/controls/URadioGroup.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "midi/editors/PKeyboardView.h"
 #include "program/ProgramBitmaps.h"
 #include "program/texts/PStdString.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <sys/stat.h>
 

@@ -4,8 +4,8 @@
 
 #include "audio/PDbValue.h"
 #include "audioprocess/processes/PStripAudioClipViewer.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <cmath>
 #include <string>

@@ -10,8 +10,8 @@
 #include "audioprocess/tests/ProcessPeer.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UScheme.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
+#include "testsupport/gui/WindowFixture.h"
 
 namespace {
 

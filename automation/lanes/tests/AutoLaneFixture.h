@@ -17,7 +17,7 @@
 #include "graphed/GActionProcessor.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
-#include "timeedit/tests/TrackViewFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 
 #include <map>
 #include <string>

@@ -20,7 +20,7 @@
 #include "graphed/GSelectTool.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
-#include "timeedit/tests/TrackViewFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
 

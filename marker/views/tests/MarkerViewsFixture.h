@@ -12,7 +12,7 @@
 #include "marker/PMarkerDevice.h"
 #include "marker/views/PMarkerTrackView.h"
 #include "marker/views/PMarkerWindow.h"
-#include "timeedit/tests/TrackViewFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "transport/TTime.h"
 
 #include <vector>

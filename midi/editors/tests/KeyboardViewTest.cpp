@@ -4,13 +4,13 @@
 // column's marks, Control-click selection and played keys.
 
 #include "collect/FSharedHolder.h"
-#include "gui/tests/ControlFixture.h"
 #include "midi/PMidiNoteValue.h"
 #include "midi/editors/PKeyboardView.h"
 #include "midi/editors/PMidiKeyTarget.h"
 #include "midi/editors/PMidiScaleView.h"
 #include "platform/win/Keys.h"
 #include "program/texts/PStdString.h"
+#include "testsupport/gui/ControlFixture.h"
 
 #include <gtest/gtest.h>
 

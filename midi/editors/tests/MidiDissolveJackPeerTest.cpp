@@ -30,7 +30,7 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackServer.h"
-#include "timeedit/tests/TrackViewFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "transport/TTime.h"
 #include "transport/TTimeDomain.h"
 

@@ -17,7 +17,7 @@
 #include "midi/PMidiSetup.h"
 #include "midi/editors/PMidiDissolveOptionsDialog.h"
 #include "midi/editors/PMidiTrackView.h"
-#include "timeedit/tests/TrackViewFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -43,7 +43,7 @@
 #include "midi/editors/PMidiTrackView.h"
 #include "midi/editors/PMidiViewer.h"
 #include "storage/FDefaults.h"
-#include "timeedit/tests/TrackViewFixture.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // default action leaves the controller list alone.
 
 #include "gui/grid/UStringList.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "midi/PControllerValue.h"
 #include "midi/PMidiFilterSetup.h"
 #include "midi/editors/PMidiFilterView.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,8 @@
 #include "midi/PMidiTransposeCommand.h"
 #include "midi/editors/PMidiTrackView.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PRangeSelection.h"
-#include "timeedit/tests/TrackViewFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include "gui/grid/UMatrixClient.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/resources/UResModule.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/values/UValue.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
@@ -17,6 +16,7 @@
 #include "midi/editors/PMidiChannelStrip.h"
 #include "midi/editors/PMidiPortSelector.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <sys/stat.h>
 

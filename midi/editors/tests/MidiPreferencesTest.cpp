@@ -7,12 +7,12 @@
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GPreferenceValue.h"
 #include "graphed/GTreeEntry.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "midi/PMidiFilterSetup.h"
 #include "midi/PMidiSetup.h"
 #include "midi/editors/GMidiFilterPreference.h"
 #include "midi/editors/PMidiFilterView.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

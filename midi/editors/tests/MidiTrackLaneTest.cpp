@@ -33,9 +33,9 @@
 #include "midi/editors/PMidiTrackView.h"
 #include "platform/win/Keys.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/timeedit/TrackViewFixture.h"
 #include "timeedit/PTimeScale.h"
 #include "timeedit/PTrackListEntry.h"
-#include "timeedit/tests/TrackViewFixture.h"
 #include "transport/TSignatureTrack.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,6 @@
 #include "graphed/GCommandManager.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/layouts/UWindowManager.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "midi/MGridQuantize.h"
 #include "midi/MQuantDlgPresetValue.h"
@@ -28,6 +27,7 @@
 #include "program/PPresetListValue.h"
 #include "program/PPresetPool.h"
 #include "program/PPresetView.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "transport/TSignatureTrack.h"
 
 #include <gtest/gtest.h>

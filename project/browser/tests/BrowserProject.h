@@ -9,10 +9,10 @@
 #include "audio/PAudioClip.h"
 #include "collect/FSharedHolder.h"
 #include "graphed/GTree.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UStringListValue.h"
 #include "project/browser/PArrInformer.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "transport/TTimeDomainValue.h"
 
 #include <string>

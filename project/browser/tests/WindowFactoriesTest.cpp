@@ -5,7 +5,7 @@
 // windows of derived classes to factories of their own, and never closes an
 // editor that brings its project forward.
 
-#include "project/tests/ArrangeWindowFixture.h"
+#include "testsupport/project/ArrangeWindowFixture.h"
 
 #include "collect/CmArray.h"
 #include "collect/FClass.h"

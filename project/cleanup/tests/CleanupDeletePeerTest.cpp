@@ -8,7 +8,6 @@
 #include "audiofile/tests/AudioTestSupport.h"
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "media/PPool.h"
 #include "project/cleanup/PCleanupDialog.h"
@@ -17,6 +16,7 @@
 #include "storage/FNPath.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

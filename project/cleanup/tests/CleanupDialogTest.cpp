@@ -8,7 +8,6 @@
 #include "collect/CmText.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "gui/views/ULabel.h"
 #include "project/cleanup/PCleanupDialog.h"
@@ -17,6 +16,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/UTranslator.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "collect/FSharedHolder.h"
 #include "devices/PStudio.h"
 #include "engine/MProject.h"
-#include "media/tests/ScriptedInteraction.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
+#include "testsupport/media/ScriptedInteraction.h"
 #include "transport/TGTransport.h"
 
 #include <set>

@@ -4,11 +4,11 @@
 
 #include "audioprocess/PReadingDocuments.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UValue.h"
 #include "project/cleanup/PCleanupDialog.h"
 #include "project/cleanup/tests/CleanupFixture.h"
 #include "testsupport/WaitUntil.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // reset's lamp test stamped into the output queue.
 
 #include "remote/cs10/PJlcRemote.h"
-#include "remote/tests/RemoteFixture.h"
-#include "remote/tests/SurfaceMixer.h"
+#include "testsupport/remote/RemoteFixture.h"
+#include "testsupport/remote/SurfaceMixer.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"

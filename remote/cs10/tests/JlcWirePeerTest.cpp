@@ -3,8 +3,8 @@
 // queue 30 ms apart by start time.
 
 #include "remote/cs10/PJlcRemote.h"
-#include "remote/tests/RemoteFixture.h"
-#include "remote/tests/SurfaceWire.h"
+#include "testsupport/remote/RemoteFixture.h"
+#include "testsupport/remote/SurfaceWire.h"
 
 #include "midi/PLoopbackMidiInterface.h"
 #include "midi/PMidiOutput.h"

@@ -4,7 +4,7 @@
 // through JACK, every message decoded by mido.
 
 #include "remote/dm2000/PDm2000Remote.h"
-#include "remote/zoneport/tests/ZonePortFixture.h"
+#include "testsupport/remote/zoneport/ZonePortFixture.h"
 
 #include "midi/PJackMidiDevice.h"
 #include "midi/PMidiOutput.h"

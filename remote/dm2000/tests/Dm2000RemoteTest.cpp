@@ -4,7 +4,7 @@
 
 #include "remote/dm2000/PDm2000Remote.h"
 #include "remote/zoneport/PZonePortFader.h"
-#include "remote/zoneport/tests/ZonePortFixture.h"
+#include "testsupport/remote/zoneport/ZonePortFixture.h"
 
 #include "collect/FClass.h"
 #include "devices/PChannel.h"

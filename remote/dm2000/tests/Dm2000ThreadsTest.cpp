@@ -3,7 +3,7 @@
 // pairs, and the two threads share nothing but the ping's marks.
 
 #include "remote/dm2000/PDm2000Remote.h"
-#include "remote/zoneport/tests/ZonePortFixture.h"
+#include "testsupport/remote/zoneport/ZonePortFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and a stick that is gone or bound to nothing changes nothing.
 
 #include "remote/joystick/PSdlJoystick.h"
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/ANode.h"

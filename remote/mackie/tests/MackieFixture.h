@@ -6,7 +6,7 @@
 // it sends as the surface would receive it, and the commands it runs.
 
 #include "remote/mackie/PMackieRemote.h"
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "graphed/GCommandManager.h"
 

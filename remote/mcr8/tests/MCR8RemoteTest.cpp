@@ -2,7 +2,7 @@
 // messages as they arrive from the surface and handled at the idle tick.
 
 #include "remote/mcr8/PMCR8Remote.h"
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "collect/FMessage.h"
 #include "midi/PMidiEvent.h"

@@ -4,7 +4,7 @@
 
 #include "remote/mcs/PMcsRemote.h"
 #include "remote/mcs/POrbiterJoystick.h"
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"

@@ -4,7 +4,7 @@
 // hears the answer and gets one Orbiter joystick in the studio.
 
 #include "remote/mcs/PMcsRemote.h"
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "collect/CmString.h"
 #include "collect/FMessage.h"

@@ -1,7 +1,7 @@
 // The MotorMix on the loopback wire: zone and port buttons, nine-bit
 // faders echoed on the 500 scale, knob pages and the row modes.
 
-#include "remote/tests/SurfaceDriverFixture.h"
+#include "testsupport/remote/SurfaceDriverFixture.h"
 
 #include "devices/PStudio.h"
 #include "graphed/GCommandManager.h"

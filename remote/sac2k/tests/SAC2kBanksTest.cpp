@@ -5,7 +5,7 @@
 #include "remote/sac2k/PSAC2kGroupBank.h"
 #include "remote/sac2k/PSAC2kInstrBank.h"
 #include "remote/sac2k/PSAC2kRemote.h"
-#include "remote/tests/RemoteFixture.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include "midi/PMidiOutput.h"
 #include "zspmixer/ZSPChannel.h"

@@ -3,8 +3,8 @@
 // changed, the time display's digits and the channel shift of the banks.
 
 #include "remote/sac2k/PSAC2kRemote.h"
-#include "remote/tests/RemoteFixture.h"
-#include "remote/tests/SurfaceMixer.h"
+#include "testsupport/remote/RemoteFixture.h"
+#include "testsupport/remote/SurfaceMixer.h"
 
 #include "collect/FMessage.h"
 #include "graphed/GCommandManager.h"

@@ -3,8 +3,8 @@
 // surface moves the mixer channel.
 
 #include "remote/sac2k/PSAC2kRemote.h"
-#include "remote/tests/RemoteFixture.h"
-#include "remote/tests/SurfaceWire.h"
+#include "testsupport/remote/RemoteFixture.h"
+#include "testsupport/remote/SurfaceWire.h"
 
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"

@@ -4,8 +4,8 @@
 // whose clock the test moves, the bytes the Tovrane sends, and a command
 // target that hears every command the surface performs.
 
-#include "remote/tests/RemoteFixture.h"
 #include "remote/tovrane/PTovraneRemote.h"
+#include "testsupport/remote/RemoteFixture.h"
 
 #include <map>
 #include <memory>

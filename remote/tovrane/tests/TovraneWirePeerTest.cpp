@@ -8,7 +8,6 @@
 #include "collect/FDependencies.h"
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
-#include "gui/tests/WindowFixture.h"
 #include "midi/PJackMidiDevice.h"
 #include "midi/PMidiInSocket.h"
 #include "midi/PMidiInput.h"
@@ -22,6 +21,7 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackServer.h"
+#include "testsupport/gui/WindowFixture.h"
 #include "zspmixer/ZSPChannel.h"
 #include "zspmixer/ZSPMixerDevice.h"
 

@@ -2,7 +2,7 @@
 // backend: the LEDs darkened at deactivation wait in the output socket's
 // queue and reach the surface five milliseconds apart.
 
-#include "remote/tests/SurfaceDriverFixture.h"
+#include "testsupport/remote/SurfaceDriverFixture.h"
 
 #include "devices/PPort.h"
 #include "midi/PJackMidiDevice.h"

@@ -1,7 +1,7 @@
 // The Tascam US-428 on the loopback wire: its fixed map and banks, the LED
 // messages, null (compare) mode and the keys that switch layers.
 
-#include "remote/tests/SurfaceDriverFixture.h"
+#include "testsupport/remote/SurfaceDriverFixture.h"
 
 #include "graphed/GCommandManager.h"
 #include "graphed/tests/ActionRecorder.h"

@@ -2,7 +2,7 @@
 // dummy backend: a JACK client of the test plays the console, switches the
 // mirroring on, hears the picture and moves a fader.
 
-#include "remote/tests/SurfaceDriverFixture.h"
+#include "testsupport/remote/SurfaceDriverFixture.h"
 
 #include "devices/PPort.h"
 #include "midi/PJackMidiDevice.h"

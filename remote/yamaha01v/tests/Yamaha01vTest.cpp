@@ -2,7 +2,7 @@
 // selection, the full picture in blocks and single changes, the value
 // conversions, and setups on the DS2416 card found by its name.
 
-#include "remote/tests/SurfaceDriverFixture.h"
+#include "testsupport/remote/SurfaceDriverFixture.h"
 
 #include "remote/yamaha01v/P01vParameterTable.h"
 #include "remote/yamaha01v/P01vRemote.h"

@@ -26,10 +26,10 @@
 #include "engine/MRoot.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/drawing/UColor.h"
-#include "gui/tests/SdlScreenFixture.h"
 #include "gui/values/UValue.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/SdlScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@
 #include "engine/MListNode.h"
 #include "engine/MRoot.h"
 #include "gui/controls/UTextButton.h"
-#include "gui/tests/WindowFixture.h"
 #include "platform/win/Keys.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <memory>
 #include <string>

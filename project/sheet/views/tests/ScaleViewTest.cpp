@@ -3,7 +3,6 @@
 // where glibc's own `locale` says the locale measures in inches.
 
 #include "collect/FSharedHolder.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UZoomValue.h"
 #include "project/sheet/views/UScaleView.h"
@@ -11,6 +10,7 @@
 #include "testsupport/ReportLines.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 

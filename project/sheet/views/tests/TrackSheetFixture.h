@@ -15,13 +15,13 @@
 #include "engine/MRoot.h"
 #include "gui/printing/UPrintDialog.h"
 #include "gui/printing/UPrinter.h"
-#include "gui/tests/WindowFixture.h"
 #include "gui/windows/UWindowPlane.h"
 #include "project/PArrangement.h"
 #include "project/sheet/views/PTrackSheetView.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include <cstdlib>
 #include <functional>
