@@ -1,7 +1,7 @@
 // The report the test build's probe gives of the framework's windows: an alert is found by
 // its class and its message, and read with its buttons, where a test asks for them.
 
-#include "gui/tests/WindowFixture.h"
+#include "testsupport/gui/WindowFixture.h"
 
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UWindowReport.h"
