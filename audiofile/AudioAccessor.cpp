@@ -79,7 +79,11 @@ void AudioAccessor::fixFrameSize(int keep) {
     const int channels = format.channelCount;
     if (channels < 1) return;
     const int frame = format.frameSize;
-    if (frame >= channels * (width / 8) && (width >= frame / channels * 8 || width == 24)) return;
+    // The frame stays only where it holds whole samples for every channel: a frame left by
+    // another channel count (3 channels of 24 bits, then 2 of 32) would size what the caller
+    // reads beyond the buffer it gave for its own format.
+    const int sampleBytes = frame % channels == 0 ? frame / channels : 0;
+    if (sampleBytes == width / 8 || (width == 24 && sampleBytes == 4)) return;
     if (keep == keepWidth)
         format.frameSize = channels * (width / 8);
     else

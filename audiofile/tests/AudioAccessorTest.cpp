@@ -65,6 +65,32 @@ TEST(AudioAccessor, WidthAndFrameSizeGiveWayAsTheSetterSays) {
     EXPECT_EQ(accessor.getFrameSize(), 4);
 }
 
+// The caller's format wins over a frame the stream's format left: a frame of three 24-bit
+// channels (9 bytes) once kept for two channels of 32 bits overran the caller's buffer.
+TEST(AudioAccessor, TheFrameFollowsTheCallersChannelsAndWidth) {
+    struct Case {
+        int channels;
+        int bits;
+        int newChannels;
+        int newBits;
+        int expected;
+    };
+    const Case cases[] {
+        { 3, 24, 2, 32, 8 },  // the fuzzed AIFF: 9 bytes is not two 32-bit samples
+        { 3, 24, 2, 24, 6 },  // nor two 24-bit ones
+        { 3, 16, 2, 16, 4 }, { 1, 8, 2, 16, 4 }, { 2, 16, 1, 16, 2 },
+    };
+    for (const Case& c : cases) {
+        FSharedHolder<MemoryAudioStream> stream(new MemoryAudioStream(44100.0f, c.bits, c.channels));
+        AudioAccessor accessor(stream.get(), 0, false);
+        ASSERT_EQ(accessor.getFrameSize(), c.channels * c.bits / 8);
+        accessor.setChannelCount(c.newChannels);
+        accessor.setBitsPerSample(c.newBits);
+        EXPECT_EQ(accessor.getFrameSize(), c.expected)
+            << c.channels << " x " << c.bits << " to " << c.newChannels << " x " << c.newBits;
+    }
+}
+
 TEST(AudioAccessor, ConvertsWhatItReadsIntoTheCallersFormat) {
     FSharedHolder<MemoryAudioStream> stream(new MemoryAudioStream(44100.0f, 16, 2));
     stream->setSamples(std::vector<std::int16_t> { 32767, 32767, -32767, 0, 0, 0 });
