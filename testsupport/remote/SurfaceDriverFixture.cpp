@@ -3,6 +3,7 @@
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
 #include "midi/PMidiEvent.h"
+#include "midi/PMidiOutput.h"
 #include "midi/PSysexEvent.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
