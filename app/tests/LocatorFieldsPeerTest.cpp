@@ -9,12 +9,13 @@
 #include "sync/TransportWindowBuilder.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 using testsupport::contentsOf;
@@ -32,14 +33,12 @@ protected:
     static constexpr int rightFieldY { 48 };
     // The format menu beside the position display.
     static constexpr int formatX { TransportWindowBuilder::timeDisplayRight - 28 };
-    // A point of the panel's ground right of the cycle and punch switches.
-    static constexpr int groundX { sectionLeft + 106 };
-    static constexpr int groundY { 10 };
-    // The open format menu covers the desktop this far under the panel.
-    static constexpr int belowPanel { 30 };
     static constexpr int formatY {
         (TransportWindowBuilder::timeDisplayTop + TransportWindowBuilder::timeDisplayBottom) / 2
     };
+    // A point of the panel's ground right of the cycle and punch switches.
+    static constexpr int groundX { sectionLeft + 106 };
+    static constexpr int groundY { 10 };
 
     // A click on the panel's own ground brings it to the front: a click on a control of a
     // panel in the back may only do that.
@@ -49,20 +48,20 @@ protected:
             [] { return runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == "Transport\n"; });
     }
     // Picks the format from the panel's format menu by its underlined letter (the menu gives
-    // each item the first letter no item above it took: "Samples" has the a), once the menu
-    // covers the desktop under the panel (its items are not drawn in the menus' font).
+    // each item the first letter no item above it took: "Samples" has the a), once the
+    // program says the menu shows; a pixel of the screen may still show the menu after it
+    // closed, or not yet when it opened.
     bool chooseFormat(const std::string& keys) {
-        if (!focusPanel() || !screenshot()) return false;
-        const int x = panel.left + formatX;
-        const int y = panel.top + TransportWindowBuilder::panelHeight + belowPanel;
-        const std::uint32_t desktop = shot.pixel(x, y);
+        if (!focusPanel()) return false;
         peer::click(panel.left + formatX, panel.top + formatY);
-        if (!peer::waitUntil([&] { return screenshot() && shot.pixel(x, y) != desktop; })) return false;
+        if (!peer::waitUntil([] { return menuShown() == true; })) return false;
         // A letter other items share only moves the highlight onto the next of them: Return
         // then takes it.
-        runCommand("xdotool key " + keys + " sleep 1");
-        if (screenshot() && shot.pixel(x, y) != desktop) runCommand("xdotool key Return");
-        return peer::waitUntil([&] { return screenshot() && shot.pixel(x, y) == desktop; });
+        runCommand("xdotool key " + keys);
+        const auto closed = [] { return menuShown() == false; };
+        if (testsupport::waitUntil(closed, std::chrono::seconds(3), std::chrono::milliseconds(100))) return true;
+        runCommand("xdotool key Return");
+        return peer::waitUntil(closed);
     }
     // Types the text into the locator field at y, as the field shows its text, and confirms it.
     void typeLocator(int y, const std::string& text) {

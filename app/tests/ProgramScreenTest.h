@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ protected:
     static bool windowGone(std::uint32_t window) {
         ProgramState state;
         return state.ask() && state.find(window) == nullptr;
+    }
+    // Whether the program shows a menu, as it says; nullopt while it does not answer.
+    static std::optional<bool> menuShown() {
+        ProgramState state;
+        if (!state.ask()) return std::nullopt;
+        return state.showsMenu();
     }
     // Waits for the alert whose message holds the words, answers it with the keys and waits
     // for that alert to go: another alert in its place, as alike as it may look, is another.

@@ -1,5 +1,7 @@
 #include "app/tests/ProgramState.h"
 
+#include "platform/win/Controls.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -150,6 +152,12 @@ const ShownWindow* ProgramState::activeCaptionBelow(int line) const {
             first = &window;
     }
     return first;
+}
+
+bool ProgramState::showsMenu() const {
+    for (const ShownWindow& window : windows)
+        if (window.className == win::menuClassName && isDrawn(window)) return true;
+    return false;
 }
 
 std::vector<std::uint32_t> ProgramState::alertsSaying(const std::string& words) {

@@ -62,6 +62,8 @@ public:
     // The drawn window whose caption is drawn active, the first in reading order below the
     // given line; null for none.
     const ShownWindow* activeCaptionBelow(int line) const;
+    // Whether a drawn menu shows: the window system's popup menus are windows of its menu class.
+    bool showsMenu() const;
     // The drawn alerts (framework windows of class UAlert) whose message holds the words.
     std::vector<std::uint32_t> alertsSaying(const std::string& words);
 
