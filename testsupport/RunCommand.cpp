@@ -15,4 +15,9 @@ std::string runCommand(const std::string& command) {
     return output;
 }
 
+std::string runJackClient(const std::string& command, int seconds) {
+    // A client that ignores the terminating signal is killed two seconds later.
+    return runCommand("timeout -k 2 " + std::to_string(seconds) + " stdbuf -oL " + command);
+}
+
 }  // namespace testsupport

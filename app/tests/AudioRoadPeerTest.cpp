@@ -42,6 +42,7 @@
 using peer::TransportPanelPlace;
 using testsupport::contentsOf;
 using testsupport::runCommand;
+using testsupport::runJackClient;
 
 namespace {
 
@@ -198,7 +199,7 @@ protected:
         ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
             << contentsOf(errors);
         EXPECT_TRUE(peer::waitUntil([] {
-            return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+            return runJackClient("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
         })) << "the program plays through the test's server";
 
         ASSERT_TRUE(choose({ "File", "New Project" }));
@@ -358,7 +359,7 @@ TEST_F(AudioRoadPeerTest, ASavedProjectPlaysInASecondStartOnTheSameSettings) {
     peer::Program again;
     ASSERT_TRUE(again.start({ project }, errors, temporary.getPath()));
     EXPECT_TRUE(peer::waitUntil([] {
-        return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+        return runJackClient("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
     })) << "the engine deck on the test's server; "
         << contentsOf(errors);
     ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top) && drawnColumns(left, top) > 0; }))
@@ -379,7 +380,7 @@ TEST_F(AudioRoadPeerTest, AnArmedTrackRecordsTheMetronomeIntoATakeOnItsLane) {
     openProjectWithAudioTrack();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(peer::waitUntil([&] { return !metronome.port().empty(); }));
-    ASSERT_EQ(runCommand("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
+    ASSERT_EQ(runJackClient("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
 
     const std::string audioFolder = temporary.file("Audio");
     peer::click(left + recordSwitchX, top + recordSwitchY);

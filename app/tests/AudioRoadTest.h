@@ -96,11 +96,12 @@ protected:
     template <typename Action>
     bool captureOutput(int seconds, const std::string& path, Action&& action) {
         std::thread capture([&] {
-            testsupport::runCommand("jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time " +
-                                    std::to_string(seconds) + " '" + path + "' 2>&1");
+            testsupport::runJackClient("jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time " +
+                                           std::to_string(seconds) + " '" + path + "' 2>&1",
+                                       seconds + 30);
         });
         const bool listening = waitUntil([] {
-            return testsupport::runCommand("jack_lsp -c Tarvex:out_1 2>/dev/null").find("jack_capture") !=
+            return testsupport::runJackClient("jack_lsp -c Tarvex:out_1 2>/dev/null").find("jack_capture") !=
                    std::string::npos;
         });
         if (listening) action();
@@ -158,10 +159,11 @@ protected:
     // comes selected; left and top are the project window's caption. False where the road stops.
     bool projectWithStereoFile(Program& program, const std::string& name, int& left, int& top) {
         using testsupport::runCommand;
+        using testsupport::runJackClient;
         if (!program.start({}, errors, temporary.getPath())) return fail("not started");
         if (!waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
             return fail("no main window");
-        if (!waitUntil([] { return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos; }))
+        if (!waitUntil([] { return runJackClient("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos; }))
             return fail("not on the test's server");
         if (!choose({ "File", "New Project" })) return fail("File > New Project");
         for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {

@@ -33,6 +33,7 @@
 
 using testsupport::contentsOf;
 using testsupport::runCommand;
+using testsupport::runJackClient;
 
 namespace {
 
@@ -137,7 +138,7 @@ protected:
         ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
             << "the main window";
         ASSERT_TRUE(peer::waitUntil([] {
-            return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_2") != std::string::npos;
+            return runJackClient("jack_lsp 2>/dev/null").find("Tarvex:out_2") != std::string::npos;
         })) << "the program's outputs on the test's server";
     }
     // Quits with Ctrl+Q once the program has the keys (a key sent before is lost); the
@@ -175,12 +176,14 @@ protected:
     template <typename Action>
     bool captureBothOutputs(int seconds, const std::string& path, Action&& action) {
         std::thread capture([&] {
-            runCommand("jack_capture --daemon --channels 2 --port Tarvex:out_1 --port Tarvex:out_2 --recording-time " +
-                       std::to_string(seconds) + " '" + path + "' 2>&1");
+            runJackClient(
+                "jack_capture --daemon --channels 2 --port Tarvex:out_1 --port Tarvex:out_2 --recording-time " +
+                    std::to_string(seconds) + " '" + path + "' 2>&1",
+                seconds + 30);
         });
         const bool listening = peer::waitUntil([] {
             for (const char* port : { "Tarvex:out_1", "Tarvex:out_2" })
-                if (runCommand(std::string("jack_lsp -c ") + port + " 2>/dev/null").find("jack_capture") ==
+                if (runJackClient(std::string("jack_lsp -c ") + port + " 2>/dev/null").find("jack_capture") ==
                     std::string::npos)
                     return false;
             return true;
@@ -289,10 +292,11 @@ TEST_F(NewUserRoadPeerTest, TwoTracksImportedPlayedRecordedSavedReopenedAndMixed
             ASSERT_TRUE(peer::waitUntil([&] { return !metronome.port().empty(); })) << "the metronome";
             // One second of what the metronome sends, to hold the take against.
             const std::string sent = temporary.file("metronome.wav");
-            runCommand("jack_capture --daemon --channels 1 --port '" + metronome.port() + "' --recording-time 1 '" +
-                       sent + "' 2>&1");
+            runJackClient("jack_capture --daemon --channels 1 --port '" + metronome.port() + "' --recording-time 1 '" +
+                              sent + "' 2>&1",
+                          31);
             const Samples source = testsupport::soxSamples(sent);
-            ASSERT_EQ(runCommand("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
+            ASSERT_EQ(runJackClient("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
 
             // The take goes after the imported events: the ruler puts the cursor there.
             peer::click(left + laneLeft + takeStart * pixelsPerSecond, top + rulerY);

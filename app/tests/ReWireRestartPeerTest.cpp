@@ -13,6 +13,7 @@
 #include <string>
 
 using testsupport::runCommand;
+using testsupport::runJackClient;
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
         ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
             << "the main window; " << testsupport::contentsOf(errors);
         ASSERT_TRUE(peer::waitUntil([] {
-            return runCommand("timeout 5 jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+            return runJackClient("jack_lsp 2>/dev/null", 5).find("Tarvex:out_1") != std::string::npos;
         })) << "the engine deck on the test's server";
     }
     void quitProgram() { quitByKey(program); }
@@ -39,7 +40,7 @@ TEST_F(ReWireRestartPeerTest, AClientFoundWhileRunningIsStoredAndGoneWithoutTrou
         testsupport::BackgroundProcess simple({ "jack_simple_client" }, temporary.file("simple.log"));
         ASSERT_TRUE(simple.started());
         ASSERT_TRUE(peer::waitUntil([] {
-            return runCommand("timeout 5 jack_lsp 2>/dev/null").find("jack_simple_client:output1") != std::string::npos;
+            return runJackClient("jack_lsp 2>/dev/null", 5).find("jack_simple_client:output1") != std::string::npos;
         }));
         // The program looks for new devices once a second at its idle time; the device's
         // item joins the Devices menu. Its text is looked for without its first letter, whose

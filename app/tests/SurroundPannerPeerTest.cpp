@@ -27,6 +27,7 @@
 
 using testsupport::contentsOf;
 using testsupport::runCommand;
+using testsupport::runJackClient;
 
 namespace {
 
@@ -79,11 +80,12 @@ protected:
         std::string ports;
         for (int port = 1; port <= speakers; ++port) ports += " --port Tarvex:out_" + std::to_string(port);
         std::thread capture([&] {
-            runCommand("jack_capture --daemon --channels " + std::to_string(speakers) + ports + " --recording-time " +
-                       std::to_string(playSeconds) + " '" + path + "' 2>&1");
+            runJackClient("jack_capture --daemon --channels " + std::to_string(speakers) + ports +
+                              " --recording-time " + std::to_string(playSeconds) + " '" + path + "' 2>&1",
+                          playSeconds + 30);
         });
         const bool listening = peer::waitUntil([] {
-            return runCommand("jack_lsp -c Tarvex:out_" + std::to_string(speakers) + " 2>/dev/null")
+            return runJackClient("jack_lsp -c Tarvex:out_" + std::to_string(speakers) + " 2>/dev/null")
                        .find("jack_capture") != std::string::npos;
         });
         if (listening) action();

@@ -21,6 +21,7 @@
 
 using testsupport::contentsOf;
 using testsupport::runCommand;
+using testsupport::runJackClient;
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
             << contentsOf(errors);
         ASSERT_TRUE(peer::waitUntil([] {
-            return runCommand("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
+            return runJackClient("jack_lsp 2>/dev/null").find("Tarvex:out_1") != std::string::npos;
         })) << "the program plays through the test's server";
     }
     // Waits until the dialog of that title shows, types the text into it and confirms.

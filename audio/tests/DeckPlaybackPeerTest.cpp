@@ -156,11 +156,16 @@ TEST_F(DeckPlaybackPeerTest, TwoTracksRecordedByJackCaptureEqualSoxsMixPeer) {
     const std::string recording = file("captured.wav");
     const std::string environment = "JACK_DEFAULT_SERVER='" + server.name() + "' ";
     std::thread capture([&] {
-        run(environment + "jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time 4 '" + recording +
-            "'");
+        testsupport::runJackClient("env " + environment +
+                                       "jack_capture --daemon --channels 1 --port Tarvex:out_1 --recording-time 4 '" +
+                                       recording + "' 2>/dev/null",
+                                   34);
     });
     const bool listening = testsupport::waitUntil(
-        [&] { return run(environment + "jack_lsp -c Tarvex:out_1").find("jack_capture") != std::string::npos; },
+        [&] {
+            return testsupport::runJackClient("env " + environment + "jack_lsp -c Tarvex:out_1 2>/dev/null")
+                       .find("jack_capture") != std::string::npos;
+        },
         std::chrono::seconds(10), std::chrono::milliseconds(20));
     if (listening) {
         ASSERT_TRUE(transport.openClock());
@@ -253,12 +258,15 @@ TEST_F(DeckPlaybackPeerTest, AStereoTrackAfterAMonoTrackIsHeardBesideItAndWhenIt
     const auto recorded = [&](const std::string& name) -> std::vector<std::vector<float>> {
         const std::string recording = file(name);
         std::thread capture([&] {
-            run(environment +
-                "jack_capture --daemon --channels 2 --port Tarvex:out_1 --port Tarvex:out_2 --recording-time 4 '" +
-                recording + "'");
+            testsupport::runJackClient(
+                "env " + environment +
+                    "jack_capture --daemon --channels 2 --port Tarvex:out_1 --port Tarvex:out_2 --recording-time 4 '" +
+                    recording + "' 2>/dev/null",
+                34);
         });
         const auto connected = [&](const char* port) {
-            return run(environment + "jack_lsp -c " + port).find("jack_capture") != std::string::npos;
+            return testsupport::runJackClient("env " + environment + "jack_lsp -c " + port + " 2>/dev/null")
+                       .find("jack_capture") != std::string::npos;
         };
         const bool listening =
             testsupport::waitUntil([&] { return connected("Tarvex:out_1") && connected("Tarvex:out_2"); },
@@ -370,7 +378,7 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
     testsupport::JackMetronome metronome(beatsPerMinute);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !metronome.port().empty(); }, std::chrono::seconds(20),
                                        std::chrono::milliseconds(50)));
-    ASSERT_EQ(testsupport::runCommand("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
+    ASSERT_EQ(testsupport::runJackClient("jack_connect '" + metronome.port() + "' Tarvex:in_1 2>&1"), "");
 
     transport.setLocators(TTime(TTimeDomain::secondsDomain, cycleLeft), TTime(TTimeDomain::secondsDomain, cycleRight));
     transport.setCycle(true);

@@ -25,7 +25,7 @@ JackMetronome::~JackMetronome() {
 }
 
 std::string JackMetronome::port() const {
-    const std::string ports = runCommand("jack_lsp 2>/dev/null");
+    const std::string ports = runJackClient("jack_lsp 2>/dev/null");
     const std::size_t at = ports.find("metro:");
     return at == std::string::npos ? std::string() : ports.substr(at, ports.find('\n', at) - at);
 }
