@@ -61,6 +61,14 @@ protected:
         ProgramState state;
         return state.ask() && state.find(window) == nullptr;
     }
+    // Whether the program has drawn a window of the title, shown, owing no paint.
+    static bool windowDrawn(const std::string& title) {
+        ProgramState state;
+        if (!state.ask()) return false;
+        for (const ShownWindow& window : state.getWindows())
+            if (window.title == title && state.isDrawn(window)) return true;
+        return false;
+    }
     // Whether the program shows a menu, as it says; nullopt while it does not answer.
     static std::optional<bool> menuShown() {
         ProgramState state;

@@ -219,8 +219,13 @@ TEST_F(ProjectPeerTest, AReopenedProjectsWindowHasThePlaceAndSizeItWasSavedWith)
                    << runCommand("xdotool search --name '.' getwindowname %@ 2>&1") << contentsOf(errors);
         }
         const std::string id = windowId("Project - Placed$");
+        // The program places and sizes a new window itself before it draws it: moved before
+        // that, the window may go back, so it is moved once drawn, until it stays put.
+        EXPECT_TRUE(peer::waitUntil([] { return windowDrawn("Tarvex Project - Placed"); })) << contentsOf(errors);
         EXPECT_TRUE(peer::waitUntil([&] {
             runCommand("xdotool windowmove " + id + " 333 155 windowsize " + id + " 720 470");
+            if (geometryOf(id) != placed) return false;
+            runCommand("sleep 1");
             return geometryOf(id) == placed;
         })) << geometryOf(id);
         // Project, Add Track, Audio from the window's own menus.
