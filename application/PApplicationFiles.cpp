@@ -16,6 +16,7 @@
 #include "engine/MRoot.h"
 #include "gui/application/UController.h"
 #include "gui/layouts/UWindowLayout.h"
+#include "gui/windows/UDeferredAlerts.h"
 #include "gui/windows/UWindow.h"
 #include "media/PPool.h"
 #include "media/PPoolWindow.h"
@@ -35,6 +36,7 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 UTranslationRecord PApplication::untitledText { "Untitled" };
@@ -282,6 +284,9 @@ PArrangement* PApplication::openRead(PArrangement* document, FNPath* path) {
         // What the folders' mappers did not find the user is asked for, once, before anything plays.
         if (pool->countMedia() > 0) pool->checkFiles(false, true);
     }
+    // What the project's parts have to say while it opens waits for its window (and for
+    // the tree's locks to be given back), then comes in one alert.
+    std::optional<UDeferredAlerts> notices(std::in_place);
     document->setPath(path);
     document->removeEmptyLeftoverTakes();
     // A save killed before its rename leaves its replacement file beside the
@@ -291,6 +296,7 @@ PArrangement* PApplication::openRead(PArrangement* document, FNPath* path) {
     document->openWindow(0);
     addProject(held.take());
     document->clearModified();
+    notices.reset();
     CmText base;
     path->getBaseName(base);
     std::string lower = base.getChars();

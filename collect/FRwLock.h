@@ -20,6 +20,11 @@ public:
     void lockWrite();
     void unlockWrite();
 
+    // How many holds of any reader/writer lock the calling thread has taken and not
+    // given back (each read and each nested write counts once). A thread that holds
+    // one must not wait for anything another lock holder could be waiting on.
+    static int heldByCurrentThread();
+
 private:
     bool heldByOtherWriter() const;
 

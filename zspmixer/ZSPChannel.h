@@ -351,6 +351,7 @@ private:
     bool readBands(FStream& in);
     bool readRouting(FArchive* archive);
     bool readInserts(FStream& in);
+    void keepMissingInsert(FStream& in, int slot, std::int64_t start);
     bool readLaterFields(FArchive* archive, FStream& in);
     void showMeterSide(ZSPMeterReader& reader, int engineNumber, bool right, bool hold);
     bool scheduleSwitchOrLevel(std::int64_t sample, std::int32_t id, int level);

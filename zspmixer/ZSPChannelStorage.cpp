@@ -114,7 +114,16 @@ bool ZSPChannel::writeInserts(FStream& out) const {
     entries.swap = out.swap;
     std::int32_t count = 0;
     for (int slot = 0; slot < insertSlotCount; ++slot) {
-        if (host.getInsertEffect(channelNumber, slot) < 0) continue;
+        if (host.getInsertEffect(channelNumber, slot) < 0) {
+            // A plug-in missing since the slot was read keeps its stored state.
+            const ZSPInsertSlot& kept = *insertSlots[slot];
+            const std::vector<unsigned char>& missing = kept.getMissingState();
+            if (missing.empty() || kept.isMissingSwapped() != (out.swap != 0)) continue;
+            if (!entries.writeInt32(slot) || !entries.writeBytes(missing.data(), static_cast<int>(missing.size())))
+                return out.writeInt32(0);
+            ++count;
+            continue;
+        }
         FMemoryStream state;
         state.swap = out.swap;
         if (!host.writeInsertState(channelNumber, slot, state) || !entries.writeInt32(slot) ||
@@ -233,12 +242,26 @@ bool ZSPChannel::readInserts(FStream& in) {
     for (int i = 0; i < count; ++i) {
         std::int32_t slot = 0;
         if (!in.readInt32(slot) || slot < 0 || slot >= insertSlotCount) return false;
+        const std::int64_t start = in.tell();
         if (!host.readInsertState(dynamic_cast<ZSPMixerDevice*>(getDevice()), channelNumber, slot, in)) return false;
+        if (host.getInsertEffect(channelNumber, slot) < 0) keepMissingInsert(in, slot, start);
         insertSlots[slot]->save();
     }
     for (int slot = 0; slot < insertSlotCount; ++slot)
         if (insertSlots[slot]->getActive()->getValue() != 0) insertActiveBits |= static_cast<std::uint16_t>(1u << slot);
     return true;
+}
+
+// The state just read, from its first byte, as its slot keeps it for a plug-in not found.
+void ZSPChannel::keepMissingInsert(FStream& in, int slot, std::int64_t start) {
+    const std::int64_t end = in.tell();
+    if (start < 0 || end <= start) return;
+    std::vector<unsigned char> state(static_cast<std::size_t>(end - start));
+    if (in.seek(start, FStream::fromStart) < 0 || !in.readBytes(state.data(), static_cast<int>(state.size()))) {
+        in.seek(end, FStream::fromStart);
+        return;
+    }
+    insertSlots[slot]->keepMissing(std::move(state), in.swap != 0);
 }
 
 bool ZSPChannel::readLaterFields(FArchive* archive, FStream& in) {

@@ -38,6 +38,7 @@ int ZSPInsertSlot::getPluginIndex() const {
 }
 
 int ZSPInsertSlot::place() {
+    missingState.clear();
     ZSPHostLink& host = ZSPHostLink::current();
     const int placed = host.setInsertEffect(channelNumber, slotNumber, getPluginIndex());
     if (placed > 0 && getPluginIndex() != noPlugin) {
@@ -77,4 +78,10 @@ void ZSPInsertSlot::empty() {
     effect->setValue(0);
     active->setValue(0);
     editor->setValue(0);
+    missingState.clear();
+}
+
+void ZSPInsertSlot::keepMissing(std::vector<unsigned char> state, bool swapped) {
+    missingState = std::move(state);
+    missingSwapped = swapped;
 }

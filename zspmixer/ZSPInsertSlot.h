@@ -7,6 +7,8 @@
 
 #include "collect/FSharedHolder.h"
 
+#include <vector>
+
 class CmObject;
 class UValue;
 class ZSPEffectTypeValue;
@@ -41,10 +43,20 @@ public:
     // No plug-in, off, editor closed; a plug-in the host holds there goes.
     void empty();
 
+    // The stored state of a plug-in that was not found when the slot was read, as its
+    // bytes in the stream's byte order: written again in its place until the user chooses
+    // another plug-in (or none) there, so that opening a project where a plug-in is
+    // missing and saving it loses nothing.
+    void keepMissing(std::vector<unsigned char> state, bool swapped);
+    const std::vector<unsigned char>& getMissingState() const { return missingState; }
+    bool isMissingSwapped() const { return missingSwapped; }
+
 private:
     int channelNumber { 0 };
     int slotNumber { 0 };
     FSharedHolder<UValue> active;
     FSharedHolder<ZSPEffectTypeValue> effect;
     FSharedHolder<UValue> editor;
+    std::vector<unsigned char> missingState;
+    bool missingSwapped { false };
 };

@@ -124,3 +124,26 @@ TEST(FRwLock, WriterMayReadAndWriteAgain) {
     EXPECT_TRUE(outside.waitInside());
     outside.leave();
 }
+
+TEST(FRwLock, EachThreadCountsOnlyItsOwnHoldsOfAnyLock) {
+    FRwLock tree;
+    FRwLock tempo;
+    EXPECT_EQ(FRwLock::heldByCurrentThread(), 0);
+    tree.lockRead();
+    tempo.lockWrite();
+    tempo.lockWrite();
+    EXPECT_EQ(FRwLock::heldByCurrentThread(), 3);
+    std::atomic<int> seenElsewhere { -1 };
+    LambdaThread other([&] {
+        seenElsewhere = FRwLock::heldByCurrentThread();
+        return 0;
+    });
+    ASSERT_TRUE(other.start("counter"));
+    other.waitForExit(-1);
+    EXPECT_EQ(seenElsewhere, 0) << "another thread holds nothing";
+    tempo.unlockWrite();
+    tempo.unlockWrite();
+    EXPECT_EQ(FRwLock::heldByCurrentThread(), 1);
+    tree.unlockRead();
+    EXPECT_EQ(FRwLock::heldByCurrentThread(), 0);
+}

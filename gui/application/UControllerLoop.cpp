@@ -4,6 +4,7 @@
 #include "collect/FMessenger.h"
 #include "gui/application/UApplication.h"
 #include "gui/menus/UMenuBar.h"
+#include "gui/windows/UDeferredAlerts.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "platform/win/Mdi.h"
@@ -78,6 +79,7 @@ bool UController::processNextMessage() {
             routeMessage(currentMessage);
         }
         deliverNotifications();
+        UDeferredAlerts::showWaiting();
     } catch (const std::exception& exception) {
         handleLoopException(exception.what());
         mouseTracking = false;

@@ -1,5 +1,6 @@
 #include "gui/application/UController.h"
 
+#include "gui/application/UModalLockCheck.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
@@ -9,6 +10,7 @@
 // ---- Modal loops and captures ----------------------------------------------------------
 
 void UController::runModal(UWindow* dialog) {
+    UModalLockCheck::check("a modal window");
     setMouseTracking(false);
     hideTooltips();
     if (UWindow* front = desktop->getFrontDocumentWindow()) {

@@ -5,6 +5,7 @@
 #include "gui/application/UApplication.h"
 #include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/application/UModalLockCheck.h"
 #include "gui/menus/MenuTableAccess.h"
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
@@ -390,6 +391,7 @@ int UMenu::trackPopup(const UPoint& screenPoint, int checkedIndex, std::int32_t*
     const win::WindowHandle owner = popupOwner(*system, *controller);
     const std::uint32_t button =
         controller->getClickButton() == UController::rightButton ? win::TPM_RIGHTBUTTON : win::TPM_LEFTBUTTON;
+    UModalLockCheck::check("a pop-up menu");
     system->trackPopupMenu(handle, button, win::Point { screenPoint.x, screenPoint.y }, owner);
     int result = -1;
     win::Message command;
