@@ -28,7 +28,7 @@ bool UModalLockCheck::check(const char* what) {
         const std::lock_guard<std::mutex> guard(reportedLock);
         if (!isStrict() && !reported.insert(what).second) return false;
     }
-    std::fprintf(stderr, "Tarvex: %s started while this thread holds %d lock%s of a project's tree\n", what, holds,
+    std::fprintf(stderr, "Tarvex: %s started while this thread holds %d project lock%s\n", what, holds,
                  holds == 1 ? "" : "s");
     if (__sanitizer_print_stack_trace) __sanitizer_print_stack_trace();
     std::fflush(stderr);

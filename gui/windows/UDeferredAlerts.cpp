@@ -1,8 +1,8 @@
 #include "gui/windows/UDeferredAlerts.h"
 
 #include "collect/FRwLock.h"
-#include "gui/windows/UAlert.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/windows/UAlert.h"
 
 #include <algorithm>
 #include <cstdio>
