@@ -66,9 +66,9 @@ private:
     UProgressTarget* target { nullptr };
 };
 
-// The open notes are found by channel and key.
+// The open notes are found by channel and key; a damaged file's key may pass 127.
 int noteSlot(int channel, int key) {
-    return channel * 128 + key;
+    return channel * 256 + key;
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 
 class MMacroCommand;
 class MMidiEvent;
-class MMidiNote;
 class MMidiPartEvent;
 class MMidiTrackEvent;
 class MRoot;
@@ -77,7 +76,8 @@ private:
     // Every so many events: tells the display the position and stops the read once the user aborted.
     void countEvent();
     void reportProgress();
-    // The signatures bar lines are found in: the file's as read so far when it brings its own.
+    // The signatures the bar lines are found in: while the import takes over the
+    // file's, the copy of the project's that has them as far as they were read.
     const TSignatureTrack* barSignatures() const;
     double barLineAtOrBefore(double ticks) const;
     double barLineAtOrAfter(double ticks) const;

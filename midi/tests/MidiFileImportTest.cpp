@@ -129,8 +129,8 @@ TEST_F(MidiFileImport, NoteOnsThatNoNoteOffClosesEndWithTheTrackOrAreDropped) {
 }
 
 // Two notes of one key open at once, another channel's note of that key, note-ons
-// of velocity 0 (one of running status) as note-offs, and a note-off that finds no
-// open note.
+// of velocity 0 (one of running status) as note-offs, a note-off that finds no
+// open note, and a damaged file's key above 127, which no other channel's note-off closes.
 TEST_F(MidiFileImport, ANoteOffClosesTheNewestOpenNoteOfItsKeyAndChannel) {
     const Bytes track { 0x00, 0x90, 60,   100,  // A: channel 1, key 60
                         0x64, 0x90, 60,   100,  // B at 100: the same key
@@ -142,11 +142,13 @@ TEST_F(MidiFileImport, ANoteOffClosesTheNewestOpenNoteOfItsKeyAndChannel) {
                         0x64, 0x90, 62,   80,  // D at 500
                         0x64, 62,   80,  // E at 600, running status
                         0x64, 62,   0,  // at 700 closes E, running status
-                        0x81, 0x48, 0xFF, 0x2F, 0x00 };  // the end at 900 ends D
+                        0x32, 0x90, 200,  80,  // F at 750, key 200
+                        0x32, 0x81, 72,   0,  // at 800: channel 2's key 72 is not F's
+                        0x64, 0xFF, 0x2F, 0x00 };  // the end at 900 ends D and F
     ASSERT_TRUE(import(midiFileOf({ trackChunk(track) })));
     ASSERT_EQ(trackCount(), 1);
     EXPECT_EQ(notesOf(trackAt(0)), (std::vector<std::string> { "60/0@0+300", "60/0@100+100", "60/1@150+250",
-                                                               "62/0@500+400", "62/0@600+100" }));
+                                                               "62/0@500+400", "62/0@600+100", "200/0@750+150" }));
     EXPECT_EQ(trackAt(0)->getChannel(), -1) << "notes on two channels";
 }
 
