@@ -67,8 +67,11 @@ private:
 };
 
 // The open notes are found by channel and key; a damaged file's key may pass 127.
-int noteSlot(int channel, int key) {
-    return channel * 256 + key;
+constexpr std::size_t noteSlots { 16 * 256 };
+constexpr std::size_t noNote { std::numeric_limits<std::size_t>::max() };
+
+std::size_t noteSlot(int channel, int key) {
+    return static_cast<std::size_t>(channel) * 256 + static_cast<std::size_t>(key);
 }
 
 }  // namespace
@@ -79,9 +82,15 @@ struct MidiFileImportReader::Track {
     // Inserted into the track's node; the events wait in the list until the track ends.
     MMidiPartEvent* firstPart { nullptr };
     std::vector<FSharedHolder<MMidiEvent>> events;
-    // The note-ons not yet closed of each channel and key, by their places in
-    // events, in arrival order: a note-off closes the last one of its slot.
-    std::unordered_map<int, std::vector<std::size_t>> openNotes;
+    // The note-ons in arrival order, each with its place in events (noNote once
+    // closed) and the one opened before it of its channel and key; newestOpen
+    // holds the last one of each channel and key (made at the track's first note).
+    struct OpenNote {
+        std::size_t place { noNote };
+        std::size_t before { noNote };
+    };
+    std::vector<OpenNote> openNotes;
+    std::vector<std::size_t> newestOpen;
 };
 
 MidiFileImportReader::MidiFileImportReader(FStream* stream, MRoot* root, bool merge)
@@ -166,7 +175,13 @@ void MidiFileImportReader::channelEvent(TrackHandle handle, std::int64_t time, s
     default: return;
     }
     addEvent(track, event, time, status, data1, data2);
-    if (kind == 0x90) track->openNotes[noteSlot(status & 0x0F, data1)].push_back(track->events.size() - 1);
+    if (kind == 0x90) openNote(track, noteSlot(status & 0x0F, data1));
+}
+
+void MidiFileImportReader::openNote(Track* track, std::size_t slot) {
+    if (track->newestOpen.empty()) track->newestOpen.assign(noteSlots, noNote);
+    track->openNotes.push_back({ track->events.size() - 1, track->newestOpen[slot] });
+    track->newestOpen[slot] = track->openNotes.size() - 1;
 }
 
 void MidiFileImportReader::addEvent(Track* track, MMidiEvent* event, std::int64_t time, std::uint8_t status,
@@ -180,11 +195,14 @@ void MidiFileImportReader::addEvent(Track* track, MMidiEvent* event, std::int64_
 
 // The newest open note of the key and channel ends; the off velocity is not kept.
 void MidiFileImportReader::closeNote(Track* track, double time, std::uint8_t status, std::uint8_t key) {
-    const auto slot = track->openNotes.find(noteSlot(status & 0x0F, key));
-    if (slot == track->openNotes.end() || slot->second.empty()) return;
-    MMidiEvent* note = track->events[slot->second.back()].get();
+    if (track->newestOpen.empty()) return;
+    std::size_t& newest = track->newestOpen[noteSlot(status & 0x0F, key)];
+    if (newest == noNote) return;
+    Track::OpenNote& open = track->openNotes[newest];
+    MMidiEvent* note = track->events[open.place].get();
     note->setLength(time - note->getStart());
-    slot->second.pop_back();
+    open.place = noNote;
+    newest = open.before;
 }
 
 void MidiFileImportReader::sysex(TrackHandle handle, std::int64_t time, const std::uint8_t* bytes, int count) {
@@ -226,18 +244,18 @@ void MidiFileImportReader::endTrack(TrackHandle handle, std::int64_t time) {
 
 void MidiFileImportReader::endOpenNotes(Track* track, double endTime) {
     bool dropped = false;
-    for (auto& [slot, places] : track->openNotes) {
-        for (const std::size_t place : places) {
-            FSharedHolder<MMidiEvent>& note = track->events[place];
-            if (endTime < 0.0 || note->getStart() >= endTime) {
-                note.reset();
-                dropped = true;
-            } else {
-                note->setLength(endTime - note->getStart());
-            }
+    for (const Track::OpenNote& open : track->openNotes) {
+        if (open.place == noNote) continue;
+        FSharedHolder<MMidiEvent>& note = track->events[open.place];
+        if (endTime < 0.0 || note->getStart() >= endTime) {
+            note.reset();
+            dropped = true;
+        } else {
+            note->setLength(endTime - note->getStart());
         }
     }
     track->openNotes.clear();
+    track->newestOpen.clear();
     // One pass takes the dropped notes out, however many there are.
     if (dropped) std::erase_if(track->events, [](const FSharedHolder<MMidiEvent>& event) { return !event; });
 }

@@ -15,7 +15,6 @@
 #include "midi/smf/MidiFileReader.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class MMacroCommand;
@@ -67,6 +66,8 @@ private:
     double toProjectTicks(std::int64_t fileTicks) const { return static_cast<double>(fileTicks) * tickFactor; }
     void addEvent(Track* track, MMidiEvent* event, std::int64_t time, std::uint8_t status, std::uint8_t data1,
                   std::uint8_t data2);
+    // The note just added is the newest open one of its slot (channel and key).
+    void openNote(Track* track, std::size_t slot);
     void closeNote(Track* track, double time, std::uint8_t status, std::uint8_t key);
     // Ends the notes still open: at the end time, or dropped when they start at
     // or after it (always without one).
