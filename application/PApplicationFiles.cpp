@@ -22,6 +22,7 @@
 #include "media/PPoolWindow.h"
 #include "midi/MMidiFilter.h"
 #include "project/PArrangement.h"
+#include "project/PMidiFileImport.h"
 #include "project/PProjectInteraction.h"
 #include "storage/FBufferedStream.h"
 #include "storage/FFileStream.h"
@@ -432,16 +433,11 @@ PArrangement* PApplication::importMidiProject() {
     chosenFolder.ascend();
     chosenFolder.storeAsDefaultPath(midiFilesKey);
     FSharedHolder<FNPath> folder(user->chooseProjectFolder());
-    FNFileSystem* files = FNFileSystem::getCurrentNative();
-    FFileStream* file = folder && files ? files->openFile(chosen.get(), FFileStream::readAccess) : nullptr;
-    if (!file) return nullptr;
+    if (!folder) return nullptr;
     FSharedHolder<PArrangement> document(new PArrangement(folder.get()));
-    const FSharedHolder<MMidiFilter> filter(new MMidiFilter());
-    filter->setStream(file);
-    const bool read = filter->read(document->getRoot());
-    filter->setStream(nullptr);
-    files->closeFile(file);
-    if (!read) return nullptr;
+    // A refused file has been told to the user; an aborted import leaves no project.
+    if (PMidiFileImport::importFile(document->getRoot(), chosen.get(), false) != PMidiFileImport::Result::imported)
+        return nullptr;
     document->getRoot()->numberTracks();
     document->openWindow(0);
     // The project list holds the project from here on.

@@ -2,6 +2,8 @@
 #include "application/PProjectFileTypes.h"
 
 #include "application/POpenTemplatePanel.h"
+#include "gui/application/UController.h"
+#include "gui/application/UProgressPump.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UCommonDialog.h"
 #include "gui/windows/UFileSelector.h"
@@ -59,17 +61,42 @@ bool PProjectDialogs::askName(const char* title, const char* label, CmText& name
 void PProjectDialogs::beginProgress(const char* title, const char* text, long long newRange) {
     endProgress();
     range = newRange > 0 ? newRange : 1;
-    progress = new UProgressDialog(title, nullptr, 0);
+    showProgress(title, text, nullptr);
+}
+
+void PProjectDialogs::beginAbortableProgress(const char* title, const char* text, long long newRange) {
+    endProgress();
+    range = newRange > 0 ? newRange : 1;
+    pending = true;
+    pendingTitle = title ? title : "";
+    pendingText = text ? text : "";
+    const UController* controller = UController::get();
+    pendingSince = controller ? controller->getTickCount() : 0;
+}
+
+void PProjectDialogs::showProgress(const char* title, const char* text, bool* abortFlag) {
+    progress = new UProgressDialog(title, abortFlag, 0);
     progress->setText(text);
     progress->setMax(progressSteps);
     progress->show();
 }
 
 void PProjectDialogs::setProgress(long long position) {
-    if (progress) progress->setProgress(static_cast<int>(position * progressSteps / range));
+    if (pending) {
+        const UController* controller = UController::get();
+        if (!controller || controller->getTickCount() - pendingSince <= abortableProgressDelay) return;
+        pending = false;
+        showProgress(pendingTitle.c_str(), pendingText.c_str(), &aborted);
+    }
+    if (!progress) return;
+    progress->setProgress(static_cast<int>(position * progressSteps / range));
+    // The bar may stand still while the work goes on; the Abort button still answers.
+    pumpProgressEvents();
 }
 
 void PProjectDialogs::endProgress() {
     if (progress) progress->destroy();
     progress = nullptr;
+    pending = false;
+    aborted = false;
 }

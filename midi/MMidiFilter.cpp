@@ -45,10 +45,14 @@ bool MMidiFilter::accepts(const CmObject* object) const {
 }
 
 bool MMidiFilter::read(CmObject* object) {
+    aborted = false;
     if (!accepts(object) || !getStream()) return false;
     const BusyCursor busy;
     MidiFileImportReader reader(getStream(), static_cast<MRoot*>(object), (options & mergeOption) != 0);
-    return reader.read();
+    reader.setProgress(progress);
+    const bool imported = reader.import();
+    aborted = reader.wasAborted();
+    return imported;
 }
 
 bool MMidiFilter::write(const CmObject* object) {

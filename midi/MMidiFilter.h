@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class FNPath;
+class UProgressTarget;
 
 class MMidiFilter : public UFileFilter {
     TARVEX_CLASS(MMidiFilter)
@@ -25,7 +26,7 @@ class MMidiFilter : public UFileFilter {
 
     CmObject* clone() const override { return new MMidiFilter(*this); }
 
-    // A project root only; the reader's answer.
+    // A project root only; the reader's answer, false when the user aborted.
     bool read(CmObject* object) override;
     bool canRead() const override { return true; }
     // False for a project without a playable MIDI track and for a failed write.
@@ -39,9 +40,16 @@ class MMidiFilter : public UFileFilter {
 
     std::uint16_t getOptions() const { return options; }
     void setOptions(std::uint16_t value) { options = value; }
+    // Where an import shows how far it got, not owned; its abort leaves the
+    // root as it was before the read.
+    void setProgress(UProgressTarget* target) { progress = target; }
+    // Whether the last read ended because the user aborted it.
+    bool wasAborted() const { return aborted; }
 
     static const FFileType& midiFileType();
 
 private:
     std::uint16_t options { 0 };
+    UProgressTarget* progress { nullptr };
+    bool aborted { false };
 };

@@ -1,5 +1,7 @@
 #include "midi/MidiFileImportReader.h"
 
+#include "collect/FStream.h"
+#include "collect/UProgressTarget.h"
 #include "engine/MInsertTrackCommand.h"
 #include "engine/MListNode.h"
 #include "engine/MMacroCommand.h"
@@ -34,6 +36,44 @@ std::int32_t wholeTicks(double ticks) {
     return static_cast<std::int32_t>(std::clamp(ticks, 0.0, static_cast<double>(largestTick)));
 }
 
+// The display's positions are ints: a file past their range is shown in proportion.
+int shownPosition(std::int64_t position, std::int64_t size) {
+    constexpr std::int64_t largest { std::numeric_limits<int>::max() };
+    if (size <= largest) return static_cast<int>(std::clamp<std::int64_t>(position, 0, largest));
+    return static_cast<int>(std::clamp<std::int64_t>(position, 0, size) / (size / largest + 1));
+}
+
+// One use of the progress target over the file's bytes, whose abort raises the flag.
+class ProgressUse {
+public:
+    ProgressUse(UProgressTarget* target, std::int64_t size, bool* abortFlag) : target(target) {
+        if (!target) return;
+        target->beginUse();
+        target->setAbortFlag(abortFlag);
+        target->setMin(0);
+        target->setMax(shownPosition(size, size));
+        target->setValue(0);
+    }
+    ~ProgressUse() {
+        if (!target) return;
+        target->setAbortFlag(nullptr);
+        target->endUse();
+    }
+    ProgressUse(const ProgressUse&) = delete;
+    ProgressUse& operator=(const ProgressUse&) = delete;
+
+private:
+    UProgressTarget* target { nullptr };
+};
+
+// The open notes are found by channel and key; a damaged file's key may pass 127.
+constexpr std::size_t noteSlots { 16 * 256 };
+constexpr std::size_t noNote { std::numeric_limits<std::size_t>::max() };
+
+std::size_t noteSlot(int channel, int key) {
+    return static_cast<std::size_t>(channel) * 256 + static_cast<std::size_t>(key);
+}
+
 }  // namespace
 
 // What the reader keeps of one track object until its end.
@@ -42,8 +82,15 @@ struct MidiFileImportReader::Track {
     // Inserted into the track's node; the events wait in the list until the track ends.
     MMidiPartEvent* firstPart { nullptr };
     std::vector<FSharedHolder<MMidiEvent>> events;
-    // Note-ons not yet closed, in arrival order.
-    std::vector<MMidiNote*> openNotes;
+    // The note-ons in arrival order, each with its place in events (noNote once
+    // closed) and the one opened before it of its channel and key; newestOpen
+    // holds the last one of each channel and key (made at the track's first note).
+    struct OpenNote {
+        std::size_t place { noNote };
+        std::size_t before { noNote };
+    };
+    std::vector<OpenNote> openNotes;
+    std::vector<std::size_t> newestOpen;
 };
 
 MidiFileImportReader::MidiFileImportReader(FStream* stream, MRoot* root, bool merge)
@@ -56,14 +103,30 @@ MidiFileImportReader::MidiFileImportReader(FStream* stream, MRoot* root, bool me
 
 MidiFileImportReader::~MidiFileImportReader() = default;
 
+bool MidiFileImportReader::import() {
+    FStream* stream = getStream();
+    fileSize = stream ? std::max<std::int64_t>(stream->getSize(), 0) : 0;
+    const ProgressUse use(progress, fileSize, &aborted);
+    return read() && !aborted;
+}
+
 bool MidiFileImportReader::beginFile() {
     const MidiFileHeader& header = getHeader();
-    if (!root || header.smpteFlag != 0 || header.division <= 0) return false;
+    if (aborted || !root || header.smpteFlag != 0 || header.division <= 0) return false;
     tickFactor = projectTicksPerQuarter / header.division;
+    if (tempoImport && root->getSignatureTrack())
+        signaturesSoFar.reset(new TSignatureTrack(*root->getSignatureTrack()));
     return true;
 }
 
 void MidiFileImportReader::endFile() {
+    if (TSignatureTrack* signatures = root->getSignatureTrack()) {
+        for (const Signature& signature : fileSignatures)
+            signatures->setSignature(signature.ticks, signature.numerator, signature.denominator);
+    }
+    if (TTempoTrack* tempi = root->getTempoTrack()) {
+        for (const Tempo& tempo : fileTempi) tempi->insertStepTempo(tempo.beatsPerMinute, tempo.ticks);
+    }
     if (!macro->isEmpty()) {
         if (merge)
             macro->perform(undoDescription, root);
@@ -95,6 +158,7 @@ void MidiFileImportReader::setTrackName(TrackHandle handle, const char* text) {
 void MidiFileImportReader::channelEvent(TrackHandle handle, std::int64_t time, std::uint8_t status, std::uint8_t data1,
                                         std::uint8_t data2) {
     auto* track = static_cast<Track*>(handle);
+    countEvent();
     const std::uint8_t kind = status & 0xF0;
     if (kind == 0x80 || (kind == 0x90 && data2 == 0)) {
         closeNote(track, toProjectTicks(time), status, data1);
@@ -111,7 +175,13 @@ void MidiFileImportReader::channelEvent(TrackHandle handle, std::int64_t time, s
     default: return;
     }
     addEvent(track, event, time, status, data1, data2);
-    if (kind == 0x90) track->openNotes.push_back(static_cast<MMidiNote*>(event));
+    if (kind == 0x90) openNote(track, noteSlot(status & 0x0F, data1));
+}
+
+void MidiFileImportReader::openNote(Track* track, std::size_t slot) {
+    if (track->newestOpen.empty()) track->newestOpen.assign(noteSlots, noNote);
+    track->openNotes.push_back({ track->events.size() - 1, track->newestOpen[slot] });
+    track->newestOpen[slot] = track->openNotes.size() - 1;
 }
 
 void MidiFileImportReader::addEvent(Track* track, MMidiEvent* event, std::int64_t time, std::uint8_t status,
@@ -125,18 +195,19 @@ void MidiFileImportReader::addEvent(Track* track, MMidiEvent* event, std::int64_
 
 // The newest open note of the key and channel ends; the off velocity is not kept.
 void MidiFileImportReader::closeNote(Track* track, double time, std::uint8_t status, std::uint8_t key) {
-    const int channel = status & 0x0F;
-    auto& open = track->openNotes;
-    const auto found = std::find_if(open.rbegin(), open.rend(), [&](const MMidiNote* note) {
-        return note->getData1() == key && note->getChannel() == channel;
-    });
-    if (found == open.rend()) return;
-    (*found)->setLength(time - (*found)->getStart());
-    open.erase(std::next(found).base());
+    if (track->newestOpen.empty()) return;
+    std::size_t& newest = track->newestOpen[noteSlot(status & 0x0F, key)];
+    if (newest == noNote) return;
+    Track::OpenNote& open = track->openNotes[newest];
+    MMidiEvent* note = track->events[open.place].get();
+    note->setLength(time - note->getStart());
+    open.place = noNote;
+    newest = open.before;
 }
 
 void MidiFileImportReader::sysex(TrackHandle handle, std::int64_t time, const std::uint8_t* bytes, int count) {
     auto* track = static_cast<Track*>(handle);
+    countEvent();
     auto* event = new MMidiSysex(bytes, count);
     event->setStart(toProjectTicks(time));
     track->events.emplace_back(event);
@@ -145,33 +216,23 @@ void MidiFileImportReader::sysex(TrackHandle handle, std::int64_t time, const st
 void MidiFileImportReader::tempo(std::int64_t time, float secondsPerQuarter) {
     // A tempo of zero would stop the time line.
     if (!tempoImport || !(secondsPerQuarter > 0.0f)) return;
-    if (TTempoTrack* tempi = root->getTempoTrack())
-        tempi->insertStepTempo(static_cast<float>(TTempoEntry::bpmOfTempo(secondsPerQuarter)), toProjectTicks(time));
+    fileTempi.push_back({ static_cast<float>(TTempoEntry::bpmOfTempo(secondsPerQuarter)), toProjectTicks(time) });
 }
 
 void MidiFileImportReader::timeSignature(std::int64_t time, int numerator, int denominator) {
     // A bar of no beats has no length.
-    if (!tempoImport || numerator <= 0) return;
-    if (TSignatureTrack* signatures = root->getSignatureTrack())
-        signatures->setSignature(wholeTicks(toProjectTicks(time)), numerator, denominator);
+    if (!tempoImport || numerator <= 0 || !signaturesSoFar) return;
+    const Signature signature { wholeTicks(toProjectTicks(time)), numerator, denominator };
+    fileSignatures.push_back(signature);
+    // The parts of the tracks that follow end on the file's bar lines.
+    signaturesSoFar->setSignature(signature.ticks, signature.numerator, signature.denominator);
 }
 
 void MidiFileImportReader::endTrack(TrackHandle handle, std::int64_t time) {
     auto* track = static_cast<Track*>(handle);
-    const double endTime = time > 0 ? toProjectTicks(time) : -1.0;
-    // A note still sounding ends with the track, or is dropped when the track has no end.
-    for (MMidiNote* note : track->openNotes) {
-        if (endTime < 0.0 || note->getStart() >= endTime) {
-            auto at = std::find_if(track->events.begin(), track->events.end(),
-                                   [&](const FSharedHolder<MMidiEvent>& event) { return event.get() == note; });
-            if (at != track->events.end()) track->events.erase(at);
-        } else {
-            note->setLength(endTime - note->getStart());
-        }
-    }
-    track->openNotes.clear();
+    endOpenNotes(track, time > 0 ? toProjectTicks(time) : -1.0);
     if (!track->events.empty()) {
-        buildParts(track, endTime);
+        if (!buildParts(track)) return;
         // Each track goes after the one imported before it, so the project keeps the file's order.
         auto* node = root->getNode();
         const std::int32_t after = node ? std::max(node->getEventCount() + insertedTracks - 1, 0) : 0;
@@ -181,7 +242,25 @@ void MidiFileImportReader::endTrack(TrackHandle handle, std::int64_t time) {
     std::erase_if(tracks, [&](const std::unique_ptr<Track>& held) { return held.get() == track; });
 }
 
-void MidiFileImportReader::buildParts(Track* track, double) {
+void MidiFileImportReader::endOpenNotes(Track* track, double endTime) {
+    bool dropped = false;
+    for (const Track::OpenNote& open : track->openNotes) {
+        if (open.place == noNote) continue;
+        FSharedHolder<MMidiEvent>& note = track->events[open.place];
+        if (endTime < 0.0 || note->getStart() >= endTime) {
+            note.reset();
+            dropped = true;
+        } else {
+            note->setLength(endTime - note->getStart());
+        }
+    }
+    track->openNotes.clear();
+    track->newestOpen.clear();
+    // One pass takes the dropped notes out, however many there are.
+    if (dropped) std::erase_if(track->events, [](const FSharedHolder<MMidiEvent>& event) { return !event; });
+}
+
+bool MidiFileImportReader::buildParts(Track* track) {
     MMidiPartEvent* first = track->firstPart;
     MListNode* trackNode = static_cast<MListNode*>(track->trackEvent->getNode());
     std::stable_sort(track->events.begin(), track->events.end(),
@@ -194,6 +273,8 @@ void MidiFileImportReader::buildParts(Track* track, double) {
     int channel = -2;
     bool firstEvent = true;
     for (FSharedHolder<MMidiEvent>& held : track->events) {
+        countEvent();
+        if (aborted) return false;
         MMidiEvent* event = held.get();
         const double start = event->getStart();
         if (firstEvent) {
@@ -221,15 +302,32 @@ void MidiFileImportReader::buildParts(Track* track, double) {
     current->setLength(end - partStart);
     if (MMidiTrack* midiTrack = track->trackEvent->getMidiTrack()) midiTrack->setMidiChannel(std::max(channel, -1));
     track->events.clear();
+    return true;
+}
+
+void MidiFileImportReader::countEvent() {
+    if (++eventsSinceReport < eventsPerReport) return;
+    eventsSinceReport = 0;
+    reportProgress();
+}
+
+void MidiFileImportReader::reportProgress() {
+    if (!progress) return;
+    progress->setValue(shownPosition(getPosition(), fileSize));
+    if (aborted) stop();
+}
+
+const TSignatureTrack* MidiFileImportReader::barSignatures() const {
+    return signaturesSoFar ? signaturesSoFar.get() : root->getSignatureTrack();
 }
 
 double MidiFileImportReader::barLineAtOrBefore(double ticks) const {
-    const TSignatureTrack* signatures = root->getSignatureTrack();
+    const TSignatureTrack* signatures = barSignatures();
     return signatures ? signatures->snapToBar(wholeTicks(std::floor(ticks)), barLineBefore, 0) : 0.0;
 }
 
 double MidiFileImportReader::barLineAtOrAfter(double ticks) const {
-    const TSignatureTrack* signatures = root->getSignatureTrack();
+    const TSignatureTrack* signatures = barSignatures();
     return signatures ? signatures->snapToBar(wholeTicks(std::ceil(ticks)), nextBarLine, 0) : ticks;
 }
 

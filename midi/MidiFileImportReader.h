@@ -5,6 +5,11 @@
 // lines, and, unless a merge meets a tempo or meter map of its own, the
 // file's tempi and time signatures. The new tracks are inserted by one
 // macro command when the file ends: through the undo history when merging.
+// The file's tempi and signatures reach the project then too, so that an
+// import the user aborts leaves the project as it was.
+//
+// Every step costs a constant or a logarithm per event, so that a file of
+// many notes that are never closed imports in a time proportional to its size.
 
 #include "collect/FSharedHolder.h"
 #include "midi/smf/MidiFileReader.h"
@@ -14,10 +19,11 @@
 
 class MMacroCommand;
 class MMidiEvent;
-class MMidiNote;
 class MMidiPartEvent;
 class MMidiTrackEvent;
 class MRoot;
+class TSignatureTrack;
+class UProgressTarget;
 
 class MidiFileImportReader : public MidiFileReader {
 public:
@@ -26,9 +32,18 @@ public:
     // A gap longer than this (20 quarter notes) between events starts a new part.
     static constexpr double partGap { 9600.0 };
     static constexpr const char* undoDescription { "Import MIDI" };
+    // The progress display learns the position after this many events.
+    static constexpr int eventsPerReport { 4096 };
 
     MidiFileImportReader(FStream* stream, MRoot* root, bool merge);
     ~MidiFileImportReader() override;
+
+    // Where the import shows how far it got in the file, not owned; its abort
+    // ends the import with nothing imported.
+    void setProgress(UProgressTarget* target) { progress = target; }
+    // Reads the file into the root: false when the file is refused or the user aborted.
+    bool import();
+    bool wasAborted() const { return aborted; }
 
     bool importsTempo() const { return tempoImport; }
     double getTickFactor() const { return tickFactor; }
@@ -51,12 +66,33 @@ private:
     double toProjectTicks(std::int64_t fileTicks) const { return static_cast<double>(fileTicks) * tickFactor; }
     void addEvent(Track* track, MMidiEvent* event, std::int64_t time, std::uint8_t status, std::uint8_t data1,
                   std::uint8_t data2);
+    // The note just added is the newest open one of its slot (channel and key).
+    void openNote(Track* track, std::size_t slot);
     void closeNote(Track* track, double time, std::uint8_t status, std::uint8_t key);
-    // Splits the track's events into parts and gives it its channel.
-    void buildParts(Track* track, double endTime);
+    // Ends the notes still open: at the end time, or dropped when they start at
+    // or after it (always without one).
+    void endOpenNotes(Track* track, double endTime);
+    // Splits the track's events into parts and gives it its channel; false when the user aborted.
+    bool buildParts(Track* track);
+    // Every so many events: tells the display the position and stops the read once the user aborted.
+    void countEvent();
+    void reportProgress();
+    // The signatures the bar lines are found in: while the import takes over the
+    // file's, the copy of the project's that has them as far as they were read.
+    const TSignatureTrack* barSignatures() const;
     double barLineAtOrBefore(double ticks) const;
     double barLineAtOrAfter(double ticks) const;
     double barLineAfter(double ticks) const;
+
+    struct Tempo {
+        float beatsPerMinute { 0.0f };
+        double ticks { 0.0 };
+    };
+    struct Signature {
+        std::int32_t ticks { 0 };
+        int numerator { 0 };
+        int denominator { 0 };
+    };
 
     MRoot* root { nullptr };
     bool merge { false };
@@ -66,4 +102,14 @@ private:
     // Tracks the macro command inserts when the file ends.
     std::int32_t insertedTracks { 0 };
     std::vector<std::unique_ptr<Track>> tracks;
+    // What the project's tempo and signature tracks take when the file ends,
+    // in the file's order; the copy of the signatures holds them already.
+    std::vector<Tempo> fileTempi;
+    std::vector<Signature> fileSignatures;
+    FSharedHolder<TSignatureTrack> signaturesSoFar;
+    UProgressTarget* progress { nullptr };
+    std::int64_t fileSize { 0 };
+    int eventsSinceReport { 0 };
+    // Raised by the progress display's abort.
+    bool aborted { false };
 };

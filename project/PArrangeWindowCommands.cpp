@@ -38,6 +38,7 @@
 #include "project/PAddMultipleTracksDialog.h"
 #include "project/PArrangeSetupDialog.h"
 #include "project/PArrangement.h"
+#include "project/PMidiFileImport.h"
 #include "project/PProjectInteraction.h"
 #include "project/PSwapSteps.h"
 #include "project/PTrackMixerChannels.h"
@@ -434,15 +435,8 @@ int PArrangeWindow::importMidiFile(bool query) {
              : nullptr);
     if (!chosen) return refused;
     storeMidiFolderOf(*chosen);
-    FFileSystem* files = FFileSystem::getCurrent();
-    FFileStream* file = files ? files->openFile(chosen.get(), FFileStream::readAccess) : nullptr;
-    if (!file) return refused;
-    const FSharedHolder<MMidiFilter> filter(new MMidiFilter());
-    filter->setOptions(MMidiFilter::mergeOption);
-    filter->setStream(file);
-    filter->read(root);
-    filter->setStream(nullptr);
-    files->closeFile(file);
+    // A refused file has been told to the user; an aborted import left the project as it was.
+    if (PMidiFileImport::importFile(root, chosen.get(), true) != PMidiFileImport::Result::imported) return refused;
     // Tempo and setup of the file take effect in the project that plays.
     if (document) document->takePlayFocus();
     return 1;

@@ -2,7 +2,7 @@
 
 // The questions and choices that opening, saving and creating projects put to
 // the user: alerts, the project folder, the file to open, a name, the "New
-// Project" dialog and the progress of a long read. The program installs its
+// Project" dialog and the progress of a long read or import. The program installs its
 // dialogs; tests install scripted answers. Without one installed, alerts
 // answer 0 and every choice is cancelled.
 
@@ -36,6 +36,13 @@ public:
     virtual void beginProgress(const char* title, const char* text, long long range) = 0;
     virtual void setProgress(long long position) = 0;
     virtual void endProgress() = 0;
+    // A progress dialog with an "Abort" button, which the program shows only once
+    // the operation has gone on for longer than a moment; progressAborted tells
+    // whether the user pressed it. Without one of its own, the plain dialog.
+    virtual void beginAbortableProgress(const char* title, const char* text, long long range) {
+        beginProgress(title, text, range);
+    }
+    virtual bool progressAborted() { return false; }
 
     // The installed interaction, or null.
     static PProjectInteraction* current();

@@ -2,7 +2,8 @@
 // the test's own, over an open project. File > Open... of a WAV file (made by sox) imports
 // it into that project's pool, which its saved file then names. File > Import > MIDI
 // File... answered "Create" asks for the file and a folder and opens a new project that
-// holds the file's tracks (made by csvmidi), which Save As writes.
+// holds the file's tracks (made by csvmidi), which Save As writes; a file whose header is
+// cut short is refused with an alert on both of that command's roads.
 
 #include "app/tests/AudioRoadTest.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using testsupport::contentsOf;
@@ -45,6 +47,21 @@ protected:
                                     "2, 0, Start_track\n2, 0, Title_t, \"Keyboards\"\n2, 0, Note_on_c, 1, 60, 90\n"
                                     "2, 960, Note_off_c, 1, 60, 0\n2, 960, End_track\n0, 0, End_of_file\n");
         runCommand("timeout 20 csvmidi '" + csv + "' '" + file + "'");
+    }
+
+    // The project windows the program says it has.
+    static int projectWindows() {
+        peer::ProgramState state;
+        if (!state.ask()) return -1;
+        return static_cast<int>(
+            std::count_if(state.getWindows().begin(), state.getWindows().end(),
+                          [](const peer::ShownWindow& window) { return window.frameworkClass == "PArrangeWindow"; }));
+    }
+    // Waits for the alert, keeps a screenshot of it and confirms it; false when it did not show.
+    bool confirmAlert(const std::string& words, const std::string& shot) {
+        if (!peer::waitUntil([&] { return alertSaying(words) != 0; })) return false;
+        keep(shot);
+        return answerAlert(words, "Return");
     }
 
     // File > New Project with the dialogs' defaults; false where the road stops.
@@ -88,6 +105,33 @@ TEST_F(ForeignFilesPeerTest, ImportMidiFileAnsweredCreateANewProjectHoldsTheFile
     ASSERT_TRUE(peer::waitUntil([&] { return runCommand("grep -ac Keyboards '" + saved + "'") != "0\n"; }))
         << "the file's second track in the new project";
     EXPECT_NE(runCommand("grep -ac Bassline '" + saved + "'"), "0\n") << "the file's first track";
+    quit(program);
+}
+
+TEST_F(ForeignFilesPeerTest, ImportMidiFileOfACutHeaderSaysItIsNoMidiFileOnBothRoads) {
+    const std::string cut = temporary.file("cut.mid");
+    testsupport::writeFile(cut, std::string("MThd\0\0\0\6\0\1", 10));
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(newProject()) << "the first project's window";
+    const int projects = projectWindows();
+    ASSERT_GE(projects, 1);
+    const std::string refused = "Invalid MIDI file \"cut.mid\"";
+
+    // Into the open project: the question's second button, "No".
+    ASSERT_TRUE(choose({ "File", "Import", "MIDI File..." }));
+    ASSERT_TRUE(answerAlert("create a new project", "Tab Return")) << "the new-project question";
+    ASSERT_TRUE(answer("^Import MIDI", cut)) << "the MIDI file dialog\n" << contentsOf(errors);
+    ASSERT_TRUE(confirmAlert(refused, "import-midi-refused.png")) << contentsOf(errors);
+
+    // As a new project: "Create", then the file and the new project's folder.
+    ASSERT_TRUE(choose({ "File", "Import", "MIDI File..." }));
+    ASSERT_TRUE(answerAlert("create a new project", "Return")) << "the new-project question";
+    ASSERT_TRUE(answer("^Import MIDI", cut)) << "the MIDI file dialog\n" << contentsOf(errors);
+    ASSERT_TRUE(confirm("^Set Project Folder")) << "the new project's folder";
+    ASSERT_TRUE(confirmAlert(refused, "import-midi-refused-new-project.png")) << contentsOf(errors);
+    EXPECT_EQ(projectWindows(), projects) << "no project of the refused file";
     quit(program);
 }
 

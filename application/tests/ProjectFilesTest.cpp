@@ -91,6 +91,11 @@ public:
     }
     void setProgress(long long position) override { lastPosition = position; }
     void endProgress() override { progress.push_back("end"); }
+    void beginAbortableProgress(const char* title, const char* text, long long range) override {
+        progress.push_back(std::string("abortable ") + title + " " + text + " " + std::to_string(range));
+    }
+    // The Abort button, pressed as soon as the dialog shows.
+    bool progressAborted() override { return abortProgress; }
 
     std::deque<int> answers;
     std::vector<std::string> alerts;
@@ -101,6 +106,7 @@ public:
     std::string templateFile;
     std::string templateName;
     bool cancelTemplate { false };
+    bool abortProgress { false };
     long long lastPosition { 0 };
 };
 
@@ -632,4 +638,34 @@ TEST_F(ProjectFilesTest, ImportMidiFileAnsweredCreateMakesANewProjectWithTheFile
             midiTracks.emplace_back(tracks->getEventAt(i)->getName()->getChars());
     EXPECT_EQ(midiTracks, (std::vector<std::string> { "Bass", "Keys" }));
     EXPECT_EQ(dumpOf(first->getRoot()).find("Bass"), std::string::npos) << "the open project is left alone";
+}
+
+// File > Import > MIDI File... without a project: a file cut in its header is refused aloud,
+// an import the user aborts says nothing; neither makes a project.
+TEST_F(ProjectFilesTest, ImportMidiFileMakesNoProjectOfARefusedOrAbortedFile) {
+    user.folder = folder.file("FromMidi");
+    FSharedHolder<GAction> action(new GAction(PApplication::fileCategory, PApplication::importMidiCommand));
+    user.openFile = folder.file("cut.mid");
+    testsupport::writeFile(user.openFile, std::string("MThd\0\0\0\6\0\1\0", 11));
+    action->submit();
+    EXPECT_EQ(user.alerts, std::vector<std::string> { "Invalid MIDI file \"cut.mid\" !" });
+    EXPECT_EQ(application->getProjectList()->getRootCount(), 0);
+
+    const std::string csv = folder.file("song.csv");
+    user.openFile = folder.file("song.mid");
+    testsupport::writeFile(csv, "0, 0, Header, 1, 1, 480\n1, 0, Start_track\n1, 0, Note_on_c, 0, 40, 90\n"
+                                "1, 480, Note_off_c, 0, 40, 0\n1, 480, End_track\n0, 0, End_of_file\n");
+    testsupport::runCommand("timeout 20 csvmidi '" + csv + "' '" + user.openFile + "'");
+    const std::string size = std::to_string(std::filesystem::file_size(user.openFile));
+    user.alerts.clear();
+    user.progress.clear();
+    user.abortProgress = true;
+    action->submit();
+    EXPECT_EQ(user.progress, (std::vector<std::string> { "abortable Import MIDI song.mid " + size, "end" }));
+    EXPECT_TRUE(user.alerts.empty());
+    EXPECT_EQ(application->getProjectList()->getRootCount(), 0);
+
+    user.abortProgress = false;
+    action->submit();
+    EXPECT_EQ(application->getProjectList()->getRootCount(), 1) << "the same file, not aborted";
 }

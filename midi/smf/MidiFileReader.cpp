@@ -24,6 +24,7 @@ public:
 
     bool atEnd() const { return position >= size; }
     std::size_t left() const { return size - position; }
+    std::size_t taken() const { return position; }
     bool readByte(std::uint8_t& value) {
         if (position >= size) return false;
         value = bytes[position++];
@@ -61,7 +62,7 @@ bool MidiFileReader::read() {
     int tracksRead = 0;
     std::uint32_t type = 0;
     std::uint32_t length = 0;
-    while (tracksRead < header.trackCount && readChunkHeader(type, length)) {
+    while (!stopped && tracksRead < header.trackCount && readChunkHeader(type, length)) {
         if (type == trackChunkType) {
             readTrack(length, tracksRead);
             ++tracksRead;
@@ -69,8 +70,14 @@ bool MidiFileReader::read() {
             break;
         }
     }
+    if (stopped) return false;
     endFile();
     return true;
+}
+
+std::int64_t MidiFileReader::getPosition() const {
+    if (openChunk) return chunkOffset + static_cast<std::int64_t>(openChunk->taken());
+    return stream ? stream->tell() : 0;
 }
 
 bool MidiFileReader::readHeader() {
@@ -78,7 +85,7 @@ bool MidiFileReader::readHeader() {
     if (stream->seek(0, FStream::fromStart) != 0) return false;
     std::uint32_t type = 0;
     std::uint32_t length = 0;
-    if (!readChunkHeader(type, length) || type != headerChunkType) return false;
+    if (!readChunkHeader(type, length) || type != headerChunkType || length < headerLength) return false;
     std::uint16_t division = 0;
     if (!stream->readInt16(header.format) || !stream->readInt16(header.trackCount) || !stream->readUInt16(division))
         return false;
@@ -91,7 +98,12 @@ bool MidiFileReader::readHeader() {
         header.division = static_cast<std::int16_t>(division);
         header.framesPerSecond = 0;
     }
-    if (length > headerLength) stream->seek(length - headerLength, FStream::fromCurrent);
+    if (length > headerLength) {
+        const std::int64_t rest = length - headerLength;
+        const std::int64_t size = stream->getSize();
+        if (size >= 0 && stream->tell() + rest > size) return false;
+        if (stream->seek(rest, FStream::fromCurrent) < 0) return false;
+    }
     return true;
 }
 
@@ -115,6 +127,7 @@ bool MidiFileReader::loadChunk(std::uint32_t length) {
 bool MidiFileReader::readTrack(std::uint32_t length, int index) {
     // A chunk the stream cuts short is parsed as far as it goes and then fails
     // where the next read would have failed.
+    chunkOffset = stream->tell();
     const bool complete = loadChunk(length);
     Chunk chunk(chunkBytes.data(), chunkBytes.size());
     chunkIndex = index;
@@ -124,16 +137,23 @@ bool MidiFileReader::readTrack(std::uint32_t length, int index) {
     runningCount = 0;
     time = 0;
     nameSeen = false;
-    while (!chunk.atEnd()) {
+    openChunk = &chunk;
+    const bool parsed = readEvents(chunk);
+    openChunk = nullptr;
+    if (!parsed || !complete || stopped) return false;
+    if (trackOpen) endTrack(track, -1);
+    trackOpen = false;
+    return true;
+}
+
+bool MidiFileReader::readEvents(Chunk& chunk) {
+    while (!chunk.atEnd() && !stopped) {
         std::uint32_t delta = 0;
         std::uint8_t status = 0;
         if (!chunk.readVariableLength(delta) || !chunk.readByte(status)) return false;
         time += delta;
         if (!readEvent(chunk, status)) return false;
     }
-    if (!complete) return false;
-    if (trackOpen) endTrack(track, -1);
-    trackOpen = false;
     return true;
 }
 

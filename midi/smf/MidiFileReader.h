@@ -7,7 +7,8 @@
 // A damaged track chunk ends that chunk only. Every length the file gives is
 // checked against the bytes its chunk still holds before anything is
 // allocated for it, and a variable-length number longer than 4 bytes damages
-// its chunk.
+// its chunk. A header chunk too short for its three numbers, or longer than
+// the file, refuses the file as a chunk before it does.
 
 #include "midi/smf/MidiFileHeader.h"
 
@@ -31,8 +32,15 @@ public:
     bool read();
     // Valid from beginFile on.
     const MidiFileHeader& getHeader() const { return header; }
+    // The offset in the file of the next byte the reader takes: how far it got.
+    std::int64_t getPosition() const;
 
 protected:
+    FStream* getStream() const { return stream; }
+    // Asked from a hook: the read ends at once with false, and no further hook
+    // is called (neither endTrack nor endFile).
+    void stop() { stopped = true; }
+
     // After the header; false ends the read.
     virtual bool beginFile() { return true; }
     virtual void endFile() { }
@@ -56,6 +64,7 @@ private:
     bool readChunkHeader(std::uint32_t& type, std::uint32_t& length);
     // False when the chunk is damaged or the stream ended inside it.
     bool readTrack(std::uint32_t length, int chunkIndex);
+    bool readEvents(Chunk& chunk);
     // The chunk's bytes as far as the stream holds them; never more than it delivers.
     bool loadChunk(std::uint32_t length);
     bool readEvent(Chunk& chunk, std::uint8_t status);
@@ -66,6 +75,9 @@ private:
     FStream* stream { nullptr };
     MidiFileHeader header;
     std::vector<std::uint8_t> chunkBytes;
+    // The track chunk being read and where its bytes begin in the file.
+    const Chunk* openChunk { nullptr };
+    std::int64_t chunkOffset { 0 };
     std::vector<std::uint8_t> sysexBytes;
     TrackHandle track { nullptr };
     bool trackOpen { false };
@@ -74,4 +86,5 @@ private:
     int runningCount { 0 };
     std::int64_t time { 0 };
     bool nameSeen { false };
+    bool stopped { false };
 };

@@ -30,6 +30,33 @@ std::string hex(const std::uint8_t* bytes, int count) {
     return text;
 }
 
+Bytes header(int tracks) {
+    return { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<std::uint8_t>(tracks), 0x01, 0xE0 };
+}
+
+Bytes trackChunk(const Bytes& data, std::uint32_t length) {
+    Bytes chunk { 'M',
+                  'T',
+                  'r',
+                  'k',
+                  static_cast<std::uint8_t>(length >> 24),
+                  static_cast<std::uint8_t>(length >> 16),
+                  static_cast<std::uint8_t>(length >> 8),
+                  static_cast<std::uint8_t>(length) };
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    return chunk;
+}
+
+Bytes trackChunk(const Bytes& data) {
+    return trackChunk(data, static_cast<std::uint32_t>(data.size()));
+}
+
+Bytes midiFileOf(std::initializer_list<Bytes> chunks) {
+    Bytes bytes = header(static_cast<int>(chunks.size()));
+    for (const Bytes& chunk : chunks) bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    return bytes;
+}
+
 void LoggingFileReader::add(const std::string& line) {
     if (!log.empty()) log += "; ";
     log += line;

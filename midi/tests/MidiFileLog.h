@@ -1,11 +1,13 @@
 #pragma once
 
 // Test helpers for Standard MIDI Files: a reader that writes every hook call
-// as one line of a log, and csvmidi, which makes file bytes from text.
+// as one line of a log, chunks made of bytes, and csvmidi, which makes file
+// bytes from text.
 
 #include "midi/smf/MidiFileReader.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,14 @@ private:
     void add(const std::string& line);
     std::vector<int> tracks;
 };
+
+// A format 1 header at 480 ticks per quarter note announcing the tracks.
+Bytes header(int tracks);
+// A track chunk of the data, of the data's length unless given.
+Bytes trackChunk(const Bytes& data, std::uint32_t length);
+Bytes trackChunk(const Bytes& data);
+// A file of that header and the chunks.
+Bytes midiFileOf(std::initializer_list<Bytes> chunks);
 
 // The hook log of reading the bytes; "refused" when the read answers false.
 std::string readLog(const Bytes& bytes);

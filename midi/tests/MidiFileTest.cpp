@@ -13,34 +13,6 @@
 namespace miditest {
 namespace {
 
-Bytes header(int tracks) {
-    return { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<std::uint8_t>(tracks), 0x01, 0xE0 };
-}
-
-Bytes trackChunk(const Bytes& data, std::uint32_t length) {
-    Bytes chunk { 'M',
-                  'T',
-                  'r',
-                  'k',
-                  static_cast<std::uint8_t>(length >> 24),
-                  static_cast<std::uint8_t>(length >> 16),
-                  static_cast<std::uint8_t>(length >> 8),
-                  static_cast<std::uint8_t>(length) };
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    return chunk;
-}
-
-Bytes trackChunk(const Bytes& data) {
-    return trackChunk(data, static_cast<std::uint32_t>(data.size()));
-}
-
-// A file of the header and the chunks.
-Bytes file(std::initializer_list<Bytes> chunks) {
-    Bytes bytes = header(static_cast<int>(chunks.size()));
-    for (const Bytes& chunk : chunks) bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-    return bytes;
-}
-
 // A healthy second track, so each case shows that only its own chunk is lost.
 const Bytes healthy = trackChunk({ 0x00, 0xC1, 0x07, 0x00, 0xFF, 0x2F, 0x00 });
 // Its track object is the first or the second begun.
@@ -64,7 +36,7 @@ TEST(MidiFileReader, DamagedChunksLoseOnlyThemselves) {
     };
     for (const auto& row : cases) {
         const std::string log(row.log);
-        EXPECT_EQ(readLog(file({ row.first, healthy })), log + healthyLog(log.empty() ? 1 : 2)) << row.name;
+        EXPECT_EQ(readLog(midiFileOf({ row.first, healthy })), log + healthyLog(log.empty() ? 1 : 2)) << row.name;
     }
 }
 
@@ -78,31 +50,70 @@ TEST(MidiFileReader, ShortOrOddMetasAreIgnored) {
                                      0x00, 0xFF, 0x01, 0x02, 'C',  'D',  // a later text
                                      0x00, 0xF4,  // a system status without data
                                      0x00, 0xFF, 0x2F, 0x00 });
-    EXPECT_EQ(readLog(file({ track })), "signature 0 6/8; begin 0; name #1 AB; end #1 0");
+    EXPECT_EQ(readLog(midiFileOf({ track })), "signature 0 6/8; begin 0; name #1 AB; end #1 0");
 }
 
 TEST(MidiFileReader, RefusesWhatIsNoMidiFile) {
-    Bytes wrongType = file({ healthy });
+    Bytes wrongType = midiFileOf({ healthy });
     wrongType[3] = 'x';
     EXPECT_EQ(readLog(wrongType), "refused");
     EXPECT_EQ(readLog({ 'M', 'T', 'h', 'd', 0, 0 }), "refused");
     EXPECT_EQ(readLog({}), "refused");
 }
 
+Bytes joined(const Bytes& first, const Bytes& second) {
+    Bytes bytes = first;
+    bytes.insert(bytes.end(), second.begin(), second.end());
+    return bytes;
+}
+
+// A header chunk of the given length holding the data.
+Bytes headerChunk(std::uint8_t length, const Bytes& data) {
+    return joined({ 'M', 'T', 'h', 'd', 0, 0, 0, length }, data);
+}
+
+TEST(MidiFileReader, ABrokenHeaderRefusesTheWholeFile) {
+    const Bytes good = header(1);
+    const auto upTo = [&](std::size_t count) { return Bytes(good.begin(), good.begin() + static_cast<long>(count)); };
+    Bytes lowerCase = good;
+    lowerCase[3] = 'D';
+    const Bytes riff { 'R', 'I', 'F', 'F', 0, 0, 0, 4, 'R', 'M', 'I', 'D' };
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* log;
+    } cases[] {
+        { "an empty file", {}, "refused" },
+        { "cut in the chunk type", upTo(3), "refused" },
+        { "cut in the chunk length", upTo(6), "refused" },
+        { "cut after the format", upTo(10), "refused" },
+        { "cut in the division", upTo(13), "refused" },
+        { "a header of 4 bytes", joined(headerChunk(4, { 0, 1, 0, 1 }), healthy), "refused" },
+        { "a header longer than the file", headerChunk(32, { 0, 1, 0, 1, 0x01, 0xE0 }), "refused" },
+        { "a lower-case chunk type", joined(lowerCase, healthy), "refused" },
+        { "a track chunk before the header", joined(healthy, good), "refused" },
+        { "a RIFF chunk before the header", joined(riff, joined(good, healthy)), "refused" },
+        // Against them: a header of 8 bytes has its 2 extra bytes skipped.
+        { "a header of 8 bytes", joined(headerChunk(8, { 0, 1, 0, 1, 0x01, 0xE0, 0xAA, 0xBB }), healthy),
+          "begin 0; event #1 0 C1 07 00; end #1 0" },
+    };
+    for (const auto& row : cases) EXPECT_EQ(readLog(row.bytes), row.log) << row.name;
+}
+
 TEST(MidiFileReader, ALengthBeyondTheFileAllocatesNothingAndEndsWithoutEndTrack) {
     // The chunk claims 4 GiB; its bytes are parsed as far as the file goes.
-    const Bytes bytes = file({ trackChunk({ 0x00, 0x90, 0x3C, 0x40 }, 0xFFFFFFFF) });
+    const Bytes bytes = midiFileOf({ trackChunk({ 0x00, 0x90, 0x3C, 0x40 }, 0xFFFFFFFF) });
     EXPECT_EQ(readLog(bytes), "begin 0; event #1 0 90 3C 40");
 }
 
 TEST(MidiFileReader, FewerChunksThanAnnouncedEndTheFile) {
-    Bytes bytes = file({ healthy });
+    Bytes bytes = midiFileOf({ healthy });
     bytes[11] = 5;
     EXPECT_EQ(readLog(bytes), "begin 0; event #1 0 C1 07 00; end #1 0");
 }
 
 TEST(MidiFileReader, ANoteOnWithoutEndOfTrackIsClosedAtTheChunkEnd) {
-    EXPECT_EQ(readLog(file({ trackChunk({ 0x10, 0x90, 0x3C, 0x40, 0x10, 0x3C, 0x00 }) })),
+    EXPECT_EQ(readLog(midiFileOf({ trackChunk({ 0x10, 0x90, 0x3C, 0x40, 0x10, 0x3C, 0x00 }) })),
               "begin 0; event #1 16 90 3C 40; event #1 32 90 3C 00; end #1 -1");
 }
 

@@ -1,8 +1,9 @@
 // The project window's MIDI file commands: "Import MIDI File" asks whether a
 // new project should take the file and imports into this one as one undo
-// step; "Export MIDI File" writes the MIDI tracks to the file the user
-// chooses (read back by midicsv), tells when there are none, and leaves a
-// file already there as it was when the export fails.
+// step, tells when the file is no MIDI file and leaves the project as it was
+// when the user aborts; "Export MIDI File" writes the MIDI tracks to the file
+// the user chooses (read back by midicsv), tells when there are none, and
+// leaves a file already there as it was when the export fails.
 
 #include "testsupport/project/ArrangeWindowFixture.h"
 
@@ -12,7 +13,9 @@
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrackEvent.h"
 #include "midi/MMidiTrackKind.h"
+#include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "transport/TTempoTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +39,17 @@ public:
         titles.emplace_back(title);
         return toSave.empty() ? nullptr : new FNPath(toSave.c_str(), FNPath::fileKind);
     }
+    void beginAbortableProgress(const char* title, const char* text, long long) override {
+        progress.push_back(std::string(title) + " " + text);
+    }
+    // The Abort button, pressed as soon as the dialog shows.
+    bool progressAborted() override { return abortProgress; }
 
     std::string toOpen;
     std::string toSave;
     std::vector<std::string> titles;
+    std::vector<std::string> progress;
+    bool abortProgress { false };
 };
 
 std::string contentsOf(const std::string& path) {
@@ -115,6 +125,53 @@ TEST_F(ArrangeWindowMidiFilePeerTest, ImportAsksForANewProjectThenTakesTheFileAs
     EXPECT_EQ(undoCount(), steps + 1);
     picker.toOpen.clear();
     EXPECT_EQ(command("File", "Import MIDI File", false), -1) << "no file chosen";
+}
+
+// A file cut in its header, or with a chunk before it, is refused aloud and imports nothing.
+TEST_F(ArrangeWindowMidiFilePeerTest, ImportTellsAFileWithABrokenHeaderIsNoMidiFile) {
+    ASSERT_NE(openProject(), nullptr);
+    picker.answer = 2;  // "No": into this project
+    const std::string header("MThd\0\0\0\6\0\1\0\1\1\xE0", 14);
+    const std::pair<const char*, std::string> files[] { { "cut.mid", header.substr(0, 10) },
+                                                        { "riff.mid", std::string("RIFF\0\0\0\4RMID", 12) + header } };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        picker.toOpen = folder.file(name);
+        testsupport::writeFile(picker.toOpen, bytes);
+        const int steps = undoCount();
+        EXPECT_EQ(command("File", "Import MIDI File", false), -1);
+        ASSERT_FALSE(picker.questions.empty());
+        EXPECT_EQ(picker.questions.back(), "Invalid MIDI file \"" + std::string(name) + "\" !");
+        EXPECT_EQ(countMidiTracks(), 0);
+        EXPECT_EQ(undoCount(), steps);
+    }
+}
+
+// The import shows its progress with Abort, named after the file; aborted, it leaves the project's
+// tracks, undo steps and tempo as they were, and is not reported as done.
+TEST_F(ArrangeWindowMidiFilePeerTest, AnAbortedImportLeavesTheProjectAsItWas) {
+    ASSERT_NE(openProject(), nullptr);
+    const std::string csv = folder.file("song.csv");
+    picker.toOpen = folder.file("song.mid");
+    std::ofstream(csv) << "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n1, 0, Tempo, 600000\n1, 0, End_track\n"
+                          "2, 0, Start_track\n2, 0, Note_on_c, 0, 40, 90\n2, 480, Note_off_c, 0, 40, 0\n"
+                          "2, 480, End_track\n0, 0, End_of_file\n";
+    runCommand("timeout 20 csvmidi " + csv + " " + picker.toOpen);
+    picker.answer = 2;  // "No": into this project
+    picker.abortProgress = true;
+    const int steps = undoCount();
+    const std::size_t questions = picker.questions.size();
+    EXPECT_EQ(command("File", "Import MIDI File", false), -1);
+    EXPECT_EQ(picker.progress, std::vector<std::string> { "Import MIDI song.mid" });
+    EXPECT_EQ(picker.questions.size(), questions + 1) << "the new-project question, and no alert after it";
+    EXPECT_EQ(countMidiTracks(), 0);
+    EXPECT_EQ(undoCount(), steps);
+    EXPECT_NEAR(document->getRoot()->getTempoTrack()->getTempoAt(0.0), 120.0, 1e-3);
+
+    picker.abortProgress = false;
+    EXPECT_EQ(command("File", "Import MIDI File", false), 1);
+    EXPECT_EQ(countMidiTracks(), 1);
+    EXPECT_NEAR(document->getRoot()->getTempoTrack()->getTempoAt(0.0), 100.0, 1e-3);
 }
 
 TEST_F(ArrangeWindowMidiFilePeerTest, ExportWritesTheMidiTracksOrTellsThereAreNone) {
