@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 UTranslationRecord UDeferredAlerts::moreText { "... and %d more." };
 
 namespace {
 
-// The alerts run on the GUI thread only, so the scopes and the notices are its own.
+// The scopes are the GUI thread's own; a notice may come from a thread that holds a lock
+// while the GUI thread shows what waits, so the notices have a lock of their own.
 int scopes = 0;
+std::mutex noticesLock;
 std::vector<std::string>& notices() {
     static std::vector<std::string> kept;
     return kept;
@@ -32,12 +35,14 @@ UDeferredAlerts::~UDeferredAlerts() {
 bool UDeferredAlerts::keep(const char* text) {
     if (scopes == 0 && FRwLock::heldByCurrentThread() == 0) return false;
     const std::string notice = text != nullptr ? text : "";
+    const std::lock_guard<std::mutex> guard(noticesLock);
     std::vector<std::string>& kept = notices();
     if (std::find(kept.begin(), kept.end(), notice) == kept.end()) kept.push_back(notice);
     return true;
 }
 
 bool UDeferredAlerts::hasWaiting() {
+    const std::lock_guard<std::mutex> guard(noticesLock);
     return !notices().empty();
 }
 
@@ -58,8 +63,12 @@ std::string UDeferredAlerts::combined(const std::vector<std::string>& notices) {
 }
 
 void UDeferredAlerts::showWaiting() {
-    if (scopes > 0 || FRwLock::heldByCurrentThread() > 0 || notices().empty()) return;
+    if (scopes > 0 || FRwLock::heldByCurrentThread() > 0) return;
     std::vector<std::string> waiting;
-    waiting.swap(notices());
+    {
+        const std::lock_guard<std::mutex> guard(noticesLock);
+        waiting.swap(notices());
+    }
+    if (waiting.empty()) return;
     UAlert::show(combined(waiting).c_str());
 }
