@@ -112,11 +112,46 @@ bool MidiFileImportReader::import() {
 
 bool MidiFileImportReader::beginFile() {
     const MidiFileHeader& header = getHeader();
-    if (aborted || !root || header.smpteFlag != 0 || header.division <= 0) return false;
-    tickFactor = projectTicksPerQuarter / header.division;
+    if (aborted || !root) return false;
+    if (header.division <= 0) {
+        refuse(MidiFileRefusal::zeroDivision);
+        return false;
+    }
+    if (header.smpteFlag != 0) {
+        if (!takeSmpteDivision(header)) return false;
+    } else {
+        tickFactor = projectTicksPerQuarter / header.division;
+    }
     if (tempoImport && root->getSignatureTrack())
         signaturesSoFar.reset(new TSignatureTrack(*root->getSignatureTrack()));
     return true;
+}
+
+bool MidiFileImportReader::takeSmpteDivision(const MidiFileHeader& header) {
+    // The rate 29 stands for the 29.97 frames per second of drop-frame timecode.
+    constexpr double dropFrameRate { 30000.0 / 1001.0 };
+    double framesPerSecond = 0.0;
+    switch (-header.framesPerSecond) {
+    case 24:
+    case 25:
+    case 30: framesPerSecond = -header.framesPerSecond; break;
+    case 29: framesPerSecond = dropFrameRate; break;
+    default: refuse(MidiFileRefusal::unknownFrameRate); return false;
+    }
+    secondsMap = root->getTempoTrack();
+    if (!secondsMap) {
+        refuse(MidiFileRefusal::declined);
+        return false;
+    }
+    secondsPerFileTick = 1.0 / (framesPerSecond * header.division);
+    // Its tempo events do not place its events; taken over, they would move them.
+    fileTempoIgnored = true;
+    return true;
+}
+
+double MidiFileImportReader::toProjectTicks(std::int64_t fileTicks) const {
+    if (secondsMap) return secondsMap->secondsToTicks(static_cast<double>(fileTicks) * secondsPerFileTick);
+    return static_cast<double>(fileTicks) * tickFactor;
 }
 
 void MidiFileImportReader::endFile() {
@@ -215,7 +250,7 @@ void MidiFileImportReader::sysex(TrackHandle handle, std::int64_t time, const st
 
 void MidiFileImportReader::tempo(std::int64_t time, float secondsPerQuarter) {
     // A tempo of zero would stop the time line.
-    if (!tempoImport || !(secondsPerQuarter > 0.0f)) return;
+    if (!tempoImport || fileTempoIgnored || !(secondsPerQuarter > 0.0f)) return;
     fileTempi.push_back({ static_cast<float>(TTempoEntry::bpmOfTempo(secondsPerQuarter)), toProjectTicks(time) });
 }
 
@@ -240,6 +275,11 @@ void MidiFileImportReader::endTrack(TrackHandle handle, std::int64_t time) {
         ++insertedTracks;
     }
     std::erase_if(tracks, [&](const std::unique_ptr<Track>& held) { return held.get() == track; });
+}
+
+void MidiFileImportReader::damagedTrack(TrackHandle handle) {
+    // What was read before the damage stays, as in a chunk without its end-of-track event.
+    endTrack(handle, -1);
 }
 
 void MidiFileImportReader::endOpenNotes(Track* track, double endTime) {

@@ -331,11 +331,17 @@ TEST_F(MidiFilterPeer, TheFileTakesOverTheTempoMapUnlessAMergeMeetsOne) {
     EXPECT_EQ(root->getHistory()->getUndoCount(), 1);
 }
 
-TEST_F(MidiFilterPeer, RefusesSmpteAndZeroDivisions) {
-    EXPECT_FALSE(import(csvHeader(1, 1, 59176) + "1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n1, 0, End_track\n"
-                                                 "0, 0, End_of_file\n"));
-    EXPECT_FALSE(import(csvHeader(1, 1, 0) + "1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n1, 0, End_track\n"
-                                             "0, 0, End_of_file\n"));
+// 25 frames of 40 ticks (0xE728) count milliseconds: a note from 500 to 750 lies at
+// 480 + 240 ticks of the project's 120 BPM. No division, or 32 frames a second, is refused.
+TEST_F(MidiFilterPeer, ReadsSmpteDivisionsBySecondsAndRefusesZeroDivisionsAndUnknownRates) {
+    const std::string notes = "1, 0, Start_track\n1, 500, Note_on_c, 0, 60, 90\n1, 750, Note_off_c, 0, 60, 0\n"
+                              "1, 750, End_track\n0, 0, End_of_file\n";
+    ASSERT_TRUE(import(csvHeader(1, 1, 0xE728) + notes));
+    ASSERT_EQ(tracks()->getEventCount(), 1);
+    EXPECT_EQ(partsOf(trackAt(0)), "0-1920: 60@480+240");
+    root.reset(new MRoot("Song"));
+    EXPECT_FALSE(import(csvHeader(1, 1, 0) + notes));
+    EXPECT_FALSE(import(csvHeader(1, 1, 0xE028) + notes));
     EXPECT_EQ(tracks()->getEventCount(), 0);
 }
 
