@@ -310,6 +310,8 @@ bool MidiFileImportReader::buildParts(Track* track) {
     MMidiPartEvent* current = first;
     double partStart = 0.0;
     double runningEnd = 0.0;
+    // The events come sorted by start: the last one's is the latest.
+    double lastStart = 0.0;
     int channel = -2;
     bool firstEvent = true;
     for (FSharedHolder<MMidiEvent>& held : track->events) {
@@ -322,7 +324,10 @@ bool MidiFileImportReader::buildParts(Track* track) {
             current->setStart(partStart);
             firstEvent = false;
         } else if (start - runningEnd > partGap) {
+            // A part holds the events that start before its end: one on the bar line the
+            // running end reaches (a controller there) needs the bar after it.
             double end = barLineAtOrAfter(runningEnd);
+            if (end <= lastStart) end = barLineAfter(lastStart);
             if (end <= partStart) end = barLineAfter(partStart);
             current->setLength(end - partStart);
             const CmText* name = first->getName();
@@ -334,6 +339,7 @@ bool MidiFileImportReader::buildParts(Track* track) {
         channel = channel == -2 || channel == event->getChannel() ? event->getChannel() : -1;
         const double end = event->isKindOf("MMidiNote") ? start + event->getLength() : start;
         runningEnd = std::max(runningEnd, end);
+        lastStart = start;
         event->setStart(start - partStart);
         static_cast<MListNode*>(current->getNode())->insertEvent(held.take());
     }
