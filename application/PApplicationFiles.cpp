@@ -435,6 +435,8 @@ PArrangement* PApplication::importMidiProject() {
     FSharedHolder<FNPath> folder(user->chooseProjectFolder());
     if (!folder) return nullptr;
     FSharedHolder<PArrangement> document(new PArrangement(folder.get()));
+    // A file damaged towards its end is told once the new project's window stands.
+    std::optional<UDeferredAlerts> notices(std::in_place);
     // A refused file has been told to the user; an aborted import leaves no project.
     if (PMidiFileImport::importFile(document->getRoot(), chosen.get(), false) != PMidiFileImport::Result::imported)
         return nullptr;
@@ -443,6 +445,7 @@ PArrangement* PApplication::importMidiProject() {
     // The project list holds the project from here on.
     PArrangement* made = document.take();
     addProject(made);
+    notices.reset();
     return made;
 }
 

@@ -46,12 +46,16 @@ bool MMidiFilter::accepts(const CmObject* object) const {
 
 bool MMidiFilter::read(CmObject* object) {
     aborted = false;
+    refusal = MidiFileRefusal::none;
+    damaged = false;
     if (!accepts(object) || !getStream()) return false;
     const BusyCursor busy;
     MidiFileImportReader reader(getStream(), static_cast<MRoot*>(object), (options & mergeOption) != 0);
     reader.setProgress(progress);
     const bool imported = reader.import();
     aborted = reader.wasAborted();
+    if (!aborted) refusal = reader.getRefusal();
+    damaged = imported && reader.foundDamage();
     return imported;
 }
 

@@ -5,6 +5,7 @@
 // export writes the project's MIDI tracks as a format 1 file.
 
 #include "gui/dragdrop/UFileFilter.h"
+#include "midi/smf/MidiFileRefusal.h"
 
 #include <cstdint>
 
@@ -45,6 +46,11 @@ class MMidiFilter : public UFileFilter {
     void setProgress(UProgressTarget* target) { progress = target; }
     // Whether the last read ended because the user aborted it.
     bool wasAborted() const { return aborted; }
+    // Why the last read refused the file; none when it was read or aborted.
+    MidiFileRefusal getRefusal() const { return refusal; }
+    // Whether the last read found a damaged track chunk or fewer chunks than
+    // announced: what came before the damage was imported.
+    bool wasDamaged() const { return damaged; }
 
     static const FFileType& midiFileType();
 
@@ -52,4 +58,6 @@ private:
     std::uint16_t options { 0 };
     UProgressTarget* progress { nullptr };
     bool aborted { false };
+    MidiFileRefusal refusal { MidiFileRefusal::none };
+    bool damaged { false };
 };

@@ -403,10 +403,15 @@ void MMidiTrack::recordStop(double time) {
     if (!state.part) return;
     recordStep(time);
     // The notes end here; the instrument that heard them through thru hears them end too.
+    // Where the input driver echoes the input itself (direct thru), the track's own echo
+    // is skipped, so the note-off goes straight to the output: the key is still down.
     for (const FSharedHolder<MMidiNote>& held : state.held) {
         FSharedHolder<PMidiEvent> release(new PMidiEvent(PMidiEvent::noteOffType, held->getData1(), 0));
-        release->setChannel(static_cast<std::uint8_t>(held->getChannel()));
-        thru(release.get());
+        release->setChannel(static_cast<std::uint8_t>(channel >= 0 ? channel : held->getChannel()));
+        if (directThru)
+            sendNow(release.get());
+        else
+            thru(release.get());
     }
     state.held.clear();
     MContext* context = playContext.get();

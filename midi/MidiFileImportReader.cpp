@@ -112,11 +112,46 @@ bool MidiFileImportReader::import() {
 
 bool MidiFileImportReader::beginFile() {
     const MidiFileHeader& header = getHeader();
-    if (aborted || !root || header.smpteFlag != 0 || header.division <= 0) return false;
-    tickFactor = projectTicksPerQuarter / header.division;
+    if (aborted || !root) return false;
+    if (header.division <= 0) {
+        refuse(MidiFileRefusal::zeroDivision);
+        return false;
+    }
+    if (header.smpteFlag != 0) {
+        if (!takeSmpteDivision(header)) return false;
+    } else {
+        tickFactor = projectTicksPerQuarter / header.division;
+    }
     if (tempoImport && root->getSignatureTrack())
         signaturesSoFar.reset(new TSignatureTrack(*root->getSignatureTrack()));
     return true;
+}
+
+bool MidiFileImportReader::takeSmpteDivision(const MidiFileHeader& header) {
+    // The rate 29 stands for the 29.97 frames per second of drop-frame timecode.
+    constexpr double dropFrameRate { 30000.0 / 1001.0 };
+    double framesPerSecond = 0.0;
+    switch (-header.framesPerSecond) {
+    case 24:
+    case 25:
+    case 30: framesPerSecond = -header.framesPerSecond; break;
+    case 29: framesPerSecond = dropFrameRate; break;
+    default: refuse(MidiFileRefusal::unknownFrameRate); return false;
+    }
+    secondsMap = root->getTempoTrack();
+    if (!secondsMap) {
+        refuse(MidiFileRefusal::declined);
+        return false;
+    }
+    secondsPerFileTick = 1.0 / (framesPerSecond * header.division);
+    // Its tempo events do not place its events; taken over, they would move them.
+    fileTempoIgnored = true;
+    return true;
+}
+
+double MidiFileImportReader::toProjectTicks(std::int64_t fileTicks) const {
+    if (secondsMap) return secondsMap->secondsToTicks(static_cast<double>(fileTicks) * secondsPerFileTick);
+    return static_cast<double>(fileTicks) * tickFactor;
 }
 
 void MidiFileImportReader::endFile() {
@@ -215,7 +250,7 @@ void MidiFileImportReader::sysex(TrackHandle handle, std::int64_t time, const st
 
 void MidiFileImportReader::tempo(std::int64_t time, float secondsPerQuarter) {
     // A tempo of zero would stop the time line.
-    if (!tempoImport || !(secondsPerQuarter > 0.0f)) return;
+    if (!tempoImport || fileTempoIgnored || !(secondsPerQuarter > 0.0f)) return;
     fileTempi.push_back({ static_cast<float>(TTempoEntry::bpmOfTempo(secondsPerQuarter)), toProjectTicks(time) });
 }
 
@@ -240,6 +275,11 @@ void MidiFileImportReader::endTrack(TrackHandle handle, std::int64_t time) {
         ++insertedTracks;
     }
     std::erase_if(tracks, [&](const std::unique_ptr<Track>& held) { return held.get() == track; });
+}
+
+void MidiFileImportReader::damagedTrack(TrackHandle handle) {
+    // What was read before the damage stays, as in a chunk without its end-of-track event.
+    endTrack(handle, -1);
 }
 
 void MidiFileImportReader::endOpenNotes(Track* track, double endTime) {
@@ -270,6 +310,8 @@ bool MidiFileImportReader::buildParts(Track* track) {
     MMidiPartEvent* current = first;
     double partStart = 0.0;
     double runningEnd = 0.0;
+    // The events come sorted by start: the last one's is the latest.
+    double lastStart = 0.0;
     int channel = -2;
     bool firstEvent = true;
     for (FSharedHolder<MMidiEvent>& held : track->events) {
@@ -282,7 +324,10 @@ bool MidiFileImportReader::buildParts(Track* track) {
             current->setStart(partStart);
             firstEvent = false;
         } else if (start - runningEnd > partGap) {
+            // A part holds the events that start before its end: one on the bar line the
+            // running end reaches (a controller there) needs the bar after it.
             double end = barLineAtOrAfter(runningEnd);
+            if (end <= lastStart) end = barLineAfter(lastStart);
             if (end <= partStart) end = barLineAfter(partStart);
             current->setLength(end - partStart);
             const CmText* name = first->getName();
@@ -294,6 +339,7 @@ bool MidiFileImportReader::buildParts(Track* track) {
         channel = channel == -2 || channel == event->getChannel() ? event->getChannel() : -1;
         const double end = event->isKindOf("MMidiNote") ? start + event->getLength() : start;
         runningEnd = std::max(runningEnd, end);
+        lastStart = start;
         event->setStart(start - partStart);
         static_cast<MListNode*>(current->getNode())->insertEvent(held.take());
     }

@@ -8,6 +8,11 @@
 // The file's tempi and signatures reach the project then too, so that an
 // import the user aborts leaves the project as it was.
 //
+// A file whose division counts SMPTE frames places its events by their
+// seconds on the project's tempo map, which it leaves as it is: its tempo
+// events do not govern its times. A damaged track chunk keeps what was read
+// of it, as a chunk that ends without its end-of-track event does.
+//
 // Every step costs a constant or a logarithm per event, so that a file of
 // many notes that are never closed imports in a time proportional to its size.
 
@@ -23,6 +28,7 @@ class MMidiPartEvent;
 class MMidiTrackEvent;
 class MRoot;
 class TSignatureTrack;
+class TTempoTrack;
 class UProgressTarget;
 
 class MidiFileImportReader : public MidiFileReader {
@@ -47,6 +53,10 @@ public:
 
     bool importsTempo() const { return tempoImport; }
     double getTickFactor() const { return tickFactor; }
+    // The seconds of one file tick of an SMPTE division, else 0.
+    double getSecondsPerFileTick() const { return secondsPerFileTick; }
+    // Whether a track chunk was damaged or the file ended before its announced chunks.
+    bool foundDamage() const { return getDamagedChunks() > 0 || getMissingChunks() > 0; }
 
 protected:
     bool beginFile() override;
@@ -54,6 +64,7 @@ protected:
     TrackHandle beginTrack(int chunkIndex) override;
     void setTrackName(TrackHandle track, const char* text) override;
     void endTrack(TrackHandle track, std::int64_t time) override;
+    void damagedTrack(TrackHandle track) override;
     void channelEvent(TrackHandle track, std::int64_t time, std::uint8_t status, std::uint8_t data1,
                       std::uint8_t data2) override;
     void sysex(TrackHandle track, std::int64_t time, const std::uint8_t* bytes, int count) override;
@@ -63,7 +74,9 @@ protected:
 private:
     struct Track;
 
-    double toProjectTicks(std::int64_t fileTicks) const { return static_cast<double>(fileTicks) * tickFactor; }
+    double toProjectTicks(std::int64_t fileTicks) const;
+    // The ticks of one SMPTE file tick in seconds; false for a frame rate the format does not name.
+    bool takeSmpteDivision(const MidiFileHeader& header);
     void addEvent(Track* track, MMidiEvent* event, std::int64_t time, std::uint8_t status, std::uint8_t data1,
                   std::uint8_t data2);
     // The note just added is the newest open one of its slot (channel and key).
@@ -98,6 +111,10 @@ private:
     bool merge { false };
     bool tempoImport { true };
     double tickFactor { 1.0 };
+    double secondsPerFileTick { 0.0 };
+    // The project's tempo map that an SMPTE file's seconds are placed on.
+    const TTempoTrack* secondsMap { nullptr };
+    bool fileTempoIgnored { false };
     FSharedHolder<MMacroCommand> macro;
     // Tracks the macro command inserts when the file ends.
     std::int32_t insertedTracks { 0 };

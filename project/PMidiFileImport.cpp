@@ -13,6 +13,15 @@
 
 UTranslationRecord PMidiFileImport::progressTitle { "Import MIDI" };
 UTranslationRecord PMidiFileImport::invalidFileText { "Invalid MIDI file \"%s\" !" };
+UTranslationRecord PMidiFileImport::notMidiFileText { "It does not begin with the header of a MIDI file." };
+UTranslationRecord PMidiFileImport::damagedHeaderText { "Its header is damaged or cut short." };
+UTranslationRecord PMidiFileImport::zeroDivisionText { "Its time division of 0 ticks gives no time to its events." };
+UTranslationRecord PMidiFileImport::unknownFrameRateText {
+    "Its SMPTE time division has a frame rate other than 24, 25, 29.97 and 30 frames per second."
+};
+UTranslationRecord PMidiFileImport::damagedEndText {
+    "The MIDI file \"%s\" is damaged towards its end: what comes before the damage was imported, the rest is lost."
+};
 
 namespace {
 
@@ -22,6 +31,17 @@ std::string withName(const char* format, const char* name) {
     const std::size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, name);
     return text;
+}
+
+// The line that says why the file was refused; none for a reason the user cannot act on.
+UTranslationRecord* reasonText(MidiFileRefusal refusal) {
+    switch (refusal) {
+    case MidiFileRefusal::notMidiFile: return &PMidiFileImport::notMidiFileText;
+    case MidiFileRefusal::damagedHeader: return &PMidiFileImport::damagedHeaderText;
+    case MidiFileRefusal::zeroDivision: return &PMidiFileImport::zeroDivisionText;
+    case MidiFileRefusal::unknownFrameRate: return &PMidiFileImport::unknownFrameRateText;
+    default: return nullptr;
+    }
 }
 
 }  // namespace
@@ -42,8 +62,13 @@ PMidiFileImport::Result PMidiFileImport::importFile(MRoot* root, FNPath* path, b
     files->closeFile(file);
     if (filter->wasAborted()) return Result::aborted;
     if (!read) {
-        PProjectInteraction::alert(withName(getTranslatedString(&invalidFileText), shownName).c_str());
+        std::string text = withName(getTranslatedString(&invalidFileText), shownName);
+        if (UTranslationRecord* reason = reasonText(filter->getRefusal()))
+            text.append("\n").append(getTranslatedString(reason));
+        PProjectInteraction::alert(text.c_str());
         return Result::refused;
     }
+    if (filter->wasDamaged())
+        PProjectInteraction::alert(withName(getTranslatedString(&damagedEndText), shownName).c_str());
     return Result::imported;
 }

@@ -3,8 +3,9 @@
 // A MIDI file read into a project's root for the two commands that import one:
 // the project window's, into its project as one undo step, and the program
 // object's, into a new project. The import shows its progress with an "Abort"
-// button once it runs longer than a moment, and a file the MIDI file filter
-// refuses is told to the user.
+// button once it runs longer than a moment; a file the MIDI file filter
+// refuses is told to the user with the reason, and so is a file whose end is
+// damaged, of which the part before the damage was imported.
 
 #include "collect/UTranslationRecord.h"
 
@@ -26,6 +27,13 @@ public:
     static UTranslationRecord progressTitle;
     // The file's name fills in the %s.
     static UTranslationRecord invalidFileText;
+    // The second line of the refusal, by reason.
+    static UTranslationRecord notMidiFileText;
+    static UTranslationRecord damagedHeaderText;
+    static UTranslationRecord zeroDivisionText;
+    static UTranslationRecord unknownFrameRateText;
+    // The file's name fills in the %s.
+    static UTranslationRecord damagedEndText;
 
     // Merging goes into the project through its undo history.
     static Result importFile(MRoot* root, FNPath* path, bool merge);

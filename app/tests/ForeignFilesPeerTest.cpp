@@ -3,7 +3,9 @@
 // it into that project's pool, which its saved file then names. File > Import > MIDI
 // File... answered "Create" asks for the file and a folder and opens a new project that
 // holds the file's tracks (made by csvmidi), which Save As writes; a file whose header is
-// cut short is refused with an alert on both of that command's roads.
+// cut short is refused with an alert on both of that command's roads, a file of an SMPTE
+// frame rate that does not exist with an alert that says so, and a file whose second track
+// chunk is cut short opens with a notice that names it and says its end is damaged.
 
 #include "app/tests/AudioRoadTest.h"
 
@@ -132,6 +134,40 @@ TEST_F(ForeignFilesPeerTest, ImportMidiFileOfACutHeaderSaysItIsNoMidiFileOnBothR
     ASSERT_TRUE(confirm("^Set Project Folder")) << "the new project's folder";
     ASSERT_TRUE(confirmAlert(refused, "import-midi-refused-new-project.png")) << contentsOf(errors);
     EXPECT_EQ(projectWindows(), projects) << "no project of the refused file";
+    quit(program);
+}
+
+TEST_F(ForeignFilesPeerTest, ImportMidiFileSaysWhyItRefusesAFileAndWhenItsEndIsDamaged) {
+    const std::string whole = temporary.file("song.mid");
+    makeMidiFile(whole);
+    const std::string bytes = contentsOf(whole);
+    ASSERT_GT(bytes.size(), 40u) << "csvmidi wrote the file";
+    // 32 frames per second, a rate no timecode has.
+    testsupport::writeFile(temporary.file("rate.mid"), bytes.substr(0, 12) + "\xE0\x28" + bytes.substr(14));
+    // Cut in the second track's note-off: its note-on was read.
+    testsupport::writeFile(temporary.file("cut.mid"), bytes.substr(0, bytes.size() - 6));
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(newProject()) << "the first project's window";
+    const int projects = projectWindows();
+
+    ASSERT_TRUE(choose({ "File", "Import", "MIDI File..." }));
+    ASSERT_TRUE(answerAlert("create a new project", "Tab Return")) << "the new-project question";
+    ASSERT_TRUE(answer("^Import MIDI", temporary.file("rate.mid"))) << "the MIDI file dialog\n" << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([] { return alertSaying("frame rate other than 24, 25, 29.97 and 30") != 0; }))
+        << contentsOf(errors);
+    EXPECT_EQ(alertSaying("Invalid MIDI file \"rate.mid\""), alertSaying("frame rate other than"))
+        << "one alert names the file and the reason";
+    ASSERT_TRUE(confirmAlert("frame rate other than", "import-midi-unknown-rate.png"));
+
+    // Into the open project: what was read comes in, and the notice says the rest is lost.
+    ASSERT_TRUE(choose({ "File", "Import", "MIDI File..." }));
+    ASSERT_TRUE(answerAlert("create a new project", "Tab Return")) << "the new-project question";
+    ASSERT_TRUE(answer("^Import MIDI", temporary.file("cut.mid"))) << "the MIDI file dialog\n" << contentsOf(errors);
+    ASSERT_TRUE(confirmAlert("The MIDI file \"cut.mid\" is damaged towards its end", "import-midi-damaged-end.png"))
+        << contentsOf(errors);
+    EXPECT_EQ(projectWindows(), projects) << "no project of its own";
     quit(program);
 }
 

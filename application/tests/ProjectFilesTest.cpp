@@ -640,6 +640,38 @@ TEST_F(ProjectFilesTest, ImportMidiFileAnsweredCreateMakesANewProjectWithTheFile
     EXPECT_EQ(dumpOf(first->getRoot()).find("Bass"), std::string::npos) << "the open project is left alone";
 }
 
+// File > Import > MIDI File... without a project: a file whose second track chunk is cut short
+// makes a project of what was read, and the user is told that its end is damaged.
+TEST_F(ProjectFilesTest, ImportMidiFileOfACutFileMakesAProjectOfWhatWasReadAndSaysSo) {
+    user.folder = folder.file("FromMidi");
+    const std::string csv = folder.file("song.csv");
+    const std::string whole = folder.file("whole.mid");
+    testsupport::writeFile(csv, "0, 0, Header, 1, 2, 480\n"
+                                "1, 0, Start_track\n1, 0, Title_t, \"Bass\"\n1, 0, Note_on_c, 0, 40, 90\n"
+                                "1, 480, Note_off_c, 0, 40, 0\n1, 480, End_track\n"
+                                "2, 0, Start_track\n2, 0, Title_t, \"Keys\"\n2, 0, Note_on_c, 1, 60, 90\n"
+                                "2, 960, Note_off_c, 1, 60, 0\n2, 960, Note_on_c, 1, 62, 90\n"
+                                "2, 1920, Note_off_c, 1, 62, 0\n2, 1920, End_track\n0, 0, End_of_file\n");
+    testsupport::runCommand("timeout 20 csvmidi '" + csv + "' '" + whole + "'");
+    const std::string bytes = testsupport::contentsOf(whole);
+    ASSERT_GT(bytes.size(), 40u);
+    user.openFile = folder.file("cut.mid");
+    testsupport::writeFile(user.openFile, bytes.substr(0, bytes.size() - 6));
+    FSharedHolder<GAction> action(new GAction(PApplication::fileCategory, PApplication::importMidiCommand));
+    action->submit();
+    EXPECT_EQ(user.alerts, std::vector<std::string> { "The MIDI file \"cut.mid\" is damaged towards its end: what "
+                                                      "comes before the damage was imported, the rest is lost." });
+    ASSERT_EQ(application->getProjectList()->getRootCount(), 1);
+    auto* made = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(made, nullptr);
+    std::vector<std::string> midiTracks;
+    const MDataNode* tracks = made->getRoot()->getNode();
+    for (int i = 0; i < tracks->getEventCount(); ++i)
+        if (tracks->getEventAt(i)->isKindOf("MMidiTrackEvent"))
+            midiTracks.emplace_back(tracks->getEventAt(i)->getName()->getChars());
+    EXPECT_EQ(midiTracks, (std::vector<std::string> { "Bass", "Keys" })) << "the cut track keeps its first note";
+}
+
 // File > Import > MIDI File... without a project: a file cut in its header is refused aloud,
 // an import the user aborts says nothing; neither makes a project.
 TEST_F(ProjectFilesTest, ImportMidiFileMakesNoProjectOfARefusedOrAbortedFile) {
@@ -648,7 +680,8 @@ TEST_F(ProjectFilesTest, ImportMidiFileMakesNoProjectOfARefusedOrAbortedFile) {
     user.openFile = folder.file("cut.mid");
     testsupport::writeFile(user.openFile, std::string("MThd\0\0\0\6\0\1\0", 11));
     action->submit();
-    EXPECT_EQ(user.alerts, std::vector<std::string> { "Invalid MIDI file \"cut.mid\" !" });
+    EXPECT_EQ(user.alerts,
+              std::vector<std::string> { "Invalid MIDI file \"cut.mid\" !\nIts header is damaged or cut short." });
     EXPECT_EQ(application->getProjectList()->getRootCount(), 0);
 
     const std::string csv = folder.file("song.csv");

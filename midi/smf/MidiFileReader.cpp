@@ -58,19 +58,31 @@ MidiFileReader::MidiFileReader(FStream* stream) : stream(stream) {
 }
 
 bool MidiFileReader::read() {
-    if (!stream || !readHeader() || !beginFile()) return false;
+    refusal = MidiFileRefusal::none;
+    damagedChunks = 0;
+    missingChunks = 0;
+    if (!stream) return false;
+    if (!readHeader()) {
+        if (refusal == MidiFileRefusal::none) refusal = MidiFileRefusal::notMidiFile;
+        return false;
+    }
+    if (!beginFile()) {
+        if (refusal == MidiFileRefusal::none) refusal = MidiFileRefusal::declined;
+        return false;
+    }
     int tracksRead = 0;
     std::uint32_t type = 0;
     std::uint32_t length = 0;
     while (!stopped && tracksRead < header.trackCount && readChunkHeader(type, length)) {
         if (type == trackChunkType) {
-            readTrack(length, tracksRead);
+            if (!readTrack(length, tracksRead) && !stopped) ++damagedChunks;
             ++tracksRead;
         } else if (stream->seek(length, FStream::fromCurrent) < 0) {
             break;
         }
     }
     if (stopped) return false;
+    missingChunks = std::max(header.trackCount - tracksRead, 0);
     endFile();
     return true;
 }
@@ -85,9 +97,12 @@ bool MidiFileReader::readHeader() {
     if (stream->seek(0, FStream::fromStart) != 0) return false;
     std::uint32_t type = 0;
     std::uint32_t length = 0;
-    if (!readChunkHeader(type, length) || type != headerChunkType || length < headerLength) return false;
+    if (!stream->readUInt32(type) || type != headerChunkType) return false;
+    // From here on the file says it is a MIDI file: what fails is its header.
+    refusal = MidiFileRefusal::damagedHeader;
     std::uint16_t division = 0;
-    if (!stream->readInt16(header.format) || !stream->readInt16(header.trackCount) || !stream->readUInt16(division))
+    if (!stream->readUInt32(length) || length < headerLength || !stream->readInt16(header.format) ||
+        !stream->readInt16(header.trackCount) || !stream->readUInt16(division))
         return false;
     if (division & smpteDivisionBit) {
         header.smpteFlag = 1;
@@ -104,6 +119,7 @@ bool MidiFileReader::readHeader() {
         if (size >= 0 && stream->tell() + rest > size) return false;
         if (stream->seek(rest, FStream::fromCurrent) < 0) return false;
     }
+    refusal = MidiFileRefusal::none;
     return true;
 }
 
@@ -140,7 +156,12 @@ bool MidiFileReader::readTrack(std::uint32_t length, int index) {
     openChunk = &chunk;
     const bool parsed = readEvents(chunk);
     openChunk = nullptr;
-    if (!parsed || !complete || stopped) return false;
+    if (stopped) return false;
+    if (!parsed || !complete) {
+        if (trackOpen) damagedTrack(track);
+        trackOpen = false;
+        return false;
+    }
     if (trackOpen) endTrack(track, -1);
     trackOpen = false;
     return true;

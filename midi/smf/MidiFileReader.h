@@ -8,9 +8,11 @@
 // checked against the bytes its chunk still holds before anything is
 // allocated for it, and a variable-length number longer than 4 bytes damages
 // its chunk. A header chunk too short for its three numbers, or longer than
-// the file, refuses the file as a chunk before it does.
+// the file, refuses the file as a chunk before it does. What was refused, and
+// how many track chunks were damaged or missing, stays readable after the read.
 
 #include "midi/smf/MidiFileHeader.h"
+#include "midi/smf/MidiFileRefusal.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,12 +36,20 @@ public:
     const MidiFileHeader& getHeader() const { return header; }
     // The offset in the file of the next byte the reader takes: how far it got.
     std::int64_t getPosition() const;
+    // Why the last read answered false: none when it read the file or was stopped.
+    MidiFileRefusal getRefusal() const { return refusal; }
+    // Track chunks that the last read found damaged or cut short by the file's end.
+    int getDamagedChunks() const { return damagedChunks; }
+    // Track chunks the header announced that the file does not hold.
+    int getMissingChunks() const { return missingChunks; }
 
 protected:
     FStream* getStream() const { return stream; }
     // Asked from a hook: the read ends at once with false, and no further hook
     // is called (neither endTrack nor endFile).
     void stop() { stopped = true; }
+    // Asked from beginFile before it answers false: the reason the file is refused.
+    void refuse(MidiFileRefusal reason) { refusal = reason; }
 
     // After the header; false ends the read.
     virtual bool beginFile() { return true; }
@@ -49,6 +59,9 @@ protected:
     virtual void setTrackName(TrackHandle track, const char* text) = 0;
     // The time of the end-of-track event, or -1 when the chunk ended without one.
     virtual void endTrack(TrackHandle track, std::int64_t time) = 0;
+    // A chunk ended damaged (or cut by the file's end) after the events reported
+    // for the track object: they are all there is of it, and no endTrack follows.
+    virtual void damagedTrack(TrackHandle) { }
     // Data 2 is 0 for the one-data-byte statuses (0xC0, 0xD0).
     virtual void channelEvent(TrackHandle track, std::int64_t time, std::uint8_t status, std::uint8_t data1,
                               std::uint8_t data2) = 0;
@@ -87,4 +100,7 @@ private:
     std::int64_t time { 0 };
     bool nameSeen { false };
     bool stopped { false };
+    MidiFileRefusal refusal { MidiFileRefusal::none };
+    int damagedChunks { 0 };
+    int missingChunks { 0 };
 };

@@ -1,7 +1,9 @@
 // The MIDI file import on files made byte by byte: note-ons that no note-off
 // closes end with the track or are dropped, note-offs close the newest open
-// note of their key and channel, and an import the user aborts at any report
-// of its progress leaves the project as it was.
+// note of their key and channel, an import the user aborts at any report
+// of its progress leaves the project as it was, SMPTE divisions place events
+// by their seconds, a refused file tells why, and a damaged chunk keeps what
+// came before the damage.
 
 #include "collect/FMemoryStream.h"
 #include "collect/FSharedHolder.h"
@@ -62,6 +64,8 @@ protected:
         filter->setProgress(progress);
         const bool read = filter->read(root.get());
         aborted = filter->wasAborted();
+        refusal = filter->getRefusal();
+        damaged = filter->wasDamaged();
         return read;
     }
     int trackCount() const { return root->getNode()->getEventCount(); }
@@ -89,7 +93,145 @@ protected:
 
     FSharedHolder<MRoot> root { new MRoot("Song") };
     bool aborted { false };
+    MidiFileRefusal refusal { MidiFileRefusal::none };
+    bool damaged { false };
 };
+
+// The file with another division word in its header.
+Bytes withDivision(Bytes file, std::uint16_t division) {
+    file[12] = static_cast<std::uint8_t>(division >> 8);
+    file[13] = static_cast<std::uint8_t>(division);
+    return file;
+}
+
+// The project is at 120 BPM, 960 ticks a second; a file tick of an SMPTE
+// division lasts 1 / (frames per second * ticks per frame) seconds. The
+// file's tempo of 60 BPM does not move its events and leaves the map alone.
+TEST_F(MidiFileImport, AnSmpteDivisionPlacesEventsByTheirSecondsOnTheProjectsTempo) {
+    const struct {
+        const char* name;
+        std::uint16_t division;
+        // Where a note starts and how long it lasts, in file ticks.
+        std::uint16_t start;
+        std::uint16_t length;
+        double ticksPerSecond;
+    } cases[] {
+        { "25 frames of 40 ticks", 0xE728, 500, 250, 1000.0 },
+        { "24 frames of 100 ticks", 0xE864, 1200, 600, 2400.0 },
+        { "30 frames of 80 ticks", 0xE250, 1200, 600, 2400.0 },
+        { "29.97 frames of 100 ticks", 0xE364, 1500, 750, 100.0 * 30000.0 / 1001.0 },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        root.reset(new MRoot("Song"));
+        const Bytes track { 0x00,
+                            0xFF,
+                            0x51,
+                            0x03,
+                            0x0F,
+                            0x42,
+                            0x40,  // 60 BPM
+                            static_cast<std::uint8_t>(0x80 | (row.start >> 7)),
+                            static_cast<std::uint8_t>(row.start & 0x7F),
+                            0x90,
+                            60,
+                            100,
+                            static_cast<std::uint8_t>(0x80 | (row.length >> 7)),
+                            static_cast<std::uint8_t>(row.length & 0x7F),
+                            0x80,
+                            60,
+                            0,
+                            0x00,
+                            0xFF,
+                            0x2F,
+                            0x00 };
+        ASSERT_TRUE(import(withDivision(midiFileOf({ trackChunk(track) }), row.division)));
+        ASSERT_EQ(trackCount(), 1);
+        const MDataNode* parts = trackAt(0)->getNode();
+        ASSERT_EQ(parts->getEventCount(), 1);
+        const MEvent* part = parts->getEventAt(0);
+        ASSERT_EQ(part->getNode()->getEventCount(), 1);
+        const MEvent* note = part->getNode()->getEventAt(0);
+        constexpr double projectTicksPerSecond { 960.0 };
+        EXPECT_NEAR(part->getStart() + note->getStart(), row.start / row.ticksPerSecond * projectTicksPerSecond, 1e-6);
+        EXPECT_NEAR(note->getLength(), row.length / row.ticksPerSecond * projectTicksPerSecond, 1e-6);
+        EXPECT_EQ(root->getTempoTrack()->getEntryCount(), 1);
+        EXPECT_NEAR(root->getTempoTrack()->getTempoAt(0.0), 120.0, 1e-3);
+    }
+}
+
+TEST_F(MidiFileImport, ARefusedFileSaysWhy) {
+    const Bytes song = midiFileOf({ trackChunk({ 0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00 }) });
+    const struct {
+        const char* name;
+        Bytes file;
+        MidiFileRefusal refusal;
+    } cases[] {
+        { "no header chunk", Bytes(song.begin() + 14, song.end()), MidiFileRefusal::notMidiFile },
+        { "a header cut in its division", Bytes(song.begin(), song.begin() + 13), MidiFileRefusal::damagedHeader },
+        { "0 ticks per quarter note", withDivision(song, 0x0000), MidiFileRefusal::zeroDivision },
+        { "25 frames of 0 ticks", withDivision(song, 0xE700), MidiFileRefusal::zeroDivision },
+        { "32 frames per second", withDivision(song, 0xE028), MidiFileRefusal::unknownFrameRate },
+        { "23 frames per second", withDivision(song, 0xE928), MidiFileRefusal::unknownFrameRate },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(import(row.file));
+        EXPECT_EQ(refusal, row.refusal);
+        EXPECT_FALSE(damaged);
+        EXPECT_EQ(trackCount(), 0);
+    }
+    EXPECT_TRUE(import(song));
+    EXPECT_EQ(refusal, MidiFileRefusal::none);
+}
+
+// A master track, then a track whose chunk the file cuts short: its notes read
+// before the cut stay (a note the cut leaves open is dropped, as at a chunk's end
+// without its end-of-track event), and the import says the file was damaged.
+TEST_F(MidiFileImport, AChunkCutShortKeepsWhatWasReadOfIt) {
+    const Bytes master { 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00 };
+    const Bytes notes { 0x00, 0x90, 60,   100, 0x83, 0x60, 0x80, 60, 0,  // 0 + 480
+                        0x00, 0x90, 62,   100, 0x83, 0x60, 0x80, 62, 0,  // 480 + 480
+                        0x00, 0x90, 64,   100, 0x83, 0x60, 0x80, 64, 0,  // 960 + 480
+                        0x00, 0xFF, 0x2F, 0x00 };
+    const auto cut = [](Bytes file, std::size_t dropped) {
+        file.resize(file.size() - dropped);
+        return file;
+    };
+    const Bytes whole = midiFileOf({ trackChunk(master), trackChunk(notes) });
+    Bytes fiveBytesDelta = notes;
+    fiveBytesDelta.insert(fiveBytesDelta.begin() + 18, { 0x81, 0x81, 0x81, 0x81, 0x81 });
+    const struct {
+        const char* name;
+        Bytes file;
+        std::vector<std::string> notes;
+    } cases[] {
+        { "cut after the third note-on", cut(whole, 8), { "60/0@0+480", "62/0@480+480" } },
+        { "cut in the second note-off", cut(whole, 15), { "60/0@0+480" } },
+        { "a delta of five bytes in the chunk",
+          midiFileOf({ trackChunk(master), trackChunk(fiveBytesDelta) }),
+          { "60/0@0+480", "62/0@480+480" } },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        root.reset(new MRoot("Song"));
+        ASSERT_TRUE(import(row.file));
+        EXPECT_TRUE(damaged);
+        ASSERT_EQ(trackCount(), 1);
+        EXPECT_EQ(notesOf(trackAt(0)), row.notes);
+    }
+    // The file ends where a third chunk was announced: the two chunks are whole.
+    Bytes announced = whole;
+    announced[11] = 3;
+    root.reset(new MRoot("Song"));
+    ASSERT_TRUE(import(announced));
+    EXPECT_TRUE(damaged);
+    ASSERT_EQ(trackCount(), 1);
+    EXPECT_EQ(notesOf(trackAt(0)).size(), 3u);
+    root.reset(new MRoot("Song"));
+    ASSERT_TRUE(import(whole));
+    EXPECT_FALSE(damaged);
+}
 
 TEST_F(MidiFileImport, NoteOnsThatNoNoteOffClosesEndWithTheTrackOrAreDropped) {
     constexpr int runningNotes { 300 };

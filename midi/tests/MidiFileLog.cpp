@@ -78,6 +78,10 @@ void LoggingFileReader::endTrack(TrackHandle track, std::int64_t time) {
     add("end " + trackName(track) + " " + std::to_string(time));
 }
 
+void LoggingFileReader::damagedTrack(TrackHandle track) {
+    add("damaged " + trackName(track));
+}
+
 void LoggingFileReader::channelEvent(TrackHandle track, std::int64_t time, std::uint8_t status, std::uint8_t data1,
                                      std::uint8_t data2) {
     const std::uint8_t bytes[] { status, data1, data2 };
@@ -105,6 +109,19 @@ std::string readLog(const Bytes& bytes) {
     LoggingFileReader reader(stream.get());
     if (!reader.read()) return "refused";
     return reader.log;
+}
+
+ReadOutcome readOutcome(const Bytes& bytes) {
+    FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+    stream->writeBytes(bytes.data(), static_cast<int>(bytes.size()));
+    stream->rewind();
+    LoggingFileReader reader(stream.get());
+    ReadOutcome outcome;
+    outcome.read = reader.read();
+    outcome.refusal = reader.getRefusal();
+    outcome.damagedChunks = reader.getDamagedChunks();
+    outcome.missingChunks = reader.getMissingChunks();
+    return outcome;
 }
 
 Bytes csvmidi(const std::string& csv) {

@@ -30,14 +30,20 @@ TEST(MidiFileReader, DamagedChunksLoseOnlyThemselves) {
         { "a delta of five bytes", trackChunk({ 0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 0x3C, 0x40 }), "" },
         { "a meta length beyond the chunk", trackChunk({ 0x00, 0xFF, 0x01, 0x8F, 0xFF, 0xFF, 0x7F, 'a' }), "" },
         { "a sysex length beyond the chunk", trackChunk({ 0x00, 0x90, 0x3C, 0x40, 0x00, 0xF0, 0x7F, 0x01 }),
-          "begin 0; event #1 0 90 3C 40; " },
+          "begin 0; event #1 0 90 3C 40; damaged #1; " },
         { "a note cut by the chunk's end", trackChunk({ 0x00, 0x90, 0x3C }), "" },
         { "a meta length of five bytes", trackChunk({ 0x00, 0xFF, 0x03, 0x80, 0x80, 0x80, 0x80, 0x00 }), "" },
     };
     for (const auto& row : cases) {
         const std::string log(row.log);
-        EXPECT_EQ(readLog(midiFileOf({ row.first, healthy })), log + healthyLog(log.empty() ? 1 : 2)) << row.name;
+        const Bytes file = midiFileOf({ row.first, healthy });
+        EXPECT_EQ(readLog(file), log + healthyLog(log.empty() ? 1 : 2)) << row.name;
+        const ReadOutcome outcome = readOutcome(file);
+        EXPECT_TRUE(outcome.read) << row.name;
+        EXPECT_EQ(outcome.damagedChunks, 1) << row.name;
+        EXPECT_EQ(outcome.missingChunks, 0) << row.name;
     }
+    EXPECT_EQ(readOutcome(midiFileOf({ healthy, healthy })).damagedChunks, 0);
 }
 
 TEST(MidiFileReader, ShortOrOddMetasAreIgnored) {
@@ -78,38 +84,48 @@ TEST(MidiFileReader, ABrokenHeaderRefusesTheWholeFile) {
     Bytes lowerCase = good;
     lowerCase[3] = 'D';
     const Bytes riff { 'R', 'I', 'F', 'F', 0, 0, 0, 4, 'R', 'M', 'I', 'D' };
+    constexpr MidiFileRefusal notMidi { MidiFileRefusal::notMidiFile };
+    constexpr MidiFileRefusal damaged { MidiFileRefusal::damagedHeader };
     const struct {
         const char* name;
         Bytes bytes;
         const char* log;
+        MidiFileRefusal refusal;
     } cases[] {
-        { "an empty file", {}, "refused" },
-        { "cut in the chunk type", upTo(3), "refused" },
-        { "cut in the chunk length", upTo(6), "refused" },
-        { "cut after the format", upTo(10), "refused" },
-        { "cut in the division", upTo(13), "refused" },
-        { "a header of 4 bytes", joined(headerChunk(4, { 0, 1, 0, 1 }), healthy), "refused" },
-        { "a header longer than the file", headerChunk(32, { 0, 1, 0, 1, 0x01, 0xE0 }), "refused" },
-        { "a lower-case chunk type", joined(lowerCase, healthy), "refused" },
-        { "a track chunk before the header", joined(healthy, good), "refused" },
-        { "a RIFF chunk before the header", joined(riff, joined(good, healthy)), "refused" },
+        { "an empty file", {}, "refused", notMidi },
+        { "cut in the chunk type", upTo(3), "refused", notMidi },
+        { "cut in the chunk length", upTo(6), "refused", damaged },
+        { "cut after the format", upTo(10), "refused", damaged },
+        { "cut in the division", upTo(13), "refused", damaged },
+        { "a header of 4 bytes", joined(headerChunk(4, { 0, 1, 0, 1 }), healthy), "refused", damaged },
+        { "a header longer than the file", headerChunk(32, { 0, 1, 0, 1, 0x01, 0xE0 }), "refused", damaged },
+        { "a lower-case chunk type", joined(lowerCase, healthy), "refused", notMidi },
+        { "a track chunk before the header", joined(healthy, good), "refused", notMidi },
+        { "a RIFF chunk before the header", joined(riff, joined(good, healthy)), "refused", notMidi },
         // Against them: a header of 8 bytes has its 2 extra bytes skipped.
         { "a header of 8 bytes", joined(headerChunk(8, { 0, 1, 0, 1, 0x01, 0xE0, 0xAA, 0xBB }), healthy),
-          "begin 0; event #1 0 C1 07 00; end #1 0" },
+          "begin 0; event #1 0 C1 07 00; end #1 0", MidiFileRefusal::none },
     };
-    for (const auto& row : cases) EXPECT_EQ(readLog(row.bytes), row.log) << row.name;
+    for (const auto& row : cases) {
+        EXPECT_EQ(readLog(row.bytes), row.log) << row.name;
+        EXPECT_EQ(readOutcome(row.bytes).refusal, row.refusal) << row.name;
+    }
 }
 
 TEST(MidiFileReader, ALengthBeyondTheFileAllocatesNothingAndEndsWithoutEndTrack) {
     // The chunk claims 4 GiB; its bytes are parsed as far as the file goes.
     const Bytes bytes = midiFileOf({ trackChunk({ 0x00, 0x90, 0x3C, 0x40 }, 0xFFFFFFFF) });
-    EXPECT_EQ(readLog(bytes), "begin 0; event #1 0 90 3C 40");
+    EXPECT_EQ(readLog(bytes), "begin 0; event #1 0 90 3C 40; damaged #1");
+    EXPECT_EQ(readOutcome(bytes).damagedChunks, 1);
 }
 
 TEST(MidiFileReader, FewerChunksThanAnnouncedEndTheFile) {
     Bytes bytes = midiFileOf({ healthy });
     bytes[11] = 5;
     EXPECT_EQ(readLog(bytes), "begin 0; event #1 0 C1 07 00; end #1 0");
+    const ReadOutcome outcome = readOutcome(bytes);
+    EXPECT_EQ(outcome.damagedChunks, 0);
+    EXPECT_EQ(outcome.missingChunks, 4);
 }
 
 TEST(MidiFileReader, ANoteOnWithoutEndOfTrackIsClosedAtTheChunkEnd) {

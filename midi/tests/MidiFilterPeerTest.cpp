@@ -331,12 +331,51 @@ TEST_F(MidiFilterPeer, TheFileTakesOverTheTempoMapUnlessAMergeMeetsOne) {
     EXPECT_EQ(root->getHistory()->getUndoCount(), 1);
 }
 
-TEST_F(MidiFilterPeer, RefusesSmpteAndZeroDivisions) {
-    EXPECT_FALSE(import(csvHeader(1, 1, 59176) + "1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n1, 0, End_track\n"
-                                                 "0, 0, End_of_file\n"));
-    EXPECT_FALSE(import(csvHeader(1, 1, 0) + "1, 0, Start_track\n1, 0, Note_on_c, 0, 60, 90\n1, 0, End_track\n"
-                                             "0, 0, End_of_file\n"));
+// 25 frames of 40 ticks (0xE728) count milliseconds: a note from 500 to 750 lies at
+// 480 + 240 ticks of the project's 120 BPM. No division, or 32 frames a second, is refused.
+TEST_F(MidiFilterPeer, ReadsSmpteDivisionsBySecondsAndRefusesZeroDivisionsAndUnknownRates) {
+    const std::string notes = "1, 0, Start_track\n1, 500, Note_on_c, 0, 60, 90\n1, 750, Note_off_c, 0, 60, 0\n"
+                              "1, 750, End_track\n0, 0, End_of_file\n";
+    ASSERT_TRUE(import(csvHeader(1, 1, 0xE728) + notes));
+    ASSERT_EQ(tracks()->getEventCount(), 1);
+    EXPECT_EQ(partsOf(trackAt(0)), "0-1920: 60@480+240");
+    root.reset(new MRoot("Song"));
+    EXPECT_FALSE(import(csvHeader(1, 1, 0) + notes));
+    EXPECT_FALSE(import(csvHeader(1, 1, 0xE028) + notes));
     EXPECT_EQ(tracks()->getEventCount(), 0);
+}
+
+// A controller on the bar line where a part's last note ends, then a gap that
+// splits the part there (7104 ticks at 96 per quarter, as in a real file of the
+// openttd-openmsx set): the first part reaches over the controller, and the round
+// trip gives midicsv every event on its tick, the controller's too.
+TEST_F(MidiFilterPeer, AControllerOnTheBarLineBeforeALongGapSurvivesTheRoundTrip) {
+    // 96 ticks per quarter: a bar of 4/4 is 384 ticks; 21120 is the start of bar 56.
+    std::string csv = csvHeader(1, 2, 96) + "1, 0, Start_track\n1, 0, Tempo, 500000\n1, 0, End_track\n" +
+                      "2, 0, Start_track\n2, 0, Title_t, \"Strings\"\n2, 0, Control_c, 7, 7, 100\n";
+    for (int bar = 0; bar < 55; ++bar) {
+        const std::string on = std::to_string(bar * 384);
+        const std::string off = std::to_string(bar * 384 + 384);
+        csv += "2, " + on + ", Note_on_c, 7, 60, 80\n2, " + off + ", Note_off_c, 7, 60, 0\n";
+    }
+    csv += "2, 21120, Control_c, 7, 7, 96\n"  // on the bar line the last note ends on
+           "2, 28224, Note_on_c, 7, 64, 80\n2, 28608, Note_off_c, 7, 64, 0\n"  // 7104 ticks later
+           "2, 28608, Control_c, 7, 7, 90\n2, 28608, End_track\n0, 0, End_of_file\n";
+    const Bytes original = csvmidi(csv);
+    ASSERT_FALSE(original.empty()) << csv;
+    ASSERT_TRUE(importBytes(original));
+    ASSERT_EQ(tracks()->getEventCount(), 1);
+    const MDataNode* parts = trackAt(0)->getNode();
+    ASSERT_EQ(parts->getEventCount(), 2) << partsOf(trackAt(0));
+    // 21120 file ticks are 105600 of the project's; the first part ends a bar past them.
+    EXPECT_EQ(parts->getEventAt(0)->getStart() + parts->getEventAt(0)->getLength(), 105600.0 + 1920.0);
+    const Bytes exported = exportBytes();
+    ASSERT_FALSE(exported.empty());
+    const auto before = timeline(midicsv(original));
+    const auto after = timeline(midicsv(exported));
+    ASSERT_TRUE(after.count("Strings")) << midicsv(exported);
+    EXPECT_EQ(after.at("Strings"), before.at("Strings"));
+    EXPECT_EQ(after.at("Strings").size(), 2u * 56 + 3) << "every note's on and off and the three controllers";
 }
 
 // A folder track's MIDI tracks are exported in their place (a muted folder's

@@ -270,3 +270,83 @@ TEST_F(MidiJackPlayPeer, NotesPlayedIntoAnArmedTrackAreRecordedWithinAPeriodOfTh
             << "note " << index;
     }
 }
+
+// A key held into an armed track whose JACK interface echoes the input itself
+// (direct thru): the recorder hears the held note end when the transport punches
+// out, and again when it stops while recording, not only when the key comes up.
+TEST_F(MidiJackPlayPeer, AHeldNoteIsReleasedAtPunchOutAndAtStopUnderDirectThru) {
+    JackMidiPeer keyboard("tvxheldkeys");
+    ASSERT_TRUE(keyboard.ready());
+    device->deactivate();
+    device = nullptr;
+    std::shared_ptr<JackMidiClient> client = JackMidiClient::open("tvx-held");
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<std::string> sources = client->listSources();
+            return std::find(sources.begin(), sources.end(), keyboard.outputPort()) != sources.end();
+        },
+        30s, 20ms));
+    auto* ports = new PJackMidiDevice(client);
+    studio->addDevice(ports, PJackMidiDevice::studioFlags);
+    ports->release();
+    ASSERT_TRUE(ports->activate());
+    PPort* source = nullptr;
+    for (int index = 0; index < ports->getNumOutputs(); ++index)
+        if (keyboard.outputPort() == ports->getOutput(index)->getNameText().getChars())
+            source = ports->getOutput(index);
+    PPort* sink = nullptr;
+    for (int index = 0; index < ports->getNumInputs(); ++index)
+        if (recorder->inputPort() == ports->getInput(index)->getNameText().getChars()) sink = ports->getInput(index);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(sink, nullptr);
+    track->getOutputPort()->disconnectAll();
+    ASSERT_TRUE(track->getOutputPort()->connect(sink));
+    ASSERT_TRUE(source->connect(track->getInputPort()));
+    track->activate();
+    track->getRecordEnableValue()->userSetValue(1);
+    ASSERT_TRUE(track->isArmed());
+    EXPECT_TRUE(track->isDirectThru()) << "the interface echoes the keys itself";
+    recorder->received();
+
+    // Whether the recorder heard the key go up, waiting a little for it.
+    const auto heardRelease = [&](std::uint8_t key) {
+        bool released = false;
+        waitUntil(
+            [&] {
+                for (const JackMidiPeer::Message& message : recorder->received())
+                    released = released || (message.bytes.size() == 3 && message.bytes[1] == key &&
+                                            ((message.bytes[0] & 0xF0) == 0x80 ||
+                                             ((message.bytes[0] & 0xF0) == 0x90 && message.bytes[2] == 0)));
+                return released;
+            },
+            2s, 10ms);
+        return released;
+    };
+    for (const bool byStop : { false, true }) {
+        SCOPED_TRACE(byStop ? "stop while recording" : "punch out");
+        const auto key = static_cast<std::uint8_t>(byStop ? 62 : 60);
+        transport->start();
+        ASSERT_TRUE(waitUntil([&] { return transport->getRunState() == TGTransport::running; }, 30s, 5ms));
+        transport->punchIn(transport->getClockPositionSeconds());
+        ASSERT_TRUE(track->isRecording());
+        ASSERT_TRUE(keyboard.send({ 0x90, key, 100 }));
+        std::this_thread::sleep_for(300ms);
+        recorder->received();
+        if (byStop) {
+            transport->stop();
+        } else {
+            transport->punchOut(transport->getClockPositionSeconds());
+        }
+        // The transport stops on its own thread.
+        EXPECT_TRUE(waitUntil([&] { return !track->isRecording(); }, 10s, 5ms));
+        EXPECT_TRUE(heardRelease(key)) << "a note-off while the key is still down";
+        ASSERT_TRUE(keyboard.send({ 0x80, key, 0 }));
+        std::this_thread::sleep_for(100ms);
+        if (!byStop) transport->stop();
+        ASSERT_TRUE(waitUntil([&] { return transport->getRunState() != TGTransport::running; }, 30s, 5ms));
+    }
+    track->getRecordEnableValue()->userSetValue(0);
+    source->disconnect(track->getInputPort());
+    ports->deactivate();
+}

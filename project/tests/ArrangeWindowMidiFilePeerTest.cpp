@@ -127,24 +127,71 @@ TEST_F(ArrangeWindowMidiFilePeerTest, ImportAsksForANewProjectThenTakesTheFileAs
     EXPECT_EQ(command("File", "Import MIDI File", false), -1) << "no file chosen";
 }
 
-// A file cut in its header, or with a chunk before it, is refused aloud and imports nothing.
-TEST_F(ArrangeWindowMidiFilePeerTest, ImportTellsAFileWithABrokenHeaderIsNoMidiFile) {
+// A file cut in its header, with a chunk before it, of no time division or of an SMPTE
+// frame rate that does not exist, is refused aloud with its reason and imports nothing.
+TEST_F(ArrangeWindowMidiFilePeerTest, ImportTellsWhyAFileIsRefused) {
     ASSERT_NE(openProject(), nullptr);
     picker.answer = 2;  // "No": into this project
     const std::string header("MThd\0\0\0\6\0\1\0\1\1\xE0", 14);
-    const std::pair<const char*, std::string> files[] { { "cut.mid", header.substr(0, 10) },
-                                                        { "riff.mid", std::string("RIFF\0\0\0\4RMID", 12) + header } };
-    for (const auto& [name, bytes] : files) {
-        SCOPED_TRACE(name);
-        picker.toOpen = folder.file(name);
-        testsupport::writeFile(picker.toOpen, bytes);
+    const std::string track("MTrk\0\0\0\4\0\xFF\x2F\0", 12);
+    const auto divided = [&](const char* division) { return header.substr(0, 12) + std::string(division, 2) + track; };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } files[] {
+        { "cut.mid", header.substr(0, 10), "Its header is damaged or cut short." },
+        { "riff.mid", std::string("RIFF\0\0\0\4RMID", 12) + header,
+          "It does not begin with the header of a MIDI file." },
+        { "zero.mid", divided("\0\0"), "Its time division of 0 ticks gives no time to its events." },
+        { "rate.mid", divided("\xE0\x28"),
+          "Its SMPTE time division has a frame rate other than 24, 25, 29.97 and 30 frames per second." },
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        picker.toOpen = folder.file(file.name);
+        testsupport::writeFile(picker.toOpen, file.bytes);
         const int steps = undoCount();
         EXPECT_EQ(command("File", "Import MIDI File", false), -1);
         ASSERT_FALSE(picker.questions.empty());
-        EXPECT_EQ(picker.questions.back(), "Invalid MIDI file \"" + std::string(name) + "\" !");
+        EXPECT_EQ(picker.questions.back(), "Invalid MIDI file \"" + std::string(file.name) + "\" !\n" + file.reason);
         EXPECT_EQ(countMidiTracks(), 0);
         EXPECT_EQ(undoCount(), steps);
     }
+}
+
+// A file whose second track chunk the file cuts short imports what was read of it, in one
+// step, and says the file is damaged towards its end; an SMPTE file imports without a word.
+TEST_F(ArrangeWindowMidiFilePeerTest, ImportKeepsWhatWasReadOfACutFileAndSaysSo) {
+    ASSERT_NE(openProject(), nullptr);
+    picker.answer = 2;  // "No": into this project
+    const std::string csv = folder.file("song.csv");
+    const std::string whole = folder.file("whole.mid");
+    std::ofstream(csv) << "0, 0, Header, 1, 2, 480\n1, 0, Start_track\n1, 0, Tempo, 500000\n1, 0, End_track\n"
+                          "2, 0, Start_track\n2, 0, Note_on_c, 0, 40, 90\n2, 480, Note_off_c, 0, 40, 0\n"
+                          "2, 480, Note_on_c, 0, 42, 90\n2, 960, Note_off_c, 0, 42, 0\n2, 960, End_track\n"
+                          "0, 0, End_of_file\n";
+    runCommand("timeout 20 csvmidi " + csv + " " + whole);
+    const std::string bytes = testsupport::contentsOf(whole);
+    ASSERT_GT(bytes.size(), 40u) << "csvmidi made the file";
+    picker.toOpen = folder.file("cut.mid");
+    // Cut in the second note-off: the first note stays.
+    testsupport::writeFile(picker.toOpen, bytes.substr(0, bytes.size() - 6));
+    const int steps = undoCount();
+    EXPECT_EQ(command("File", "Import MIDI File", false), 1);
+    ASSERT_FALSE(picker.questions.empty());
+    EXPECT_EQ(picker.questions.back(), "The MIDI file \"cut.mid\" is damaged towards its end: what comes before the "
+                                       "damage was imported, the rest is lost.");
+    EXPECT_EQ(countMidiTracks(), 1);
+    EXPECT_EQ(undoCount(), steps + 1);
+
+    picker.questions.clear();
+    picker.toOpen = folder.file("smpte.mid");
+    testsupport::writeFile(picker.toOpen, bytes.substr(0, 12) + std::string("\xE7\x28", 2) + bytes.substr(14));
+    EXPECT_EQ(command("File", "Import MIDI File", false), 1);
+    EXPECT_EQ(countMidiTracks(), 2);
+    EXPECT_TRUE(picker.questions.empty() || picker.questions.back() == "Do you want to create a new project?")
+        << picker.questions.back();
 }
 
 // The import shows its progress with Abort, named after the file; aborted, it leaves the project's
