@@ -270,6 +270,31 @@ class AFxManager : public CmObject {
     void sampleRateChanged();
     void setKnobMode(int mode);
 
+    // Faults and refusals (AFxManagerFaults.cpp). What the manager last refused to do and
+    // why, in words for the user (a plug-in its probe failed, one that stays off); empty
+    // when nothing was refused since the last call.
+    std::string takeRefusal();
+    void refuse(const std::string& text) { refusal = text; }
+    // The effects the engine stopped after a fault while they ran: each instance is marked
+    // (it stays off and is never called again), its slot's switch goes off, and the user is
+    // told where it ran. The idle tick asks.
+    void takeFaultedEffects();
+    // The plug-in of the key ended the last run: in this run its instances are made but
+    // never switched on.
+    static void holdOffThisRun(const std::string& key);
+    static bool isHeldOffThisRun(const std::string& key);
+    static constexpr const char* probeFailedText = "The plug-in \"%s\" is not loaded: it failed when tried in a "
+                                                   "separate process.";
+    static constexpr const char* probeMissingText = "The plug-in \"%s\" is not loaded: the plug-in probe %s cannot "
+                                                    "be started.";
+    static constexpr const char* faultedOffText = "The plug-in \"%s\" stays off: it crashed while it ran. It runs "
+                                                  "again once the program has been started again.";
+    static constexpr const char* heldOffText = "The plug-in \"%s\" stays off in this run: it ended the program "
+                                               "when it last ran. It runs again at the next start.";
+    static constexpr const char* faultText = "The plug-in \"%s\" crashed while it ran in %s and has been switched "
+                                             "off.\nSave your work and start the program again soon: the plug-in "
+                                             "may have damaged what the program holds in memory.";
+
     // The slot published while a send or instrument slot is filled (-1 none).
     int getPublishedSlot() const { return publishedSlot; }
     int getBlockSize() const { return blockSize; }
@@ -288,7 +313,13 @@ private:
     ANEffect* adoptRecord(ZspEffect* record, const std::string& name, std::int32_t effectId);
     void preloadShells();
     bool preloadShellContent(AFxPluginRecord& shell, int index);
-    bool passesProbe(const std::string& path);
+    bool passesProbe(const std::string& path, const std::string& name);
+    // The refusal of a plug-in whose probe gave the verdict; false when it may be loaded.
+    bool refusedByProbe(AFxProbe::Verdict verdict, const std::string& name);
+    // A new instance: named for crash reports, held off when its plug-in ended the last run.
+    void welcome(ANEffect* instance);
+    void tellFault(ANEffect* instance);
+    std::string placeOf(const ANEffect& instance) const;
     AFxPluginRecord* findFoundRecord(int pluginIndex);
     void dropInstance(ANEffect* instance);
     void discard(ANEffect* instance);
@@ -351,6 +382,7 @@ private:
     // Translated plug-ins by URI.
     std::map<std::string, AFxProbe::Verdict> probedTranslated;
     std::string translatorFolder;
+    std::string refusal;
     std::int32_t nextRecordId { 0 };
     std::int32_t nextPluginIndex { 0 };
     int foundCount { 0 };

@@ -251,6 +251,10 @@ std::string AMixerHostLink::getPluginName(int pluginIndex) const {
     return name;
 }
 
+std::string AMixerHostLink::takeRefusal() {
+    return manager() != nullptr ? manager()->takeRefusal() : std::string();
+}
+
 int AMixerHostLink::setInsertEffect(int channel, int slot, int pluginIndex) {
     return manager() != nullptr ? manager()->setInsertEffect(channel, slot, pluginIndex) : 0;
 }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class FMemoryStream;
 class PDevice;
@@ -281,6 +283,14 @@ class ZSPMixerDevice : public PMixerDevice {
     void restoreSavedMasterActive(const std::array<bool, effectSlots>& saved);
     // Tells the user of a failure; the stored record reports through it too.
     void alert(const char* text) const;
+    // Tells the user why a plug-in did not go into a slot of the kind (a result of 0 or
+    // below): in the host's own words when it gave some, naming the plug-in.
+    void tellInstallFailure(int kind, int result) const;
+    // Tells the user why the host refused to switch a plug-in on, in its words, at the next
+    // idle tick: a refusal met while a project opens is said once the open is done.
+    void tellRefusal();
+    // Tells the user of a failure at the next idle tick, once however often it came.
+    void alertLater(const std::string& text);
     // Once per plug-in and channel name: a plug-in without two inputs in a stereo channel.
     void warnOfMonoInsert(int channel, int slot);
     static constexpr const char* monoWarningKey { "Mono2StereoWarningDisplay" };
@@ -369,6 +379,9 @@ private:
     void onValueChanged(UValue* value);
     // The user hears of failures here.
     virtual void showAlert(const char* text);
+    void tellPendingAlerts();
+    // The on switch of a send or master slot shows the state the host gives it.
+    void showSlotSwitch(int kind, int slot, bool on);
     void masterSoloChanged(int slot, bool on);
     void masterActiveChanged(int slot, bool on);
     void masterBypassChanged(bool on);
@@ -430,6 +443,8 @@ private:
     std::int64_t nextHoldResetTick { 0 };
     bool loadMeasurementOn { false };
     bool resetPending { false };
+    // Failures to tell at the next idle tick.
+    std::vector<std::string> pendingAlerts;
     bool dontAskReset { false };
     bool idleRegistered { false };
     bool loadingState { false };

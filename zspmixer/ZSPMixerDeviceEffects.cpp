@@ -18,8 +18,10 @@
 #include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,19 +48,47 @@ void ZSPMixerDevice::showAlert(const char* text) {
     UAlert::show(text);
 }
 
+void ZSPMixerDevice::tellInstallFailure(int kind, int result) const {
+    const std::string reason = ZSPHostLink::current().takeRefusal();
+    if (result <= 0 && !reason.empty())
+        alert(reason.c_str());
+    else if (const char* failure = installFailure(kind, result))
+        alert(failure);
+}
+
+void ZSPMixerDevice::tellRefusal() {
+    const std::string reason = ZSPHostLink::current().takeRefusal();
+    if (!reason.empty()) alertLater(reason);
+}
+
+void ZSPMixerDevice::alertLater(const std::string& text) {
+    if (std::find(pendingAlerts.begin(), pendingAlerts.end(), text) == pendingAlerts.end())
+        pendingAlerts.push_back(text);
+}
+
+// Taken first: an alert's modal loop runs the idle tick again.
+void ZSPMixerDevice::tellPendingAlerts() {
+    const std::vector<std::string> texts = std::exchange(pendingAlerts, {});
+    for (const std::string& text : texts) alert(text.c_str());
+}
+
 int ZSPMixerDevice::installEffect(int kind, int channel, int slot, int pluginIndex) {
     ZSPHostLink& host = ZSPHostLink::current();
+    // A reason left from before is not this install's.
+    host.takeRefusal();
     const int result = host.hasEffectHost() ? host.installEffect(kind, channel, slot, pluginIndex) : 0;
-    if (const char* failure = installFailure(kind, result)) showAlert(failure);
+    if (result <= 0) tellInstallFailure(kind, result);
     if (kind == ZSPHostLink::sendEffectKind && slot >= 0 && slot < effectSlots) {
         sendEffectOutputBus[slot]->changed(UValue::valueChanged);
         announceSendBusses(slot);
     } else if (kind == ZSPHostLink::insertEffectKind) {
         if (ZSPChannel* strip = channelNumbered(channel)) {
             if (result > 0 && pluginIndex != -1) warnOfMonoInsert(channel, slot);
+            // A plug-in that did not go in leaves the slot showing none.
             if (UValue* chosen = strip->getParameter(ZSPChannel::insertEffectFirstId + slot)) {
-                if (pluginIndex + 1 > chosen->getMax()) chosen->setMax(pluginIndex + 1);
-                chosen->setValue(pluginIndex + 1);
+                const int shown = result > 0 ? pluginIndex + 1 : 0;
+                if (shown > chosen->getMax()) chosen->setMax(shown);
+                chosen->setValue(shown);
             }
             if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
         }
@@ -156,21 +186,34 @@ void ZSPMixerDevice::warnOfMonoInsert(int channel, int slot) {
 bool ZSPMixerDevice::setEffectActive(int kind, int channel, int slot, bool on) {
     ZSPHostLink& host = ZSPHostLink::current();
     if (!host.hasEffectHost()) return false;
+    host.takeRefusal();
+    bool nowOn = on;
     if (kind == ZSPHostLink::insertEffectKind) {
         if (host.getInsertEffect(channel, slot) == -1) return false;
         setModified();
         host.setInsertActive(channel, slot, on);
+        nowOn = host.isInsertActive(channel, slot);
         if (ZSPChannel* strip = channelNumbered(channel)) {
             if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
-            if (UValue* slotOn = strip->getParameter(ZSPChannel::insertActiveFirstId + slot)) slotOn->setValue(on);
+            if (UValue* slotOn = strip->getParameter(ZSPChannel::insertActiveFirstId + slot)) slotOn->setValue(nowOn);
         }
     } else {
         if (!host.hasSlotEffect(kind, slot)) return false;
         setModified();
         host.switchSlotEffect(kind, slot, on);
+        nowOn = host.isSlotEffectOn(kind, slot);
+        if (nowOn != on) showSlotSwitch(kind, slot, nowOn);
     }
+    // A plug-in the host keeps off (one that crashed, or ended the last run) says why.
+    if (on && !nowOn) tellRefusal();
     refreshEffectButtons();
     return true;
+}
+
+void ZSPMixerDevice::showSlotSwitch(int kind, int slot, bool on) {
+    if (slot < 0 || slot >= effectSlots) return;
+    if (kind == masterKind) masterEffectActive[slot]->setValue(on);
+    if (kind == ZSPHostLink::sendEffectKind) sendEffectActive[slot]->setValue(on);
 }
 
 void ZSPMixerDevice::refreshEffectButtons() {
