@@ -92,6 +92,11 @@ std::uintptr_t stackOf(const void*) {
 }
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// How far below the fault a handler on the same stack may have reached.
+constexpr std::uintptr_t handlerReach = 64 * 1024;
+#endif
+
 bool isRecoverableFault(int signal, const siginfo_t* info) {
     // A code of 0 or less is a signal sent (kill, raise), not a fault of an instruction.
     return (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE) && info != nullptr && info->si_code > 0;
@@ -106,9 +111,11 @@ __attribute__((noinline)) void settleAfterFault(std::uintptr_t faultStack) {
     for (const int signal : { SIGSEGV, SIGBUS, SIGFPE }) sigaddset(&faults, signal);
     pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
 #if defined(__SANITIZE_ADDRESS__)
+    // The plug-in's frames lie between the fault and here; a handler that ran on this stack
+    // lies below the fault. Marking unused stack as usable is always right.
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (faultStack != 0 && faultStack < here)
-        __asan_unpoison_memory_region(reinterpret_cast<void*>(faultStack), here - faultStack);
+    const std::uintptr_t from = (faultStack != 0 && faultStack < here ? faultStack : here) - handlerReach;
+    __asan_unpoison_memory_region(reinterpret_cast<void*>(from), here - from);
     stack_t alternate {};
     if (sigaltstack(nullptr, &alternate) == 0 && (alternate.ss_flags & SS_DISABLE) == 0)
         __asan_unpoison_memory_region(alternate.ss_sp, alternate.ss_size);
