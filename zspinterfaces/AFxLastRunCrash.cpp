@@ -18,6 +18,8 @@ bool AFxLastRunCrash::askAtStart() {
     FCrashLog::takeUnseenReport();
     // The splash would stand in front of the question.
     if (UApplication* application = UApplication::get()) application->closeSplash();
-    if (UAlert::show(text, switchOffButton, keepOnButton) == 1) AFxManager::holdOffThisRun(key.getChars());
+    AFxManager* manager = AFxManager::global();
+    if (UAlert::show(text, switchOffButton, keepOnButton) == 1 && manager != nullptr)
+        manager->holdOffThisRun(key.getChars());
     return true;
 }

@@ -186,7 +186,6 @@ void AFxManager::closeFx(ANEffect* instance) {
 }
 
 void AFxManager::idle() {
-    takeFaultedEffects();
     // By index: a plug-in's idle may ask for idle time for another instance meanwhile.
     for (std::size_t i = 0; i < idleList.size(); ++i) {
         ANEffect* instance = idleList[i];

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -275,14 +276,13 @@ class AFxManager : public CmObject {
     // when nothing was refused since the last call.
     std::string takeRefusal();
     void refuse(const std::string& text) { refusal = text; }
-    // The effects the engine stopped after a fault while they ran: each instance is marked
-    // (it stays off and is never called again), its slot's switch goes off, and the user is
-    // told where it ran. The idle tick asks.
-    void takeFaultedEffects();
+    // An instance the engine stopped after a fault while it ran, marked (it stays off and is
+    // never called again), each once; null when there is none.
+    ANEffect* takeFaultedEffect();
     // The plug-in of the key ended the last run: in this run its instances are made but
     // never switched on.
-    static void holdOffThisRun(const std::string& key);
-    static bool isHeldOffThisRun(const std::string& key);
+    void holdOffThisRun(const std::string& key);
+    bool isHeldOffThisRun(const std::string& key) const { return heldOffKeys.count(key) != 0; }
     static constexpr const char* probeFailedText = "The plug-in \"%s\" is not loaded: it failed when tried in a "
                                                    "separate process.";
     static constexpr const char* probeMissingText = "The plug-in \"%s\" is not loaded: the plug-in probe %s cannot "
@@ -291,9 +291,6 @@ class AFxManager : public CmObject {
                                                   "again once the program has been started again.";
     static constexpr const char* heldOffText = "The plug-in \"%s\" stays off in this run: it ended the program "
                                                "when it last ran. It runs again at the next start.";
-    static constexpr const char* faultText = "The plug-in \"%s\" crashed while it ran in %s and has been switched "
-                                             "off.\nSave your work and start the program again soon: the plug-in "
-                                             "may have damaged what the program holds in memory.";
 
     // The slot published while a send or instrument slot is filled (-1 none).
     int getPublishedSlot() const { return publishedSlot; }
@@ -318,8 +315,6 @@ private:
     bool refusedByProbe(AFxProbe::Verdict verdict, const std::string& name);
     // A new instance: named for crash reports, held off when its plug-in ended the last run.
     void welcome(ANEffect* instance);
-    void tellFault(ANEffect* instance);
-    std::string placeOf(const ANEffect& instance) const;
     AFxPluginRecord* findFoundRecord(int pluginIndex);
     void dropInstance(ANEffect* instance);
     void discard(ANEffect* instance);
@@ -383,6 +378,7 @@ private:
     std::map<std::string, AFxProbe::Verdict> probedTranslated;
     std::string translatorFolder;
     std::string refusal;
+    std::set<std::string> heldOffKeys;
     std::int32_t nextRecordId { 0 };
     std::int32_t nextPluginIndex { 0 };
     int foundCount { 0 };

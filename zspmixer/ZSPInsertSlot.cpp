@@ -37,34 +37,30 @@ int ZSPInsertSlot::getPluginIndex() const {
     return effect->getValue() - 1;
 }
 
-int ZSPInsertSlot::place() {
+int ZSPInsertSlot::place(ZSPMixerDevice* mixer) {
     ZSPHostLink& host = ZSPHostLink::current();
     const int wanted = getPluginIndex();
     host.takeRefusal();
     const int placed = host.setInsertEffect(channelNumber, slotNumber, wanted);
-    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
     if (placed <= 0 && wanted != noPlugin && host.hasEffectHost()) {
-        // Nothing runs in the slot: it shows none, and the user hears why.
         effect->setValue(0);
         active->setValue(0);
         if (mixer != nullptr) mixer->tellInstallFailure(ZSPHostLink::insertEffectKind, placed);
     } else if (placed > 0 && wanted != noPlugin) {
         if (mixer != nullptr) mixer->warnOfMonoInsert(channelNumber, slotNumber);
-        sendActive(active->getValue() != 0);
+        sendActive(active->getValue() != 0, mixer);
     }
     return placed;
 }
 
-// A plug-in the host keeps off (one that crashed, or ended the last run) leaves the switch
-// off and says why.
-void ZSPInsertSlot::sendActive(bool on) const {
+void ZSPInsertSlot::sendActive(bool on, ZSPMixerDevice* mixer) const {
     ZSPHostLink& host = ZSPHostLink::current();
     if (host.getInsertEffect(channelNumber, slotNumber) == noPlugin) return;
     host.takeRefusal();
     host.setInsertActive(channelNumber, slotNumber, on);
     if (!on || host.isInsertActive(channelNumber, slotNumber)) return;
     active->setValue(0);
-    if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->tellRefusal();
+    if (mixer != nullptr) mixer->tellRefusal();
 }
 
 void ZSPInsertSlot::save() {

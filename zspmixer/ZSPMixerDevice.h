@@ -291,6 +291,12 @@ class ZSPMixerDevice : public PMixerDevice {
     void tellRefusal();
     // Tells the user of a failure at the next idle tick, once however often it came.
     void alertLater(const std::string& text);
+    // Each plug-in the engine stopped after a fault: its slot's switch goes off and the user
+    // hears where it crashed. The idle tick asks.
+    void tellFaultedPlugins();
+    static constexpr const char* faultText = "The plug-in \"%s\" crashed while it ran in %s and has been switched "
+                                             "off.\nSave your work and start the program again soon: the plug-in "
+                                             "may have damaged what the program holds in memory.";
     // Once per plug-in and channel name: a plug-in without two inputs in a stereo channel.
     void warnOfMonoInsert(int channel, int slot);
     static constexpr const char* monoWarningKey { "Mono2StereoWarningDisplay" };
@@ -382,6 +388,8 @@ private:
     void tellPendingAlerts();
     // The on switch of a send or master slot shows the state the host gives it.
     void showSlotSwitch(int kind, int slot, bool on);
+    // A slot in words: "Insert 2 of channel 1 "Vocals"", "send effect 3".
+    std::string describeSlot(int kind, int channel, int slot) const;
     void masterSoloChanged(int slot, bool on);
     void masterActiveChanged(int slot, bool on);
     void masterBypassChanged(bool on);

@@ -32,6 +32,11 @@ constexpr const char* monoRequiredText { "Sorry, a mono effect is required here.
 constexpr const char* notInstalledText { "The effect could not be installed." };
 constexpr const char* outOfMemoryText { "Not enough memory." };
 constexpr const char* monoOnStereoText { "You will use the mono plug-in \"%s\" with the stereo channel \"%s\" !" };
+constexpr const char* insertPlaceText { "Insert %d of channel %d \"%s\"" };
+constexpr const char* groupInsertPlaceText { "Insert %d of group channel %d" };
+constexpr const char* sendPlaceText { "send effect %d" };
+constexpr const char* masterPlaceText { "master effect %d" };
+constexpr const char* instrumentPlaceText { "instrument %d" };
 
 const char* installFailure(int kind, int result) {
     if (result > 0) return nullptr;
@@ -64,6 +69,40 @@ void ZSPMixerDevice::tellRefusal() {
 void ZSPMixerDevice::alertLater(const std::string& text) {
     if (std::find(pendingAlerts.begin(), pendingAlerts.end(), text) == pendingAlerts.end())
         pendingAlerts.push_back(text);
+}
+
+// Switched off first: the alert's modal loop runs the idle tick, and the next one, again.
+void ZSPMixerDevice::tellFaultedPlugins() {
+    ZSPHostLink& host = ZSPHostLink::current();
+    ZSPHostLink::FaultedPlugin faulted;
+    while (host.takeFaultedPlugin(faulted)) {
+        setEffectActive(faulted.kind, faulted.channel, faulted.slot, false);
+        char text[1024];
+        std::snprintf(text, sizeof text, faultText, faulted.name.c_str(),
+                      describeSlot(faulted.kind, faulted.channel, faulted.slot).c_str());
+        alert(text);
+    }
+}
+
+std::string ZSPMixerDevice::describeSlot(int kind, int channel, int slot) const {
+    char text[512];
+    const int number = slot + 1;
+    switch (kind) {
+    case ZSPHostLink::insertEffectKind:
+        if (channel >= ZSPChannel::firstSubmixer) {
+            std::snprintf(text, sizeof text, groupInsertPlaceText, number, channel - ZSPChannel::firstSubmixer + 1);
+        } else {
+            const ZSPChannel* strip = channelNumbered(channel);
+            const char* name = strip != nullptr ? strip->getNameText().getChars() : nullptr;
+            std::snprintf(text, sizeof text, insertPlaceText, number, channel + 1, name != nullptr ? name : "");
+        }
+        break;
+    case ZSPHostLink::sendEffectKind: std::snprintf(text, sizeof text, sendPlaceText, number); break;
+    case masterKind: std::snprintf(text, sizeof text, masterPlaceText, number); break;
+    case ZSPHostLink::instrumentEffectKind: std::snprintf(text, sizeof text, instrumentPlaceText, number); break;
+    default: text[0] = '\0'; break;
+    }
+    return text;
 }
 
 // Taken first: an alert's modal loop runs the idle tick again.

@@ -6,53 +6,22 @@
 
 #include "zspdll/PluginCallGuard.h"
 #include "testsupport/engine/EngineSession.h"
+#include "testsupport/engine/GuardedFaults.h"
 #include "zspdll/VE.h"
 #include "zspdll/ZspEffect.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <dlfcn.h>
 #include <vector>
 
 using testsupport::EngineSession;
+using testsupport::GuardedFaults;
 
 namespace zsp::test {
 
 namespace {
-
-constexpr int faultSignals[] = { SIGSEGV, SIGBUS, SIGFPE };
-
-// The process's fault handler as the program has it: the guard first, then what handled
-// the signal before (the sanitizer's report, or the default end).
-class GuardedFaults {
-public:
-    GuardedFaults() {
-        struct sigaction action { };
-        action.sa_sigaction = &GuardedFaults::handle;
-        action.sa_flags = SA_SIGINFO;
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < signalCount; ++i) sigaction(faultSignals[i], &action, &previous[i]);
-    }
-    ~GuardedFaults() {
-        for (int i = 0; i < signalCount; ++i) sigaction(faultSignals[i], &previous[i], nullptr);
-    }
-    GuardedFaults(const GuardedFaults&) = delete;
-    GuardedFaults& operator=(const GuardedFaults&) = delete;
-
-private:
-    static constexpr int signalCount = sizeof faultSignals / sizeof faultSignals[0];
-
-    static void handle(int signal, siginfo_t* info, void* context) {
-        PluginCallGuard::recoverIfGuarded(signal, info, context);
-        // Not taken back: the fault comes again and meets what handled it before.
-        for (int i = 0; i < signalCount; ++i)
-            if (faultSignals[i] == signal) sigaction(signal, &previous[i], nullptr);
-    }
-
-    static inline struct sigaction previous[signalCount] { };
-};
 
 // The fixture library's process calls.
 class FaultingLibrary {
