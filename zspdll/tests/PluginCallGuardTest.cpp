@@ -79,6 +79,13 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void ownFaultingP
     *reinterpret_cast<volatile float*>(nullAddress) = 1.0f;
 }
 
+// With the address sanitizer, its own report of the fault still comes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* ownFaultReport = "AddressSanitizer: SEGV";
+#else
+constexpr const char* ownFaultReport = "";
+#endif
+
 const ZspEffect* seenRunning { nullptr };
 
 void noteRunning() {
@@ -120,7 +127,7 @@ TEST(PluginCallGuard, AFaultInTheProgramsOwnCodeIsNotTakenBack) {
             Buffers buffers;
             buffers.run(effect);
         },
-        "");
+        ownFaultReport);
 }
 
 TEST(PluginCallGuard, ThePluginRunningIsKnownOnlyInsideItsCall) {
