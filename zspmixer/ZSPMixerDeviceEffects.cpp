@@ -241,7 +241,7 @@ bool ZSPMixerDevice::setEffectActive(int kind, int channel, int slot, bool on) {
         setModified();
         host.switchSlotEffect(kind, slot, on);
         nowOn = host.isSlotEffectOn(kind, slot);
-        if (nowOn != on) showSlotSwitch(kind, slot, nowOn);
+        showSlotSwitch(kind, slot, nowOn);
     }
     // A plug-in the host keeps off (one that crashed, or ended the last run) says why.
     if (on && !nowOn) tellRefusal();

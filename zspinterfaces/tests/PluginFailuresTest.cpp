@@ -133,6 +133,23 @@ TEST_F(PluginFailures, AnInsertThatFaultsWhileItRunsIsSwitchedOffWhereItRanAndTh
     EXPECT_FLOAT_EQ(session.render(1).back(), 0.5f);
 }
 
+// A master effect is switched off where it ran as well: the master section's switch goes off.
+TEST_F(PluginFailures, AMasterEffectThatFaultsIsSwitchedOffInTheMasterSection) {
+    const testsupport::GuardedFaults faults;
+    ASSERT_EQ(mixer->installEffect(ZSPHostLink::masterEffectKind, 0, 2, manager->index(faultingName)), 1);
+    UValue& on = *mixer->getParameter(ZSPMixerDevice::masterEffectActiveFirstTag + 2);
+    on.userSetValue(1);
+    ASSERT_TRUE((*manager)->getMasterEffect(2)->isActive());
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    session.render(2);
+    mixer->idleTick();
+    EXPECT_TRUE((*manager)->getMasterEffect(2)->hasFaulted());
+    EXPECT_EQ(on.getValue(), 0) << "the master section's switch shows it off";
+    ASSERT_EQ(mixer->alerts.size(), 1u);
+    EXPECT_NE(mixer->alerts[0].find("crashed while it ran in master effect 3 "), std::string::npos) << mixer->alerts[0];
+    EXPECT_GT(session.render(1).back(), 0.0f) << "the master plays on without it";
+}
+
 TEST_F(PluginFailures, APluginHeldOffForThisRunIsMadeButNeverSwitchedOn) {
     choose(3, faultingName);
     std::string key;
