@@ -8,12 +8,12 @@ namespace {
 
 constexpr int faultSignals[] = { SIGSEGV, SIGBUS, SIGFPE };
 constexpr int signalCount = sizeof faultSignals / sizeof faultSignals[0];
-struct sigaction previous[signalCount] {};
+struct sigaction previous[signalCount] { };
 
 }  // namespace
 
 GuardedFaults::GuardedFaults() {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = &GuardedFaults::handle;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
