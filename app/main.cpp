@@ -13,6 +13,7 @@
 #include "platform/win/WindowSystem.h"
 #include "storage/FCrashLog.h"
 #include "zspinterfaces/AFxAlertSink.h"
+#include "zspinterfaces/AFxCrashLabels.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     }
     FCrashLog::setApplication(TarvexApplication::programName, TARVEX_VERSION);
     FCrashLog::install();
+    // Names the plug-in a faulting thread ran, and lets the engine take back a fault inside one.
+    AFxCrashLabels::install();
     QuitSignals quitSignals;
     // Before anything changes the current folder.
     UApplication::setCommandLine(document);

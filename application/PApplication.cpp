@@ -43,6 +43,7 @@
 #include "timeedit/PTrackColors.h"
 #include "transport/TGTransport.h"
 #include "transport/TransportDevice.h"
+#include "zspinterfaces/AFxLastRunCrash.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -216,6 +217,9 @@ void PApplication::didStart() {
 }
 
 bool PApplication::startUp() {
+    // Before the stored setup or a project places any plug-in: one that ended the last run
+    // is named, and held off for this run when the user says so.
+    AFxLastRunCrash::askAtStart();
     UController* controller = getController();
     if (controller) controller->setPendingMessagesSuppressed(true);
     // Before the stored objects come back: the restore reads every preference's stored value.

@@ -76,6 +76,15 @@ struct InstalledState {
 
 InstalledState state;
 std::atomic<int> reporting { 0 };
+std::atomic<FCrashLog::FaultFilter> faultFilter { nullptr };
+std::atomic<FCrashLog::RunningReader> runningReader { nullptr };
+
+// What the faulting thread ran, as the reader gave it while the report was written.
+struct Running {
+    char name[FCrashLog::runningNameCapacity] {};
+    char id[FCrashLog::runningIdCapacity] {};
+    bool known { false };
+};
 alignas(16) char alternateStack[alternateStackSize];
 
 void copyText(char* target, std::size_t capacity, const char* source) {
@@ -404,7 +413,30 @@ int openLog() {
     return file;
 }
 
+// Signal-safe: the reader's answer, terminated whatever it wrote.
+Running readRunning() {
+    Running running;
+    const FCrashLog::RunningReader reader = runningReader.load(std::memory_order_acquire);
+    if (reader == nullptr) return running;
+    running.known = reader(running.name, sizeof running.name, running.id, sizeof running.id);
+    running.name[sizeof running.name - 1] = '\0';
+    running.id[sizeof running.id - 1] = '\0';
+    return running;
+}
+
+// The mark the next start finds: what the thread ran, its name and id a line each.
+void writeUnseenMark(const Running& running) {
+    const int mark = open(state.unseenPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, logMode);
+    if (mark < 0) return;
+    if (running.known) {
+        ReportWriter out(mark);
+        out.text(running.name).text("\n").text(running.id).text("\n");
+    }
+    close(mark);
+}
+
 void writeReport(int signal, const siginfo_t* info, const ucontext_t* context) {
+    const Running running = readRunning();
     const int file = openLog();
     if (file < 0) return;
     {
@@ -419,11 +451,11 @@ void writeReport(int signal, const siginfo_t* info, const ucontext_t* context) {
         writeRegisters(out, context);
         writeCodeBytes(out, registers.instruction);
         if (registers.instruction != 0) writeCallStack(out, registers);
+        if (running.known) out.text("\nRunning: ").text(running.name).text("\n");
     }
     fsync(file);
     close(file);
-    const int mark = open(state.unseenPath, O_WRONLY | O_CREAT | O_CLOEXEC, logMode);
-    if (mark >= 0) close(mark);
+    writeUnseenMark(running);
 }
 
 int indexOfSignal(int signal) {
@@ -435,6 +467,10 @@ int indexOfSignal(int signal) {
 
 void crashHandler(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
+    if (const FCrashLog::FaultFilter filter = faultFilter.load(std::memory_order_acquire)) {
+        filter(signal, info, context);
+        errno = savedErrno;
+    }
     // One report at a time: a second thread faulting meanwhile waits for the
     // first report, which ends the process.
     int idle = 0;
@@ -536,6 +572,32 @@ const char* FCrashLog::getApplicationName() {
 
 bool FCrashLog::takeUnseenReport() {
     return state.installed && unlink(state.unseenPath) == 0;
+}
+
+bool FCrashLog::peekUnseenReport(CmText& runningName, CmText& runningId) {
+    runningName.assign("");
+    runningId.assign("");
+    if (!state.installed) return false;
+    std::FILE* mark = std::fopen(state.unseenPath, "r");
+    if (mark == nullptr) return false;
+    char name[runningNameCapacity + 2] {};
+    char id[runningIdCapacity + 2] {};
+    if (std::fgets(name, sizeof name, mark) != nullptr && std::fgets(id, sizeof id, mark) != nullptr) {
+        name[std::strcspn(name, "\n")] = '\0';
+        id[std::strcspn(id, "\n")] = '\0';
+        runningName.assign(name);
+        runningId.assign(id);
+    }
+    std::fclose(mark);
+    return true;
+}
+
+void FCrashLog::setFaultFilter(FaultFilter filter) {
+    faultFilter.store(filter, std::memory_order_release);
+}
+
+void FCrashLog::setRunningReader(RunningReader reader) {
+    runningReader.store(reader, std::memory_order_release);
 }
 
 bool FCrashLog::recordException(const char* description) {

@@ -13,6 +13,8 @@
 
 #include "collect/CmText.h"
 
+#include <csignal>
+#include <cstddef>
 #include <cstdint>
 
 class FCrashLog {
@@ -49,6 +51,23 @@ public:
     // True once per fault report since the last call.
     static bool takeUnseenReport();
     static constexpr const char* unseenSuffix = ".unseen";
+
+    // Sees every fault first, on the faulting thread, before any report: it may take the
+    // fault back by not returning (a jump to where the thread goes on); when it returns, the
+    // report follows as ever. Null for none.
+    using FaultFilter = void (*)(int signal, siginfo_t* info, void* context);
+    static void setFaultFilter(FaultFilter filter);
+    // What the faulting thread was running, asked in the handler (signal-safe, no locks): a
+    // name for the user and an id by which the program finds it again, each NUL-terminated
+    // within its capacity; false when the thread ran nothing worth naming. The report then
+    // ends with a line "Running: <name>", and the mark of the unseen report holds both.
+    using RunningReader = bool (*)(char* name, std::size_t nameCapacity, char* id, std::size_t idCapacity);
+    static void setRunningReader(RunningReader reader);
+    static constexpr std::size_t runningNameCapacity = 128;
+    static constexpr std::size_t runningIdCapacity = 192;
+    // Whether a fault report is unseen, leaving its mark; with the name and id of what the
+    // faulting thread ran, both empty when the report names nothing.
+    static bool peekUnseenReport(CmText& runningName, CmText& runningId);
 
     // The application's name and version text for the report (each empty until set).
     static void setApplication(const char* name, const char* version);

@@ -4,6 +4,7 @@
 #include "zspdll/Engine.h"
 #include "zspdll/EngineClock.h"
 #include "zspdll/FaderLaw.h"
+#include "zspdll/PluginCallGuard.h"
 #include "zspdll/RealtimeScope.h"
 #include "zspdll/RecordChannel.h"
 #include "zspdll/SampleKernels.h"
@@ -240,9 +241,10 @@ void Mixer::applyNow(const EngineCommand& c) {
         if (c.slot >= 0 && c.slot < sendBusses) effectBusOutput[c.slot] = static_cast<int>(c.value);
         break;
     case Kind::Insert:
-        if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::insertCount) strip->insert[c.slot] = c.effect;
+        if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::insertCount)
+            strip->insert[c.slot] = faulted.admit(c.effect);
         break;
-    case Kind::PostMasterFx: postMasterFx = c.effect; break;
+    case Kind::PostMasterFx: postMasterFx = faulted.admit(c.effect); break;
     case Kind::StartAt:
         startPending = true;
         startNanoseconds = c.nanoseconds;
@@ -312,7 +314,7 @@ void Mixer::applyMaster(const EngineCommand& c) {
     case VE_ParamEffectRecord:
         if (effectSlot) {
             ZspEffect* effect = reinterpret_cast<ZspEffect*>(c.value);
-            (c.argument == 0 ? sendEffect : masterInsert)[slot] = effect;
+            (c.argument == 0 ? sendEffect : masterInsert)[slot] = faulted.admit(effect);
         }
         break;
     default: break;
@@ -579,27 +581,36 @@ void Mixer::runInserts(int index) {
     if (strip.stereo && (index & 1)) return;
     float* left = stripBuffers + static_cast<std::size_t>(index) * frames;
     float* right = strip.stereo && index + 1 < stripLimit ? left + frames : nullptr;
-    for (ZspEffect* effect : strip.insert)
-        if (effect != nullptr) runEffect(effect, left, right);
+    for (ZspEffect*& effect : strip.insert)
+        if (effect != nullptr && !runEffect(effect, left, right)) effect = nullptr;
 }
 
-void Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
+bool Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
     float* in[scratchBuffers - 2] = { left, right != nullptr ? right : left };
     float* out[scratchBuffers - 2];
     for (int i = 0; i < scratchBuffers - 2; ++i) {
         out[i] = scratch + static_cast<std::size_t>(i) * frames;
         if (i >= 2) in[i] = in[1];
     }
+    PluginCallGuard::Process call = nullptr;
     if ((effect->flags & ZspFlagReplacing) && effect->processReplacing != nullptr) {
-        effect->processReplacing(effect, in, out, frames);
+        call = effect->processReplacing;
     } else if (effect->process != nullptr) {
         SampleKernels::clear(scratch, 2 * frames);
-        effect->process(effect, in, out, frames);
+        call = effect->process;
     } else {
-        return;
+        return true;
+    }
+    if (!PluginCallGuard::run(effect, call, in, out, frames)) {
+        // What the plug-in left in the buffers is not to be heard.
+        SampleKernels::clear(left, frames);
+        if (right != nullptr) SampleKernels::clear(right, frames);
+        faulted.add(effect);
+        return false;
     }
     std::memcpy(left, out[0], frames * sizeof(float));
     if (right != nullptr) std::memcpy(right, effect->numOutputs > 1 ? out[1] : out[0], frames * sizeof(float));
+    return true;
 }
 
 // Each group of equalisers runs just before the strips it filtered are mixed, while their
@@ -836,7 +847,7 @@ void Mixer::runSendEffects() {
         float* right = left + frames;
         std::memcpy(left, input, frames * sizeof(float));
         std::memcpy(right, input, frames * sizeof(float));
-        runEffect(effect, left, right);
+        if (!runEffect(effect, left, right)) sendEffect[e] = nullptr;
         if (float* outLeft = bus(effectBusOutput[e] & ~1)) SampleKernels::mixWithGain(outLeft, left, 1.0f, frames);
         if (float* outRight = bus((effectBusOutput[e] & ~1) + 1))
             SampleKernels::mixWithGain(outRight, right, 1.0f, frames);
@@ -849,7 +860,8 @@ void Mixer::runMasterInserts() {
     float* left = masters;
     float* right = outputCount > 1 ? masters + frames : nullptr;
     for (int slot = 0; slot < sendBusses; ++slot)
-        if (masterInsert[slot] != nullptr && masterInsertOn[slot]) runEffect(masterInsert[slot], left, right);
+        if (masterInsert[slot] != nullptr && masterInsertOn[slot] && !runEffect(masterInsert[slot], left, right))
+            masterInsert[slot] = nullptr;
 }
 
 void Mixer::finishOutputs(float* const* outputs) {
@@ -861,8 +873,9 @@ void Mixer::finishOutputs(float* const* outputs) {
     if (outputCount > 0)
         clicks.render(masters, outputCount > 1 ? masters + frames : nullptr, frames, playing, playFrom, position,
                       blockNanoseconds, nanosecondsPerFrame);
-    if (postMasterFx != nullptr && outputCount > 0)
-        runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr);
+    if (postMasterFx != nullptr && outputCount > 0 &&
+        !runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr))
+        postMasterFx = nullptr;
     for (int i = 0; i < outputCount; ++i)
         outputMeter[i].raise(SampleKernels::peak(masters + static_cast<std::size_t>(i) * frames, frames));
     if (outputs == nullptr) return;

@@ -12,6 +12,7 @@
 #include "zspdll/ClickGenerator.h"
 #include "zspdll/EngineCommand.h"
 #include "zspdll/EqLanes.h"
+#include "zspdll/FaultedEffects.h"
 #include "zspdll/ParamSchedule.h"
 #include "zspdll/PeakMeter.h"
 #include "zspdll/RecordSchedule.h"
@@ -70,6 +71,8 @@ public:
     void render(const float* const* inputs, float* const* outputs, int frameCount, double nanoseconds);
     // From inside a process hook: submixers first..last over the whole block.
     void processSubmixers(int first, int last);
+    // The effects stopped because they faulted while they ran.
+    FaultedEffects& faultedEffects() { return faulted; }
 
     float* masterBuffer(int index);
     float* sendBuffer(int index);
@@ -151,7 +154,9 @@ private:
     void recordBlock(int channel, const float* const* inputs);
     void record(int channel, const float* const* inputs, int from, int to);
     void runInserts(int strip);
-    void runEffect(ZspEffect* effect, float* left, float* right);
+    // False when the effect faulted: its output is silence and it is never run again, so
+    // the caller empties the slot it ran from.
+    bool runEffect(ZspEffect* effect, float* left, float* right);
     // The equalisers of the audio strips that have one running or changing, then every
     // audio strip.
     // Answers how many strips it mixed.
@@ -220,6 +225,7 @@ private:
     bool masterInsertOn[sendBusses] {};
     bool masterSection { true };
     ZspEffect* postMasterFx { nullptr };
+    FaultedEffects faulted;
 
     ParamSchedule schedule;
     BlockEvents events;

@@ -677,6 +677,11 @@ void VE_setPostMasterFx(ZspEffect* effect) {
     engine().applyLocked(command);
 }
 
+// Asked at every idle tick: left out of the call log, which it would fill.
+ZspEffect* VE_takeFaultedEffect() {
+    return engine().core().faultedEffects().take();
+}
+
 int VE_processOffline(const VE_OfflineRenderBlock* block) {
     VE_NOTE_CALL(block);
     return block != nullptr ? engine().processOffline(*block) : 0;

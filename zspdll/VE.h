@@ -291,6 +291,9 @@ void VE_setSubMixerChannelAccessed(int submixer);
 int VE_setInsert(int channel, int slot, ZspEffect* effect);
 int VE_setSubMixerInsert(int submixer, int slot, ZspEffect* effect);
 void VE_setPostMasterFx(ZspEffect* effect);
+// An effect the engine stopped because it faulted while it ran (a slot given it again stays
+// empty), each once; null when there is none to tell of. Any thread.
+ZspEffect* VE_takeFaultedEffect();
 int VE_processOffline(const VE_OfflineRenderBlock* block);
 
 // ---------------------------------------------------------------------------------------

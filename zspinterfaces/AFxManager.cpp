@@ -4,6 +4,7 @@
 #include "collect/FMessage.h"
 #include "gui/application/UController.h"
 #include "storage/FRegistry.h"
+#include "zspinterfaces/AFxCrashLabels.h"
 #include "zspinterfaces/AFxGraphClient.h"
 #include "zspinterfaces/AFxInstrumentClient.h"
 #include "zspinterfaces/AFxPluginRecord.h"
@@ -207,6 +208,7 @@ void AFxManager::discard(ANEffect* instance) {
 }
 
 void AFxManager::dropInstance(ANEffect* instance) {
+    AFxCrashLabels::drop(instance->getRecord());
     const std::int32_t effectId = instance->getEffectId();
     const auto listed = std::find(effects.begin(), effects.end(), instance);
     if (listed != effects.end()) effects.erase(listed);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -270,6 +271,27 @@ class AFxManager : public CmObject {
     void sampleRateChanged();
     void setKnobMode(int mode);
 
+    // Faults and refusals (AFxManagerFaults.cpp). What the manager last refused to do and
+    // why, in words for the user (a plug-in its probe failed, one that stays off); empty
+    // when nothing was refused since the last call.
+    std::string takeRefusal();
+    void refuse(const std::string& text) { refusal = text; }
+    // An instance the engine stopped after a fault while it ran, marked (it stays off and is
+    // never called again), each once; null when there is none.
+    ANEffect* takeFaultedEffect();
+    // The plug-in of the key ended the last run: in this run its instances are made but
+    // never switched on.
+    void holdOffThisRun(const std::string& key);
+    bool isHeldOffThisRun(const std::string& key) const { return heldOffKeys.count(key) != 0; }
+    static constexpr const char* probeFailedText = "The plug-in \"%s\" is not loaded: it failed when tried in a "
+                                                   "separate process.";
+    static constexpr const char* probeMissingText = "The plug-in \"%s\" is not loaded: the plug-in probe %s cannot "
+                                                    "be started.";
+    static constexpr const char* faultedOffText = "The plug-in \"%s\" stays off: it crashed while it ran. It runs "
+                                                  "again once the program has been started again.";
+    static constexpr const char* heldOffText = "The plug-in \"%s\" stays off in this run: it ended the program "
+                                               "when it last ran. It runs again at the next start.";
+
     // The slot published while a send or instrument slot is filled (-1 none).
     int getPublishedSlot() const { return publishedSlot; }
     int getBlockSize() const { return blockSize; }
@@ -288,7 +310,11 @@ private:
     ANEffect* adoptRecord(ZspEffect* record, const std::string& name, std::int32_t effectId);
     void preloadShells();
     bool preloadShellContent(AFxPluginRecord& shell, int index);
-    bool passesProbe(const std::string& path);
+    bool passesProbe(const std::string& path, const std::string& name);
+    // The refusal of a plug-in whose probe gave the verdict; false when it may be loaded.
+    bool refusedByProbe(AFxProbe::Verdict verdict, const std::string& name);
+    // A new instance: named for crash reports, held off when its plug-in ended the last run.
+    void welcome(ANEffect* instance);
     AFxPluginRecord* findFoundRecord(int pluginIndex);
     void dropInstance(ANEffect* instance);
     void discard(ANEffect* instance);
@@ -351,6 +377,8 @@ private:
     // Translated plug-ins by URI.
     std::map<std::string, AFxProbe::Verdict> probedTranslated;
     std::string translatorFolder;
+    std::string refusal;
+    std::set<std::string> heldOffKeys;
     std::int32_t nextRecordId { 0 };
     std::int32_t nextPluginIndex { 0 };
     int foundCount { 0 };

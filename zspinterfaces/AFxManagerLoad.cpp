@@ -87,7 +87,7 @@ bool AFxManager::preloadShellContent(AFxPluginRecord& shell, int index) {
 }
 
 // A library this manager has not tried yet runs in the probe program first.
-bool AFxManager::passesProbe(const std::string& path) {
+bool AFxManager::passesProbe(const std::string& path, const std::string& name) {
     struct stat info { };
     if (stat(path.c_str(), &info) != 0) return false;
     const LibraryIdentity identity { info.st_dev, info.st_ino, info.st_size,
@@ -102,7 +102,7 @@ bool AFxManager::passesProbe(const std::string& path) {
             AFxWarnings::report("The plug-in " + path + " is not loaded: the plug-in probe " + AFxProbe::program() +
                                 " cannot be started.");
     }
-    return known->second == AFxProbe::Verdict::passed || known->second == AFxProbe::Verdict::refused;
+    return !refusedByProbe(known->second, name);
 }
 
 int AFxManager::loadPlugin(int pluginIndex) {
@@ -113,7 +113,7 @@ int AFxManager::loadPlugin(int pluginIndex) {
     if (shellIndexToHandOut == 0) shellIndexToHandOut = found->uniqueId;
     const std::int32_t effectId = nextRecordId;
     auto library = std::make_unique<AFxPluginRecord>(*found, effectId);
-    if (!passesProbe(library->path) || !(library->library = AFxLibrary::open(library->path))) {
+    if (!passesProbe(library->path, library->name) || !(library->library = AFxLibrary::open(library->path))) {
         shellIndexToHandOut = 0;
         return -1;
     }
@@ -130,6 +130,7 @@ int AFxManager::loadPlugin(int pluginIndex) {
     }
     ++loadedLibraries;
     ++nextRecordId;
+    welcome(instance);
     return effectId;
 }
 

@@ -4,6 +4,7 @@
 
 #include "zspinterfaces/AFxManager.h"
 
+#include "zspdll/PluginCallGuard.h"
 #include "zspinterfaces/AFxLibrary.h"
 #include "zspinterfaces/AFxPluginRecord.h"
 #include "zspinterfaces/AFxWarnings.h"
@@ -44,7 +45,7 @@ bool AFxManager::passesTranslatedProbe(const AFxPluginRecord& found, const std::
             AFxWarnings::report("The plug-in " + found.uri + " is not loaded: the plug-in probe " +
                                 AFxProbe::program() + " cannot be started.");
     }
-    return known->second == AFxProbe::Verdict::passed;
+    return !refusedByProbe(known->second, found.name) && known->second == AFxProbe::Verdict::passed;
 }
 
 int AFxManager::loadTranslated(const AFxPluginRecord& found) {
@@ -54,6 +55,8 @@ int AFxManager::loadTranslated(const AFxPluginRecord& found) {
     auto library = std::make_unique<AFxPluginRecord>(found, effectId);
     if (!passesTranslatedProbe(found, translator) || !(library->library = AFxLibrary::open(translator))) return -1;
     const auto entry = reinterpret_cast<TranslatorEntry>(reinterpret_cast<void (*)()>(library->library->entry()));
+    // The translator is the program's own code: a fault in it is a fault of ours.
+    zsp::PluginCallGuard::addOwnLibrary(reinterpret_cast<const void*>(entry));
     const std::string name = library->name;
     const Lv2ClassId classId = found.classId;
     plugins.push_back(std::move(library));
@@ -73,5 +76,6 @@ int AFxManager::loadTranslated(const AFxPluginRecord& found) {
     }
     ++loadedLibraries;
     ++nextRecordId;
+    welcome(instance);
     return effectId;
 }

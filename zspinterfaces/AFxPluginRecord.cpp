@@ -12,7 +12,9 @@ AFxPluginRecord::AFxPluginRecord(const AFxPluginRecord& other, std::int32_t newR
       name(other.name),
       folder(other.folder),
       path(other.path),
-      uniqueId(other.uniqueId) {
+      uniqueId(other.uniqueId),
+      classId(other.classId),
+      uri(other.uri) {
 }
 
 bool AFxPluginRecord::isShell() const {

@@ -251,6 +251,17 @@ std::string AMixerHostLink::getPluginName(int pluginIndex) const {
     return name;
 }
 
+std::string AMixerHostLink::takeRefusal() {
+    return manager() != nullptr ? manager()->takeRefusal() : std::string();
+}
+
+bool AMixerHostLink::takeFaultedPlugin(FaultedPlugin& faulted) {
+    const ANEffect* effect = manager() != nullptr ? manager()->takeFaultedEffect() : nullptr;
+    if (effect == nullptr) return false;
+    faulted = { effect->getSlotKind(), effect->getEngineChannel(), effect->getSlot(), effect->getName() };
+    return true;
+}
+
 int AMixerHostLink::setInsertEffect(int channel, int slot, int pluginIndex) {
     return manager() != nullptr ? manager()->setInsertEffect(channel, slot, pluginIndex) : 0;
 }

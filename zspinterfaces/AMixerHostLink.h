@@ -55,6 +55,8 @@ public:
     int countSubmixerChannels() const override;
 
     std::string getPluginName(int pluginIndex) const override;
+    std::string takeRefusal() override;
+    bool takeFaultedPlugin(FaultedPlugin& faulted) override;
     int setInsertEffect(int channel, int slot, int pluginIndex) override;
     int getInsertEffect(int channel, int slot) const override;
     void setInsertActive(int channel, int slot, bool on) override;

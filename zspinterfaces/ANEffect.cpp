@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 TARVEX_DEFINE_CLASS(ANEffect, FShared, 0)
 
@@ -56,7 +57,7 @@ void ANEffect::tellViews() {
 }
 
 int ANEffect::setParameter(std::int32_t parameter, float value) {
-    if (record == nullptr || parameter < 0 || parameter >= record->numParams) return -1;
+    if (record == nullptr || parameter < 0 || parameter >= record->numParams || faulted) return -1;
     record->setParameter(record, parameter, value);
     changed = true;
     tellViews();
@@ -124,7 +125,7 @@ void ANEffect::setAutomatedValue(float value) {
     }
     case modeSelectParameter: selectParameter(static_cast<std::int32_t>(value * (record->numParams - 1))); return;
     case modeParameter:
-        if (selectedParameter >= record->numParams) return;
+        if (selectedParameter >= record->numParams || faulted) return;
         record->setParameter(record, selectedParameter, value);
         changed = true;
         if (parameterCode(selectedParameter, code, first, second)) recordChange(code, value, first, second);
@@ -152,10 +153,26 @@ void ANEffect::stepProgram(bool up) {
 
 std::intptr_t ANEffect::dispatch(std::int32_t opcode, std::int32_t index, std::intptr_t value, void* pointer,
                                  float option) {
+    if (faulted) return 0;
     return record->dispatcher(record, opcode, index, value, pointer, option);
 }
 
+// Marked first: switching off then calls nothing of the plug-in.
+void ANEffect::markFaulted() {
+    faulted = true;
+    setActive(false);
+}
+
 int ANEffect::setActive(bool switchOn) {
+    if (switchOn && (faulted || heldOff)) {
+        if (manager != nullptr) {
+            char text[512];
+            std::snprintf(text, sizeof text, faulted ? AFxManager::faultedOffText : AFxManager::heldOffText,
+                          name.c_str());
+            manager->refuse(text);
+        }
+        switchOn = false;
+    }
     try {
         bool graphTook = false;
         AFxGraphClient* graph = manager != nullptr ? manager->getGraph() : nullptr;

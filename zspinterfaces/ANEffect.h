@@ -65,9 +65,19 @@ class ANEffect : public FShared {
     std::intptr_t dispatch(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0,
                            void* pointer = nullptr, float option = 0.0f);
 
-    // Switches on or off and tells the engine; 0 when the plug-in threw.
+    // Switches on or off and tells the engine; 0 when the plug-in threw. An instance that
+    // faulted or is held off stays off.
     int setActive(bool on);
     bool isActive() const { return on; }
+    // The engine stopped it after a fault while it ran: it is off, and nothing of it is
+    // called again but its parameters' getters, so that its slot keeps its settings when
+    // stored. It is never closed (its code may be what faulted).
+    bool hasFaulted() const { return faulted; }
+    void markFaulted();
+    // Its plug-in ended the last run and the user chose to start without it: it is made
+    // and takes its settings, but is never switched on in this run.
+    bool isHeldOff() const { return heldOff; }
+    void holdOff() { heldOff = true; }
     void resume();
     void suspend();
 
@@ -165,6 +175,8 @@ private:
     std::int16_t automationMode { 0 };
     std::int16_t savedOnState { -1 };
     bool on { false };
+    bool faulted { false };
+    bool heldOff { false };
     bool changed { false };
     bool routedToDriverOutput { false };
     bool ownEditor { false };

@@ -80,7 +80,8 @@ bool ZSPChannel::schedulePannerOrInsert(double time, std::int32_t id, float valu
         return setPannerParameter(id - pannerFirstId + pannerOwnPanParameters, clamped, time), true;
     const auto slot = static_cast<std::size_t>(id - insertActiveFirstId);
     if (id < insertActiveFirstId || slot >= insertSlots.size()) return false;
-    if (!switchedOn(*insertBypass)) insertSlots[slot]->sendActive(clamped >= switchThreshold);
+    // Played back, a switch the host keeps off stays off without a word at every step.
+    if (!switchedOn(*insertBypass)) insertSlots[slot]->sendActive(clamped >= switchThreshold, nullptr);
     return true;
 }
 

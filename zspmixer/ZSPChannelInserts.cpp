@@ -15,6 +15,7 @@
 #include "zspmixer/ZSPEffectTypeValue.h"
 #include "zspmixer/ZSPHostLink.h"
 #include "zspmixer/ZSPInsertSlot.h"
+#include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPPanValue.h"
 #include "zspmixer/ZSPPanVolumeValue.h"
 
@@ -186,7 +187,7 @@ void ZSPChannel::applyInsertBypass(bool withHost) {
             active.setValue((insertActiveBits >> n) & 1);
             active.setEnabled(true);
         }
-        if (withHost) slot.sendActive(active.getValue() != 0);
+        if (withHost) slot.sendActive(active.getValue() != 0, dynamic_cast<ZSPMixerDevice*>(getDevice()));
     }
     refreshInsert();
 }
@@ -201,10 +202,11 @@ void ZSPChannel::sendInserts() {
 bool ZSPChannel::sendInsertParameter(std::int32_t id) {
     if (id == insertBypassId) return applyInsertBypass(true), true;
     if (inRange(id, insertEffectFirstId, insertSlotCount)) {
-        insertSlots[id - insertEffectFirstId]->place();
+        insertSlots[id - insertEffectFirstId]->place(dynamic_cast<ZSPMixerDevice*>(getDevice()));
     } else if (inRange(id, insertActiveFirstId, insertSlotCount)) {
         const int n = id - insertActiveFirstId;
-        insertSlots[n]->sendActive(insertSlots[n]->getActive()->getValue() != 0);
+        insertSlots[n]->sendActive(insertSlots[n]->getActive()->getValue() != 0,
+                                   dynamic_cast<ZSPMixerDevice*>(getDevice()));
     } else if (inRange(id, insertEditorFirstId, insertSlotCount)) {
         UValue* editorSwitch = insertSlots[id - insertEditorFirstId]->getEditor();
         ZSPHostLink::current().showInsertEditor(channelNumber, id - insertEditorFirstId, editorSwitch->getValue() != 0,

@@ -75,6 +75,19 @@ public:
 
     // Plug-ins: the name of the found plug-in, empty when there is none.
     virtual std::string getPluginName(int /*pluginIndex*/) const { return {}; }
+    // Why the host last refused to load a plug-in or to switch one on, in words for the
+    // user that name the plug-in; empty when it refused nothing since the last call.
+    virtual std::string takeRefusal() { return {}; }
+    // A plug-in the engine stopped because it faulted while it ran, each once: where it sat
+    // (slot kind, engine channel for inserts, slot) and its name. The host keeps it off and
+    // never calls it again. False when there is none.
+    struct FaultedPlugin {
+        int kind { 0 };
+        int channel { 0 };
+        int slot { 0 };
+        std::string name;
+    };
+    virtual bool takeFaultedPlugin(FaultedPlugin& /*faulted*/) { return false; }
 
     // Channel insert slots (engine channel, slot 0..3). Placing -1 empties the slot;
     // answers 1 placed or emptied, 0 nothing placed, -1 refused.

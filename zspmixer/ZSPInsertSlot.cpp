@@ -37,21 +37,31 @@ int ZSPInsertSlot::getPluginIndex() const {
     return effect->getValue() - 1;
 }
 
-int ZSPInsertSlot::place() {
+int ZSPInsertSlot::place(ZSPMixerDevice* mixer) {
     missingState.clear();
     ZSPHostLink& host = ZSPHostLink::current();
-    const int placed = host.setInsertEffect(channelNumber, slotNumber, getPluginIndex());
-    if (placed > 0 && getPluginIndex() != noPlugin) {
-        if (ZSPMixerDevice* mixer = ZSPMixerDevice::global()) mixer->warnOfMonoInsert(channelNumber, slotNumber);
-        sendActive(active->getValue() != 0);
+    const int wanted = getPluginIndex();
+    host.takeRefusal();
+    const int placed = host.setInsertEffect(channelNumber, slotNumber, wanted);
+    if (placed <= 0 && wanted != noPlugin && host.hasEffectHost()) {
+        effect->setValue(0);
+        active->setValue(0);
+        if (mixer != nullptr) mixer->tellInstallFailure(ZSPHostLink::insertEffectKind, placed);
+    } else if (placed > 0 && wanted != noPlugin) {
+        if (mixer != nullptr) mixer->warnOfMonoInsert(channelNumber, slotNumber);
+        sendActive(active->getValue() != 0, mixer);
     }
     return placed;
 }
 
-void ZSPInsertSlot::sendActive(bool on) const {
+void ZSPInsertSlot::sendActive(bool on, ZSPMixerDevice* mixer) const {
     ZSPHostLink& host = ZSPHostLink::current();
-    if (host.getInsertEffect(channelNumber, slotNumber) != noPlugin)
-        host.setInsertActive(channelNumber, slotNumber, on);
+    if (host.getInsertEffect(channelNumber, slotNumber) == noPlugin) return;
+    host.takeRefusal();
+    host.setInsertActive(channelNumber, slotNumber, on);
+    if (!on || host.isInsertActive(channelNumber, slotNumber)) return;
+    active->setValue(0);
+    if (mixer != nullptr) mixer->tellRefusal();
 }
 
 void ZSPInsertSlot::save() {

@@ -12,6 +12,7 @@
 class CmObject;
 class UValue;
 class ZSPEffectTypeValue;
+class ZSPMixerDevice;
 
 class ZSPInsertSlot {
 public:
@@ -32,10 +33,13 @@ public:
     // The plug-in index chosen, -1 for none.
     int getPluginIndex() const;
 
-    // The chosen plug-in into the host's slot (emptied for none), then its on switch.
-    int place();
-    // The on switch to the host.
-    void sendActive(bool on) const;
+    // The chosen plug-in into the host's slot (emptied for none), then its on switch. A
+    // plug-in the host does not take leaves the slot showing none, and the mixer device (when
+    // given) tells the user why.
+    int place(ZSPMixerDevice* mixer);
+    // The on switch to the host; one the host keeps off (a plug-in that crashed, or ended the
+    // last run) goes off again, and the mixer device (when given) says why.
+    void sendActive(bool on, ZSPMixerDevice* mixer) const;
     // What the host holds now, into the values.
     void save();
     // Places the saved plug-in again when the host lost it; its switch is sent apart.

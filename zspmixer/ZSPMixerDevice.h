@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class FMemoryStream;
 class PDevice;
@@ -281,6 +283,20 @@ class ZSPMixerDevice : public PMixerDevice {
     void restoreSavedMasterActive(const std::array<bool, effectSlots>& saved);
     // Tells the user of a failure; the stored record reports through it too.
     void alert(const char* text) const;
+    // Tells the user why a plug-in did not go into a slot of the kind (a result of 0 or
+    // below): in the host's own words when it gave some, naming the plug-in.
+    void tellInstallFailure(int kind, int result) const;
+    // Tells the user why the host refused to switch a plug-in on, in its words, at the next
+    // idle tick: a refusal met while a project opens is said once the open is done.
+    void tellRefusal();
+    // Tells the user of a failure at the next idle tick, once however often it came.
+    void alertLater(const std::string& text);
+    // Each plug-in the engine stopped after a fault: its slot's switch goes off and the user
+    // hears where it crashed. The idle tick asks.
+    void tellFaultedPlugins();
+    static constexpr const char* faultText = "The plug-in \"%s\" crashed while it ran in %s and has been switched "
+                                             "off.\nSave your work and start the program again soon: the plug-in "
+                                             "may have damaged what the program holds in memory.";
     // Once per plug-in and channel name: a plug-in without two inputs in a stereo channel.
     void warnOfMonoInsert(int channel, int slot);
     static constexpr const char* monoWarningKey { "Mono2StereoWarningDisplay" };
@@ -369,6 +385,11 @@ private:
     void onValueChanged(UValue* value);
     // The user hears of failures here.
     virtual void showAlert(const char* text);
+    void tellPendingAlerts();
+    // The on switch of a send or master slot shows the state the host gives it.
+    void showSlotSwitch(int kind, int slot, bool on);
+    // A slot in words: "Insert 2 of channel 1 "Vocals"", "send effect 3".
+    std::string describeSlot(int kind, int channel, int slot) const;
     void masterSoloChanged(int slot, bool on);
     void masterActiveChanged(int slot, bool on);
     void masterBypassChanged(bool on);
@@ -430,6 +451,8 @@ private:
     std::int64_t nextHoldResetTick { 0 };
     bool loadMeasurementOn { false };
     bool resetPending { false };
+    // Failures to tell at the next idle tick.
+    std::vector<std::string> pendingAlerts;
     bool dontAskReset { false };
     bool idleRegistered { false };
     bool loadingState { false };

@@ -18,8 +18,10 @@
 #include "zspmixer/ZSPFxOutputBusValue.h"
 #include "zspmixer/ZSPHostLink.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,6 +32,11 @@ constexpr const char* monoRequiredText { "Sorry, a mono effect is required here.
 constexpr const char* notInstalledText { "The effect could not be installed." };
 constexpr const char* outOfMemoryText { "Not enough memory." };
 constexpr const char* monoOnStereoText { "You will use the mono plug-in \"%s\" with the stereo channel \"%s\" !" };
+constexpr const char* insertPlaceText { "Insert %d of channel %d \"%s\"" };
+constexpr const char* groupInsertPlaceText { "Insert %d of group channel %d" };
+constexpr const char* sendPlaceText { "send effect %d" };
+constexpr const char* masterPlaceText { "master effect %d" };
+constexpr const char* instrumentPlaceText { "instrument %d" };
 
 const char* installFailure(int kind, int result) {
     if (result > 0) return nullptr;
@@ -46,19 +53,81 @@ void ZSPMixerDevice::showAlert(const char* text) {
     UAlert::show(text);
 }
 
+void ZSPMixerDevice::tellInstallFailure(int kind, int result) const {
+    const std::string reason = ZSPHostLink::current().takeRefusal();
+    if (result <= 0 && !reason.empty())
+        alert(reason.c_str());
+    else if (const char* failure = installFailure(kind, result))
+        alert(failure);
+}
+
+void ZSPMixerDevice::tellRefusal() {
+    const std::string reason = ZSPHostLink::current().takeRefusal();
+    if (!reason.empty()) alertLater(reason);
+}
+
+void ZSPMixerDevice::alertLater(const std::string& text) {
+    if (std::find(pendingAlerts.begin(), pendingAlerts.end(), text) == pendingAlerts.end())
+        pendingAlerts.push_back(text);
+}
+
+// Switched off first: the alert's modal loop runs the idle tick, and the next one, again.
+void ZSPMixerDevice::tellFaultedPlugins() {
+    ZSPHostLink& host = ZSPHostLink::current();
+    ZSPHostLink::FaultedPlugin faulted;
+    while (host.takeFaultedPlugin(faulted)) {
+        setEffectActive(faulted.kind, faulted.channel, faulted.slot, false);
+        char text[1024];
+        std::snprintf(text, sizeof text, faultText, faulted.name.c_str(),
+                      describeSlot(faulted.kind, faulted.channel, faulted.slot).c_str());
+        alert(text);
+    }
+}
+
+std::string ZSPMixerDevice::describeSlot(int kind, int channel, int slot) const {
+    char text[512];
+    const int number = slot + 1;
+    switch (kind) {
+    case ZSPHostLink::insertEffectKind:
+        if (channel >= ZSPChannel::firstSubmixer) {
+            std::snprintf(text, sizeof text, groupInsertPlaceText, number, channel - ZSPChannel::firstSubmixer + 1);
+        } else {
+            const ZSPChannel* strip = channelNumbered(channel);
+            const char* name = strip != nullptr ? strip->getNameText().getChars() : nullptr;
+            std::snprintf(text, sizeof text, insertPlaceText, number, channel + 1, name != nullptr ? name : "");
+        }
+        break;
+    case ZSPHostLink::sendEffectKind: std::snprintf(text, sizeof text, sendPlaceText, number); break;
+    case masterKind: std::snprintf(text, sizeof text, masterPlaceText, number); break;
+    case ZSPHostLink::instrumentEffectKind: std::snprintf(text, sizeof text, instrumentPlaceText, number); break;
+    default: text[0] = '\0'; break;
+    }
+    return text;
+}
+
+// Taken first: an alert's modal loop runs the idle tick again.
+void ZSPMixerDevice::tellPendingAlerts() {
+    const std::vector<std::string> texts = std::exchange(pendingAlerts, {});
+    for (const std::string& text : texts) alert(text.c_str());
+}
+
 int ZSPMixerDevice::installEffect(int kind, int channel, int slot, int pluginIndex) {
     ZSPHostLink& host = ZSPHostLink::current();
+    // A reason left from before is not this install's.
+    host.takeRefusal();
     const int result = host.hasEffectHost() ? host.installEffect(kind, channel, slot, pluginIndex) : 0;
-    if (const char* failure = installFailure(kind, result)) showAlert(failure);
+    if (result <= 0) tellInstallFailure(kind, result);
     if (kind == ZSPHostLink::sendEffectKind && slot >= 0 && slot < effectSlots) {
         sendEffectOutputBus[slot]->changed(UValue::valueChanged);
         announceSendBusses(slot);
     } else if (kind == ZSPHostLink::insertEffectKind) {
         if (ZSPChannel* strip = channelNumbered(channel)) {
             if (result > 0 && pluginIndex != -1) warnOfMonoInsert(channel, slot);
+            // A plug-in that did not go in leaves the slot showing none.
             if (UValue* chosen = strip->getParameter(ZSPChannel::insertEffectFirstId + slot)) {
-                if (pluginIndex + 1 > chosen->getMax()) chosen->setMax(pluginIndex + 1);
-                chosen->setValue(pluginIndex + 1);
+                const int shown = result > 0 ? pluginIndex + 1 : 0;
+                if (shown > chosen->getMax()) chosen->setMax(shown);
+                chosen->setValue(shown);
             }
             if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
         }
@@ -156,21 +225,34 @@ void ZSPMixerDevice::warnOfMonoInsert(int channel, int slot) {
 bool ZSPMixerDevice::setEffectActive(int kind, int channel, int slot, bool on) {
     ZSPHostLink& host = ZSPHostLink::current();
     if (!host.hasEffectHost()) return false;
+    host.takeRefusal();
+    bool nowOn = on;
     if (kind == ZSPHostLink::insertEffectKind) {
         if (host.getInsertEffect(channel, slot) == -1) return false;
         setModified();
         host.setInsertActive(channel, slot, on);
+        nowOn = host.isInsertActive(channel, slot);
         if (ZSPChannel* strip = channelNumbered(channel)) {
             if (UValue* anyOn = strip->getParameter(ZSPChannel::insertId)) anyOn->setValue(host.anyInsertOn(channel));
-            if (UValue* slotOn = strip->getParameter(ZSPChannel::insertActiveFirstId + slot)) slotOn->setValue(on);
+            if (UValue* slotOn = strip->getParameter(ZSPChannel::insertActiveFirstId + slot)) slotOn->setValue(nowOn);
         }
     } else {
         if (!host.hasSlotEffect(kind, slot)) return false;
         setModified();
         host.switchSlotEffect(kind, slot, on);
+        nowOn = host.isSlotEffectOn(kind, slot);
+        showSlotSwitch(kind, slot, nowOn);
     }
+    // A plug-in the host keeps off (one that crashed, or ended the last run) says why.
+    if (on && !nowOn) tellRefusal();
     refreshEffectButtons();
     return true;
+}
+
+void ZSPMixerDevice::showSlotSwitch(int kind, int slot, bool on) {
+    if (slot < 0 || slot >= effectSlots) return;
+    if (kind == masterKind) masterEffectActive[slot]->setValue(on);
+    if (kind == ZSPHostLink::sendEffectKind) sendEffectActive[slot]->setValue(on);
 }
 
 void ZSPMixerDevice::refreshEffectButtons() {

@@ -451,6 +451,8 @@ bool ZSPMixerDevice::sortUnderLock() {
 }
 
 bool ZSPMixerDevice::idleTick() {
+    tellFaultedPlugins();
+    if (!pendingAlerts.empty()) tellPendingAlerts();
     const bool sorted = getNeedsSort() && sortUnderLock();
     if (runPendingReset()) return sorted;
     if (pollMeters() == ZSPMeterReader::read) showMeters();

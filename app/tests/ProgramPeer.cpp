@@ -30,7 +30,7 @@ namespace peer {
 ProgramHomes::ProgramHomes(const testsupport::TemporaryFolder& folder) {
     for (const auto& [variable, name] :
          { std::pair { "XDG_RUNTIME_DIR", "runtime" }, std::pair { "XDG_CONFIG_HOME", "config" },
-           std::pair { "XDG_DATA_HOME", "data" } }) {
+           std::pair { "XDG_DATA_HOME", "data" }, std::pair { "XDG_STATE_HOME", "state" } }) {
         std::filesystem::create_directory(folder.file(name));
         scopes.push_back(std::make_unique<testsupport::EnvironmentScope>(variable, folder.file(name).c_str()));
     }

@@ -23,7 +23,7 @@ class TemporaryFolder;
 
 namespace peer {
 
-// Keeps the program's settings, data and socket in the test's folder while it lives.
+// Keeps the program's settings, data, crash log and socket in the test's folder while it lives.
 class ProgramHomes {
 public:
     explicit ProgramHomes(const testsupport::TemporaryFolder& folder);

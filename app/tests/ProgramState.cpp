@@ -183,13 +183,14 @@ bool ProgramState::askViews(std::uint32_t window, std::vector<ShownView>& views)
     std::string line;
     while (std::getline(lines, line)) {
         const std::vector<std::string> fields = fieldsOf(line);
-        if (fields[0] != "view" || fields.size() != 6) continue;
+        if (fields[0] != "view" || fields.size() < 6) continue;
         ShownView view;
         view.depth = static_cast<int>(numberOf(fields[1]));
         view.className = unescaped(fields[2]);
         view.visible = fields[3] == "v";
         view.rect = rectOf(fields[4]);
         view.title = unescaped(fields[5]);
+        if (fields.size() > 6) view.value = unescaped(fields[6]);
         views.push_back(view);
     }
     return true;

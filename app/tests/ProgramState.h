@@ -44,6 +44,8 @@ struct ShownView {
     bool visible { false };
     ShownRect rect;
     std::string title;
+    // A control's value as its text (what a menu control shows, On or Off for a switch).
+    std::string value;
 };
 
 class ProgramState {

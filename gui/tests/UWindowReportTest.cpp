@@ -3,6 +3,8 @@
 
 #include "testsupport/gui/WindowFixture.h"
 
+#include "gui/controls/USwitch.h"
+#include "gui/values/UValue.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UWindowReport.h"
 
@@ -37,7 +39,7 @@ TEST_F(UWindowReportTest, AnAlertIsListedWithItsClassAndReadWithItsMessageAndBut
         handle = std::to_string(alert->getHandle().id);
         windows = UWindowReport::describeWindows();
         for (const std::vector<std::string>& line : linesOf(UWindowReport::describeViews(alert->getHandle().id)))
-            if (line.size() == 6 && line[0] == "view" && line[3] == "v") shown.push_back(line[5]);
+            if (line.size() >= 6 && line[0] == "view" && line[3] == "v") shown.push_back(line[5]);
     });
     UAlert::show("tone is used!\nDo you want to remove all occurrences?", "Remove", "Cancel");
     ASSERT_FALSE(handle.empty()) << "the alert ran";
@@ -60,6 +62,29 @@ TEST_F(UWindowReportTest, AnAlertIsListedWithItsClassAndReadWithItsMessageAndBut
     EXPECT_TRUE(shows("Remove"));
     EXPECT_TRUE(shows("Cancel"));
     EXPECT_EQ(UWindowReport::describeViews(static_cast<std::uint32_t>(std::stoul(handle))), "") << "gone";
+}
+
+// A switch's report carries its value's text, so that a test reads whether it is on.
+TEST_F(UWindowReportTest, AControlIsListedWithTheTextOfItsValue) {
+    TestWindow* window = openWindow(URect(100, 100, 300, 200));
+    auto* button = new USwitch(URect(10, 10, 60, 40), nullptr, nullptr, 0);
+    window->addSubview(button);
+    pump();
+    const auto valueShown = [&] {
+        for (const std::vector<std::string>& line : linesOf(UWindowReport::describeViews(window->getHandle().id)))
+            if (line.size() >= 3 && line[0] == "view" && line[2] == "USwitch") return line.size() > 6 ? line[6] : "";
+        return std::string("no switch");
+    };
+    struct Case {
+        int value;
+        const char* shown;
+    };
+    for (const Case& c : { Case { 1, "On" }, Case { 0, "Off" } }) {
+        button->getValueObject()->setValue(c.value);
+        EXPECT_EQ(valueShown(), c.shown);
+    }
+    window->removeSubview(button);
+    button->release();
 }
 
 }  // namespace

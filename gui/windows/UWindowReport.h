@@ -7,7 +7,8 @@
 // Lines hold fields separated by tabs, texts written as win::probeText writes them:
 //   "uwindow", the native handle, the class, v when visible, the title
 //   "view", the depth below the window (1: its own subviews), the class, v when visible,
-//   the rectangle on the screen (left,top,right,bottom), the title
+//   the rectangle on the screen (left,top,right,bottom), the title, and for a control the
+//   text its value gives (what a menu control shows, On or Off for a switch)
 
 #include <cstdint>
 #include <string>

@@ -340,6 +340,44 @@ TEST(FCrashLog, CaughtExceptionsAreRecordedAndFaultsAreToldAtTheNextStart) {
     EXPECT_EQ(exitCode("unseen"), 11) << "taken once";
 }
 
+// What the faulting thread ran, as the program's reader names it in the handler, ends the
+// report and stays in the mark for the next start, which reads it without taking the mark.
+TEST(FCrashLog, AFaultNamesWhatItsThreadRanInTheReportAndInTheMark) {
+    TemporaryFolder folder;
+    const std::string logPath = folder.getPath() + "/Velmorant/storage_crash_child.LOG";
+    const auto exitCode = [&](const char* kind) {
+        const int status = runChild(kind, folder.getPath());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(exitCode("peek"), 22) << "no report yet";
+    EXPECT_TRUE(WIFSIGNALED(runChild("divide", folder.getPath())));
+    EXPECT_EQ(exitCode("peek"), 21) << "a fault of a thread that ran nothing named";
+    EXPECT_EQ(exitCode("unseen"), 10);
+    const int status = runChild("running-null", folder.getPath());
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const Report report = lastReport(contentsOf(logPath));
+    EXPECT_EQ(report.exception, "C0000005 ACCESS_VIOLATION");
+    const std::string ending = "\nRunning: Fixture Plug-in\n";
+    ASSERT_GE(report.text.size(), ending.size());
+    EXPECT_EQ(report.text.substr(report.text.size() - ending.size()), ending) << report.text;
+    EXPECT_EQ(exitCode("peek"), 20) << "the mark holds the name and the id, spaces kept";
+    EXPECT_EQ(exitCode("peek"), 20) << "peeking leaves the mark";
+    EXPECT_EQ(exitCode("unseen"), 10);
+    EXPECT_EQ(exitCode("peek"), 22);
+}
+
+// A fault the filter takes back is no crash: no report, no mark, and the process goes on.
+TEST(FCrashLog, AFaultTheFilterTakesBackLeavesNoReport) {
+    TemporaryFolder folder;
+    const std::string logPath = folder.getPath() + "/Velmorant/storage_crash_child.LOG";
+    const int status = runChild("filtered-null", folder.getPath());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 30);
+    EXPECT_FALSE(std::filesystem::exists(logPath));
+    EXPECT_FALSE(std::filesystem::exists(logPath + FCrashLog::unseenSuffix));
+}
+
 // A log that exists with a wider mode, made by hand or by an older version,
 // is made private when a report is written to it.
 TEST(FCrashLog, AReportMakesAnExistingLogPrivate) {

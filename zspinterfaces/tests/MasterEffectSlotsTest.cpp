@@ -205,7 +205,7 @@ private:
 
 struct EffectInstalls : ::testing::Test {
     EffectInstalls() {
-        folder.add({ "Gain", "Mono", "SixOutputs", "Throwing", "Instrument" });
+        folder.add({ "Gain", "Mono", "SixOutputs", "Throwing", "Instrument", "Crash" });
         manager.emplace();
         mixer = new AlertingMixer;
         createHostBusses();
@@ -239,6 +239,10 @@ TEST_F(EffectInstalls, EachRefusalTellsTheUserWhy) {
         { ZSPHostLink::insertEffectKind, "SixOutputs", -1, { "The effect could not be installed." } },
         { ZSPHostLink::instrumentEffectKind, "Gain", -1, { "The effect could not be installed." } },
         { ZSPHostLink::sendEffectKind, "Throwing", 0, { "Sorry, but the plug-in failed to install." } },
+        { ZSPHostLink::masterEffectKind,
+          "Crash",
+          0,
+          { "The plug-in \"Crash\" is not loaded: it failed when tried in a separate process." } },
         { ZSPHostLink::inputEffectKind, "Gain", 1, {} },
     };
     for (const Case& c : cases) {
