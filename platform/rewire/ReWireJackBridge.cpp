@@ -137,6 +137,8 @@ void JackBridge::notePortRenamed(std::uint32_t, const char*, const char*, void* 
 
 std::vector<JackBridge::Found> JackBridge::scan() const {
     std::vector<Found> found;
+    // Without a server there is nothing to list (and libjack takes no null client).
+    if (client == nullptr) return found;
     const std::string own = jack_get_client_name(client);
     // The engine's own outputs, or a SoundFont synthesizer's, as a device would play the
     // program back into its own mixer.

@@ -278,7 +278,9 @@ TEST(ReWireJackBridgePeer, TheBridgeRestsWhileNoDeviceIsOpenAndStreamsOnceOneOpe
     const int index = openBridgeAndFind("jack_simple_client", *info);
     ASSERT_GE(index, 0);
     const std::string thread = JackBridge::threadName;
-    ASSERT_GE(switchesOfThread(thread), 0) << "the bridge's thread";
+    // The thread names itself once it runs, which on a loaded machine may come a little late.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return switchesOfThread(thread) >= 0; }, 10s, 10ms))
+        << "the bridge's thread";
     // Polling would run it about fifty times in half a second.
     EXPECT_LE(switchesOver(thread, 500ms), 3) << "no device open: the thread rests";
 
