@@ -311,10 +311,16 @@ void TransportDevice::onLocator(UValue* value) {
         return;
     }
     transport().setLocators(leftValue->getTime(), rightValue->getTime());
-    if (value->getTag() == tagLeftLocator)
+    // The punch point follows its locator in the transport too, which punches at its own
+    // copy: a locator typed into the panel or moved by its marker is where Punch In and
+    // Punch Out act.
+    if (value->getTag() == tagLeftLocator) {
         punchInValue->setTime(transport().getLeftLocator());
-    else
+        transport().setPunchInTime(transport().getLeftLocator());
+    } else {
         punchOutValue->setTime(transport().getRightLocator());
+        transport().setPunchOutTime(transport().getRightLocator());
+    }
     setModified();
 }
 

@@ -194,6 +194,36 @@ TEST_F(TransportDeviceTest, AutomaticPunchStopsAfterThePostRoll) {
     transport->removeRecordListener(&punches);
 }
 
+// Locators typed into the panel's fields (or moved by their markers) are user changes of the
+// locator values: the punch points follow them, so that Play from before the left locator
+// with Punch In and Punch Out lit, and Record with Punch In lit, punch at the locators.
+TEST_F(TransportDeviceTest, LocatorsSetThroughTheirValuesAreThePunchPoints) {
+    enum class Begin { play, record };
+    for (const Begin begin : { Begin::play, Begin::record }) {
+        SCOPED_TRACE(begin == Begin::play ? "Play from 6 s" : "Record");
+        activate(true, false);
+        PunchLog punches;
+        transport->addRecordListener(&punches);
+        timeValue(TransportDevice::tagLeftLocator)->setTimeAndNotify(seconds(8.0));
+        timeValue(TransportDevice::tagRightLocator)->setTimeAndNotify(seconds(11.0));
+        ticks(1);
+        EXPECT_DOUBLE_EQ(transport->getPunchInTime().getValueIn(TTimeDomain::secondsDomain), 8.0);
+        EXPECT_DOUBLE_EQ(transport->getPunchOutTime().getValueIn(TTimeDomain::secondsDomain), 11.0);
+        // Switched on as the panel's switches do; the stop of the first round put Punch In out.
+        device->getParameter(TransportDevice::tagAutoPunchIn)->userSetValue(1);
+        device->getParameter(TransportDevice::tagAutoPunchOut)->userSetValue(1);
+        locateTo(6.0);
+        command(begin == Begin::play ? "Start" : "Record");
+        runUntilPlaying();
+        for (int i = 0; i < 400 && transport->getPositionSeconds() < 12.0; ++i) ticks(1);
+        EXPECT_EQ(punches.events, (std::vector<std::string> { "in 8.000000", "out 11.000000" }));
+        command("Stop");
+        ticks(2);
+        transport->removeRecordListener(&punches);
+        device->deactivate();
+    }
+}
+
 TEST_F(TransportDeviceTest, AnEditedDisplayTimeIsLocatedTwoSecondsLater) {
     activate();
     locateTo(0.0);
