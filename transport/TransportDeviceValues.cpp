@@ -218,17 +218,21 @@ void TransportDevice::onAutoPunchRecord() {
         transport().setAutoStop(rightValue->getTime().sum(postRollValue->getTime()), true);
 }
 
+// Record while stopped starts play where it records: that is where play began, for a Stop
+// that returns to the start position.
 void TransportDevice::toggleRecord(bool on) {
     if (on && !recording) {
         if (playRequested()) {
             transport().queuePunchIn();
         } else if (prerollOffset().getValue() != 0.0) {
             const TTime from = positionValue->getTime();
+            lastStartPosition = from;
             locateTarget(TTime(seconds(from.diff(prerollOffset()))));
             startTarget();
             transport().waitForCommands();
             transport().punchInAt(from.getValueIn(TTimeDomain::secondsDomain));
         } else {
+            lastStartPosition = positionValue->getTime();
             startTarget();
             transport().queuePunchIn();
         }

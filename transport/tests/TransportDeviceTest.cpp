@@ -40,8 +40,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -192,6 +195,53 @@ TEST_F(TransportDeviceTest, AutomaticPunchStopsAfterThePostRoll) {
     EXPECT_GT(transport->getPositionSeconds(), 9.0);
     EXPECT_LT(transport->getPositionSeconds(), 9.0 + 2 * TGTransport::stepSeconds);
     transport->removeRecordListener(&punches);
+}
+
+// Record pressed while stopped starts play where it records, with a pre-roll or without:
+// Stop returns there, not to where Start began play before.
+TEST_F(TransportDeviceTest, StopAfterRecordingFromStoppedReturnsToWhereRecordingBegan) {
+    for (const double preroll : { 0.0, 2.0 }) {
+        SCOPED_TRACE(preroll);
+        activate();
+        if (preroll > 0.0) {
+            command("Use Pre/Post-Roll");
+            static_cast<TPrerollValue*>(device->getParameter(TransportDevice::tagPreRoll))->setRawValue(preroll);
+        }
+        locateTo(10.0);
+        command("Start");
+        runUntilPlaying();
+        ticks(10);
+        command("Stop");
+        ticks(1);
+        ASSERT_DOUBLE_EQ(transport->getPositionSeconds(), 10.0);
+        locateTo(20.0);
+        // With a pre-roll Record waits until the transport has carried out its locate and
+        // start: the clock goes on while they wait, as the timer's does.
+        std::atomic<bool> pressed { false };
+        std::thread timer([&] {
+            while (!pressed.load()) {
+                if (!transport->hasPendingCommands()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                clock.advance(tick);
+                clock.waitForSleeper();
+            }
+        });
+        command("Record");
+        pressed.store(true);
+        timer.join();
+        runUntilPlaying();
+        for (int i = 0; i < 400 && transport->getPositionSeconds() < 21.0; ++i) ticks(1);
+        EXPECT_TRUE(transport->isRecording());
+        command("Stop");
+        ticks(1);
+        EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 20.0) << "where recording began";
+        command("Stop");
+        ticks(1);
+        EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 20.0) << "a second Stop stays";
+        device->deactivate();
+    }
 }
 
 // Locators typed into the panel's fields (or moved by their markers) are user changes of the
