@@ -9,9 +9,8 @@
 #include "audio/tests/DeckPlaybackFixture.h"
 
 #include "audiofile/AudioProjectClock.h"
+#include "testsupport/BroadcastStamp.h"
 
-#include <cstdio>
-#include <ctime>
 #include <thread>
 
 TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
@@ -531,43 +530,6 @@ namespace {
 constexpr double punchLeft { 1.2 };
 constexpr double punchRight { 2.7 };
 
-// The origination stamp and time reference of a Broadcast Wave file as ffprobe reads its
-// "bext" chunk: "yyyy:mm:dd", "hh:mm:ss" and the first sample's song sample.
-struct BroadcastStamp {
-    std::string date;
-    std::string time;
-    long long reference { -1 };
-};
-
-BroadcastStamp stampOf(const std::string& path) {
-    std::istringstream lines(testsupport::runCommand("ffprobe -v error -show_entries format_tags=date,creation_time,"
-                                                     "time_reference -of default=noprint_wrappers=1 '" +
-                                                     path + "' 2>&1"));
-    BroadcastStamp stamp;
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const std::string value = line.substr(equals + 1);
-        if (key == "TAG:date") stamp.date = value;
-        if (key == "TAG:creation_time") stamp.time = value;
-        if (key == "TAG:time_reference") stamp.reference = std::stoll(value);
-    }
-    return stamp;
-}
-
-// The local time of day the stamp names, in seconds since the epoch.
-double stampSeconds(const BroadcastStamp& stamp) {
-    std::tm local {};
-    if (std::sscanf(stamp.date.c_str(), "%d%*c%d%*c%d", &local.tm_year, &local.tm_mon, &local.tm_mday) != 3 ||
-        std::sscanf(stamp.time.c_str(), "%d:%d:%d", &local.tm_hour, &local.tm_min, &local.tm_sec) != 3)
-        return -1.0;
-    local.tm_year -= 1900;
-    local.tm_mon -= 1;
-    local.tm_isdst = -1;
-    return static_cast<double>(std::mktime(&local));
-}
-
 }  // namespace
 
 // The transport punches in and out at the locators while a JACK client of the test feeds the
@@ -638,10 +600,10 @@ TEST_F(DeckPlaybackPeerTest, AnAutomaticPunchRecordsTheLocatorRangeOfTheFeedToTh
 
     // ffprobe reads the punch in as a song sample at the project's rate, and the wall clock of
     // the sample fed there.
-    const BroadcastStamp stamp = stampOf(take);
+    const testsupport::BroadcastStamp stamp = testsupport::broadcastStampOf(take);
     EXPECT_EQ(stamp.reference, std::llround(punchLeft * AudioProjectClock::current().getSampleRate()));
     const double fedAt = feed.wallNanosecondsAt(static_cast<std::uint64_t>(first)) / 1e9;
-    const double stamped = stampSeconds(stamp);
+    const double stamped = stamp.seconds();
     ASSERT_GT(stamped, 0.0) << stamp.date << " " << stamp.time;
     // The stamp counts whole seconds: it may lie up to a second before the feed's time.
     EXPECT_GT(stamped, fedAt - 1.0) << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
