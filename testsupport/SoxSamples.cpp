@@ -24,7 +24,7 @@ std::vector<double> soxSamples(const std::string& path) {
 std::vector<float> soxExactSamples(const std::string& path) {
     const std::string raw = runCommand("sox '" + path + "' -t raw -e floating-point -b 32 - remix 1 2>/dev/null");
     std::vector<float> samples(raw.size() / sizeof(float));
-    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
     return samples;
 }
 
