@@ -110,7 +110,7 @@ class PAudioClip : public PMediaDescriptor {
     // Recording: the file grows behind a header that is completed once the take ends.
     void startRecording();
     void setRecordedLength(std::int64_t frames);
-    // Header updates again, and the length the file has now.
+    // Header updates again, and the length and origination stamp the file has now.
     void finishRecording();
 
     // Kind 2: the process history window, an open one brought to the front (PAudioClipWindows.cpp).
@@ -213,6 +213,7 @@ class PAudioClip : public PMediaDescriptor {
     MEvent* getSoleChangingEvent() const { return soleChangingEvent; }
 
 private:
+    void takeRecordedStamp(AudioFile* file);
     void initFromFile(AudioFile* file);
     void takeOriginTimeFromFile();
     void updateDomainRate() const;

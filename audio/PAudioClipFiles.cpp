@@ -265,10 +265,24 @@ void PAudioClip::setRecordedLength(std::int64_t frames) {
     deferChanged(1);
 }
 
+// The recording stamped the take's start into its file's broadcast attributes after the
+// clip had read the header; the clip's next header update writes the attributes it holds,
+// so it takes those on disk first.
+void PAudioClip::takeRecordedStamp(AudioFile* file) {
+    FNPath* path = file->getPath();
+    if (!path) return;
+    const FSharedHolder<AudioFile> onDisk(new AudioFile(path));
+    if (!onDisk->isValid() || !onDisk->open(AudioStream::openRead)) return;
+    if (CmObject* stamp = onDisk->getObjectAttribute(AudioAttribute::broadcastName))
+        file->setObjectAttribute(AudioAttribute::broadcastName, stamp->clone());
+    onDisk->close();
+}
+
 void PAudioClip::finishRecording() {
     if (!cluster) return;
     // The length the file has now; its size is known only while it is open (opens are counted).
     if (AudioFile* file = getSourceFile()) {
+        takeRecordedStamp(file);
         if (file->open(AudioStream::openRead)) {
             file->refreshLength();
             file->close();

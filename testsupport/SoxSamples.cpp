@@ -2,6 +2,7 @@
 
 #include "testsupport/RunCommand.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace testsupport {
@@ -17,6 +18,13 @@ std::vector<double> soxSamples(const std::string& path) {
         double value = 0.0;
         if (fields >> time >> value) samples.push_back(value);
     }
+    return samples;
+}
+
+std::vector<float> soxExactSamples(const std::string& path) {
+    const std::string raw = runCommand("sox '" + path + "' -t raw -e floating-point -b 32 - remix 1 2>/dev/null");
+    std::vector<float> samples(raw.size() / sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
     return samples;
 }
 

@@ -9,5 +9,8 @@
 namespace testsupport {
 
 std::vector<double> soxSamples(const std::string& path);
+// The same as 32-bit floats through sox's raw output: exact for integer samples of up to
+// 24 bits, where the text dump rounds.
+std::vector<float> soxExactSamples(const std::string& path);
 
 }  // namespace testsupport

@@ -218,17 +218,21 @@ void TransportDevice::onAutoPunchRecord() {
         transport().setAutoStop(rightValue->getTime().sum(postRollValue->getTime()), true);
 }
 
+// Record while stopped starts play where it records: that is where play began, for a Stop
+// that returns to the start position.
 void TransportDevice::toggleRecord(bool on) {
     if (on && !recording) {
         if (playRequested()) {
             transport().queuePunchIn();
         } else if (prerollOffset().getValue() != 0.0) {
             const TTime from = positionValue->getTime();
+            lastStartPosition = from;
             locateTarget(TTime(seconds(from.diff(prerollOffset()))));
             startTarget();
             transport().waitForCommands();
             transport().punchInAt(from.getValueIn(TTimeDomain::secondsDomain));
         } else {
+            lastStartPosition = positionValue->getTime();
             startTarget();
             transport().queuePunchIn();
         }
@@ -311,10 +315,16 @@ void TransportDevice::onLocator(UValue* value) {
         return;
     }
     transport().setLocators(leftValue->getTime(), rightValue->getTime());
-    if (value->getTag() == tagLeftLocator)
+    // The punch point follows its locator in the transport too, which punches at its own
+    // copy: a locator typed into the panel or moved by its marker is where Punch In and
+    // Punch Out act.
+    if (value->getTag() == tagLeftLocator) {
         punchInValue->setTime(transport().getLeftLocator());
-    else
+        transport().setPunchInTime(transport().getLeftLocator());
+    } else {
         punchOutValue->setTime(transport().getRightLocator());
+        transport().setPunchOutTime(transport().getRightLocator());
+    }
     setModified();
 }
 

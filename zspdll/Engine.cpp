@@ -616,16 +616,22 @@ bool Engine::record(bool on, std::uint32_t* words, int wordCount, std::int64_t s
         recording[ch] = on;
         command.words[ch / 32] |= bit;
         any = true;
+        // The take has not begun until the audio thread says when.
+        if (RecordChannel* record = on ? writing.channel(ch) : nullptr) record->triggerNanoseconds.store(-1.0);
     }
     if (!any) return all;
     ++recordCommandsPosted;
     post(command);
     // Whoever stops a take reads its file next: it must hold every sample recorded up to
     // the stop, which the block core and then the writer thread finish after this call.
+    // A stop stamped at a sample the blocks had passed when it came ends the take there.
     if (!on) {
         awaitRecordCommands();
-        for (int ch = 0; ch < wordCount * 32 && ch < channelCount; ++ch)
-            if (command.words[ch / 32] & (1u << (ch % 32))) writing.drain(ch);
+        for (int ch = 0; ch < wordCount * 32 && ch < channelCount; ++ch) {
+            if (!(command.words[ch / 32] & (1u << (ch % 32)))) continue;
+            writing.drain(ch);
+            if (command.time >= 0) writing.endTakeAt(ch, command.time);
+        }
     }
     return all;
 }
@@ -674,6 +680,13 @@ std::int64_t Engine::trackTrigger(int channel) {
     if ((channel & 1) && isStereo(channel)) --channel;
     RecordChannel* record = writing.channel(channel);
     return record != nullptr ? record->trigger.load() : 0;
+}
+
+double Engine::trackTriggerNanoseconds(int channel) {
+    if (!inRange(channel, channelCount)) return -1.0;
+    if ((channel & 1) && isStereo(channel)) --channel;
+    RecordChannel* record = writing.channel(channel);
+    return record != nullptr ? record->triggerNanoseconds.load() : -1.0;
 }
 
 // ---------------------------------------------------------------------------------------

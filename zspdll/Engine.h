@@ -122,6 +122,7 @@ public:
     bool record(bool on, std::uint32_t* words, int wordCount, std::int64_t stamp = -1);
     bool isRecording() const;
     std::int64_t trackTrigger(int channel);
+    double trackTriggerNanoseconds(int channel);
     std::int64_t lastTrigger() const { return recordTrigger.load(); }
     void setLastTrigger(std::int64_t trigger) { recordTrigger.store(trigger); }
 

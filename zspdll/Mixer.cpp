@@ -532,9 +532,49 @@ void Mixer::recordBlock(int channel, const float* const* inputs) {
         if (!(c.words[channel / 32] & bit)) continue;
         if (strip.recording) record(channel, inputs, from, recordFrame[i]);
         from = recordFrame[i];
+        const bool starts = c.value != 0 && !strip.recording;
         strip.recording = strip.triggerPending = c.value != 0;
+        // A start whose sample the blocks have passed (its punch reached the engine late)
+        // begins there all the same, with the input kept since.
+        if (starts && records.position(i) < position + from) recordKept(channel, records.position(i));
     }
     if (strip.recording) record(channel, inputs, from, frames);
+    keepInput(channel, inputs);
+}
+
+void Mixer::recordKept(int channel, std::int64_t at) {
+    ChannelStrip& strip = strips[channel];
+    if (!playing || (strip.stereo && (channel & 1))) return;
+    RecordChannel* target = engine.writer().channel(channel);
+    if (target == nullptr) return;
+    const std::int64_t blockStart = position + playFrom;
+    const std::int64_t first = target->replayKept(at, blockStart);
+    if (first >= blockStart) return;
+    strip.triggerPending = false;
+    noteTrigger(*target, first);
+}
+
+void Mixer::keepInput(int channel, const float* const* inputs) {
+    const ChannelStrip& strip = strips[channel];
+    if (!playing || (strip.stereo && (channel & 1))) return;
+    RecordChannel* target = engine.writer().channel(channel);
+    if (target == nullptr) return;
+    const float* left = inputBuffer(inputs, strip.input);
+    const bool pair = strip.stereo && target->channels() == 2;
+    const float* right = pair ? inputBuffer(inputs, strips[channel + 1].input) : nullptr;
+    target->keep(left != nullptr ? left + playFrom : nullptr, right != nullptr ? right + playFrom : nullptr,
+                 frames - playFrom, position + playFrom);
+}
+
+// The take's first sample, at that block position: its song sample of the input, and when
+// it was taken in.
+void Mixer::noteTrigger(RecordChannel& target, std::int64_t at) {
+    const int latencies = engine.inputLatency() + engine.outputLatency();
+    lastTrigger = at - latencies;
+    target.trigger.store(lastTrigger, std::memory_order_release);
+    const auto frame = static_cast<double>(at - position - engine.inputLatency());
+    target.triggerNanoseconds.store(blockNanoseconds + frame * nanosecondsPerFrame, std::memory_order_release);
+    engine.setLastTrigger(lastTrigger);
 }
 
 void Mixer::record(int channel, const float* const* inputs, int from, int to) {
@@ -549,9 +589,7 @@ void Mixer::record(int channel, const float* const* inputs, int from, int to) {
     float* interleaved = scratch + static_cast<std::size_t>(scratchBuffers - 2) * frames;
     if (strip.triggerPending) {
         strip.triggerPending = false;
-        lastTrigger = position + from - engine.inputLatency() - engine.outputLatency();
-        target->trigger.store(lastTrigger, std::memory_order_release);
-        engine.setLastTrigger(lastTrigger);
+        noteTrigger(*target, position + from);
     }
     if (count <= 0) return;
     std::int64_t wanted = 0;

@@ -27,6 +27,7 @@ struct ZspEffect;
 namespace zsp {
 
 class Engine;
+class RecordChannel;
 class StripWorkers;
 
 class Mixer {
@@ -153,6 +154,12 @@ private:
     // The channel records over the block, switched by the block's record commands.
     void recordBlock(int channel, const float* const* inputs);
     void record(int channel, const float* const* inputs, int from, int to);
+    // A start stamped at the block position at, which the blocks have passed: the input kept
+    // from there goes to the channel's ring first.
+    void recordKept(int channel, std::int64_t at);
+    // While playing, every channel that can record keeps its block's input.
+    void keepInput(int channel, const float* const* inputs);
+    void noteTrigger(RecordChannel& target, std::int64_t at);
     void runInserts(int strip);
     // False when the effect faulted: its output is silence and it is never run again, so
     // the caller empties the slot it ran from.

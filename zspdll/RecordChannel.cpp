@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -14,7 +15,9 @@ constexpr std::int64_t largestFile = 0xFFFFFFFFLL;
 }  // namespace
 
 RecordChannel::RecordChannel(int channels, std::int64_t ringFrames)
-    : ring(ringFrames * channels), channelCount(channels) {
+    : ring(ringFrames * channels),
+      channelCount(channels),
+      kept(std::make_unique<float[]>(static_cast<std::size_t>(keptFrames * channels))) {
 }
 
 RecordChannel::~RecordChannel() {
@@ -66,6 +69,39 @@ bool RecordChannel::write(const float* interleaved, std::int64_t count, int& err
     }
     written += size;
     return true;
+}
+
+void RecordChannel::cutTo(std::int64_t frames) {
+    if (fd < 0 || frames < 0) return;
+    const std::int64_t size = frames * channelCount * format.bytes();
+    if (size >= written) return;
+    if (ftruncate(fd, static_cast<off_t>(dataOffset + size)) == 0) written = size;
+}
+
+void RecordChannel::keep(const float* left, const float* right, int count, std::int64_t at) {
+    if (count <= 0) return;
+    if (at != keptEnd) keptCount = 0;
+    for (int i = 0; i < count; ++i) {
+        float* frame = kept.get() + ((at + i) & (keptFrames - 1)) * channelCount;
+        frame[0] = left != nullptr ? left[i] : 0.0f;
+        if (channelCount == 2) frame[1] = right != nullptr ? right[i] : 0.0f;
+    }
+    keptEnd = at + count;
+    keptCount = std::min(keptCount + count, keptFrames);
+}
+
+std::int64_t RecordChannel::replayKept(std::int64_t from, std::int64_t until) {
+    if (keptEnd != until || keptCount == 0) return until;
+    const std::int64_t first = std::max(from, keptEnd - keptCount);
+    if (first >= until) return until;
+    // At most two runs: up to the end of the circle, then from its start.
+    for (std::int64_t at = first; at < until;) {
+        const std::int64_t index = at & (keptFrames - 1);
+        const std::int64_t run = std::min(until - at, keptFrames - index);
+        ring.write(kept.get() + index * channelCount, run * channelCount);
+        at += run;
+    }
+    return first;
 }
 
 }  // namespace zsp

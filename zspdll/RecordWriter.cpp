@@ -96,6 +96,13 @@ void RecordWriter::drain(int index) {
     std::lock_guard guard(filesMutex);
 }
 
+void RecordWriter::endTakeAt(int index, std::int64_t stamp) {
+    std::lock_guard guard(filesMutex);
+    RecordChannel* record = channel(index);
+    if (record == nullptr || record->triggerNanoseconds.load() < 0.0) return;
+    record->cutTo(stamp - record->trigger.load());
+}
+
 bool RecordWriter::setFile(int index, int fileChannels, const std::string& path, std::int64_t dataOffset,
                            const SampleKernels::StoredFormat& format) {
     if (index < 0 || index >= static_cast<int>(channels.size())) return false;

@@ -37,6 +37,9 @@ public:
     void wake() { worker.wake(); }
     // Waits until what the channel recorded so far is on disk.
     void drain(int index);
+    // After the drain of a stopped take: the take ends before the song sample of the input
+    // stamp, as a stop the blocks had not reached would have ended it.
+    void endTakeAt(int index, std::int64_t stamp);
     // With the audio thread kept out: a fresh recording side of fileChannels channels.
     void create(int index, int fileChannels);
     // Registers a record file on a channel made by create; the earlier take is

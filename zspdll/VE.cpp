@@ -520,6 +520,11 @@ std::int64_t VE_getTrackRecordTriggerSamples(int channel) {
     return engine().trackTrigger(channel);
 }
 
+double VE_getTrackRecordTriggerNanoSeconds(int channel) {
+    VE_NOTE_CALL(channel);
+    return engine().trackTriggerNanoseconds(channel);
+}
+
 // ---------------------------------------------------------------------------------------
 // Block hooks and graph
 

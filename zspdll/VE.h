@@ -246,8 +246,11 @@ int VE_record_enable(int on, int channel);
 // With a time stamp set on this thread (VE_setTimeStamp), the start or stop takes effect
 // at that song sample of the input, counted as VE_getTrackRecordTriggerSamples counts:
 // a stop stamped N ends the take with sample N - 1, a start stamped N makes N its
-// trigger. A stamp already recorded takes effect at the next block's start, as does a
-// call without a stamp. Starts and stops take effect in the order they were made.
+// trigger. That holds for a stamp the blocks have already passed too: a start begins with
+// the input the engine kept of the last blocks (about a second and a third at 48 kHz; a
+// start older than that begins at the earliest kept), a stop cuts the take back. A call
+// without a stamp takes effect at the next block's start. Starts and stops take effect in
+// the order they were made.
 // A stop returns once the audio thread has taken it, at its sample, and every sample the
 // channels recorded before it is in their record files, so that their lengths may be
 // read at once; each of the two waits gives up after a few seconds.
@@ -259,6 +262,9 @@ int VE_recordTracks(int on, std::uint32_t* words);
 int VE_isRecording();
 std::int64_t VE_getRecordTriggerSamples();
 std::int64_t VE_getTrackRecordTriggerSamples(int channel);
+// When the channel's take took in its first sample (its trigger), on the clock of
+// VE_getNanoSeconds; negative until the take last started has begun.
+double VE_getTrackRecordTriggerNanoSeconds(int channel);
 
 // ---------------------------------------------------------------------------------------
 // Block hooks and graph

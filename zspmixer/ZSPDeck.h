@@ -302,7 +302,9 @@ private:
     void fitRecordFiles(const ChannelMask& armed);
     // Brings the header of the take the engine writes on the channel up to what is on
     // disk, a fraction of a second of frames at a time, so that a take cut off by a fault
-    // or a kill reads whole up to the last update. On the engine's writer thread.
+    // or a kill reads whole up to the last update; with its first frames the take's
+    // origination stamp becomes the time the engine took them in. On the engine's writer
+    // thread.
     void growTakeHeader(int number, int frames);
     void followActiveProjectsFolder();
     // The take written so far stays on disk, complete, and the channel gets a fresh file.
@@ -386,6 +388,8 @@ private:
         int width { 1 };
         std::int64_t framesSinceUpdate { 0 };
         std::int64_t framesBetweenUpdates { 0 };
+        // The file, made before its take began (while armed), carries the take's start.
+        bool stamped { false };
     };
     std::mutex growingLock;
     std::array<GrowingTake, channelCount> growingTakes {};

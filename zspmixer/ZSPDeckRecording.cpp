@@ -20,7 +20,9 @@
 #include "zspmixer/ZSPRecordState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -49,6 +51,15 @@ std::int64_t sampleAt(double seconds, double rate) {
 bool transportPunchedIn() {
     const TGTransport* transport = TGTransport::get();
     return transport && transport->isRecording();
+}
+
+// The wall clock's second at a time of the engine clock gone by.
+std::time_t wallClockAt(double engineNanoseconds) {
+    const double ago = std::max(VE_getNanoSeconds() - engineNanoseconds, 0.0) / 1e9;
+    const auto now = std::chrono::system_clock::now();
+    const auto then =
+        now - std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(ago));
+    return std::chrono::system_clock::to_time_t(then);
 }
 
 bool transportStopped() {
@@ -180,6 +191,7 @@ void ZSPDeck::registerRecordFile(int number) {
     take.width = width;
     take.framesSinceUpdate = 0;
     take.framesBetweenUpdates = std::max<std::int64_t>(std::llround(getSampleRate() * takeHeaderInterval), 1);
+    take.stamped = false;
 }
 
 // The engine records a stereo mixer channel as an interleaved pair on its even number.
@@ -208,6 +220,13 @@ void ZSPDeck::growTakeHeader(int number, int frames) {
     const std::lock_guard<std::mutex> hold(growingLock);
     GrowingTake& take = growingTakes[static_cast<std::size_t>(number)];
     if (take.path.empty()) return;
+    if (!take.stamped) {
+        const double triggered = VE_getTrackRecordTriggerNanoSeconds(number);
+        if (triggered >= 0.0) {
+            take.stamped = true;
+            ZSPRecordFile::stamp(take.path.c_str(), wallClockAt(triggered));
+        }
+    }
     take.framesSinceUpdate += frames;
     if (take.framesSinceUpdate < take.framesBetweenUpdates) return;
     take.framesSinceUpdate = 0;

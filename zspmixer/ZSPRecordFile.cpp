@@ -1,8 +1,10 @@
 #include "zspmixer/ZSPRecordFile.h"
 
 #include "audiofile/AIFFFileHandler.h"
+#include "audiofile/AudioAttribute.h"
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioStream.h"
+#include "audiofile/BroadcastAttributes.h"
 #include "audiofile/WaveFileHandler.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PAudioDevice.h"
@@ -48,16 +50,40 @@ std::int64_t ZSPRecordFile::writeHeader(const char* path, int fileType, double r
     return file->close() ? offset : noHeader;
 }
 
+namespace {
+
+void fitLength(AudioFile& file, const char* path) {
+    std::error_code error;
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
+    const std::int64_t offset = file.getDataOffset();
+    const int frameSize = file.getFrameSize();
+    if (!error && frameSize > 0 && size > offset) file.setLength((size - offset) / frameSize);
+}
+
+}  // namespace
+
 bool ZSPRecordFile::finish(const char* path) {
     if (!path) return false;
     FSharedHolder<AudioFile> file = fileAt(path, nullptr);
     if (!file->isValid() || !file->open(AudioStream::openReadWrite)) return false;
-    std::error_code error;
-    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path, error));
-    const std::int64_t offset = file->getDataOffset();
-    const int frameSize = file->getFrameSize();
-    if (!error && frameSize > 0 && size > offset) file->setLength((size - offset) / frameSize);
+    fitLength(*file, path);
     return file->close();
+}
+
+bool ZSPRecordFile::stamp(const char* path, std::time_t started) {
+    if (!path) return false;
+    FSharedHolder<AudioFile> file = fileAt(path, nullptr);
+    if (!file->isValid() || !file->open(AudioStream::openReadWrite)) return false;
+    auto* broadcast = dynamic_cast<BroadcastAttributes*>(file->getObjectAttribute(AudioAttribute::broadcastName));
+    if (broadcast) {
+        std::tm local {};
+        localtime_r(&started, &local);
+        broadcast->setOriginationDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        broadcast->setOriginationTime(local.tm_hour, local.tm_min, local.tm_sec);
+        fitLength(*file, path);
+        file->flushHeader(true);
+    }
+    return file->close() && broadcast;
 }
 
 bool ZSPRecordFile::holdsNoFrames(const char* path) {

@@ -6,6 +6,7 @@
 // file even when it was cut off.
 
 #include <cstdint>
+#include <ctime>
 
 class ZSPRecordFile {
 public:
@@ -17,6 +18,9 @@ public:
     // The header's length becomes the whole frames written behind it; also while the engine
     // still writes them.
     static bool finish(const char* path);
+    // A Broadcast Wave take's origination date and time become the local time of started
+    // (seconds since the epoch), its length as finish makes it; false for another type.
+    static bool stamp(const char* path, std::time_t started);
     // A readable audio file without one whole frame behind its header (a next take's file
     // that a killed run left); false for anything else.
     static bool holdsNoFrames(const char* path);

@@ -25,52 +25,6 @@ namespace {
 
 class LocatorFieldsPeerTest : public peer::AudioRoadTest {
 protected:
-    // The locator fields in the panel: the locators section follows the panel's left edge.
-    static constexpr int sectionLeft { TransportWindowBuilder::cuts[1] };
-    // A point on the hours (or bars) field of each, where typing starts.
-    static constexpr int fieldX { sectionLeft + 4 + 8 };
-    static constexpr int leftFieldY { 30 };
-    static constexpr int rightFieldY { 48 };
-    // The format menu beside the position display.
-    static constexpr int formatX { TransportWindowBuilder::timeDisplayRight - 28 };
-    static constexpr int formatY {
-        (TransportWindowBuilder::timeDisplayTop + TransportWindowBuilder::timeDisplayBottom) / 2
-    };
-    // A point of the panel's ground right of the cycle and punch switches.
-    static constexpr int groundX { sectionLeft + 106 };
-    static constexpr int groundY { 10 };
-
-    // A click on the panel's own ground brings it to the front: a click on a control of a
-    // panel in the back may only do that.
-    bool focusPanel() {
-        peer::click(panel.left + groundX, panel.top + groundY);
-        return peer::waitUntil(
-            [] { return runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == "Transport\n"; });
-    }
-    // Picks the format from the panel's format menu by its underlined letter (the menu gives
-    // each item the first letter no item above it took: "Samples" has the a), once the
-    // program says the menu shows; a pixel of the screen may still show the menu after it
-    // closed, or not yet when it opened.
-    bool chooseFormat(const std::string& keys) {
-        if (!focusPanel()) return false;
-        peer::click(panel.left + formatX, panel.top + formatY);
-        if (!peer::waitUntil([] { return menuShown() == true; })) return false;
-        // A letter other items share only moves the highlight onto the next of them: Return
-        // then takes it.
-        runCommand("xdotool key " + keys);
-        const auto closed = [] { return menuShown() == false; };
-        if (testsupport::waitUntil(closed, std::chrono::seconds(3), std::chrono::milliseconds(100))) return true;
-        runCommand("xdotool key Return");
-        return peer::waitUntil(closed);
-    }
-    // Types the text into the locator field at y, as the field shows its text, and confirms it.
-    void typeLocator(int y, const std::string& text) {
-        EXPECT_TRUE(focusPanel()) << "the panel takes the keys";
-        peer::click(panel.left + fieldX, panel.top + y);
-        // In double quotes: the film formats' feet mark is a single quote.
-        runCommand("xdotool sleep 0.5 type --delay 80 -- \"" + text + "\"");
-        runCommand("xdotool sleep 0.3 key Return sleep 0.5");
-    }
     // The length in seconds of the mixdown File > Export > Audio Mixdown writes under the
     // name; 0 when none is written.
     double mixdownSeconds(const std::string& name) {
@@ -126,10 +80,13 @@ TEST_F(LocatorFieldsPeerTest, TimesTypedIntoTheLocatorFieldsInEachFormatSetTheMi
     int made = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        ASSERT_TRUE(chooseFormat(c.keys)) << "the format menu offers it";
+        ASSERT_TRUE(panel.chooseFormat(c.keys)) << "the format menu offers it";
         runCommand("sleep 0.5");
-        typeLocator(leftFieldY, c.left);
-        typeLocator(rightFieldY, c.right);
+        using peer::TransportPanelPlace;
+        EXPECT_TRUE(panel.typeTime(TransportPanelPlace::locatorFieldX, TransportPanelPlace::leftLocatorY, c.left))
+            << "the panel takes the keys";
+        EXPECT_TRUE(panel.typeTime(TransportPanelPlace::locatorFieldX, TransportPanelPlace::rightLocatorY, c.right))
+            << "the panel takes the keys";
         keep(std::string("locators-") + std::to_string(made) + ".png");
         const double seconds = mixdownSeconds("mixdown" + std::to_string(++made) + ".wav");
         EXPECT_NEAR(seconds, c.seconds, 1.0 / testsupport::JackServer::rate)

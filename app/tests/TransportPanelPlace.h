@@ -4,12 +4,16 @@
 // the panel window's place and size.
 
 #include "app/tests/ProgramPeer.h"
+#include "app/tests/ProgramState.h"
 #include "sync/TransportWindowBuilder.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/WaitUntil.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +51,60 @@ struct TransportPanelPlace {
         const int y = top + TransportWindowBuilder::timeDisplayBottom + 2 + TransportWindowBuilder::switchHeight / 2;
         return " mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
     }
+    // The locators section follows the panel's left edge: a point on the hours (or bars)
+    // field of each locator field, where typing starts, the punch switches, and a point of
+    // the panel's ground right of the cycle and punch switches.
+    static constexpr int locatorsLeft { TransportWindowBuilder::cuts[1] };
+    static constexpr int locatorFieldX { locatorsLeft + 4 + 8 };
+    static constexpr int leftLocatorY { 30 };
+    static constexpr int rightLocatorY { 48 };
+    static constexpr int punchInX { locatorsLeft + 30 + TransportWindowBuilder::switchWidth / 2 };
+    static constexpr int punchOutX { locatorsLeft + 56 + TransportWindowBuilder::switchWidth / 2 };
+    static constexpr int punchY { 4 + TransportWindowBuilder::switchHeight / 2 };
+    static constexpr int groundX { locatorsLeft + 106 };
+    static constexpr int groundY { 10 };
+    // The position display's hours field, and the format menu beside the display.
+    static constexpr int positionFieldX { TransportWindowBuilder::timeDisplayLeft + 4 + 10 };
+    static constexpr int formatX { TransportWindowBuilder::timeDisplayRight - 28 };
+    static constexpr int displayY {
+        (TransportWindowBuilder::timeDisplayTop + TransportWindowBuilder::timeDisplayBottom) / 2
+    };
+
+    // A click on the panel's own ground brings it to the front: a click on a control of a
+    // panel in the back may only do that.
+    bool focus() const {
+        peer::click(left + groundX, top + groundY);
+        return peer::waitUntil([] {
+            return testsupport::runCommand("xdotool getwindowfocus getwindowname 2>/dev/null") == "Transport\n";
+        });
+    }
+    // Picks the format from the panel's format menu by its underlined letter (the menu gives
+    // each item the first letter no item above it took: "Samples" has the a), once the
+    // program says the menu shows; a pixel of the screen may still show the menu after it
+    // closed, or not yet when it opened.
+    bool chooseFormat(const std::string& keys) const {
+        if (!focus()) return false;
+        peer::click(left + formatX, top + displayY);
+        if (!peer::waitUntil([] { return shownMenu() == true; })) return false;
+        // A letter other items share only moves the highlight onto the next of them: Return
+        // then takes it.
+        testsupport::runCommand("xdotool key " + keys);
+        const auto closed = [] { return shownMenu() == false; };
+        if (testsupport::waitUntil(closed, std::chrono::seconds(3), std::chrono::milliseconds(100))) return true;
+        testsupport::runCommand("xdotool key Return");
+        return peer::waitUntil(closed);
+    }
+    // Types the text into the time field at x, y of the panel, as the field shows its text,
+    // and confirms it; false when the panel did not take the keys.
+    bool typeTime(int x, int y, const std::string& text) const {
+        if (!focus()) return false;
+        peer::click(left + x, top + y);
+        // In double quotes: the film formats' feet mark is a single quote.
+        testsupport::runCommand("xdotool sleep 0.5 type --delay 80 -- \"" + text + "\"");
+        testsupport::runCommand("xdotool sleep 0.3 key Return sleep 0.5");
+        return true;
+    }
+
     // The pixels of the position display.
     std::vector<std::uint32_t> position(peer::Screenshot& shot) const {
         std::vector<std::uint32_t> pixels;
@@ -58,6 +116,14 @@ struct TransportPanelPlace {
     }
 
     static constexpr int panelWidth { TransportWindowBuilder::cuts[7] };
+
+private:
+    // Whether the program shows a menu, as it says; nullopt while it does not answer.
+    static std::optional<bool> shownMenu() {
+        ProgramState state;
+        if (!state.ask()) return std::nullopt;
+        return state.showsMenu();
+    }
 };
 
 }  // namespace peer

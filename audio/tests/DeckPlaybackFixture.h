@@ -42,6 +42,7 @@
 #include "testsupport/SoxSamples.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackCapture.h"
+#include "testsupport/engine/JackFeed.h"
 #include "testsupport/engine/JackMetronome.h"
 #include "testsupport/engine/JackServer.h"
 #include "transport/TGTransport.h"

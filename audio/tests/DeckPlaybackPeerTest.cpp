@@ -8,6 +8,11 @@
 
 #include "audio/tests/DeckPlaybackFixture.h"
 
+#include "audiofile/AudioProjectClock.h"
+#include "testsupport/BroadcastStamp.h"
+
+#include <thread>
+
 TEST_F(DeckPlaybackPeerTest, ATrackPlaysItsFileThroughTheEngineAtItsTime) {
     const std::string tone = sox("tone.wav", "-r 48000 -b 16 -c 1", "synth 0.4 sine 440 0 25 vol 0.5");
     FSharedHolder<PAudioClip> clip = clipOf(tone);
@@ -427,12 +432,12 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
         EXPECT_NEAR(take->start, cycleLeft, 1e-9);
         EXPECT_NEAR(take->length, cycleLength, 1e-9);
     }
-    // The file starts where the engine began writing, never before the punch in, whose sample
-    // the engine waits for; every lap plays its own part of it.
+    // The file starts at the punch in's sample, however late the punch reached the engine
+    // (which waits for a sample not reached yet and begins with the input it kept for one
+    // passed); every lap plays its own part of it.
     const double halfSample = 0.5 / JackServer::rate;
     const double fileStart = seen[0].start - seen[0].offset;
-    EXPECT_GE(fileStart, punchInAt - halfSample);
-    EXPECT_LT(fileStart, punchInAt + 0.1);
+    EXPECT_NEAR(fileStart, punchInAt, halfSample);
     EXPECT_NEAR(seen[1].offset, cycleLeft - fileStart, 1e-6);
     EXPECT_NEAR(seen[2].offset, seen[1].offset + cycleLength, 1e-6);
     ASSERT_EQ(root->getHistory()->getUndoCount(), 1);
@@ -448,11 +453,10 @@ TEST_F(DeckPlaybackPeerTest, AnArmedTrackRecordsTheMetronomeAcrossTwoCycleLapsIn
     EXPECT_EQ(run("soxi -c '" + take + "'"), "1\n");
     const double seconds = std::stod(run("soxi -D '" + take + "'"));
     // The file holds both laps and ends with the punch out: the engine cuts it at the punch's
-    // sample when the punch reaches it first, as when its blocks lag behind the transport's
-    // clock on a loaded machine, and at the start of its next block otherwise.
+    // sample whether the punch reached it before its blocks did (as when they lag behind the
+    // transport's clock on a loaded machine) or after.
     EXPECT_GT(seconds, 2 * cycleLength);
-    EXPECT_GE(fileStart + seconds, punchOutAt - halfSample) << "the take ends before the punch out";
-    EXPECT_LT(seconds, punchOutAt - fileStart + 0.05);
+    EXPECT_NEAR(fileStart + seconds, punchOutAt, halfSample) << "the take ends at the punch out";
     // The clicks, a beat apart to the sample (the first may be cut by the start of the take).
     const std::string onsets = run("python3 -c \"import sys, wave, struct\n"
                                    "w = wave.open(sys.argv[1]); n = w.getnframes()\n"
@@ -519,4 +523,89 @@ TEST_F(DeckPlaybackPeerTest, AnAudioClipPreviewsThroughJackAsSoxReadsIt) {
         if (std::fabs(got[first + i] - gain * reference[i]) > 1e-3f) ++differing;
     EXPECT_EQ(differing, 0) << "of " << reference.size() << " samples at gain " << gain;
     PAudioClipPreview::shutDown();
+}
+
+namespace {
+
+constexpr double punchLeft { 1.2 };
+constexpr double punchRight { 2.7 };
+
+}  // namespace
+
+// The transport punches in and out at the locators while a JACK client of the test feeds the
+// armed channel's input with a known signal, the transport playing from before the left
+// locator: the take holds the fed samples unchanged from the one fed at the left locator to
+// the right one, however late the transport's timer thread gets to the punch points, and its
+// Broadcast Wave stamp is the wall clock of the punch in, not that of the arming.
+TEST_F(DeckPlaybackPeerTest, AnAutomaticPunchRecordsTheLocatorRangeOfTheFeedToTheSample) {
+    static OpenInputs inputs;
+    deck->setFileSystem(&files);
+    deck->setRecordFolder(folder.getPath().c_str());
+    ZSPRecordState::instance().setPorts(&inputs);
+    ZSPMonitorState::instance().setPorts(&inputs);
+    trackFolder = addTrack(nullptr);
+    ASSERT_TRUE(deck->activate()) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    ASSERT_TRUE(trackFolder->activate());
+    deck->idleTick();
+    MAudioTrack* track = trackFolder->getAudioTrack();
+    ASSERT_NE(deck->channelOnNumber(0), nullptr);
+    testsupport::JackFeed feed(server.name(), JackServer::rate * 120);
+    ASSERT_TRUE(feed.ready());
+    ASSERT_TRUE(feed.feed("Tarvex:in_1"));
+    ASSERT_TRUE(deck->setRecordEnable(0, true)) << (deck->alerts.empty() ? "" : deck->alerts.front());
+    // The take's file waits while armed: its stamp is the arming's until the take starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    transport.setLocators(TTime(TTimeDomain::secondsDomain, punchLeft), TTime(TTimeDomain::secondsDomain, punchRight));
+    transport.setPunchInTime(TTime(TTimeDomain::secondsDomain, punchLeft));
+    transport.setPunchOutTime(TTime(TTimeDomain::secondsDomain, punchRight));
+    transport.setPunchIn(true);
+    transport.setPunchOut(true);
+    HeardPunches heard(transport);
+    ASSERT_TRUE(transport.openClock());
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.3));
+    transport.waitForCommands();
+    transport.start();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return heard.out.load() >= 0.0 && !track->isRecordingTake(); },
+                                       std::chrono::seconds(40), std::chrono::milliseconds(5)));
+    transport.stop();
+    transport.waitForCommands();
+    transport.setPunchIn(false);
+    transport.setPunchOut(false);
+    EXPECT_EQ(heard.in.load(), punchLeft);
+    EXPECT_EQ(heard.out.load(), punchRight);
+
+    MListNode* node = static_cast<MListNode*>(trackFolder->getAudioTrackEvent()->getNode());
+    ASSERT_EQ(node->getEventCount(), 1);
+    auto* event = static_cast<MAudioEvent*>(node->getEventAt(0));
+    FSharedHolder<MContext> context(MAudioPlayer::get()->createPlayContext(track));
+    EXPECT_NEAR(context->getStart(event), punchLeft, 1e-9);
+    EXPECT_NEAR(context->getLength(event), punchRight - punchLeft, 1e-9);
+    EXPECT_NEAR(context->getOffset(event), 0.0, 1e-9) << "the take's file begins at the punch in";
+    auto* path = dynamic_cast<FNPath*>(event->getClip()->getFile(1));
+    const std::string take = path ? path->fullPath().getChars() : "";
+    ASSERT_FALSE(take.empty());
+
+    // The file holds the locator range to the sample, the feed's samples as they were fed.
+    const auto frames = static_cast<std::size_t>(std::llround((punchRight - punchLeft) * JackServer::rate));
+    EXPECT_EQ(run("soxi -s '" + take + "'"), std::to_string(frames) + "\n");
+    const std::vector<float> got = channelsOf(take, 1).front();
+    ASSERT_GE(got.size(), 16u);
+    const std::int64_t first = feed.find(got.data(), 16);
+    ASSERT_GE(first, 0) << "the take's first samples are not the feed's";
+    int differing = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i] != testsupport::JackFeed::sample(static_cast<std::uint64_t>(first) + i)) ++differing;
+    EXPECT_EQ(differing, 0) << "of " << got.size() << " samples";
+
+    // ffprobe reads the punch in as a song sample at the project's rate, and the wall clock of
+    // the sample fed there.
+    const testsupport::BroadcastStamp stamp = testsupport::broadcastStampOf(take);
+    EXPECT_EQ(stamp.reference, std::llround(punchLeft * AudioProjectClock::current().getSampleRate()));
+    const double fedAt = feed.wallNanosecondsAt(static_cast<std::uint64_t>(first)) / 1e9;
+    const double stamped = stamp.seconds();
+    ASSERT_GT(stamped, 0.0) << stamp.date << " " << stamp.time;
+    // The stamp counts whole seconds: it may lie up to a second before the feed's time.
+    EXPECT_GT(stamped, fedAt - 1.0) << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
+    EXPECT_LT(stamped, fedAt + 1.0) << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
 }

@@ -40,8 +40,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -192,6 +195,83 @@ TEST_F(TransportDeviceTest, AutomaticPunchStopsAfterThePostRoll) {
     EXPECT_GT(transport->getPositionSeconds(), 9.0);
     EXPECT_LT(transport->getPositionSeconds(), 9.0 + 2 * TGTransport::stepSeconds);
     transport->removeRecordListener(&punches);
+}
+
+// Record pressed while stopped starts play where it records, with a pre-roll or without:
+// Stop returns there, not to where Start began play before.
+TEST_F(TransportDeviceTest, StopAfterRecordingFromStoppedReturnsToWhereRecordingBegan) {
+    for (const double preroll : { 0.0, 2.0 }) {
+        SCOPED_TRACE(preroll);
+        activate();
+        if (preroll > 0.0) {
+            command("Use Pre/Post-Roll");
+            static_cast<TPrerollValue*>(device->getParameter(TransportDevice::tagPreRoll))->setRawValue(preroll);
+        }
+        locateTo(10.0);
+        command("Start");
+        runUntilPlaying();
+        ticks(10);
+        command("Stop");
+        ticks(1);
+        ASSERT_DOUBLE_EQ(transport->getPositionSeconds(), 10.0);
+        locateTo(20.0);
+        // With a pre-roll Record waits until the transport has carried out its locate and
+        // start: the clock goes on while they wait, as the timer's does.
+        std::atomic<bool> pressed { false };
+        std::thread timer([&] {
+            while (!pressed.load()) {
+                if (!transport->hasPendingCommands()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                clock.advance(tick);
+                clock.waitForSleeper();
+            }
+        });
+        command("Record");
+        pressed.store(true);
+        timer.join();
+        runUntilPlaying();
+        for (int i = 0; i < 400 && transport->getPositionSeconds() < 21.0; ++i) ticks(1);
+        EXPECT_TRUE(transport->isRecording());
+        command("Stop");
+        ticks(1);
+        EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 20.0) << "where recording began";
+        command("Stop");
+        ticks(1);
+        EXPECT_DOUBLE_EQ(transport->getPositionSeconds(), 20.0) << "a second Stop stays";
+        device->deactivate();
+    }
+}
+
+// Locators typed into the panel's fields (or moved by their markers) are user changes of the
+// locator values: the punch points follow them, so that Play from before the left locator
+// with Punch In and Punch Out lit, and Record with Punch In lit, punch at the locators.
+TEST_F(TransportDeviceTest, LocatorsSetThroughTheirValuesAreThePunchPoints) {
+    enum class Begin { play, record };
+    for (const Begin begin : { Begin::play, Begin::record }) {
+        SCOPED_TRACE(begin == Begin::play ? "Play from 6 s" : "Record");
+        activate(true, false);
+        PunchLog punches;
+        transport->addRecordListener(&punches);
+        timeValue(TransportDevice::tagLeftLocator)->setTimeAndNotify(seconds(8.0));
+        timeValue(TransportDevice::tagRightLocator)->setTimeAndNotify(seconds(11.0));
+        ticks(1);
+        EXPECT_DOUBLE_EQ(transport->getPunchInTime().getValueIn(TTimeDomain::secondsDomain), 8.0);
+        EXPECT_DOUBLE_EQ(transport->getPunchOutTime().getValueIn(TTimeDomain::secondsDomain), 11.0);
+        // Switched on as the panel's switches do; the stop of the first round put Punch In out.
+        device->getParameter(TransportDevice::tagAutoPunchIn)->userSetValue(1);
+        device->getParameter(TransportDevice::tagAutoPunchOut)->userSetValue(1);
+        locateTo(6.0);
+        command(begin == Begin::play ? "Start" : "Record");
+        runUntilPlaying();
+        for (int i = 0; i < 400 && transport->getPositionSeconds() < 12.0; ++i) ticks(1);
+        EXPECT_EQ(punches.events, (std::vector<std::string> { "in 8.000000", "out 11.000000" }));
+        command("Stop");
+        ticks(2);
+        transport->removeRecordListener(&punches);
+        device->deactivate();
+    }
 }
 
 TEST_F(TransportDeviceTest, AnEditedDisplayTimeIsLocatedTwoSecondsLater) {

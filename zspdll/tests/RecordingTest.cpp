@@ -228,8 +228,8 @@ namespace zsp::test {
 
 namespace {
 
-// A take started and stopped with time stamps on the step-mode driver, the engine at 128
-// when the start is made.
+// A take started and stopped with time stamps on the step-mode driver (blocks of 64
+// frames), the engine at 128 when the start is made unless more blocks are asked for.
 struct StampedTake {
     const char* name;
     int inputLatency;
@@ -241,6 +241,8 @@ struct StampedTake {
     std::int64_t frames;
     // Between the blocks rendered while the stop waits.
     std::chrono::milliseconds pause { 0 };
+    // Rendered between the start of play and the start of the take.
+    int blocksBeforeStart { 2 };
 };
 
 void PrintTo(const StampedTake& take, std::ostream* out) {
@@ -271,10 +273,11 @@ TEST_P(StampedRecording, TheTakeHoldsTheSamplesBetweenItsStamps) {
         ASSERT_EQ(VE_record_enable(1, 0), 1);
         VE_posit(0);
         VE_startNow();
-        session.render(2);
+        session.render(take.blocksBeforeStart);
         VE_setTimeStamp(take.startStamp);
         EXPECT_EQ(VE_record(1, 0x1), 0x1u);
         VE_setTimeStamp(-1);
+        EXPECT_LT(VE_getTrackRecordTriggerNanoSeconds(0), 0.0) << "the take has not begun before a block takes it";
         session.render(take.blocksBeforeStop);
         std::uint32_t stopped = 0;
         testsupport::renderBeside(
@@ -287,6 +290,9 @@ TEST_P(StampedRecording, TheTakeHoldsTheSamplesBetweenItsStamps) {
         EXPECT_EQ(stopped, 0x1u);
         EXPECT_EQ(VE_isRecording(), 0);
         EXPECT_EQ(VE_getTrackRecordTriggerSamples(0), take.trigger);
+        // Taken in when the driver's clock (1e12 ns at song sample 0) passed the trigger.
+        const double triggered = VE_getTrackRecordTriggerNanoSeconds(0);
+        EXPECT_NEAR(triggered, 1e12 + static_cast<double>(take.trigger + take.outputLatency) * 1e9 / 48000, 1e3);
         session.render(4);
         VE_stop();
     }
@@ -304,9 +310,17 @@ TEST_P(StampedRecording, TheTakeHoldsTheSamplesBetweenItsStamps) {
 INSTANTIATE_TEST_SUITE_P(
     Stamps, StampedRecording,
     ::testing::Values(StampedTake { "StopMidBlock", 0, 0, -1, 0, 1000, 128, 1000 - 128 },
-                      StampedTake { "StopAlreadyPastAppliesAtTheBlocksStart", 0, 0, -1, 10, 500, 128, 768 - 128 },
+                      // A punch that reaches the engine after its sample (a late timer on a
+                      // busy machine) still cuts the take there.
+                      StampedTake { "StopAlreadyPastEndsTheTakeAtItsSample", 0, 0, -1, 10, 500, 128, 500 - 128 },
                       StampedTake { "StartAndStopInOneBlock", 0, 0, 1000, 0, 1030, 1000, 30 },
-                      StampedTake { "StartAlreadyPast", 0, 0, 10, 0, 700, 128, 700 - 128 },
+                      StampedTake { "StartAlreadyPastBeginsWithTheKeptInput", 0, 0, 10, 0, 700, 10, 700 - 10 },
+                      StampedTake { "StartAndStopAlreadyPast", 30, 50, 10, 10, 900, 10, 900 - 10 },
+                      // The engine keeps 65536 frames of input: of the 1200 blocks of 64
+                      // frames played before the start, their last 65536 frames.
+                      StampedTake { "AStartOlderThanTheKeptInputBeginsAtTheEarliestKept", 0, 0, 10, 10,
+                                    1200 * 64 + 2000, 1200 * 64 - 65536, 65536 + 2000, std::chrono::milliseconds(0),
+                                    1200 },
                       StampedTake { "StampsCountInTheInputsSongTime", 100, 300, 2000, 0, 3001, 2000, 1001 },
                       StampedTake { "AStopAtOnceWaitsForTheStampedStartBeforeIt", 0, 0, 1000, 0, -1, 1000, 0 },
                       // Blocks that come slowly, as on a busy machine, still reach the stop's
