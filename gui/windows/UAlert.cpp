@@ -17,6 +17,7 @@
 #include "gui/views/UFrame.h"
 #include "gui/views/UImage.h"
 #include "gui/views/UTextView.h"
+#include "gui/windows/UNoticeCollector.h"
 #include "platform/draw/DrawFont.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -224,6 +225,8 @@ int UAlert::runOnce(UAlert* alert) {
 }
 
 int UAlert::show(const char* message, const char* button1, const char* button2, const char* button3) {
+    // A notice kept to be said later is answered as its OK would be.
+    if (!button1 && !button2 && !button3 && UNoticeCollector::take(message)) return 1;
     return runOnce(new UAlert(message, button1, button2, button3, warningIcon, nullptr));
 }
 

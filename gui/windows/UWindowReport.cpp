@@ -1,6 +1,7 @@
 #include "gui/windows/UWindowReport.h"
 
 #include "collect/CmIterator.h"
+#include "collect/FClass.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
