@@ -74,7 +74,9 @@ bool FFileStream::open(int disposition) {
         recordError(path->getNameText().isEmpty() ? ENOENT : ENAMETOOLONG);
         return false;
     }
-    const int flags = accessModeFor(openFlags) | creationFlagsFor(disposition) | O_CLOEXEC;
+    // Without O_NONBLOCK opening a fifo waits for its other end; what is opened is checked
+    // on the open handle, so a file swapped for a pipe after a look at it cannot hold us.
+    const int flags = accessModeFor(openFlags) | creationFlagsFor(disposition) | O_CLOEXEC | O_NONBLOCK;
     do handle = ::open(fullPath, flags, 0666);
     while (handle < 0 && errno == EINTR);
     if (handle < 0) {
@@ -82,13 +84,19 @@ bool FFileStream::open(int disposition) {
         return false;
     }
     struct stat status { };
-    if (fstat(handle, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(handle);
-        handle = -1;
-        recordError(EISDIR);
-        return false;
-    }
-    return true;
+    const bool looked = fstat(handle, &status) == 0;
+    const int refusal = !looked                                                     ? errno
+                        : S_ISDIR(status.st_mode)                                   ? EISDIR
+                        : (openFlags & readAccess) != 0 && !S_ISREG(status.st_mode) ? notRegularError
+                                                                                    : 0;
+    // Reads and writes wait for their bytes as they always do.
+    const int statusFlags = refusal == 0 ? fcntl(handle, F_GETFL) : -1;
+    if (refusal == 0 && statusFlags >= 0 && fcntl(handle, F_SETFL, statusFlags & ~O_NONBLOCK) == 0) return true;
+    const int error = refusal != 0 ? refusal : errno;
+    ::close(handle);
+    handle = -1;
+    recordError(error);
+    return false;
 }
 
 bool FFileStream::close() {
