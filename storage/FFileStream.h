@@ -54,7 +54,8 @@ class FFileStream : public FStream {
     // False records the system's error. A folder is not a file, and only a regular file
     // opens for reading: a pipe or a device (a fifo, /dev/zero) could hold the reader for
     // ever or never end, and is refused with notRegularError. Writing to one stays
-    // possible (/dev/null, /dev/full). Opening never waits for a pipe's other end.
+    // possible (/dev/null, /dev/full). Opening never waits for a pipe's other end; it
+    // waits, as always, for the lease another program holds on a regular file to go.
     bool open(int disposition);
     // Closes the file; false records the system's error (a write the system
     // could not complete can show only here).

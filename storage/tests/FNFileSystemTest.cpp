@@ -6,6 +6,7 @@
 #include "storage/tests/FileTestSupport.h"
 #include "storage/tests/TestProgress.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/LeasedFile.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
@@ -119,8 +120,9 @@ TEST(FNFileSystem, CreateMakesMissingFoldersAndOpenReportsMissingFiles) {
 
 // Reading a pipe or a device as a file could wait for ever for a writer (a fifo) or never
 // come to an end (/dev/zero): nothing but a regular file opens for reading, at once, while
-// writing to a device stays possible and a fifo nobody reads is refused, not waited for.
-TEST(FNFileSystem, OnlyRegularFilesOpenForReadingAndNoOpenWaitsForAPipe) {
+// writing to a device stays possible and a fifo nobody reads is refused, not waited for. A
+// regular file under a lease is still waited for.
+TEST(FNFileSystem, OnlyRegularFilesOpenForReadingAndNoOpenWaitsForAPipeOrRefusesALease) {
     TemporaryFolder folder;
     const std::string fifo = folder.file("Song.tpr");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -172,6 +174,25 @@ TEST(FNFileSystem, OnlyRegularFilesOpenForReadingAndNoOpenWaitsForAPipe) {
     EXPECT_EQ(stream->read(bytes, 5), 5);
     EXPECT_EQ(std::string(bytes, 5), "bytes");
     fileSystem()->closeFile(stream);
+
+    // A regular file another program holds a lease on (as a file server does) is waited for
+    // as always, not refused, and opens once the lease goes.
+    testsupport::LeasedFile lease(folder.file("Plain.tpr"));
+    if (!lease.isHeld()) GTEST_SKIP() << "the temporary folder's disk grants no leases";
+    std::atomic<bool> opened { false };
+    int code = 1;
+    std::thread opening([&] {
+        fileSystem()->closeFile(fileSystem()->openFile(&plain, read, &code));
+        opened = true;
+    });
+    EXPECT_FALSE(testsupport::waitUntil([&] { return opened.load(); }, std::chrono::milliseconds(300),
+                                        std::chrono::milliseconds(5)))
+        << "the open waits for the lease";
+    lease.letGo();
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return opened.load(); }, std::chrono::seconds(10), std::chrono::milliseconds(5)));
+    opening.join();
+    EXPECT_EQ(code, FNFileSystem::errorNone);
 }
 
 // Each code comes from a real failure of the system wherever one can be had
