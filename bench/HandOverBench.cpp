@@ -2,9 +2,10 @@
 // the bench's own with homes of its own, and 3,000 paths of project files that do not exist
 // are handed over one after the other through the instance socket, each as `tarvex X.tpr`
 // sends it (win::InstanceChannel's second start). Timed: the 3,000 hand-overs, each until
-// the running program answered that it took the path. Counted afterwards: the alerts the
-// program shows once it had time to take them all (windows titled as the program, beside its
-// frame), whether it still runs, and how long after the last hand-over its first alert showed.
+// the running program answered that it took the path. Counted afterwards: how long after the
+// last hand-over the program's first alert showed, the most alerts it showed at once in the
+// next 20 seconds and those it shows at their end (windows titled as the program, beside its
+// frame), and whether it still runs then.
 
 #include "platform/win/InstanceChannel.h"
 #include "testsupport/BackgroundProcess.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -30,13 +32,18 @@ constexpr const char* programName { "Tarvex" };
 // Long enough for a program that stacks its alerts to stack all it will.
 constexpr auto settleTime { std::chrono::seconds(20) };
 
-// Top-level windows titled exactly as the program: its frame and each alert.
-int windowsTitledAsTheProgram() {
+// Shown top-level windows titled exactly so.
+int windowsTitled(const std::string& title) {
     const std::string found =
-        testsupport::runCommand(std::string("xdotool search --onlyvisible --name '^") + programName + "$' 2>/dev/null");
+        testsupport::runCommand("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
     int count = 0;
     for (const char c : found) count += c == '\n';
     return count;
+}
+
+// The program's frame and each of its alerts.
+int windowsTitledAsTheProgram() {
+    return windowsTitled(programName);
 }
 
 void ThreeThousandHandOversOfMissingProjects(benchmark::State& state) {
@@ -58,12 +65,13 @@ void ThreeThousandHandOversOfMissingProjects(benchmark::State& state) {
         homes.push_back(std::make_unique<testsupport::EnvironmentScope>("XDG_DATA_HOME", folder.file("data").c_str()));
         const testsupport::EnvironmentScope splash("TARVEX_SPLASH_WAIT_MS", "0");
         testsupport::BackgroundProcess program({ TARVEX_PROGRAM }, folder.file("program.txt"));
-        if (!testsupport::waitUntil([] { return windowsTitledAsTheProgram() >= 1; }, std::chrono::minutes(2),
-                                    std::chrono::milliseconds(100))) {
-            state.SkipWithError("the program did not show its frame");
+        // The transport panel shows once the start-up has started the devices.
+        if (!testsupport::waitUntil([] { return windowsTitledAsTheProgram() >= 1 && windowsTitled("Transport") >= 1; },
+                                    std::chrono::minutes(2), std::chrono::milliseconds(100))) {
+            state.SkipWithError("the program did not show its frame and transport panel");
             break;
         }
-        // The start-up's devices and first paint are done before the flood comes.
+        // Its first paint and idle work are done before the flood comes.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         int handedOver = 0;
         const auto begin = std::chrono::steady_clock::now();
@@ -77,7 +85,13 @@ void ThreeThousandHandOversOfMissingProjects(benchmark::State& state) {
         const bool alerted = testsupport::waitUntil([] { return windowsTitledAsTheProgram() >= 2; }, settleTime,
                                                     std::chrono::milliseconds(20));
         const double firstAlert = std::chrono::duration<double>(std::chrono::steady_clock::now() - end).count();
-        std::this_thread::sleep_for(settleTime);
+        // The most shown at once: a program that stacks them grows its pile while it lives.
+        int most = 0;
+        const auto settled = std::chrono::steady_clock::now() + settleTime;
+        while (std::chrono::steady_clock::now() < settled) {
+            most = std::max(most, windowsTitledAsTheProgram());
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
         const int frames = windowsTitledAsTheProgram();
         state.counters["handedOver"] = handedOver;
         state.counters["perHandOverUs"] = 1e6 * std::chrono::duration<double>(end - begin).count() / starts;
@@ -85,6 +99,7 @@ void ThreeThousandHandOversOfMissingProjects(benchmark::State& state) {
         // The frame is gone when the program ended.
         state.counters["alive"] = frames >= 1 ? 1 : 0;
         state.counters["alertsShown"] = frames >= 1 ? frames - 1 : 0;
+        state.counters["mostAlertsAtOnce"] = most >= 1 ? most - 1 : 0;
     }
 }
 
