@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvex: %s\n", controller->getStartError().c_str());
         status = exitFailure;
     } else {
+        // The program tells the user in an alert once it is up; a log keeps it as well.
+        if (!controller->getChannelWarning().empty())
+            std::fprintf(stderr, "tarvex: no single-instance channel: %s\n", controller->getChannelWarning().c_str());
         quitSignals.setTarget(&system, controller->getFrameWindow());
         applySplashWait(application);
 #ifdef TARVEX_TEST_PROBE

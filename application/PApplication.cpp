@@ -38,6 +38,7 @@
 #include "project/PArrangeWindow.h"
 #include "project/PArrangement.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 #include "tempo/MBeatCalculator.h"
 #include "timeedit/PTrackColors.h"
@@ -440,6 +441,13 @@ bool PApplication::openDocument(FNPath* path) {
     // A pool file opens as a library, which is no document: it is not imported as a medium.
     if (path && path->getFileType().matches(&PPool::getPoolFileType(PPool::poolFileKind))) {
         openLibrary(path);
+        return true;
+    }
+    // A pipe or a device, whatever its name, is neither a project nor a medium: it gets the
+    // alert of a damaged project file, not a silent import attempt.
+    FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (path && files && files->isSpecialFile(path)) {
+        loadDocument(path, false);
         return true;
     }
     if (!GApplication::openDocument(path)) importIntoActivePool(path);

@@ -337,10 +337,17 @@ FNPath* PApplication::offerBackup(FNPath* path) {
 }
 
 // Null when the file holds no valid project; opened tells whether the file could be opened at all.
+// A pipe or a device is there but holds no project: it counts as opened, and is never read,
+// which could wait for ever (a fifo) or never end (/dev/zero). The file system refuses it
+// as well, should it take the place of a file after this look.
 PArrangement* PApplication::readProjectFile(FNPath* path, bool withProgress, bool& opened) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
+    if (files && files->isSpecialFile(path)) {
+        opened = true;
+        return nullptr;
+    }
     FFileStream* file = files ? files->openFile(path, FFileStream::readAccess | FFileStream::shareRead) : nullptr;
-    opened = file != nullptr;
+    opened = file != nullptr || (files && files->isSpecialFile(path));
     if (!file) return nullptr;
     file->swap = 1;
     const long long size = files->getStreamSize(file);

@@ -45,6 +45,24 @@ int creationFlagsFor(int disposition) {
     }
 }
 
+// Why the open handle is not to be used (0: it is): a folder, or what is to be read is no
+// regular file.
+int refusalFor(int handle, int openFlags) {
+    struct stat status { };
+    if (fstat(handle, &status) != 0) return errno;
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    if ((openFlags & FFileStream::readAccess) != 0 && !S_ISREG(status.st_mode)) return FFileStream::notRegularError;
+    return 0;
+}
+
+// Reads and writes wait for their bytes as they always did. A handle without access
+// (O_PATH) has no status flags to change.
+int blockAgain(int handle, int openFlags) {
+    if ((openFlags & (FFileStream::readAccess | FFileStream::writeAccess)) == 0) return 0;
+    const int flags = fcntl(handle, F_GETFL);
+    return flags >= 0 && fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 FFileStream::FFileStream(FNPath* path, int openFlags) : openFlags(openFlags) {
@@ -74,21 +92,28 @@ bool FFileStream::open(int disposition) {
         recordError(path->getNameText().isEmpty() ? ENOENT : ENAMETOOLONG);
         return false;
     }
+    // Without O_NONBLOCK opening a fifo waits for its other end; what is opened is checked
+    // on the open handle, so a file swapped for a pipe after a look at it cannot hold us.
     const int flags = accessModeFor(openFlags) | creationFlagsFor(disposition) | O_CLOEXEC;
-    do handle = ::open(fullPath, flags, 0666);
+    do handle = ::open(fullPath, flags | O_NONBLOCK, 0666);
     while (handle < 0 && errno == EINTR);
+    // The system answers so only for a regular file another program holds a lease on (a
+    // file server does): that open waits for the lease to go, as every open did.
+    if (handle < 0 && errno == EWOULDBLOCK) {
+        do handle = ::open(fullPath, flags, 0666);
+        while (handle < 0 && errno == EINTR);
+    }
     if (handle < 0) {
         recordError(errno);
         return false;
     }
-    struct stat status { };
-    if (fstat(handle, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(handle);
-        handle = -1;
-        recordError(EISDIR);
-        return false;
-    }
-    return true;
+    int error = refusalFor(handle, openFlags);
+    if (error == 0) error = blockAgain(handle, openFlags);
+    if (error == 0) return true;
+    ::close(handle);
+    handle = -1;
+    recordError(error);
+    return false;
 }
 
 bool FFileStream::close() {

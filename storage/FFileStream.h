@@ -5,6 +5,8 @@
 
 #include "collect/FStream.h"
 
+#include <cerrno>
+
 class CmText;
 class FNPath;
 class UProgressTarget;
@@ -32,6 +34,10 @@ class FFileStream : public FStream {
     static constexpr int createAlways = 1;
     static constexpr int createNew = 2;
 
+    // The system error recorded when what is to be read is no regular file: reading it is
+    // not allowed, as reading a folder is not (FNFileSystem::errorNotAllowed).
+    static constexpr int notRegularError = EPERM;
+
     // Not open yet.
     FFileStream() = default;
     // Retains the path; the stream names the file by it while it is open.
@@ -45,7 +51,11 @@ class FFileStream : public FStream {
     CmObject* clone() const override { return nullptr; }
 
     // Opens the file at the path with the open flags and one of the ways above.
-    // False records the system's error. A folder is not a file.
+    // False records the system's error. A folder is not a file, and only a regular file
+    // opens for reading: a pipe or a device (a fifo, /dev/zero) could hold the reader for
+    // ever or never end, and is refused with notRegularError. Writing to one stays
+    // possible (/dev/null, /dev/full). Opening never waits for a pipe's other end; it
+    // waits, as always, for the lease another program holds on a regular file to go.
     bool open(int disposition);
     // Closes the file; false records the system's error (a write the system
     // could not complete can show only here).

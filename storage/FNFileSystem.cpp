@@ -288,6 +288,15 @@ bool FNFileSystem::folderExists(FPath* path) {
     return true;
 }
 
+bool FNFileSystem::isSpecialFile(FPath* path) {
+    FNPath* native = asNative(path);
+    if (native == nullptr) return false;
+    const CmText full = native->fullPath();
+    struct stat status { };
+    return !full.isEmpty() && stat(full.getChars(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISDIR(status.st_mode);
+}
+
 bool FNFileSystem::rename(FPath* path, const char* newName) {
     FNPath* native = asNative(path);
     if (native == nullptr || newName == nullptr || newName[0] == '\0') return false;

@@ -49,6 +49,7 @@ class FNFileSystem : public FFileSystem {
     // The path's folder is made first when it is missing. A file that exists
     // is emptied, unless the flags ask for FFileStream::createExclusive.
     FFileStream* createFile(FPath* path, int openFlags, int* errorCode = nullptr, CmText* errorText = nullptr) override;
+    // Nothing but a regular file opens for reading (FFileStream::open).
     FFileStream* openFile(FPath* path, int openFlags, int* errorCode = nullptr, CmText* errorText = nullptr) override;
     bool closeFile(FFileStream* stream, int* errorCode = nullptr, CmText* errorText = nullptr) override;
     bool deleteFile(FPath* path) override;
@@ -84,6 +85,9 @@ class FNFileSystem : public FFileSystem {
     virtual bool changeFileType(FPath* path, const FFileType* type);
     // Only a folder, or a symbolic link to one, counts; the path's kind becomes folder.
     virtual bool folderExists(FPath* path);
+    // Something is there, or where a link there points, that is neither a regular file nor a
+    // folder: a pipe, a device, a socket. Reading one may wait for ever or never end.
+    bool isSpecialFile(FPath* path);
     // Every entry of that name in the folder and below it, copies added to the results.
     virtual bool findFiles(const char* name, FPath* folder, CmContainer* results);
     // The file's size in kB, MB or GB ("%.3f %s"), going no larger than the step (1 to 4).

@@ -43,18 +43,25 @@
 #include "testsupport/FolderNames.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "transport/TTime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -413,6 +420,53 @@ TEST_F(ProjectFilesTest, DamagedAndForeignFilesAreRefusedWithoutHarm) {
     user.alerts.clear();
     EXPECT_EQ(open(folder.file("Missing.tpr")), nullptr);
     EXPECT_EQ(user.alerts, std::vector<std::string> { "Can not open project file \"Missing.tpr\" !" });
+}
+
+// A pipe or a device named as the project (from the Open dialog, the command line or a
+// second start) is never read, which could wait for ever for a writer (a fifo) or never
+// end: it gets the alert of a damaged project file at once, whatever its name.
+TEST_F(ProjectFilesTest, APipeOrADeviceGivenAsTheProjectIsRefusedAsADamagedFileAtOnce) {
+    const std::string fifo = folder.file("Pipe.tpr");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder.file("Zero.tpr").c_str()), 0);
+    struct Case {
+        std::string path;
+        const char* name;
+    };
+    const Case cases[] = {
+        { fifo, "Pipe.tpr" },
+        { folder.file("Zero.tpr"), "Zero.tpr" },
+        { "/dev/zero", "zero" },
+        { "/dev/urandom", "urandom" },
+    };
+    for (const Case& entry : cases) {
+        for (const bool handedOver : { false, true }) {
+            SCOPED_TRACE(entry.path + (handedOver ? " handed over" : " opened"));
+            user.alerts.clear();
+            // An open that waits for the fifo's writer is let go by one, and fails the case.
+            std::atomic<bool> done { false };
+            std::atomic<bool> released { false };
+            std::thread watchdog([&] {
+                if (testsupport::waitUntil([&] { return done.load(); }, std::chrono::seconds(10),
+                                           std::chrono::milliseconds(10)))
+                    return;
+                released = true;
+                close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+            });
+            FSharedHolder<FNPath> path = pathOf(entry.path);
+            if (handedOver) {
+                EXPECT_TRUE(application->openDocument(path.get()));
+            } else {
+                EXPECT_EQ(application->loadDocument(path.get(), false), nullptr);
+            }
+            done = true;
+            watchdog.join();
+            EXPECT_FALSE(released) << "the program waited for the fifo's other end";
+            EXPECT_EQ(user.alerts,
+                      std::vector<std::string> { std::string("Invalid project file \"") + entry.name + "\" !" });
+        }
+    }
+    EXPECT_EQ(application->getProjectList()->getRootCount(), 0);
 }
 
 // The document's own window states come back with it; a file that also

@@ -5,6 +5,7 @@
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "collect/FTerminator.h"
+#include "collect/UTranslationRecord.h"
 #include "gui/application/UApplication.h"
 #include "gui/drawing/UColorSpace.h"
 #include "gui/menus/UMenuBar.h"
@@ -24,7 +25,6 @@
 #include "storage/FRegistry.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +33,12 @@ TARVEX_DEFINE_CLASS_NO_FACTORY(UController, CmObject, 0)
 namespace {
 
 UController* theController { nullptr };
+
+// The first %s is the program's name, the second why it has no channel.
+UTranslationRecord channelWarningText {
+    "%s runs without its single-instance channel, because %s.\nA file opened from outside now starts another "
+    "copy of the program instead of coming to this one."
+};
 
 // The default frame rectangle stays this far inside the largest trackable size.
 constexpr int frameWidthMargin { 20 };
@@ -123,6 +129,12 @@ bool UController::startWindowSystem() {
         handedOver = true;
         instanceChannel.reset();
         return false;
+    case win::InstanceChannel::Start::unavailable:
+        // Without the channel the program still serves the user; it never uses what it refused.
+        channelWarning = startError;
+        startError.clear();
+        instanceChannel.reset();
+        break;
     case win::InstanceChannel::Start::failed: instanceChannel.reset(); return false;
     }
     URect rect = defaultFrameRect();
@@ -135,7 +147,7 @@ bool UController::startWindowSystem() {
         startError = "the frame window cannot be made";
         return false;
     }
-    instanceChannel->listen(frameWindow, win::WM_SECONDINSTANCE);
+    if (instanceChannel) instanceChannel->listen(frameWindow, win::WM_SECONDINSTANCE);
     system->setTimer(frameWindow, frameTimerId, tickPeriod);
     // Without MDI the frame only carries the timers and commands.
     if (!noMdi) {
@@ -206,16 +218,28 @@ void UController::shutdownWindowSystem() {
     instanceChannel.reset();
 }
 
-// Each text the running instance received is a document path for the application.
-void UController::handOverCommandLine() {
+bool UController::holdsHandOvers() const {
+    return inModalLoop || inMenuLoop || alertRunning || modalCaptureWindow || desktop->getFrontModalWindow();
+}
+
+void UController::stepHandOvers() {
+    if (!instanceChannel || !application || holdsHandOvers()) return;
     std::string text;
-    while (instanceChannel && instanceChannel->takeText(text)) {
-        if (text.empty() || !application) continue;
-        char resolved[PATH_MAX + 1] {};
-        if (realpath(text.c_str(), resolved) != nullptr) text = resolved;
-        FMessage* handed = new FMessage(commandLineMessage);
-        handed->addObjectAttribute(commandLineAttribute, new CmString(text.c_str()), true);
-        application->handleMessage(handed);
-        handed->release();
+    if (!instanceChannel->takeText(text)) {
+        handOvers.sayRefusals(getTickCount());
+        return;
     }
+    handOvers.open(text, application, getTickCount());
+    // The next one after the messages that wait now, the user's input among them.
+    if (instanceChannel->hasText()) system->postMessage(frameWindow, win::WM_SECONDINSTANCE, 0, 0);
+}
+
+void UController::sayChannelWarning() {
+    if (channelWarning.empty()) return;
+    std::string text = getTranslatedString(&channelWarningText);
+    for (const std::string& part : { std::string(applicationName.getChars()), channelWarning }) {
+        const std::size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, part);
+    }
+    UAlert::show(text.c_str());
 }

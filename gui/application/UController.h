@@ -10,6 +10,7 @@
 #include "collect/CmText.h"
 #include "gui/application/UCursorKeeper.h"
 #include "gui/application/UFrameTimers.h"
+#include "gui/application/UHandOvers.h"
 #include "gui/application/UIdleTasks.h"
 #include "gui/application/UProgramFolders.h"
 #include "gui/geometry/UPoint.h"
@@ -117,6 +118,11 @@ class UController : public CmObject {
     // Life cycle and loop. run remembers the application, starts it and
     // runs the main loop until every window agreed to close after a quit.
     void run(UApplication* application);
+    // What the main loop does between two messages: one document another start handed
+    // over goes to the application, or, once the hand-overs stop coming, what they could
+    // not open is said. Nothing while a modal loop, a menu, a modal capture or a modal
+    // window is up: the hand-overs wait for it to end.
+    void stepHandOvers();
     void setApplication(UApplication* newApplication) { application = newApplication; }
     // Ends the main loop once every window agreed to close; an open menu is dismissed.
     void quit();
@@ -268,6 +274,8 @@ class UController : public CmObject {
     const std::string& getStartError() const { return startError; }
     // Another instance runs and took this start's command line.
     bool isHandedOver() const { return handedOver; }
+    // Why this instance runs without the single-instance channel; empty when it has it.
+    const std::string& getChannelWarning() const { return channelWarning; }
     win::WindowHandle getMdiClientWindow() const { return mdiClient; }
     bool isNoMdi() const { return noMdi != 0; }
     int getLanguage() const { return language; }
@@ -293,7 +301,9 @@ private:
     // The stored frame rectangle (screen) and whether it was maximised; false without a record.
     bool readFramePlacement(URect& rect, bool& maximized) const;
     void writeFramePlacement() const;
-    void handOverCommandLine();
+    bool holdsHandOvers() const;
+    // Tells the user, once the program is up, that it runs without the single-instance channel.
+    void sayChannelWarning();
     // The frame window's messages, one handler each.
     win::LResult handleFrameMessage(win::WindowHandle handle, std::uint32_t message, win::WParam wParam,
                                     win::LParam lParam);
@@ -392,7 +402,9 @@ private:
     // The window that had the mouse capture before the application went inactive or a modal loop began.
     win::WindowHandle savedCaptureWindow;
     std::unique_ptr<win::InstanceChannel> instanceChannel;
+    UHandOvers handOvers;
     std::string startError;
+    std::string channelWarning;
     bool handedOver { false };
     UProgramFolders folders;
 };

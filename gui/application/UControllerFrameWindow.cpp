@@ -196,8 +196,9 @@ win::LResult UController::onMenuSelect(win::WParam wParam, win::LParam lParam) {
     return passToDefault;
 }
 
+// The main loop takes the hand-over between its messages (stepHandOvers): this message
+// may come inside a modal loop, where opening a document could stack alert on alert.
 win::LResult UController::onSecondInstance() {
-    handOverCommandLine();
     return 0;
 }
 

@@ -52,8 +52,9 @@ void UController::run(UApplication* runApplication) {
     // A fault ended the last run before the user could be told.
     if (FCrashLog::takeUnseenReport()) showCrashNotice();
     if (system && frameWindow) system->setWindowText(frameWindow, application ? application->getName() : "");
+    sayChannelWarning();
     for (;;) {
-        while (processNextMessage()) { }
+        while (processNextMessage()) stepHandOvers();
         if (closingAllWindows) break;
         closingAllWindows = true;
         // The questions closing asks (save the changes?) run their own loops.

@@ -8,6 +8,7 @@
 #include "gui/views/UImage.h"
 #include "gui/views/UTextView.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UNoticeCollector.h"
 #include "platform/win/Keys.h"
 
 namespace {
@@ -102,6 +103,21 @@ TEST_F(UAlertTest, TheWriteProtectQuestionIsYesOrNo) {
     EXPECT_TRUE(UAlert::askMakeWritable("/tmp/take.wav")) << "Yes is the default button";
     typeKey(win::VK_ESCAPE, 27, 50 * ms);
     EXPECT_FALSE(UAlert::askMakeWritable("/tmp/take.wav"));
+}
+
+// Work done for someone outside the program keeps its notices to say them together;
+// a question still asks, and a dialog the work opened still shows its own notices.
+TEST_F(UAlertTest, ACollectorKeepsNoticesButNotQuestionsOrTheNoticesOfAModalLoop) {
+    UNoticeCollector collector;
+    EXPECT_EQ(UAlert::show("The take was saved."), 1) << "kept, and answered as its OK would be";
+    int inner = -1;
+    ModalScript script(controller, [&](UWindow*) {
+        typeKey(win::VK_RETURN, '\r', 50 * ms);
+        inner = UAlert::show("The disk is slow.");
+    });
+    EXPECT_EQ(UAlert::show("Replace the take?", "Replace", "Keep"), 0) << "the question shows; the script closes it";
+    EXPECT_EQ(inner, 1) << "the notice inside the question's loop shows and is answered";
+    EXPECT_EQ(collector.getNotices(), std::vector<std::string> { "The take was saved." });
 }
 
 }  // namespace

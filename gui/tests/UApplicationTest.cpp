@@ -259,5 +259,7 @@ TEST_F(UApplicationTest, DocumentsComeFromTheCommandLineAndFromASecondStart) {
     ASSERT_EQ(second.start(programName, "/tmp/elsewhere/mix.wav", error), win::InstanceChannel::Start::handedOver)
         << error;
     app->getController()->processPendingMessages();
+    EXPECT_TRUE(app->opened.empty()) << "the message alone opens nothing: the main loop takes the path";
+    app->getController()->stepHandOvers();
     EXPECT_EQ(app->opened, (std::vector<std::string> { "/tmp/elsewhere/mix.wav" }));
 }

@@ -18,6 +18,7 @@
 #include "gui/views/UImage.h"
 #include "gui/views/UTextView.h"
 #include "gui/windows/UDeferredAlerts.h"
+#include "gui/windows/UNoticeCollector.h"
 #include "platform/draw/DrawFont.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -225,8 +226,10 @@ int UAlert::runOnce(UAlert* alert) {
 }
 
 int UAlert::show(const char* message, const char* button1, const char* button2, const char* button3) {
-    // A notice that has to wait is as good as read: it is shown, with its fellows, later.
+    // A notice that has to wait (an open or a lock holds it back), or that a run of
+    // hand-overs keeps to say together, is as good as read: its OK is the answer.
     if (!button2 && !button3 && UDeferredAlerts::keep(message)) return 1;
+    if (!button1 && !button2 && !button3 && UNoticeCollector::take(message)) return 1;
     return runOnce(new UAlert(message, button1, button2, button3, warningIcon, nullptr));
 }
 

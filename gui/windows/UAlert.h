@@ -41,7 +41,8 @@ class UAlert : public UModalDialog {
     ~UAlert() override;
 
     // The number of the pressed button (1 for the first), 0 when the alert
-    // was closed without one. With the warning icon.
+    // was closed without one. With the warning icon. A notice (no titles given) that a
+    // UNoticeCollector takes does not show and answers 1.
     static int show(const char* text, const char* button1 = nullptr, const char* button2 = nullptr,
                     const char* button3 = nullptr);
     // With the question icon; a flag is cleared first and holds the check

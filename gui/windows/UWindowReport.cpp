@@ -2,6 +2,7 @@
 
 #include "collect/CmIterator.h"
 #include "collect/CmText.h"
+#include "collect/FClass.h"
 #include "gui/controls/UControl.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/values/UValue.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -34,19 +35,34 @@ constexpr int connectRetryMs = 50;
 constexpr const char* refusedText = "the running instance refused the path and will not open it";
 constexpr const char* unansweredText = "the running instance did not answer in time and will not open the path";
 
-// A folder the user alone owns and may enter; made when missing.
+// A folder the user alone owns and may enter; made when missing. lstat, not stat: a
+// link planted in its place is refused, not followed.
 bool privateFolder(const std::string& path, std::string& error) {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         error = "cannot make " + path + ": " + std::strerror(errno);
         return false;
     }
     struct stat info { };
-    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (lstat(path.c_str(), &info) != 0) {
+        error = "cannot look at " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        error = path + " is a symbolic link, not a folder";
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
         error = path + " is not a folder";
         return false;
     }
-    if (info.st_uid != getuid() || (info.st_mode & 077) != 0) {
-        error = path + " belongs to another user or is open to others";
+    if (info.st_uid != getuid()) {
+        error = path + " belongs to another user (uid " + std::to_string(info.st_uid) + ")";
+        return false;
+    }
+    if ((info.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(info.st_mode & 0777));
+        error = path + " is open to others (mode " + mode + ")";
         return false;
     }
     return true;
@@ -141,24 +157,24 @@ bool InstanceChannel::prepareFolder(std::string& folder, std::string& error) {
 InstanceChannel::Start InstanceChannel::start(const std::string& name, const std::string& commandLine,
                                               std::string& error) {
     std::string folder;
-    if (!prepareFolder(folder, error)) return Start::failed;
+    if (!prepareFolder(folder, error)) return Start::unavailable;
     socketPath = folder + "/" + name + socketSuffix;
     if (!fitsSocketAddress(socketPath)) {
         error = "the socket path " + socketPath + " is too long";
-        return Start::failed;
+        return Start::unavailable;
     }
     const std::string lockPath = folder + "/" + name + lockSuffix;
     lockFile = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFile < 0) {
         error = "cannot open " + lockPath + ": " + std::strerror(errno);
-        return Start::failed;
+        return Start::unavailable;
     }
-    if (flock(lockFile, LOCK_EX | LOCK_NB) == 0) return becomeFirst(error) ? Start::first : Start::failed;
+    if (flock(lockFile, LOCK_EX | LOCK_NB) == 0) return becomeFirst(error) ? Start::first : Start::unavailable;
     close(lockFile);
     lockFile = -1;
     if (errno != EWOULDBLOCK) {
         error = "cannot lock " + lockPath + ": " + std::strerror(errno);
-        return Start::failed;
+        return Start::unavailable;
     }
     return handOver(commandLine, error);
 }
@@ -275,6 +291,8 @@ void InstanceChannel::answer(const Connection& connection) {
         return;
     }
     std::lock_guard<std::mutex> hold(lock);
+    // Left unanswered, the start hears that its text was refused.
+    if (texts.size() >= maxWaitingTexts) return;
     texts.push_back(connection.text);
     WindowSystem* system = WindowSystem::get();
     if (system == nullptr || !system->postMessage(window, message, 1, 0) || !acknowledge()) texts.pop_back();
@@ -286,6 +304,11 @@ bool InstanceChannel::takeText(std::string& text) {
     text = std::move(texts.front());
     texts.pop_front();
     return true;
+}
+
+bool InstanceChannel::hasText() {
+    std::lock_guard<std::mutex> hold(lock);
+    return !texts.empty();
 }
 
 }  // namespace win

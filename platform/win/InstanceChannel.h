@@ -33,9 +33,15 @@ public:
     static constexpr int receiveTimeoutMs { 2000 };
     // Connections served at once; more wait to be accepted.
     static constexpr int maxConnections { 16 };
+    // Texts kept for the GUI thread at most; a start beyond them hears that its text was
+    // refused, so that a flood of starts while the GUI thread is busy cannot fill the memory.
+    static constexpr std::size_t maxWaitingTexts { 4096 };
     static constexpr const char* folderName { "velmorant" };
 
-    enum class Start { first, handedOver, failed };
+    // unavailable: the folder or the lock cannot be trusted or had, so there is no telling
+    // whether another instance runs; the program may run without the channel.
+    // failed: an instance runs but did not take the text.
+    enum class Start { first, handedOver, unavailable, failed };
 
     InstanceChannel() = default;
     InstanceChannel(const InstanceChannel&) = delete;
@@ -43,17 +49,18 @@ public:
     ~InstanceChannel();
 
     // The folder of the sockets: $XDG_RUNTIME_DIR/velmorant, else one of the
-    // user's own under /tmp; made with mode 0700 and refused when another
-    // user owns it or others may enter it.
+    // user's own under /tmp; made with mode 0700 and refused, never entered, when it
+    // is a link, another user owns it or others may enter it. error says which.
     static bool prepareFolder(std::string& folder, std::string& error);
 
     // Becomes the running instance of name, or hands commandLine to the
-    // running one. error tells what went wrong for failed.
+    // running one. error tells what went wrong for unavailable and failed.
     Start start(const std::string& name, const std::string& commandLine, std::string& error);
     // The running instance posts message (wParam 1) to window for every text that arrives.
     void listen(WindowHandle window, std::uint32_t message);
     // The oldest text that arrived; false when none is waiting.
     bool takeText(std::string& text);
+    bool hasText();
     bool isRunningInstance() const { return listenSocket >= 0; }
 
 private:

@@ -6,13 +6,17 @@
 #include "storage/tests/FileTestSupport.h"
 #include "storage/tests/TestProgress.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/LeasedFile.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
@@ -24,6 +28,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using testsupport::becomeUnprivileged;
@@ -76,7 +82,8 @@ int fromExitCode(int exitCode) {
 // Transfers and opens that the kernel fails on purpose are told apart by a
 // byte count and by open flags no sanitizer uses.
 constexpr int injectedWriteSize = 12345;
-constexpr std::uint32_t createFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+// The file stream opens without waiting for a pipe (O_NONBLOCK), and so do its creations.
+constexpr std::uint32_t createFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK;
 
 }  // namespace
 
@@ -109,6 +116,83 @@ TEST(FNFileSystem, CreateMakesMissingFoldersAndOpenReportsMissingFiles) {
     FNPath kept(folder.file("kept.wav").c_str(), FNPath::fileKind);
     EXPECT_EQ(fileSystem()->createFile(&kept, FFileStream::writeAccess | FFileStream::createExclusive), nullptr);
     EXPECT_EQ(contentsOf(folder.file("kept.wav")), "kept");
+}
+
+// Reading a pipe or a device as a file could wait for ever for a writer (a fifo) or never
+// come to an end (/dev/zero): nothing but a regular file opens for reading, at once, while
+// writing to a device stays possible and a fifo nobody reads is refused, not waited for. A
+// regular file under a lease is still waited for.
+TEST(FNFileSystem, OnlyRegularFilesOpenForReadingAndNoOpenWaitsForAPipeOrRefusesALease) {
+    TemporaryFolder folder;
+    const std::string fifo = folder.file("Song.tpr");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", folder.file("Zero.tpr").c_str()), 0);
+    writeFile(folder.file("Plain.tpr"), "bytes");
+    struct Case {
+        std::string path;
+        int flags;
+        int code;
+        bool special;
+    };
+    const int read = FFileStream::readAccess | FFileStream::shareRead;
+    const Case cases[] = {
+        { fifo, read, FNFileSystem::errorNotAllowed, true },
+        { fifo, FFileStream::readAccess | FFileStream::writeAccess, FNFileSystem::errorNotAllowed, true },
+        { "/dev/zero", read, FNFileSystem::errorNotAllowed, true },
+        { "/dev/urandom", read, FNFileSystem::errorNotAllowed, true },
+        { folder.file("Zero.tpr"), read, FNFileSystem::errorNotAllowed, true },
+        // Nobody reads the fifo: the system refuses to open it for writing only.
+        { fifo, FFileStream::writeAccess, FNFileSystem::errorUnexpected, true },
+        { "/dev/null", FFileStream::writeAccess, FNFileSystem::errorNone, true },
+        { folder.file("Plain.tpr"), read, FNFileSystem::errorNone, false },
+        { folder.getPath(), read, FNFileSystem::errorNotAllowed, false },
+        { folder.file("Missing.tpr"), read, FNFileSystem::errorNotFound, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " with flags " + std::to_string(c.flags));
+        FNPath path(c.path.c_str(), FNPath::fileKind);
+        EXPECT_EQ(fileSystem()->isSpecialFile(&path), c.special);
+        // An open that waits is let go by a writer of the fifo, and fails the case.
+        std::atomic<bool> done { false };
+        int code = 1;
+        std::thread opening([&] {
+            fileSystem()->closeFile(fileSystem()->openFile(&path, c.flags, &code));
+            done = true;
+        });
+        const bool atOnce =
+            testsupport::waitUntil([&] { return done.load(); }, std::chrono::seconds(5), std::chrono::milliseconds(5));
+        if (!atOnce) close(open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+        opening.join();
+        EXPECT_TRUE(atOnce) << "the open waited for the fifo's other end";
+        EXPECT_EQ(code, c.code);
+    }
+    // The stream of a regular file reads and waits for its bytes as before.
+    FNPath plain(folder.file("Plain.tpr").c_str(), FNPath::fileKind);
+    FFileStream* stream = fileSystem()->openFile(&plain, read);
+    ASSERT_NE(stream, nullptr);
+    char bytes[5] {};
+    EXPECT_EQ(stream->read(bytes, 5), 5);
+    EXPECT_EQ(std::string(bytes, 5), "bytes");
+    fileSystem()->closeFile(stream);
+
+    // A regular file another program holds a lease on (as a file server does) is waited for
+    // as always, not refused, and opens once the lease goes.
+    testsupport::LeasedFile lease(folder.file("Plain.tpr"));
+    if (!lease.isHeld()) GTEST_SKIP() << "the temporary folder's disk grants no leases";
+    std::atomic<bool> opened { false };
+    int code = 1;
+    std::thread opening([&] {
+        fileSystem()->closeFile(fileSystem()->openFile(&plain, read, &code));
+        opened = true;
+    });
+    EXPECT_FALSE(testsupport::waitUntil([&] { return opened.load(); }, std::chrono::milliseconds(300),
+                                        std::chrono::milliseconds(5)))
+        << "the open waits for the lease";
+    lease.letGo();
+    EXPECT_TRUE(
+        testsupport::waitUntil([&] { return opened.load(); }, std::chrono::seconds(10), std::chrono::milliseconds(5)));
+    opening.join();
+    EXPECT_EQ(code, FNFileSystem::errorNone);
 }
 
 // Each code comes from a real failure of the system wherever one can be had

@@ -8,8 +8,11 @@
 #include "platform/win/Styles.h"
 #include "testsupport/RuntimeFolder.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
@@ -176,13 +179,66 @@ TEST_F(InstanceChannelTest, ASecondStartSaysWhenTheRunningInstanceDoesNotAnswer)
     close(lockFile);
 }
 
-TEST_F(InstanceChannelTest, AFolderOthersMayEnterIsRefused) {
+// A folder planted where the channel's belongs is never used: the start says why and
+// leaves it as it found it, with no lock or socket made in it or through it.
+TEST_F(InstanceChannelTest, APlantedFolderIsRefusedAndLeftUntouched) {
     const std::string folder = runtime + "/" + InstanceChannel::folderName;
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    InstanceChannel channel;
+    const std::string elsewhere = runtime + "/elsewhere";
+    struct Planting {
+        const char* name;
+        std::function<bool()> plant;
+        const char* reason;
+    };
+    const Planting plantings[] = {
+        { "open to others", [&] { return mkdir(folder.c_str(), 0700) == 0 && chmod(folder.c_str(), 0777) == 0; },
+          "is open to others (mode 777)" },
+        { "a link to a folder of the user's own",
+          [&] { return mkdir(elsewhere.c_str(), 0700) == 0 && symlink(elsewhere.c_str(), folder.c_str()) == 0; },
+          "is a symbolic link, not a folder" },
+        { "another user's",
+          [&] { return mkdir(folder.c_str(), 0700) == 0 && chown(folder.c_str(), getuid() + 1, -1) == 0; },
+          "belongs to another user" },
+    };
+    for (const Planting& planting : plantings) {
+        SCOPED_TRACE(planting.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+        if (!planting.plant()) {
+            // Giving a folder away takes the superuser.
+            EXPECT_NE(getuid(), 0u) << std::strerror(errno);
+            continue;
+        }
+        InstanceChannel channel;
+        std::string error;
+        EXPECT_EQ(channel.start("Test", "", error), InstanceChannel::Start::unavailable);
+        EXPECT_NE(error.find(folder + " " + planting.reason), std::string::npos) << error;
+        EXPECT_FALSE(channel.isRunningInstance());
+        const std::string planted = std::filesystem::is_symlink(folder) ? elsewhere : folder;
+        EXPECT_TRUE(std::filesystem::is_empty(planted)) << "nothing made in " << planted;
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
+}
+
+// A flood of starts while nobody takes the texts: the running instance keeps a bounded
+// number, and every start beyond them hears that its text was refused.
+TEST_F(InstanceChannelTest, TextsBeyondTheBoundAreRefusedToTheirStarts) {
+    InstanceChannel running;
     std::string error;
-    EXPECT_EQ(channel.start("Test", "", error), InstanceChannel::Start::failed);
-    EXPECT_NE(error.find("open to others"), std::string::npos) << error;
+    ASSERT_EQ(running.start("Test", "", error), InstanceChannel::Start::first) << error;
+    running.listen(window, handOverMessage);
+    for (std::size_t i = 0; i < InstanceChannel::maxWaitingTexts; ++i)
+        ASSERT_TRUE(sendRaw("/songs/" + std::to_string(i) + ".tpr")) << i;
+    InstanceChannel late;
+    EXPECT_EQ(late.start("Test", "/songs/late.tpr", error), InstanceChannel::Start::failed);
+    EXPECT_EQ(error, "the running instance refused the path and will not open it");
+    std::string text;
+    std::size_t kept = 0;
+    while (running.takeText(text)) ++kept;
+    EXPECT_EQ(kept, InstanceChannel::maxWaitingTexts);
+    EXPECT_EQ(text, "/songs/" + std::to_string(InstanceChannel::maxWaitingTexts - 1) + ".tpr") << "the last kept";
+    EXPECT_EQ(late.start("Test", "/songs/late.tpr", error), InstanceChannel::Start::handedOver) << error;
+    EXPECT_TRUE(running.hasText()) << "taken texts make room";
 }
 
 }  // namespace win::test

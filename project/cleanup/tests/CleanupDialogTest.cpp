@@ -1,8 +1,8 @@
 // "Cleanup Tarvex Project Folders" on the headless window system: a scan on
 // its thread over a mktemp -d tree fills the list and shows the disk space of
-// every listed file; Cancel during the reading of a pool (a pipe that blocks
-// the read until the test lets it go) keeps what was found; the search folder
-// choice; deleting after the one question.
+// every listed file; Cancel during the reading of a pool (a pool file under
+// another process's lease, whose open waits until the test lets it go) keeps
+// what was found; the search folder choice; deleting after the one question.
 
 #include "audioprocess/PReadingDocuments.h"
 #include "collect/CmText.h"
@@ -15,18 +15,17 @@
 #include "project/cleanup/tests/CleanupFixture.h"
 #include "storage/FNFileSystem.h"
 #include "storage/UTranslator.h"
+#include "testsupport/LeasedFile.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -138,12 +137,15 @@ TEST_F(CleanupDialogTest, AScanListsTheTreeAndTheDiskSpaceOfEveryListedFile) {
     EXPECT_FALSE(isReadingDocuments());
 }
 
-// A pipe named as a pool file holds the scan in the pool reading until the test opens it for writing.
+// A pool file under another process's write lease holds the scan in its opening until the
+// test lets the lease go, as a file server's file would.
 TEST_F(CleanupDialogTest, CancelDuringTheReadingKeepsWhatWasFoundAndClearsTheSwitch) {
     tree->makeTree();
-    const std::string pipe = tree->file("Blocking/Blocking.tpl");
+    const std::string blocking = tree->file("Blocking/Blocking.tpl");
     std::filesystem::create_directories(tree->file("Blocking"));
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(blocking) << "not a pool";
+    testsupport::LeasedFile lease(blocking);
+    if (!lease.isHeld()) GTEST_SKIP() << "the tree's disk grants no leases";
     open();
     press(PCleanupDialog::startTag);
     EXPECT_FALSE(dialog->canClose()) << "no closing while the scan runs";
@@ -156,21 +158,12 @@ TEST_F(CleanupDialogTest, CancelDuringTheReadingKeepsWhatWasFoundAndClearsTheSwi
         },
         20s, 5ms));
     EXPECT_TRUE(isReadingDocuments());
-    // The scan may also stop at a pool read before the pipe and never open it.
-    std::atomic<bool> cancelled { false };
+    // The scan may also stop at a pool read before the leased file and never open it.
     std::thread release([&] {
         std::this_thread::sleep_for(100ms);
-        while (!cancelled) {
-            const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) {
-                ::close(writer);
-                return;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
+        lease.letGo();
     });
     press(PCleanupDialog::closeTag);
-    cancelled = true;
     release.join();
     EXPECT_FALSE(dialog->isScanning()) << "Cancel waits for the scan's end";
     EXPECT_EQ(text(dialog->getStatusLine()), PCleanupScan::idleText);
