@@ -482,9 +482,9 @@ TEST_F(DragTest, DropsOnAWindowWithoutATargetOrAfterItWentAreRefused) {
 namespace {
 
 // Makes a native path of the string's text.
-class TextToPathFilter : public UObjectFilter {
+class AnyTextToPathFilter : public UObjectFilter {
 public:
-    TextToPathFilter() : UObjectFilter("CmString", "FNPath") { }
+    AnyTextToPathFilter() : UObjectFilter("CmString", "FNPath") { }
     bool accepts(const CmObject*) const override { return true; }
     CmObject* convert(const CmObject* object) override {
         ++conversions;
@@ -498,7 +498,7 @@ public:
 TEST(UDataPackageTest, ObjectsComeAsTheyAreOrConvertedOnceThroughTheConvertersFilters) {
     FInitializer::runInitializers();
     UConverter* converter = UConverter::getCurrent();
-    auto* filter = new TextToPathFilter;
+    auto* filter = new AnyTextToPathFilter;
     converter->addObjectFilter(filter);
     auto* package = new UDataPackage;
     auto* text = new CmString("/media/takes/take 1.wav");
