@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <initializer_list>
 #include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,8 +61,9 @@ protected:
         PPool* pool = root ? PPool::findForRoot(root) : nullptr;
         if (!pool) return fail("no pool");
         rate = root->getSampleRate();
-        runCommand("sox -D -n -r " + std::to_string(static_cast<int>(rate)) + " -b 16 -c 1 '" + take + "' synth " +
-                   std::to_string(analysisToneSeconds) + " sine " + std::to_string(toneHertz) + " vol 0.5 2>&1");
+        runCommand("sox -D -n -r " + std::to_string(static_cast<int>(rate)) + " -b " + std::to_string(bitDepth) +
+                   " -c 1 '" + take + "' synth " + std::to_string(analysisToneSeconds) + " sine " +
+                   std::to_string(toneHertz) + " vol 0.5 2>&1");
         PAudioClip* clip = peer::importAsItStands(pool, take);
         if (!clip) return fail("no clip");
         auto* track = new MAudioTrackFolder(root, PDeviceLink(), "Audio 01");
@@ -154,6 +157,7 @@ protected:
     const std::string project { projects + "/Analysis.tpr" };
     const std::string take { temporary.file("sine.wav") };
     double toneHertz { analysisToneHertz };
+    int bitDepth { 16 };
     double rate { 44100.0 };
 };
 
@@ -409,4 +413,62 @@ TEST_F(AnalysisWindowsPeerTest, TheNormalisedSpectrumOfA330HzSinePeaksAtOneAndRe
     std::cout << "[ figure ] 330 Hz read on the zoomed axis as " << read << " Hz; the labels 250 and 500 "
               << lowCentre - (plot.left + 250 * pixelsPerHertz) << " and "
               << highCentre - (plot.left + 500 * pixelsPerHertz) << " px from their lines\n";
+}
+
+// Audio > Analyze > Statistics on the event of a 16-bit and of a 24-bit sine: its window reads
+// the resolution sox stats gives the file ("Bit-depth", the bits its samples use: 16 and 24)
+// and the extremes it gives.
+TEST_F(AnalysisWindowsPeerTest, StatisticsReadTheResolutionAndExtremesSoxStatsGive) {
+    for (const int depth : { 16, 24 }) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        bitDepth = depth;
+        toneHertz = 1000.0;
+        peer::Program program;
+        ASSERT_NO_FATAL_FAILURE(openAnalyzeMenu(program));
+        ASSERT_TRUE(clickText("Statistics", menuBarHeight(), -1)) << contentsOf(errors);
+        // The window's rows: each value label stands at its row label's height, right of it.
+        std::map<std::string, std::string> shown;
+        const auto read = [&] {
+            peer::ProgramState state;
+            if (!state.ask()) return false;
+            for (const peer::ShownWindow& window : state.getWindows()) {
+                if (window.title != "Statistics - \"sine\"" || !state.isDrawn(window)) continue;
+                std::vector<peer::ShownView> views;
+                if (!peer::ProgramState::askViews(window.id, views)) return false;
+                shown.clear();
+                for (const peer::ShownView& row : views) {
+                    if (row.className != "ULabel" || row.title.empty() || row.title.back() != ':') continue;
+                    for (const peer::ShownView& value : views)
+                        if (value.className == "ULabel" && value.rect.top == row.rect.top &&
+                            value.rect.left > row.rect.right - 1 && shown.count(row.title) == 0)
+                            shown[row.title] = value.title;
+                }
+                return shown.count("Estimated Resolution:") == 1 && shown["Estimated Resolution:"] != "-";
+            }
+            return false;
+        };
+        ASSERT_TRUE(peer::waitUntil(read)) << "the statistics window; " << contentsOf(errors);
+        keep("statistics-" + std::to_string(depth) + ".png");
+        std::istringstream stats(runCommand("sox '" + take + "' -n stats 2>&1"));
+        std::map<std::string, std::string> sox;
+        for (std::string line; std::getline(stats, line);) {
+            const std::size_t gap = line.find("  ");
+            if (gap == std::string::npos) continue;
+            std::istringstream value(line.substr(gap));
+            value >> sox[line.substr(0, gap)];
+        }
+        ASSERT_EQ(sox.count("Bit-depth"), 1U) << "sox stats did not answer";
+        const std::string bits = sox["Bit-depth"].substr(sox["Bit-depth"].find('/') + 1);
+        EXPECT_EQ(bits, std::to_string(depth)) << "sox: " << sox["Bit-depth"];
+        EXPECT_EQ(shown["Estimated Resolution:"], bits + " Bit");
+        const auto threeDecimals = [](const std::string& figure) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f", std::stod(figure));
+            return std::string(text);
+        };
+        EXPECT_EQ(shown["Min. Sample Value:"], threeDecimals(sox["Min level"]));
+        EXPECT_EQ(shown["Max. Sample Value:"], threeDecimals(sox["Max level"]));
+        std::cout << "[ figure ] " << depth << "-bit sine: Estimated Resolution " << shown["Estimated Resolution:"]
+                  << ", sox stats Bit-depth " << sox["Bit-depth"] << "\n";
+    }
 }
