@@ -265,6 +265,9 @@ public:
     // p paint still owed, A the active window, f the keyboard focus. Tabs, line ends and
     // backslashes in texts are written as \t, \n and \\.
     std::string describeWindows() const;
+    // A menu and its submenus, an entry a line: "entry", its depth (1 for the menu's own),
+    // its kinds (p submenu, s separator, g grayed, c checked) and its text, depth first.
+    std::string describeMenu(MenuHandle menu) const;
     // Called on the GUI thread at every idle moment: whenever a loop, the main one or a
     // modal one, has shown what was drawn and is about to wait or finds no message. The
     // hook only looks; it never takes messages itself. Null: none.
