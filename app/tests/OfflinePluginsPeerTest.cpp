@@ -291,3 +291,42 @@ TEST_F(OfflinePluginsPeerTest, ThePlugInMenusAreNamedForWhatTheyHoldWithNoTwoEnt
     runCommand("xdotool key Escape");
     quit(program);
 }
+
+// The first plug-in dialog of a run waits for its plug-in to load, which runs it in the
+// probe program first: from the click on its menu item until the dialog shows, the pointer
+// over the project window turns busy, then shows as before.
+TEST_F(OfflinePluginsPeerTest, ThePointerShowsBusyWhileTheFirstPlugInDialogLoads) {
+    lv2Path = std::make_unique<testsupport::EnvironmentScope>("LV2_PATH", "/usr/lib/lv2");
+    ASSERT_TRUE(projectWithStereoFile(program, "tone.wav", left, top)) << contentsOf(errors);
+    // Over the project window's track list, where the program shows its arrow.
+    const std::string rest = std::to_string(left + 100) + " " + std::to_string(top + 300);
+    runCommand("xdotool mousemove " + rest + " sleep 0.5");
+    const std::vector<std::uint32_t> arrow = peer::pointerPicture();
+    ASSERT_FALSE(arrow.empty()) << "the pointer's picture";
+    ASSERT_TRUE(choose({ "Audio", "Plug-ins", "LV2" })) << contentsOf(errors);
+    const peer::TextProbe item(amplifierName);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && shot.find(item, x, y, 0, menuBarHeight()); }));
+    // The item is chosen as the button comes up; the pointer goes back over the window at once.
+    runCommand("xdotool mousemove " + std::to_string(x + item.getWidth() / 2) + " " +
+               std::to_string(y + item.getHeight() / 2) + " sleep 0.3 click 1 mousemove " + rest);
+    int busy = 0;
+    int looks = 0;
+    const bool shown = testsupport::waitUntil(
+        [&] {
+            ++looks;
+            if (peer::pointerPicture() != arrow) ++busy;
+            return windowShows(amplifierDialog);
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(5));
+    ASSERT_TRUE(shown) << "the plug-in's dialog; " << contentsOf(errors);
+    EXPECT_GT(busy, 0) << "the pointer stayed as it was in all " << looks << " looks while the plug-in loaded";
+    runCommand("sleep 0.5; xdotool mousemove " + rest + " sleep 0.5");
+    EXPECT_EQ(peer::pointerPicture(), arrow) << "the pointer as before once the dialog shows";
+    std::cout << "[ figure ] the pointer showed busy in " << busy << " of " << looks
+              << " looks between the click and the dialog\n";
+    runCommand("xdotool key Escape");
+    ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(amplifierDialog); }));
+    quit(program);
+}
