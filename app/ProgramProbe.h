@@ -7,6 +7,8 @@
 //   "windows"     the native windows (win::WindowSystem::describeWindows) and then the
 //                 framework's (UWindowReport::describeWindows)
 //   "views <id>"  the views of the framework window of that native handle
+//   "menu"        the menu a menu loop tracks, with its submenus (empty when none shows)
+//   "menubar <id>" the menu bar of the native window of that handle, with its submenus
 // Every answer ends with the line "end".
 
 #include "platform/win/ProbeChannel.h"

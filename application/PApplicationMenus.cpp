@@ -120,8 +120,14 @@ std::vector<OfflinePlugin> offlinePlugins() {
             const AFxPluginRecord* record = manager->findRecord(recordId);
             if (!record) continue;
             if (kind == AFxPluginRecord::kindTranslated) {
+                // Named by the plug-in's name, a command stands for the first plug-in of that
+                // name: a second one would be the same item twice.
                 const std::string foreign = std::string(PClipPluginProcess::foreignPrefix) + name;
-                found.push_back({ foreign, foreign, name, ZSPPluginMenu::translatedFolder });
+                const bool listed = std::any_of(found.begin(), found.end(),
+                                                [&](const OfflinePlugin& plugin) { return plugin.command == foreign; });
+                if (!listed)
+                    found.push_back({ foreign, std::string(ZSPPluginMenu::translatedFolder) + "/" + name, name,
+                                      ZSPPluginMenu::translatedFolder });
             } else if (processes(*manager, position, kind)) {
                 found.push_back({ AFxManager::makePluginKey(*record), name, name, folder });
             }

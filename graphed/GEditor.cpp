@@ -44,6 +44,23 @@ std::string titled(const CmText& title, const CmText& text) {
     return std::string(title.getChars() ? title.getChars() : "") + " - " + (text.getChars() ? text.getChars() : "");
 }
 
+bool holdsText(const UMenu* menu, const std::string& text) {
+    for (int i = 0; i < menu->getItemCount(); ++i)
+        if (text == menu->getItemAt(i)->getText().getChars()) return true;
+    return false;
+}
+
+// A title the destination does not hold yet: as it is, else with the title of the menu it
+// came from before it ("Edit - Zoom" beside the Zoom tool), else numbered.
+std::string distinctTitle(const UMenu* destination, const std::string& title, const char* parentTitle) {
+    if (!holdsText(destination, title)) return title;
+    const std::string qualified = parentTitle && *parentTitle ? std::string(parentTitle) + " - " + title : title;
+    std::string candidate = qualified;
+    for (int number = 2; holdsText(destination, candidate); ++number)
+        candidate = qualified + " " + std::to_string(number);
+    return candidate;
+}
+
 }  // namespace
 
 GEditor::GEditor(const URect& frame, std::uint32_t style) : UDocWindow(frame, style, nullptr) {
@@ -253,7 +270,8 @@ void GEditor::addOwnContextItems(GContextMenu* menu) {
     for (int i = 0; i < bar->getMenuCount(); ++i) scanMenu(menu, bar->getMenuAt(i), nullptr, separatorPending);
 }
 
-void GEditor::scanMenu(GContextMenu* menu, UMenu* scanned, UMenu* targetSubmenu, bool& separatorPending) {
+void GEditor::scanMenu(GContextMenu* menu, UMenu* scanned, UMenu* targetSubmenu, bool& separatorPending,
+                       const char* parentTitle, bool keepsContinuation) {
     FSharedHolder<GAction> probe(new GAction);
     std::vector<UMenuItem*> kept;
     std::vector<UMenu*> submenus;
@@ -275,36 +293,44 @@ void GEditor::scanMenu(GContextMenu* menu, UMenu* scanned, UMenu* targetSubmenu,
         menu->addItem(UContextMenu::separatorText, 0, nullptr);
         separatorPending = false;
     }
+    const auto destinationOf = [&](UMenu* target) { return target ? target : menu->getMenu(); };
+    const std::string title = scanned->getTitle().getChars() ? scanned->getTitle().getChars() : "";
+    UMenu* own = nullptr;
     if (kept.size() == 1) {
         UMenuItem* item = kept.front();
         auto* command = static_cast<GCommand*>(item->getTarget());
-        const std::string text = titled(scanned->getTitle(), item->getText());
+        const std::string text =
+            distinctTitle(destinationOf(targetSubmenu), titled(scanned->getTitle(), item->getText()), parentTitle);
         if (targetSubmenu)
             targetSubmenu->appendItem(text.c_str(), item->getTag(), command);
         else {
             menu->addCommandItem(command->getCategory().getChars(), command->getName().getChars(), text.c_str(), -1);
         }
     } else if (kept.size() > 1) {
-        auto* submenu = new UMenu(scanned->getTitle().getChars());
-        for (UMenuItem* item : kept) submenu->appendItem(item->getText().getChars(), item->getTag(), item->getTarget());
+        own = new UMenu(distinctTitle(destinationOf(targetSubmenu), title, parentTitle).c_str());
+        for (UMenuItem* item : kept) own->appendItem(item->getText().getChars(), item->getTag(), item->getTarget());
         if (targetSubmenu)
-            targetSubmenu->appendSubMenu(submenu);
+            targetSubmenu->appendSubMenu(own);
         else
-            menu->addMenu(submenu);
+            menu->addMenu(own);
     }
+    // Flattened side by side, a crowded menu and its continuation would read alike: the
+    // continuation stays inside the submenu the menu became.
+    UMenu* into = keepsContinuation && own ? own : targetSubmenu;
     for (UMenu* submenu : submenus) {
         int nested = 0;
         for (int i = 0; i < submenu->getItemCount(); ++i) nested += submenu->getItemAt(i)->getSubMenu() ? 1 : 0;
         if (nested < 2) {
-            scanMenu(menu, submenu, targetSubmenu, separatorPending);
+            scanMenu(menu, submenu, into, separatorPending, title.c_str(), true);
             continue;
         }
-        auto* collected = new UMenu(submenu->getTitle().getChars());
-        scanMenu(menu, submenu, collected, separatorPending);
+        const std::string collectedTitle = submenu->getTitle().getChars() ? submenu->getTitle().getChars() : "";
+        auto* collected = new UMenu(distinctTitle(destinationOf(into), collectedTitle, title.c_str()).c_str());
+        scanMenu(menu, submenu, collected, separatorPending, title.c_str(), false);
         if (collected->getItemCount() == 0)
             collected->release();
-        else if (targetSubmenu)
-            targetSubmenu->appendSubMenu(collected);
+        else if (into)
+            into->appendSubMenu(collected);
         else
             menu->addMenu(collected);
     }

@@ -67,7 +67,11 @@ private:
     int answerEditAction(FMessage* message, GAction* action);
     int askViews(FMessage* message);
     void addOwnContextItems(GContextMenu* menu);
-    void scanMenu(GContextMenu* menu, UMenu* scanned, UMenu* targetSubmenu, bool& separatorPending);
+    // parentTitle: the title of the menu the scanned one hangs in, none for the bar's menus.
+    // With keepsContinuation, a submenu the scanned menu's commands make takes the scanned
+    // menu's own submenus in, as a crowded menu's "More..." continuation.
+    void scanMenu(GContextMenu* menu, UMenu* scanned, UMenu* targetSubmenu, bool& separatorPending,
+                  const char* parentTitle = nullptr, bool keepsContinuation = false);
     void scanCommandTable(GContextMenu* menu, bool& separatorPending);
     // The editor's answer to whether the command can be performed now.
     int queryCommand(GAction* probe, const char* category, const char* name);

@@ -104,7 +104,7 @@ UMenuItem* ZSPPluginMenu::insertPluginItem(UMenu* menu, const char* name, const 
     return insertSorted(target, name);
 }
 
-// The submenu of that title, made when missing ("Direct X" goes last, the others in order).
+// The submenu of that title, made when missing (the LV2 folder goes last, the others in order).
 UMenu* ZSPPluginMenu::folderMenu(UMenu* menu, const std::string& title, bool overflow) {
     UMenu* found = nullptr;
     for (int i = 0; i < menu->getItemCount() && found == nullptr; ++i) {

@@ -28,7 +28,8 @@ public:
     static constexpr const char* noEffectText { "No Effect" };
     static constexpr const char* noInstrumentText { "No ZSP Instrument" };
     static constexpr const char* separatorText { "-" };
-    static constexpr const char* translatedFolder { "Direct X" };
+    // The folder of the plug-ins of the translated kind: LV2 plug-ins here, named for them.
+    static constexpr const char* translatedFolder { "LV2" };
     static constexpr const char* shellFolder { "Waves/" };
     static constexpr const char* shellPrefix { "WaveShell" };
 

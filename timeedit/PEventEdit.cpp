@@ -7,28 +7,33 @@
 #include "engine/MEvent.h"
 #include "graphed/GPreferenceManager.h"
 #include "gui/application/UApplication.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
+#include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "storage/FDefaultPool.h"
 #include "timeedit/MLockValue.h"
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PParamDialog.h"
+#include "timeedit/PRepeatCountValue.h"
 #include "timeedit/PTimeEditPreferences.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
 UTranslationRecord repeatTitle { "Repeat Events" };
 UTranslationRecord countTitle { "Count" };
 UTranslationRecord sharedTitle { "Shared Copies" };
+UTranslationRecord repeatLimitText { "Repeat Events makes at most %d copies at a time.\nThe count is set to %d." };
 UTranslationRecord lockTitle { "Lock Event Attributes" };
 UTranslationRecord positionLockedTitle { "Position Locked" };
 UTranslationRecord sizeLockedTitle { "Size Locked" };
@@ -163,8 +168,8 @@ bool PEventEdit::canOpenEditorFor(MEvent* event) {
     return false;
 }
 
-bool PEventEdit::askRepeatEvents(int& count, bool& shared) {
-    count = 0;
+bool PEventEdit::askRepeatEvents(int& copies, bool& shared) {
+    copies = 0;
     shared = false;
     const Metrics metrics = metricsOf(dialogScheme());
     FSharedHolder<PParamDialog> dialog(makeDialog(repeatDialogHeight, &repeatTitle));
@@ -176,8 +181,9 @@ bool PEventEdit::askRepeatEvents(int& count, bool& shared) {
     const int width = frame->getWidth() - 4 * metrics.margin;
     const int top = (frame->getHeight() / 2 - metrics.controlHeight) / 2;
     const URect countFrame(2 * metrics.margin, top, 2 * metrics.margin + width, top + metrics.controlHeight);
-    auto* countBox = new UValueBox(countFrame, countBoxFlags, 1, 1, repeatCountMaximum,
-                                   getTranslatedString(&countTitle), countFieldWidth);
+    FSharedHolder<PRepeatCountValue> count(new PRepeatCountValue(1, repeatCountMaximum));
+    auto* countBox =
+        new UValueBox(countFrame, countBoxFlags, count.get(), getTranslatedString(&countTitle), countFieldWidth);
     frame->addSubview(countBox);
     URect sharedFrame = countFrame;
     sharedFrame.offset(0, frame->getHeight() / 2);
@@ -185,9 +191,21 @@ bool PEventEdit::askRepeatEvents(int& count, bool& shared) {
     dialog->addHelpButton(repeatHelpTopic);
     dialog->addOkCancelButtons(PParamDialog::okTag, PParamDialog::cancelTag, nullptr);
     dialog->setFocusView(countBox);
+    // A count typed above the maximum is set to it; the user hears of it before OK repeats.
+    dialog->setOkCheck([&] {
+        // What is typed in the box counts, however OK was pressed.
+        countBox->endEdit();
+        if (count->getTypedBeyond() == 0) return true;
+        count->forgetTyped();
+        char text[256];
+        std::snprintf(text, sizeof text, getTranslatedString(&repeatLimitText), repeatCountMaximum, repeatCountMaximum);
+        UAlert::show(text);
+        if (UController* controller = UController::get()) controller->focusView(countBox);
+        return false;
+    });
     dialog->run();
     if (dialog->isConfirmed()) {
-        count = countBox->getValueObject()->getValue();
+        copies = count->getValue();
         shared = isTicked(sharedBox);
     }
     return dialog->isConfirmed();

@@ -12,6 +12,7 @@ void PParamDialog::update(CmObject* sender, FChangeMessage message) {
         return;
     }
     if (value->getTag() == okTag) {
+        if (okCheck && !okCheck()) return;
         confirmed = true;
         close();
     } else if (value->getTag() == cancelTag) {

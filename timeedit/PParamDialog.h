@@ -1,9 +1,12 @@
 #pragma once
 
 // The modal dialog of the small event-edit questions (Repeat, Lock): its OK
-// and Cancel buttons end it, OK also marks it as confirmed.
+// and Cancel buttons end it, OK also marks it as confirmed, unless a check
+// given to it holds the dialog open.
 
 #include "gui/windows/UModalDialog.h"
+
+#include <functional>
 
 class PParamDialog : public UModalDialog {
     TARVEX_CLASS(PParamDialog)
@@ -16,7 +19,10 @@ class PParamDialog : public UModalDialog {
 
     void update(CmObject* sender, FChangeMessage message) override;
     bool isConfirmed() const { return confirmed; }
+    // Asked when OK is pressed: false keeps the dialog open (the check tells the user why).
+    void setOkCheck(std::function<bool()> check) { okCheck = std::move(check); }
 
 private:
     bool confirmed { false };
+    std::function<bool()> okCheck;
 };

@@ -3,7 +3,9 @@
 // event is clicked, and Audio > Analyze runs "Spectrum Analyzer" with its
 // stored settings (" Process " is the default button). The screenshot of the
 // result window shows the spectrum's peak in the column of the sine's
-// frequency. Screenshots are kept beside the test.
+// frequency, at the top of the normalised scale, and read against the labels of
+// the frequency axis, also zoomed in, at the sine's frequency. Screenshots are
+// kept beside the test.
 
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/ProgramScreenTest.h"
@@ -12,6 +14,7 @@
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
 #include "audio/PAudioClip.h"
+#include "audioprocess/analysis/PCurveDisplay.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
 #include "engine/MDataNode.h"
@@ -32,6 +35,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,8 +61,9 @@ protected:
         PPool* pool = root ? PPool::findForRoot(root) : nullptr;
         if (!pool) return fail("no pool");
         rate = root->getSampleRate();
-        runCommand("sox -D -n -r " + std::to_string(static_cast<int>(rate)) + " -b 16 -c 1 '" + take + "' synth " +
-                   std::to_string(analysisToneSeconds) + " sine " + std::to_string(toneHertz) + " vol 0.5 2>&1");
+        runCommand("sox -D -n -r " + std::to_string(static_cast<int>(rate)) + " -b " + std::to_string(bitDepth) +
+                   " -c 1 '" + take + "' synth " + std::to_string(analysisToneSeconds) + " sine " +
+                   std::to_string(toneHertz) + " vol 0.5 2>&1");
         PAudioClip* clip = peer::importAsItStands(pool, take);
         if (!clip) return fail("no clip");
         auto* track = new MAudioTrackFolder(root, PDeviceLink(), "Audio 01");
@@ -150,6 +157,7 @@ protected:
     const std::string project { projects + "/Analysis.tpr" };
     const std::string take { temporary.file("sine.wav") };
     double toneHertz { analysisToneHertz };
+    int bitDepth { 16 };
     double rate { 44100.0 };
 };
 
@@ -259,5 +267,208 @@ TEST_F(AnalysisWindowsPeerTest, TheSpectrogramOfAOneKilohertzSinePeaksInTheOneKi
             }
         }
         EXPECT_NEAR((first + last) / 2.0, mark, 2.0) << "column " << column;
+    }
+}
+
+namespace {
+
+// Where the program says it drew the spectrum window's plot and its "Max" box: the views of
+// the window titled "Spectrum Analyzer ...".
+struct SpectrumViews {
+    peer::ShownRect plot;
+    peer::ShownRect maximumBox;
+};
+
+bool askSpectrumViews(SpectrumViews& found) {
+    peer::ProgramState state;
+    if (!state.ask()) return false;
+    for (const peer::ShownWindow& window : state.getWindows()) {
+        if (window.title.rfind("Spectrum Analyzer", 0) != 0 || !state.isDrawn(window)) continue;
+        std::vector<peer::ShownView> views;
+        if (!peer::ProgramState::askViews(window.id, views)) return false;
+        found = {};
+        for (const peer::ShownView& view : views) {
+            if (view.className == "PCurveGridView" && view.visible) found.plot = view.rect;
+            if (view.className == "UValueBox" && view.title == "Max") found.maximumBox = view.rect;
+        }
+        return !found.plot.isEmpty() && !found.maximumBox.isEmpty();
+    }
+    return false;
+}
+
+}  // namespace
+
+// A 330 Hz sine: its spectrum, normalised, peaks at the top of the level scale (labelled
+// 1.0) at the full range and zoomed to 0 .. 1000 Hz; zoomed, the frequency axis's labels
+// stand centred on their grid lines, and the peak's column read between the labels 250 and
+// 500 is 330 Hz within one bin.
+TEST_F(AnalysisWindowsPeerTest, TheNormalisedSpectrumOfA330HzSinePeaksAtOneAndReads330OnTheZoomedAxis) {
+    toneHertz = 330.0;
+    peer::Program program;
+    ASSERT_NO_FATAL_FAILURE(runSpectrumAnalyzer(program));
+    SpectrumViews views;
+    ASSERT_TRUE(peer::waitUntil([&] { return askSpectrumViews(views); })) << contentsOf(errors);
+    const peer::ShownRect& plot = views.plot;
+    const double binWidth = rate / 4096;
+    const std::uint32_t white = 0xFFFFFF;
+    // The curve's highest pixel: its row from the plot's top and the middle of its columns.
+    const auto peak = [&](int& row, double& column) {
+        for (int y = plot.top; y < plot.bottom; ++y) {
+            int first = -1;
+            int last = -1;
+            for (int x = plot.left + 1; x < plot.right - 1; ++x)
+                if (shot.pixel(x, y) == white) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            if (first < 0) continue;
+            row = y - plot.top;
+            column = (first + last) / 2.0;
+            return true;
+        }
+        return false;
+    };
+    // The screen's labels are smoothed and have a white shadow one pixel right and down: they
+    // are found as runs of dark pixels.
+    const auto dark = [&](int x, int y) {
+        const std::uint32_t rgb = shot.pixel(x, y);
+        return (rgb >> 16) < 0x50 && ((rgb >> 8) & 0xFF) < 0x50 && (rgb & 0xFF) < 0x50;
+    };
+    // The runs of columns (or rows) of the rectangle that hold dark pixels, apart by 3 or more.
+    struct Run {
+        int first;
+        int last;
+        double centre() const { return (first + last) / 2.0; }
+        int length() const { return last - first + 1; }
+    };
+    const auto darkRuns = [&](int left, int top, int right, int bottom, bool columns) {
+        std::vector<Run> runs;
+        const int from = columns ? left : top;
+        const int to = columns ? right : bottom;
+        for (int i = from; i < to; ++i) {
+            bool inked = false;
+            for (int j = columns ? top : left; j < (columns ? bottom : right) && !inked; ++j)
+                inked = columns ? dark(i, j) : dark(j, i);
+            if (!inked) continue;
+            if (!runs.empty() && i - runs.back().last <= 3)
+                runs.back().last = i;
+            else
+                runs.push_back({ i, i });
+        }
+        return runs;
+    };
+    // The full range: the peak reaches the top of the scale, the line of its label 1.0.
+    ASSERT_TRUE(settle(plot.left - PCurveDisplay::leftSpace, plot.top - PCurveDisplay::topSpace, plot.right,
+                       plot.bottom + PCurveDisplay::bottomSpace));
+    keep("analysis-spectrum-330-full.png");
+    int row = -1;
+    double column = 0;
+    ASSERT_TRUE(peak(row, column)) << "no curve";
+    EXPECT_EQ(row, 0) << "the normalised peak at the full range lies below the scale's top, at "
+                      << 1.0 - static_cast<double>(row) / (plot.bottom - plot.top);
+    // The level labels left of the plot: six, the first on the plot's top line; the scale runs
+    // in five steps from 0 to the largest value (1.0, 0.8 ... 0).
+    const std::vector<Run> levels =
+        darkRuns(plot.left - PCurveDisplay::leftSpace, plot.top - 12, plot.left - 6, plot.bottom + 12, false);
+    EXPECT_EQ(levels.size(), 6U) << "the level labels";
+    if (!levels.empty()) {
+        EXPECT_NEAR(levels.front().centre(), plot.top, 2.0) << "the top label on the top line";
+        EXPECT_NEAR(levels.back().centre(), plot.bottom, 2.0) << "the bottom label on the bottom line";
+    }
+
+    // Zoomed: "Max" typed as 1000, with the transport panel moved off the window's controls.
+    runCommand("xdotool search --name '^Transport$' windowmove 300 640 2>&1; sleep 1");
+    peer::click(views.maximumBox.right - 20, (views.maximumBox.top + views.maximumBox.bottom) / 2);
+    runCommand("sleep 0.5; xdotool key ctrl+a sleep 0.3 type 1000");
+    runCommand("xdotool sleep 0.3 key Return sleep 1");
+    // The labels under the plot, left to right: 0, 250, 500, 750 and 1k.
+    const int band = plot.bottom + 7;
+    const std::vector<const char*> texts { "0", "250", "500", "750", "1k" };
+    std::vector<Run> labels;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        if (!settle(plot.left - PCurveDisplay::leftSpace, plot.top - PCurveDisplay::topSpace, plot.right + 10,
+                    plot.bottom + PCurveDisplay::bottomSpace))
+            return false;
+        labels = darkRuns(plot.left - 30, band, plot.right + 10, band + 10, true);
+        return labels.size() == texts.size();
+    })) << "the zoomed axis's five labels, found "
+        << labels.size();
+    keep("analysis-spectrum-330-zoomed.png");
+    ASSERT_TRUE(peak(row, column)) << "no curve";
+    EXPECT_EQ(row, 0) << "the normalised peak zoomed in lies below the scale's top";
+    // The curve's points run from 0 Hz to the 93rd bin's frequency across the plot.
+    const double pixelsPerHertz = (plot.right - plot.left) / (93 * binWidth);
+    // Three digits each for 250, 500 and 750, wider than 0 and 1k.
+    for (std::size_t i = 1; i <= 3; ++i) {
+        EXPECT_NEAR(labels[i].length(), labels[1].length(), 1.0) << "the label " << texts[i];
+        EXPECT_GT(labels[i].length(), labels[4].length()) << "the label " << texts[i];
+    }
+    EXPECT_GT(labels[4].length(), labels[0].length()) << "1k is wider than 0";
+    const double lowCentre = labels[1].centre();
+    const double highCentre = labels[2].centre();
+    EXPECT_NEAR(lowCentre, plot.left + 250 * pixelsPerHertz, 2.0) << "the label 250 on its grid line";
+    EXPECT_NEAR(highCentre, plot.left + 500 * pixelsPerHertz, 2.0) << "the label 500 on its grid line";
+    const double read = 250.0 + (column - lowCentre) * 250.0 / (highCentre - lowCentre);
+    EXPECT_NEAR(read, toneHertz, binWidth) << "the peak's column read on the axis";
+    std::cout << "[ figure ] 330 Hz read on the zoomed axis as " << read << " Hz; the labels 250 and 500 "
+              << lowCentre - (plot.left + 250 * pixelsPerHertz) << " and "
+              << highCentre - (plot.left + 500 * pixelsPerHertz) << " px from their lines\n";
+}
+
+// Audio > Analyze > Statistics on the event of a 16-bit and of a 24-bit sine: its window reads
+// the resolution sox stats gives the file ("Bit-depth", the bits its samples use: 16 and 24)
+// and the extremes it gives.
+TEST_F(AnalysisWindowsPeerTest, StatisticsReadTheResolutionAndExtremesSoxStatsGive) {
+    for (const int depth : { 16, 24 }) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        bitDepth = depth;
+        toneHertz = 1000.0;
+        peer::Program program;
+        ASSERT_NO_FATAL_FAILURE(openAnalyzeMenu(program));
+        ASSERT_TRUE(clickText("Statistics", menuBarHeight(), -1)) << contentsOf(errors);
+        // The window's rows: each value label stands at its row label's height, right of it.
+        std::map<std::string, std::string> shown;
+        const auto read = [&] {
+            peer::ProgramState state;
+            if (!state.ask()) return false;
+            for (const peer::ShownWindow& window : state.getWindows()) {
+                if (window.title != "Statistics - \"sine\"" || !state.isDrawn(window)) continue;
+                std::vector<peer::ShownView> views;
+                if (!peer::ProgramState::askViews(window.id, views)) return false;
+                shown.clear();
+                for (const peer::ShownView& row : views) {
+                    if (row.className != "ULabel" || row.title.empty() || row.title.back() != ':') continue;
+                    for (const peer::ShownView& value : views)
+                        if (value.className == "ULabel" && value.rect.top == row.rect.top &&
+                            value.rect.left > row.rect.right - 1 && shown.count(row.title) == 0)
+                            shown[row.title] = value.title;
+                }
+                return shown.count("Estimated Resolution:") == 1 && shown["Estimated Resolution:"] != "-";
+            }
+            return false;
+        };
+        ASSERT_TRUE(peer::waitUntil(read)) << "the statistics window; " << contentsOf(errors);
+        keep("statistics-" + std::to_string(depth) + ".png");
+        std::istringstream stats(runCommand("sox '" + take + "' -n stats 2>&1"));
+        std::map<std::string, std::string> sox;
+        for (std::string line; std::getline(stats, line);) {
+            const std::size_t gap = line.find("  ");
+            if (gap == std::string::npos) continue;
+            std::istringstream value(line.substr(gap));
+            value >> sox[line.substr(0, gap)];
+        }
+        ASSERT_EQ(sox.count("Bit-depth"), 1U) << "sox stats did not answer";
+        const std::string bits = sox["Bit-depth"].substr(sox["Bit-depth"].find('/') + 1);
+        EXPECT_EQ(bits, std::to_string(depth)) << "sox: " << sox["Bit-depth"];
+        EXPECT_EQ(shown["Estimated Resolution:"], bits + " Bit");
+        const auto threeDecimals = [](const std::string& figure) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f", std::stod(figure));
+            return std::string(text);
+        };
+        EXPECT_EQ(shown["Min. Sample Value:"], threeDecimals(sox["Min level"]));
+        EXPECT_EQ(shown["Max. Sample Value:"], threeDecimals(sox["Max level"]));
+        std::cout << "[ figure ] " << depth << "-bit sine: Estimated Resolution " << shown["Estimated Resolution:"]
+                  << ", sox stats Bit-depth " << sox["Bit-depth"] << "\n";
     }
 }

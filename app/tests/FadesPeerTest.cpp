@@ -90,6 +90,8 @@ protected:
     // room its buttons lie in.
     static constexpr int fadeShapeX { 104 };
     static constexpr int fadeShapeY { 180 };
+    // The next shape button, the fourth: the straight line.
+    static constexpr int fadeShapeStep { 40 };
     static constexpr int fadeEditorWidth { 440 };
     static constexpr int fadeEditorHeight { 240 };
     // The crossfade editor's rows of shape buttons, from its caption's top-left pixel: the
@@ -337,5 +339,44 @@ TEST_F(FadesPeerTest, TwoCrossfadedEventsPlayAndMixDownAsSoxCrossfadesThem) {
     EXPECT_LE(shapedAgainstCurves, residualDb) << "the play against the curves applied";
     std::cout << "[ figure ] the crossfade shaped in its editor: the play against its curves: " << shapedAgainstCurves
               << " dB\n";
+    quit(program);
+}
+
+// In the fade editor Return is OK also after a click on Apply: the third rising shape applied
+// with Apply, then the straight line chosen and Return pressed close the editor and give the
+// fade-in the line, which plays as sox's linear fade.
+TEST_F(FadesPeerTest, ReturnAfterApplyInTheFadeEditorIsOk) {
+    ASSERT_TRUE(projectWithStereoTone()) << contentsOf(errors);
+    ASSERT_TRUE(selectAt(1.0)) << "the info line of the event";
+    typeInto(fadeInFieldX, timeOf(fadeInFrames));
+    peer::click(left + laneLeft + fadeHandleX, top + laneTop + fadeHandleY, 2);
+    int editorLeft = 0;
+    int editorTop = 0;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return findActiveCaption(editorLeft, editorTop) && (editorLeft != left || editorTop != top);
+    })) << "the fade editor comes to the front";
+    runCommand("sleep 1");
+    peer::click(editorLeft + fadeShapeX, editorTop + fadeShapeY);
+    ASSERT_TRUE(clickText("Apply", editorLeft, editorTop, editorLeft + fadeEditorWidth, editorTop + fadeEditorHeight));
+    runCommand("sleep 1");
+    peer::click(editorLeft + fadeShapeX + fadeShapeStep, editorTop + fadeShapeY);
+    keep("fade-editor-after-apply.png");
+    runCommand("sleep 0.5; xdotool key Return");
+    const bool closed = peer::waitUntil([&] {
+        int x = 0;
+        int y = 0;
+        return findActiveCaption(x, y) && x == left && y == top;
+    });
+    keep("fade-editor-after-return.png");
+    ASSERT_TRUE(closed) << "Return closes the editor";
+    runCommand("sleep 2");
+    const Samples line = soxFaded(fadeInFrames, 0, 0, "line.wav");
+    const Samples played = playedFromStart(4, "played-line.wav");
+    ASSERT_FALSE(played.empty()) << "jack_capture did not connect";
+    const std::size_t first = firstSound(played);
+    ASSERT_LT(first, played.size()) << "the play was silent";
+    const double heard = residual(played, first - 1, line);
+    EXPECT_LE(heard, residualDb) << "the play against sox's linear fade-in";
+    std::cout << "[ figure ] Return after Apply: the play against the line OK applied: " << heard << " dB\n";
     quit(program);
 }

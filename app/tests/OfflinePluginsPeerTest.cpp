@@ -9,6 +9,7 @@
 // Plug-ins submenu: the event then sounds as lv2apply gives it.
 
 #include "app/tests/AudioRoadTest.h"
+#include "app/tests/ProgramState.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -22,7 +23,10 @@
 #include <filesystem>
 #include <initializer_list>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,7 +126,7 @@ TEST_F(OfflinePluginsPeerTest, ThePlugInsMenuProcessesTheSelectedEventAsLv2apply
     const Samples tone = testsupport::soxSamples(temporary.file("tone.wav"));
     ASSERT_TRUE(projectWithStereoFile(program, "tone.wav", left, top)) << contentsOf(errors);
 
-    ASSERT_TRUE(process({ "Audio", "Plug-ins", "Direct X", amplifierName }, amplifierDialog)) << contentsOf(errors);
+    ASSERT_TRUE(process({ "Audio", "Plug-ins", "LV2", amplifierName }, amplifierDialog)) << contentsOf(errors);
     keep("plugins-amplified.png");
     const Samples amplified = mixdownOfSelection("amplified.wav");
     ASSERT_EQ(amplified.size(), expected.size()) << "the locators around the event";
@@ -166,7 +170,7 @@ TEST_F(OfflinePluginsPeerTest, TheProcessHistoryReplacesAnEntryByAPlugInOfItsRep
     ASSERT_TRUE(clickProbe(replaceButton, x - 2, y - 2, x + replaceButton.getWidth() + 2,
                            y + replaceButton.getHeight() + 2, replaceChoiceBelowButton))
         << "the choice";
-    for (const char* item : { "Plug-ins", "Direct X", amplifierName })
+    for (const char* item : { "Plug-ins", "LV2", amplifierName })
         ASSERT_TRUE(clickText(item, menuBarHeight(), -1)) << item << "; " << contentsOf(errors);
     keep("history-replace-choice.png");
     ASSERT_TRUE(
@@ -194,5 +198,135 @@ TEST_F(OfflinePluginsPeerTest, TheProcessHistoryReplacesAnEntryByAPlugInOfItsRep
     const double againstLv2apply = largestDifference(replaced, expected);
     EXPECT_LE(againstLv2apply, tolerance) << "the amplifier in place of Gain against lv2apply";
     std::cout << "[ figure ] the amplifier in Gain's place against lv2apply: " << againstLv2apply << "\n";
+    quit(program);
+}
+
+namespace {
+
+// Where two entries of one menu read alike: "<menu path>: <label>", none when every menu's
+// entries read apart. Separators and the menus' own order do not count.
+std::vector<std::string> entriesAlike(const std::vector<peer::ShownMenuEntry>& entries) {
+    std::vector<std::string> alike;
+    std::vector<std::string> path;
+    std::map<std::string, std::set<std::string>> menus;
+    for (const peer::ShownMenuEntry& entry : entries) {
+        path.resize(static_cast<std::size_t>(std::max(entry.depth - 1, 0)));
+        std::string menu;
+        for (const std::string& title : path) menu += title + " > ";
+        if (!entry.has('s') && !menus[menu].insert(entry.label()).second) alike.push_back(menu + entry.label());
+        if (entry.has('p')) path.push_back(entry.label());
+    }
+    return alike;
+}
+
+// The labels of the entries below the submenu of that path, at any depth.
+std::vector<std::string> labelsBelow(const std::vector<peer::ShownMenuEntry>& entries,
+                                     const std::vector<std::string>& wanted) {
+    std::vector<std::string> labels;
+    std::vector<std::string> path;
+    for (const peer::ShownMenuEntry& entry : entries) {
+        path.resize(static_cast<std::size_t>(std::max(entry.depth - 1, 0)));
+        const bool below = path.size() >= wanted.size() && std::equal(wanted.begin(), wanted.end(), path.begin());
+        if (below && !entry.has('s')) labels.push_back(entry.label());
+        if (entry.has('p')) path.push_back(entry.label());
+    }
+    return labels;
+}
+
+}  // namespace
+
+// With the system's LV2 plug-ins, more than fill one menu, the menus that offer them are named
+// for what they hold, and no menu holds two entries alike: Audio > Plug-ins lists them under
+// "LV2", and the context menu of an event, which collects the menu bar's commands, keeps the
+// LV2 menu's continuation inside it rather than beside it.
+TEST_F(OfflinePluginsPeerTest, ThePlugInMenusAreNamedForWhatTheyHoldWithNoTwoEntriesAlike) {
+    lv2Path = std::make_unique<testsupport::EnvironmentScope>("LV2_PATH", "/usr/lib/lv2");
+    std::set<std::string> lv2Names;
+    std::istringstream listed(runCommand("LV2_PATH=/usr/lib/lv2 lv2ls -n 2>/dev/null"));
+    for (std::string name; std::getline(listed, name);) lv2Names.insert(name);
+    ASSERT_GT(lv2Names.size(), 30U) << "lv2ls lists the system's plug-ins";
+    ASSERT_TRUE(projectWithStereoFile(program, "tone.wav", left, top)) << contentsOf(errors);
+    std::vector<peer::ShownMenuEntry> bar;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        peer::ProgramState state;
+        if (!state.ask()) return false;
+        for (const peer::ShownWindow& window : state.getWindows())
+            if (window.title == "Tarvex" && peer::ProgramState::askMenuBar(window.id, bar) && !bar.empty()) return true;
+        return false;
+    })) << "the menu bar";
+    EXPECT_EQ(entriesAlike(bar), std::vector<std::string> {}) << "the menu bar";
+    // Audio > Plug-ins > LV2 holds the LV2 plug-ins, crowded ones continuing in "More Plug-ins...".
+    const std::vector<std::string> lv2 = labelsBelow(bar, { "Audio", "Plug-ins", "LV2" });
+    ASSERT_GT(lv2.size(), 30U) << "the LV2 plug-ins";
+    EXPECT_TRUE(labelsBelow(bar, { "Audio", "Plug-ins", "Direct X" }).empty());
+    int continuations = 0;
+    for (const std::string& label : lv2) {
+        if (label == "More Plug-ins...") {
+            ++continuations;
+            continue;
+        }
+        EXPECT_EQ(lv2Names.count(label), 1U) << "\"" << label << "\" is no LV2 plug-in lv2ls names";
+    }
+    EXPECT_GE(continuations, 1) << "more plug-ins than one menu holds";
+
+    // The event's context menu collects the bar's commands: its plug-ins too, still in one LV2
+    // menu, with no menu holding two entries alike.
+    peer::click(left + eventX, top + eventY);
+    runCommand("sleep 0.5; xdotool click 3");
+    std::vector<peer::ShownMenuEntry> context;
+    ASSERT_TRUE(peer::waitUntil([&] { return peer::ProgramState::askTrackedMenu(context) && !context.empty(); }))
+        << "the event's context menu";
+    keep("plugins-context-menu.png");
+    EXPECT_EQ(entriesAlike(context), std::vector<std::string> {}) << "the context menu";
+    const std::vector<std::string> offered = labelsBelow(context, { "LV2" });
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), std::set<std::string>(lv2.begin(), lv2.end()))
+        << "the context menu's LV2 menu holds the Plug-ins menu's";
+    int shown = 0;
+    for (const peer::ShownMenuEntry& entry : context)
+        if (entry.depth == 1 && entry.label() == "More Plug-ins...") ++shown;
+    EXPECT_EQ(shown, 0) << "a continuation beside the LV2 menu";
+    std::cout << "[ figure ] Audio > Plug-ins > LV2: " << lv2.size() - continuations << " plug-ins, " << continuations
+              << " continuation menus; menus with two entries alike: menu bar " << entriesAlike(bar).size()
+              << ", context menu " << entriesAlike(context).size() << "\n";
+    runCommand("xdotool key Escape");
+    quit(program);
+}
+
+// The first plug-in dialog of a run waits for its plug-in to load, which runs it in the
+// probe program first: from the click on its menu item until the dialog shows, the pointer
+// over the project window turns busy, then shows as before.
+TEST_F(OfflinePluginsPeerTest, ThePointerShowsBusyWhileTheFirstPlugInDialogLoads) {
+    lv2Path = std::make_unique<testsupport::EnvironmentScope>("LV2_PATH", "/usr/lib/lv2");
+    ASSERT_TRUE(projectWithStereoFile(program, "tone.wav", left, top)) << contentsOf(errors);
+    // Over the project window's track list, where the program shows its arrow.
+    const std::string rest = std::to_string(left + 100) + " " + std::to_string(top + 300);
+    runCommand("xdotool mousemove " + rest + " sleep 0.5");
+    const std::vector<std::uint32_t> arrow = peer::pointerPicture();
+    ASSERT_FALSE(arrow.empty()) << "the pointer's picture";
+    ASSERT_TRUE(choose({ "Audio", "Plug-ins", "LV2" })) << contentsOf(errors);
+    const peer::TextProbe item(amplifierName);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && shot.find(item, x, y, 0, menuBarHeight()); }));
+    // The item is chosen as the button comes up; the pointer goes back over the window at once.
+    runCommand("xdotool mousemove " + std::to_string(x + item.getWidth() / 2) + " " +
+               std::to_string(y + item.getHeight() / 2) + " sleep 0.3 click 1 mousemove " + rest);
+    int busy = 0;
+    int looks = 0;
+    const bool shown = testsupport::waitUntil(
+        [&] {
+            ++looks;
+            if (peer::pointerPicture() != arrow) ++busy;
+            return windowShows(amplifierDialog);
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(5));
+    ASSERT_TRUE(shown) << "the plug-in's dialog; " << contentsOf(errors);
+    EXPECT_GT(busy, 0) << "the pointer stayed as it was in all " << looks << " looks while the plug-in loaded";
+    runCommand("sleep 0.5; xdotool mousemove " + rest + " sleep 0.5");
+    EXPECT_EQ(peer::pointerPicture(), arrow) << "the pointer as before once the dialog shows";
+    std::cout << "[ figure ] the pointer showed busy in " << busy << " of " << looks
+              << " looks between the click and the dialog\n";
+    runCommand("xdotool key Escape");
+    ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(amplifierDialog); }));
     quit(program);
 }

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -95,6 +96,26 @@ int countNamedBelow(Display* display, Window parent, const regex_t& pattern) {
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> pointerPicture() {
+    std::vector<std::uint32_t> picture;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return picture;
+    int events = 0;
+    int errors = 0;
+    if (XFixesQueryExtension(display, &events, &errors)) {
+        if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+            const std::size_t count = static_cast<std::size_t>(image->width) * image->height;
+            picture.reserve(count + 2);
+            picture.push_back(image->width);
+            picture.push_back(image->height);
+            for (std::size_t i = 0; i < count; ++i) picture.push_back(static_cast<std::uint32_t>(image->pixels[i]));
+            XFree(image);
+        }
+    }
+    XCloseDisplay(display);
+    return picture;
+}
 
 int countWindowsNamed(const std::string& pattern) {
     regex_t compiled;

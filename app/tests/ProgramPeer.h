@@ -47,6 +47,10 @@ bool focusOnProgram();
 // asked of the server in this process, since tests ask it many times a second.
 int countWindowsNamed(const std::string& pattern);
 void click(int x, int y, int count = 1);
+// The pointer's picture as the X server shows it now: its width, its height, then its
+// pixels row by row (ARGB); empty when it cannot be read. The window under the pointer
+// decides it: its program's cursor.
+std::vector<std::uint32_t> pointerPicture();
 // A system colour (COLOR_*) as a screenshot shows it, 0xRRGGBB.
 std::uint32_t rgbOf(int colorIndex);
 

@@ -196,4 +196,40 @@ bool ProgramState::askViews(std::uint32_t window, std::vector<ShownView>& views)
     return true;
 }
 
+std::string ShownMenuEntry::label() const {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+        // An ampersand marks the next character as the mnemonic; "&&" shows one.
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+namespace {
+
+bool askMenu(const std::string& question, std::vector<ShownMenuEntry>& entries) {
+    std::string answer;
+    entries.clear();
+    if (!askProgram(question, answer)) return false;
+    std::istringstream lines(answer);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> fields = fieldsOf(line);
+        if (fields[0] != "entry" || fields.size() != 4) continue;
+        entries.push_back({ static_cast<int>(numberOf(fields[1])), fields[2], unescaped(fields[3]) });
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ProgramState::askTrackedMenu(std::vector<ShownMenuEntry>& entries) {
+    return askMenu("menu", entries);
+}
+
+bool ProgramState::askMenuBar(std::uint32_t window, std::vector<ShownMenuEntry>& entries) {
+    return askMenu("menubar " + std::to_string(window), entries);
+}
+
 }  // namespace peer

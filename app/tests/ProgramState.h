@@ -48,6 +48,20 @@ struct ShownView {
     std::string value;
 };
 
+// One entry of a menu the program shows, as its window system holds it.
+struct ShownMenuEntry {
+    // 1 for the menu's own entries, one more for each submenu down.
+    int depth { 0 };
+    // p submenu, s separator, g grayed, c checked.
+    std::string kinds;
+    // With its mnemonic marker ('&') and, after a tab, its key.
+    std::string text;
+
+    bool has(char kind) const { return kinds.find(kind) != std::string::npos; }
+    // The text a user reads as the entry's name: without the marker and the key.
+    std::string label() const;
+};
+
 class ProgramState {
 public:
     // The socket the program answers at, in the folder its homes use (ProgramHomes).
@@ -71,6 +85,11 @@ public:
 
     // The views of a framework window, depth first; false when the program does not answer.
     static bool askViews(std::uint32_t window, std::vector<ShownView>& views);
+    // The menu the program tracks now (a popup or its bar, empty when none shows), or the
+    // menu bar of a native window, with their submenus depth first; false when the
+    // program does not answer.
+    static bool askTrackedMenu(std::vector<ShownMenuEntry>& entries);
+    static bool askMenuBar(std::uint32_t window, std::vector<ShownMenuEntry>& entries);
 
 private:
     std::vector<ShownWindow> windows;

@@ -401,10 +401,10 @@ TEST_F(PluginsMenuTest, TheAudioMenusPlugInsListThePlugInsThatCanProcessAClipInT
     ASSERT_NE(pluginsItem, nullptr);
     EXPECT_EQ(audio->getItemAt(1), pluginsItem) << "between Process and Analyze";
     const UMenu* plugins = pluginsItem->getSubMenu();
-    // No instrument (no input), no shell, no encoder; folders first, "Direct X" last.
-    EXPECT_EQ(texts(plugins), (std::vector<std::string> { "Dynamics", "Gain", "SixOutputs", "Direct X" }));
+    // No instrument (no input), no shell, no encoder; folders first, the LV2 plug-ins last.
+    EXPECT_EQ(texts(plugins), (std::vector<std::string> { "Dynamics", "Gain", "SixOutputs", "LV2" }));
     EXPECT_EQ(texts(itemTexted(plugins, "Dynamics")->getSubMenu()), std::vector<std::string> { "Mono" });
-    const UMenu* foreign = itemTexted(plugins, "Direct X")->getSubMenu();
+    const UMenu* foreign = itemTexted(plugins, "LV2")->getSubMenu();
     ASSERT_NE(foreign, nullptr);
     EXPECT_EQ(texts(foreign), std::vector<std::string> { "Simple Amplifier" });
     const struct {
@@ -413,7 +413,7 @@ TEST_F(PluginsMenuTest, TheAudioMenusPlugInsListThePlugInsThatCanProcessAClipInT
         const char* title;
     } cases[] {
         { itemTexted(plugins, "Gain"), std::string("1") + "1" + "4E494147" + std::string(24, ' ') + "Gain", "Gain" },
-        { foreign->getItemAt(0), "Direct X/Simple Amplifier", "Direct X/Simple Amplifier" },
+        { foreign->getItemAt(0), "Direct X/Simple Amplifier", "LV2/Simple Amplifier" },
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.item, nullptr) << c.command;

@@ -6,7 +6,9 @@
 #include "collect/FClass.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MLinearInterpolator.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/views/UFrame.h"
 
@@ -20,7 +22,8 @@ UTranslationRecord noteCaption { "Note" };
 UTranslationRecord frequencyCaption { "Frequency (Hz)" };
 constexpr int narrowStep { 20 };
 constexpr int narrowNoteStep { 22 };
-constexpr int centred { 1 };
+// drawTextInRect's flags: 0 centres across and down (1 would align left).
+constexpr int centred { 0 };
 
 }  // namespace
 
@@ -80,12 +83,16 @@ bool PCurveDisplay::layoutSubviews(const URect& oldClientRect) {
     return laid;
 }
 
+// Text takes its colour from the port's font, not from the pen: each pass sets it.
 void PCurveDisplay::drawLabel(UDrawPort& port, const char* text, const URect& rect) {
+    UFont font = port.getFont();
     URect shadow = rect;
     shadow.offset(1, 1);
-    port.setPenColorIndex(UColor::Named::white);
+    font.setColor(UColor(UColor::Named::white));
+    port.setFont(font);
     port.drawTextInRect(text, shadow, centred, 0);
-    port.setPenColorIndex(UColor::Named::black);
+    font.setColor(UColor(UColor::Named::black));
+    port.setFont(font);
     port.drawTextInRect(text, rect, centred, 0);
 }
 

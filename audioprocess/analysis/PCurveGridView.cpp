@@ -7,7 +7,9 @@
 #include "engine/MLinearInterpolator.h"
 #include "engine/MPoint.h"
 #include "gui/application/UController.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/geometry/UPolygon.h"
 
@@ -105,18 +107,39 @@ void PCurveGridView::drawGrid(UDrawPort& port) {
     }
 }
 
-void PCurveGridView::drawCurve(UDrawPort& port, MLinearInterpolator* curve, int pen) {
+std::vector<double> PCurveGridView::columnLevels(MLinearInterpolator* curve) const {
     const int width = getWidth();
+    std::vector<double> levels;
+    if (!curve || curve->getPointCount() == 0 || width < 2) return levels;
+    levels.reserve(static_cast<std::size_t>(width));
+    const double step = (xMax - xMin) / (width - 1);
+    const int count = curve->getPointCount();
+    int next = 0;
+    for (int x = 0; x < width; ++x) {
+        const double centre = xMin + x * step;
+        double level = curve->getValue(centre);
+        // The points ascend in x: each is taken by the column it lies nearest to.
+        while (next < count && curve->getPoint(next)->x < centre + step / 2) {
+            const MPoint* point = curve->getPoint(next++);
+            if (point->x >= centre - step / 2 && point->y > level) level = point->y;
+        }
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+void PCurveGridView::drawCurve(UDrawPort& port, MLinearInterpolator* curve, int pen) {
     const int height = getHeight();
-    if (!curve || curve->getPointCount() == 0 || width < 2 || !(yMax > yMin)) return;
+    if (!(yMax > yMin)) return;
+    const std::vector<double> levels = columnLevels(curve);
+    if (levels.empty()) return;
     port.setPenColorIndex(pen);
     UPolygon line;
-    for (int x = 0; x < width; ++x) {
-        const double v = curve->getValue(xMin + x * (xMax - xMin) / (width - 1));
-        double row = height - (v - yMin) * height / (yMax - yMin);
+    for (std::size_t x = 0; x < levels.size(); ++x) {
+        double row = height - (levels[x] - yMin) * height / (yMax - yMin);
         // Levels of minus infinity lie below the graph.
         if (!std::isfinite(row)) row = height + 1;
-        const UPoint point(x, static_cast<int>(std::clamp(row, -1.0e6, 1.0e6)));
+        const UPoint point(static_cast<int>(x), static_cast<int>(std::clamp(row, -1.0e6, 1.0e6)));
         if (x == 0)
             line.moveTo(point);
         else
@@ -144,8 +167,11 @@ void PCurveGridView::drawCursor(UDrawPort& port) {
     port.fillRect(box);
     port.setPenColorIndex(framePenIndex);
     port.frameRect(box);
-    if (const UScheme* scheme = getScheme()) port.setFont(scheme->getFont(gridReadoutFontIndex));
-    port.setPenColorIndex(firstCurvePenIndex);
+    // The text's colour is its font's.
+    UFont font = port.getFont();
+    if (const UScheme* scheme = getScheme()) font = scheme->getFont(gridReadoutFontIndex);
+    font.setColor(UColor(firstCurvePenIndex));
+    port.setFont(font);
     port.drawTextInRect(readout.c_str(), URect(width - readoutWidth + 2, 3, width, 13), 0, 0);
 }
 
@@ -174,7 +200,11 @@ std::string PCurveGridView::showReadout(const UPoint& point, bool secondCurve, b
     if (setsReference) referenceValue = level;
     readout = PSpectrumScale::readout(prefix, frequency, level, referenceValue, decibels, noteMode, setsReference);
     cursorX = point.x;
-    const double w = curve->getValue(xMin + (xMax - xMin) / (width - 1) * point.x);
+    // On the curve as drawn: a column's level is its highest point's.
+    const std::vector<double> levels = columnLevels(curve);
+    const double w = point.x >= 0 && point.x < static_cast<int>(levels.size())
+                         ? levels[static_cast<std::size_t>(point.x)]
+                         : curve->getValue(xMin + (xMax - xMin) / (width - 1) * point.x);
     const double row = yMax > yMin ? height - (w - yMin) * height / (yMax - yMin) : height;
     cursorY = std::isfinite(row) ? static_cast<int>(std::clamp(row, -1.0e6, 1.0e6)) : height;
     cursorShown = true;

@@ -8,6 +8,7 @@
 #include "engine/MCurveView.h"
 
 #include <string>
+#include <vector>
 
 class MLinearInterpolator;
 
@@ -50,6 +51,10 @@ class PCurveGridView : public MCurveView {
     double getXMax() const { return xMax; }
     double getYMin() const { return yMin; }
     double getYMax() const { return yMax; }
+    // The level each pixel column of the view shows of the curve: the curve's value at the
+    // column's x, raised to the highest point within half a column of it, so that a peak
+    // narrower than a column keeps its height however wide the range shown is.
+    std::vector<double> columnLevels(MLinearInterpolator* curve) const;
 
 protected:
     void paint(UDrawPort& port) override;

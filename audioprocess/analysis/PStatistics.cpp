@@ -1,6 +1,8 @@
 #include "audioprocess/analysis/PStatistics.h"
 
 #include "audio/PAudioClip.h"
+#include "audiofile/AudioCluster.h"
+#include "audiofile/AudioSampleKernels.h"
 #include "audioprocess/analysis/PStatisticsProcessor.h"
 #include "audioprocess/analysis/PStatisticsWindow.h"
 #include "collect/FArchive.h"
@@ -79,7 +81,12 @@ void PStatistics::storeSettings() {
 
 PAudioBlockProcessor* PStatistics::createProcessor() {
     const double rate = source ? source->getSampleRate() : 0.0;
-    auto* processor = new PStatisticsProcessor(this, rmsWindowWidth, rmsThreshold, rate);
+    // The resolution is read from the samples as the clip's file stores them.
+    AudioSampleKernels::Kind stored = AudioSampleKernels::Kind::f32;
+    if (AudioCluster* cluster = source ? source->getAudioCluster() : nullptr;
+        !cluster || !AudioSampleKernels::kindOf(cluster->getBitsPerSample(), cluster->getSampleType(), stored))
+        stored = AudioSampleKernels::Kind::f32;
+    auto* processor = new PStatisticsProcessor(this, rmsWindowWidth, rmsThreshold, rate, stored);
     // The processor ends with the run; what it found is kept here for the window.
     processor->setResultDestination(&results);
     return processor;

@@ -10,6 +10,7 @@
 #include "collect/FMessenger.h"
 #include "collect/FSharedHolder.h"
 #include "collect/UTranslationRecord.h"
+#include "gui/application/UBusyCursor.h"
 #include "gui/application/UController.h"
 #include "mixerwindows/ZSPFXEditorView.h"
 #include "mixerwindows/ZSPFXParamEditorView.h"
@@ -149,6 +150,8 @@ bool PAFxProcess::install() {
     else
         displayName.assign((kind == AFxPluginRecord::kindTranslated ? foreignDisplayPrefix + found : found).c_str());
     try {
+        // A plug-in's first load runs it in the probe program first, which can take seconds.
+        const UBusyCursor busy;
         // Opened, off, and told the engine's rate and block size.
         instance = manager->createLooseEffect(index, ANEffect::slotGraphInsert, 0);
     } catch (...) {
@@ -215,6 +218,8 @@ bool PAFxProcess::apply(FNPath* folder) {
 
 UView* PAFxProcess::createView(int) {
     if (instance == nullptr || instance->getRecord() == nullptr) return nullptr;
+    // A plug-in's own editor may take a while to open.
+    const UBusyCursor busy;
     try {
         float rate = source ? source->getSampleRate() : 0.0f;
         if (rate <= 0.0f) {

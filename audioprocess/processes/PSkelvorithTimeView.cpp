@@ -45,7 +45,7 @@ UTranslationRecord timeLengthSeconds { "Length in Seconds" };
 UTranslationRecord timeTempoLabel { "Tempo in BPM:" };
 UTranslationRecord timeBarsLabel { "Bars:" };
 UTranslationRecord timeSamplesTitle { "Samples" };
-UTranslationRecord timeSecondsTitle { "Seconds<" };
+UTranslationRecord timeSecondsTitle { "Seconds" };
 UTranslationRecord timeRangeLabel { "Range:" };
 UTranslationRecord timeLocatorsTitle { "Set to Locators Range" };
 UTranslationRecord timeFactorTitle { "Time Stretch Factor" };

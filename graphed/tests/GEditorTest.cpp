@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -301,6 +303,81 @@ TEST_F(EditorApplicationMenuTest, TheEditorOffersOneEnabledCommandAsOneItemAndSe
         std::sort(texts.begin(), texts.end());
         EXPECT_TRUE(std::includes(texts.begin(), texts.end(), c.submenu.begin(), c.submenu.end())) << scan;
     }
+    controller->setMenuBar(nullptr);
+    bar->release();
+}
+
+namespace {
+
+// A viewer that can perform every command of one category, as the program's editors do the
+// offline processes.
+class ProcessViewer : public BoxViewer {
+public:
+    using BoxViewer::BoxViewer;
+    int handleMessage(FMessage* message) override {
+        auto* action = dynamic_cast<GAction*>(message->getObjectAttribute(GAction::actionAttribute));
+        if (message->isId(GAction::canPerformMessage) && action && action->getCategory() == "Process Plugin") return 1;
+        return BoxViewer::handleMessage(message);
+    }
+};
+
+// The texts of a menu's entries at every depth, each with the titles of the menus above it.
+void collectEntries(const UMenu* menu, const std::string& path, std::vector<std::string>& entries) {
+    for (int i = 0; i < menu->getItemCount(); ++i) {
+        const UMenuItem* item = menu->getItemAt(i);
+        entries.push_back(path + item->getText().getChars());
+        if (item->getSubMenu()) collectEntries(item->getSubMenu(), path + item->getText().getChars() + " > ", entries);
+    }
+}
+
+}  // namespace
+
+// A crowded plug-in folder continues in "More..." submenus, one inside the other; the popup
+// keeps them so, and a submenu that would read like an item the views put first takes its
+// menu's title before its own: no menu of the popup holds two entries alike.
+TEST_F(EditorApplicationMenuTest, TheScanKeepsAContinuationInsideItsMenuAndNamesNoTwoEntriesAlike) {
+    auto* processes = new ProcessViewer(URect(0, 300, 100, 350));
+    editor->addSubview(processes);
+    pump();
+    GCommandManager* table = GCommandManager::getGlobal();
+    auto* bar = new UMenuBar;
+    auto* audio = new UMenu("Audio");
+    auto* plugins = new UMenu("Plug-ins");
+    auto* folder = new UMenu("LV2");
+    // Three menus of plug-ins: 3 + "More", 3 + "More", 2.
+    UMenu* filling = folder;
+    for (int i = 0; i < 8; ++i) {
+        if (i == 3 || i == 6) {
+            auto* more = new UMenu("More Plug-ins...");
+            filling->appendSubMenu(more);
+            filling = more;
+        }
+        const std::string name = "Plug-in " + std::to_string(i);
+        filling->appendItem(name.c_str(), 0, table->findOrAddCommand("Process Plugin", name.c_str(), name.c_str()));
+    }
+    plugins->appendSubMenu(folder);
+    audio->appendSubMenu(plugins);
+    bar->addMenu(audio);
+    auto* edit = new UMenu("Edit");
+    auto* zoom = new UMenu("Zoom");
+    for (const char* name : { "Select All", "Copy", "Delete" })
+        zoom->appendItem(name, 0, table->findCommand("Edit", name));
+    edit->appendSubMenu(zoom);
+    bar->addMenu(edit);
+    controller->setMenuBar(bar);
+    viewer->getSelection()->add(boxes[0]);
+    GContextMenu menu(GContextMenu::editorTitle, editor);
+    menu.addItem("Zoom", 1, nullptr);
+    fillFromEditor(menu);
+    std::vector<std::string> entries;
+    collectEntries(menu.getMenu(), "", entries);
+    std::vector<std::string> sorted = entries;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "two entries alike";
+    for (const char* expected :
+         { "LV2 > Plug-in 0", "LV2 > More Plug-ins... > Plug-in 3",
+           "LV2 > More Plug-ins... > More Plug-ins... > Plug-in 7", "Zoom", "Edit - Zoom > Copy" })
+        EXPECT_NE(std::find(entries.begin(), entries.end(), expected), entries.end()) << expected;
     controller->setMenuBar(nullptr);
     bar->release();
 }

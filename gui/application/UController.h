@@ -202,6 +202,7 @@ class UController : public CmObject {
     // Shows the current cursor (or the arrow) again without storing anything.
     void reapplyCursor();
     void showBusyCursor(bool on);
+    bool isBusyCursorShown() const { return cursors.isBusy(); }
     UPoint getMousePosition() const;
     UPoint getLastClickPosition() const { return lastClickPosition; }
     void setLastClickPosition(const UPoint& point) { lastClickPosition = point; }

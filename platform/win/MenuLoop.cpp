@@ -78,6 +78,12 @@ bool MenuLoop::isRunning() {
     return running != nullptr;
 }
 
+MenuHandle MenuLoop::trackedMenu() {
+    if (running == nullptr) return {};
+    if (!running->popupOnly) return running->barMenu;
+    return running->levels.empty() ? MenuHandle {} : running->levels.front().menu;
+}
+
 bool MenuLoop::endRunning() {
     if (running == nullptr) return false;
     running->cancel();

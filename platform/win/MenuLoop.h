@@ -42,6 +42,9 @@ public:
     static std::uintptr_t trackPopup(WindowSystem& system, MenuHandle menu, std::uint32_t flags, Point point,
                                      WindowHandle owner);
     static bool isRunning();
+    // The menu the running loop tracks: the popup it was started on, or the bar; none
+    // when no loop runs.
+    static MenuHandle trackedMenu();
     // Dismisses the running loop's menus: it ends before it takes another
     // message. False when no loop runs.
     static bool endRunning();

@@ -265,6 +265,12 @@ public:
     // p paint still owed, A the active window, f the keyboard focus. Tabs, line ends and
     // backslashes in texts are written as \t, \n and \\.
     std::string describeWindows() const;
+    // Whether the caller runs on the thread that made the window system, the one its
+    // windows and cursors belong to.
+    bool onGuiThread() const { return std::this_thread::get_id() == guiThread; }
+    // A menu and its submenus, an entry a line: "entry", its depth (1 for the menu's own),
+    // its kinds (p submenu, s separator, g grayed, c checked) and its text, depth first.
+    std::string describeMenu(MenuHandle menu) const;
     // Called on the GUI thread at every idle moment: whenever a loop, the main one or a
     // modal one, has shown what was drawn and is about to wait or finds no message. The
     // hook only looks; it never takes messages itself. Null: none.
@@ -293,7 +299,6 @@ private:
 
     NativeWindow* find(WindowHandle window) { return tree.find(window); }
     const NativeWindow* find(WindowHandle window) const { return tree.find(window); }
-    bool onGuiThread() const { return std::this_thread::get_id() == guiThread; }
     Message makeMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) const;
 
     // Shows what was drawn, then calls the idle hook.

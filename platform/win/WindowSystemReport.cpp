@@ -1,6 +1,8 @@
 #include "platform/win/WindowSystem.h"
 
 #include "platform/win/FrameLayout.h"
+#include "platform/win/MenuFlags.h"
+#include "platform/win/MenuTable.h"
 #include "platform/win/NativeWindow.h"
 #include "platform/win/ProbeText.h"
 #include "platform/win/Styles.h"
@@ -9,6 +11,9 @@
 namespace win {
 
 namespace {
+
+// Deeper than any menu the program builds: a menu reached again below itself ends there.
+constexpr int maximumMenuDepth { 32 };
 
 void appendRect(std::string& line, const Rect& rect) {
     line += std::to_string(rect.left) + ',' + std::to_string(rect.top) + ',' + std::to_string(rect.right) + ',' +
@@ -43,6 +48,26 @@ std::string WindowSystem::describeWindows() const {
         for (auto child = window->children.rbegin(); child != window->children.rend(); ++child) self(self, *child);
     };
     for (auto top = tree.getTopLevels().rbegin(); top != tree.getTopLevels().rend(); ++top) describe(describe, *top);
+    return report;
+}
+
+std::string WindowSystem::describeMenu(MenuHandle menu) const {
+    std::string report;
+    const auto describe = [&](const auto& self, MenuHandle shown, int depth) -> void {
+        const NativeMenu* native = menus.find(shown);
+        // A menu that holds itself further down is told once.
+        if (native == nullptr || depth > maximumMenuDepth) return;
+        for (const MenuEntry& entry : native->entries) {
+            std::string kinds;
+            if (entry.flags & MF_POPUP) kinds += 'p';
+            if (entry.isSeparator()) kinds += 's';
+            if (!entry.isEnabled()) kinds += 'g';
+            if (entry.flags & MF_CHECKED) kinds += 'c';
+            report += "entry\t" + std::to_string(depth) + '\t' + kinds + '\t' + probeText(entry.text) + '\n';
+            if (entry.flags & MF_POPUP) self(self, entry.subMenu, depth + 1);
+        }
+    };
+    describe(describe, menu, 1);
     return report;
 }
 

@@ -161,6 +161,51 @@ TEST_F(EventEditTest, TheRepeatDialogStartsAtOneUnsharedAndAnswersOk) {
     EXPECT_TRUE(shared);
 }
 
+// A count typed above the maximum of 100 is set to 100, and the dialog says so before it
+// repeats: OK then shows an alert and leaves the dialog open with 100 in the box; OK again
+// answers 100 copies. A count within the range answers at once.
+TEST_F(EventEditTest, ACountTypedAboveTheMaximumIsSetToItAndTheDialogSaysSo) {
+    const struct {
+        const char* typed;
+        int copies;
+        bool told;
+    } cases[] { { "300", 100, true }, { "100", 100, false }, { "7", 7, false }, { "20*", 20, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string alerted;
+        int shownAfterAlert = -1;
+        bool openAfterAlert = false;
+        ModalScript script(controller, [&](UWindow* front) {
+            auto boxes = controlsIn<UValueBox>(front);
+            ASSERT_EQ(boxes.size(), 1u);
+            boxes[0]->setText(c.typed);
+            // The alert, if one comes, runs inside the press: read its message and close it.
+            ModalScript alert(controller, [&](UWindow* shown) {
+                for (UView* view : controlsIn<UView>(shown))
+                    if (std::string(view->getTitle().getChars()).find("at most") != std::string::npos)
+                        alerted = view->getTitle().getChars();
+            });
+            press(front, PParamDialog::okTag);
+            auto* dialog = dynamic_cast<PParamDialog*>(front);
+            ASSERT_NE(dialog, nullptr);
+            if (dialog->isConfirmed()) return;
+            openAfterAlert = true;
+            shownAfterAlert = boxes[0]->getValueObject()->getValue();
+            press(front, PParamDialog::okTag);
+        });
+        int copies = -1;
+        bool shared = true;
+        EXPECT_TRUE(PEventEdit::askRepeatEvents(copies, shared));
+        EXPECT_EQ(copies, c.copies);
+        EXPECT_EQ(!alerted.empty(), c.told) << alerted;
+        EXPECT_EQ(openAfterAlert, c.told) << "the dialog stays open after the alert";
+        if (c.told) {
+            EXPECT_EQ(shownAfterAlert, 100) << "the box shows the count set";
+            EXPECT_NE(alerted.find("100"), std::string::npos) << alerted;
+        }
+    }
+}
+
 // The count box's title "Count" shows left of its field inside the dialog, in both count dialogs.
 TEST_F(EventEditTest, TheCountDialogsShowTheCountTitleBesideTheField) {
     const std::function<void()> runs[] {

@@ -20,6 +20,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MInterpolator.h"
 #include "graphed/GAction.h"
+#include "gui/application/UController.h"
 #include "gui/application/UKeyCode.h"
 #include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UHelpButton.h"
@@ -189,6 +190,7 @@ void PFadeEditor::layOut() {
         if (tag == okTag) {
             button->setDefault(true);
             setFocusView(button);
+            okButton = button;
         }
         x -= w + b;
     }
@@ -265,12 +267,31 @@ void PFadeEditor::valueChanged(std::int32_t tag) {
         apply();
         close();
         break;
-    case applyTag: apply(); break;
+    case applyTag:
+        apply();
+        focusOk();
+        break;
     case cancelTag: close(); break;
-    case restoreTag: restore(); break;
-    case asDefaultTag: storeAsDefault(); break;
+    case restoreTag:
+        restore();
+        focusOk();
+        break;
+    case asDefaultTag:
+        storeAsDefault();
+        focusOk();
+        break;
     default: break;
     }
+}
+
+// A clicked push button takes the keys, and Return would press it again; in this dialog
+// Return is OK whichever button was used last.
+void PFadeEditor::focusOk() {
+    if (!okButton) return;
+    if (UController* controller = UController::get(); controller && isVisible())
+        controller->focusView(okButton);
+    else
+        setFocusView(okButton);
 }
 
 void PFadeEditor::restore() {

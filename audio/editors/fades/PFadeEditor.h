@@ -16,6 +16,7 @@
 class MFade;
 class MInterpolator;
 class PFadeEditView;
+class UTextButton;
 
 class PFadeEditor : public UDialog, public PFadeEditorLink {
     TARVEX_CLASS(PFadeEditor)
@@ -81,11 +82,14 @@ private:
     void restore();
     void storeAsDefault();
     bool applyThroughOwner();
+    // Gives the keys back to OK, so that Return stays OK after another button was clicked.
+    void focusOk();
 
     PPresetPointer curve;
     int kind { fadeInKind };
     MAudioEvent* event { nullptr };  // not retained: the node holds it
     PFadeEditView* view { nullptr };  // a subview
+    UTextButton* okButton { nullptr };  // a subview
     FSharedHolder<MContext> context;
     FSharedHolder<MInterpolator> restoreCopy;
 };

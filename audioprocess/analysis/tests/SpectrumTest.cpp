@@ -220,6 +220,30 @@ TEST_F(SpectrumWindowTest, TheResultViewKeepsItsRangeWithinTheData) {
     EXPECT_NEAR(curve->getPoint(1)->y, 20 * std::log10(0.5), 1e-6);
 }
 
+// A peak one bin wide keeps its height on the graph at any range: at the full range, with
+// five bins to a pixel column and more, the column of the peak shows 1.0, the largest value.
+TEST_F(SpectrumWindowTest, APeakNarrowerThanAColumnIsDrawnAtItsHeight) {
+    const double binWidth = 44100.0 / 4096;
+    for (const int peak : { 30, 31, 464, 1500 }) {
+        SCOPED_TRACE("peak at bin index " + std::to_string(peak));
+        std::vector<float> values(2047, 0.01f);
+        values[static_cast<std::size_t>(peak)] = 1.0f;
+        auto* view = new PFftDisplayView(URect(0, 0, 430, 280), values.data(), nullptr, 2047, binWidth);
+        FSharedHolder<PFftDisplayView> holder(view);
+        PCurveGridView* grid = view->getGraph()->getGrid();
+        grid->takeRanges();
+        ASSERT_EQ(grid->getYMax(), 1.0);
+        const std::vector<double> levels = grid->columnLevels(view->getFirstCurve());
+        ASSERT_EQ(static_cast<int>(levels.size()), grid->getWidth());
+        const auto highest = std::max_element(levels.begin(), levels.end());
+        EXPECT_EQ(*highest, 1.0);
+        // The column nearest the peak's frequency.
+        const double column = (peak + 1) * binWidth / grid->getXMax() * (grid->getWidth() - 1);
+        EXPECT_NEAR(static_cast<double>(highest - levels.begin()), column, 0.5);
+        EXPECT_EQ(std::count(levels.begin(), levels.end(), 1.0), 1) << "one column holds it";
+    }
+}
+
 TEST_F(SpectrumWindowTest, ARunOpensItsWindowAndAnActiveWindowTakesTheNext) {
     const std::string stereo = sox("stereo.wav", "-r 44100 -b 16 -c 2", "synth 1 sine 1000 sine 3000");
     PFftCompute* first = analyse(stereo);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -72,7 +73,7 @@ TEST(Statistics, FiguresOfConstantSteppedSilentAndShortSignals) {
     EXPECT_EQ(rows[PStatisticsWindow::averageRmsRow], "-12.04 dB");
     EXPECT_EQ(rows[PStatisticsWindow::sampleRateRow], "44.100 kHz");
 
-    // 16-bit material: steps of 1/32768 somewhere; silence keeps the initial step.
+    // 16-bit material: multiples of 1/32768; silence needs no bit.
     std::vector<float> stepped(4410);
     for (std::size_t n = 0; n < stepped.size(); ++n) stepped[n] = static_cast<float>(n % 7) / 32768.0f;
     EXPECT_EQ(PStatisticsWindow::formatRows(accumulate(stepped, 16384)[0])[PStatisticsWindow::resolutionRow], "16 Bit");
@@ -93,6 +94,62 @@ TEST(Statistics, FiguresOfConstantSteppedSilentAndShortSignals) {
     const PStatisticsResult quiet = accumulate(sine(44100, 1000, 0.001), 16384)[0];
     EXPECT_EQ(quiet.averageRmsPower, PStatisticsProcessor::noPower);
     EXPECT_NEAR(quiet.largestRmsPower, 20.0 * std::log10(0.001 / std::sqrt(2.0)), 0.01);
+}
+
+// The bits a sample needs: the least depth at which it is a whole multiple of the depth's step.
+TEST(Statistics, ASamplesSignificantBits) {
+    const struct {
+        float sample;
+        int bits;
+    } cases[] {
+        { 0.0f, 0 },
+        { -0.0f, 0 },
+        { 1.0f, 1 },
+        { -1.0f, 1 },
+        { 0.5f, 2 },
+        { 0.75f, 3 },
+        { 1.0f / 32768, 16 },
+        { -3.0f / 32768, 16 },
+        { 32767.0f / 32768, 16 },
+        { 1.0f / 8388608, 24 },
+        { -8388607.0f / 8388608, 24 },
+        { 5.0f / 8388608, 24 },
+        { std::ldexp(1.0f, -31), 32 },
+        { std::ldexp(1.0f, -40), 32 },
+        { std::numeric_limits<float>::denorm_min(), 32 },
+        { 0.1f, 28 },
+        { std::numeric_limits<float>::infinity(), 0 },
+        { std::numeric_limits<float>::quiet_NaN(), 0 },
+    };
+    for (const auto& c : cases) EXPECT_EQ(PStatisticsProcessor::significantBits(c.sample), c.bits) << c.sample;
+}
+
+// An integer sample uses its width less its trailing zero bits.
+TEST(Statistics, AnIntegerSamplesSignificantBits) {
+    const struct {
+        std::int32_t sample;
+        int width;
+        int bits;
+    } cases[] {
+        { 0, 16, 0 },    { 1, 16, 16 },       { -1, 16, 16 }, { 256, 16, 8 },       { -32768, 16, 1 }, { 3, 24, 24 },
+        { 256, 24, 16 }, { -8388608, 24, 1 }, { 12, 8, 6 },   { INT32_MIN, 32, 1 }, { 1, 32, 32 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PStatisticsProcessor::significantBits(c.sample, c.width), c.bits) << c.sample << " of " << c.width;
+}
+
+// 24-bit material whose neighbouring samples never lie one step apart reads 24 bits, as its
+// samples use the 24th bit; the smallest step between neighbours would have made it 17.
+TEST(Statistics, A24BitSineReads24BitsWhereItsSmallestStepWouldRead17) {
+    std::vector<float> samples = sine(44100, 1000, 0.5);
+    double smallestStep = 2.0;
+    for (float& sample : samples) sample = std::round(sample * 8388608.0f) / 8388608.0f;
+    for (std::size_t n = 1; n < samples.size(); ++n) {
+        const double step = std::abs(static_cast<double>(samples[n]) - samples[n - 1]);
+        if (step > 1e-12) smallestStep = std::min(smallestStep, step);
+    }
+    ASSERT_LT(std::lround(std::log2(2.0 / smallestStep)), 24) << "the fixture steps by one 24-bit step";
+    EXPECT_EQ(PStatisticsWindow::formatRows(accumulate(samples, 16384)[0])[PStatisticsWindow::resolutionRow], "24 Bit");
 }
 
 TEST(Statistics, PeakTakesTheLouderExtremeAndTheHeadersFollowTheChannelCount) {
@@ -221,5 +278,39 @@ TEST_F(StatisticsRunTest, FiguresEqualSoxStatsPeer) {
         const std::string depth = sox.at("Bit-depth").at(c);
         EXPECT_EQ(window->getValueText(static_cast<int>(c), PStatisticsWindow::resolutionRow),
                   depth.substr(depth.find('/') + 1) + " Bit");
+    }
+}
+
+// 16- and 24-bit files of a loud and a quiet 1 kHz sine: the extremes, the offset, the loudest
+// window and the resolution as sox stats gives them, the resolution as its "Bit-depth" (its
+// second number, the bits the samples use). (The quietest window is compared on a file made
+// for it, above: sox's running window starts at the file's start.)
+TEST_F(StatisticsRunTest, FiguresOf16And24BitFilesEqualSoxStatsPeer) {
+    for (const int depth : { 16, 24 }) {
+        SCOPED_TRACE(std::to_string(depth) + " bits");
+        const std::string path =
+            sox("sine" + std::to_string(depth) + ".wav", "-n -r 44100 -b " + std::to_string(depth) + " -c 2",
+                "synth 1 sine 1000 sine 1000 remix 1v0.5 2v0.001");
+        const auto sox = soxStats(path, 2);
+        ASSERT_EQ(sox.count("Bit-depth"), 1u) << "sox stats did not answer";
+        bool succeeded = false;
+        PStatisticsWindow* window = analyse(path, succeeded);
+        ASSERT_TRUE(succeeded);
+        ASSERT_NE(window, nullptr);
+        const std::vector<PStatisticsResult>& ours = statistics->getResults();
+        ASSERT_EQ(ours.size(), 2u);
+        // Within a step of the depth, or of the six decimals sox prints.
+        const double step = std::max(std::ldexp(1.0, 1 - depth), 1e-6);
+        for (std::size_t c = 0; c < 2; ++c) {
+            const auto figure = [&](const char* key) { return std::stod(sox.at(key).at(c)); };
+            EXPECT_NEAR(ours[c].minimum, figure("Min level"), step) << c;
+            EXPECT_NEAR(ours[c].maximum, figure("Max level"), step) << c;
+            EXPECT_NEAR(ours[c].dcOffset, figure("DC offset"), 1e-5) << c;
+            EXPECT_NEAR(ours[c].largestRmsPower, figure("RMS Pk dB"), 0.015) << c;
+            const std::string bits = sox.at("Bit-depth").at(c);
+            EXPECT_EQ(bits.substr(bits.find('/') + 1), std::to_string(depth)) << "sox: " << bits;
+            EXPECT_EQ(window->getValueText(static_cast<int>(c), PStatisticsWindow::resolutionRow),
+                      bits.substr(bits.find('/') + 1) + " Bit");
+        }
     }
 }

@@ -15,6 +15,10 @@
 #include "transport/TSignatureValue.h"
 #include "transport/TTimeValue.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 class TimeStretchViewTest : public ProcessFixture {
@@ -136,4 +140,21 @@ TEST_F(TimeStretchViewTest, BarsGiveTheTempoWithoutBeingRecomputedAndTheTempoGiv
     view->getSignatureValue()->setRational(3, 4);
     view->update(view->getSignatureValue(), UValue::valueChanged);
     EXPECT_NE(view->getBarsValue()->getText(), fourFour);
+}
+
+// The output's length boxes are titled with their units, the words a user reads beside them.
+TEST_F(TimeStretchViewTest, TheOutputLengthBoxesAreTitledSamplesAndSeconds) {
+    ASSERT_NE(view.get(), nullptr);
+    std::vector<std::string> titles;
+    const auto collect = [&](const auto& self, const UView* parent) -> void {
+        for (const UView* child = parent->getFirstSubview(); child; child = parent->getNextSubview(child)) {
+            if (child->isKindOf("UValueBox")) titles.emplace_back(child->getTitle().getChars());
+            self(self, child);
+        }
+    };
+    collect(collect, view.get());
+    for (const char* expected : { "Samples", "Seconds" })
+        EXPECT_NE(std::find(titles.begin(), titles.end(), expected), titles.end()) << expected;
+    for (const std::string& title : titles)
+        EXPECT_EQ(title.find_first_of("<>"), std::string::npos) << "a stray character in \"" << title << "\"";
 }

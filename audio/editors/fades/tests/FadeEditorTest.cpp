@@ -21,6 +21,7 @@
 #include "engine/MLinearInterpolator.h"
 #include "engine/MPoint.h"
 #include "graphed/GAction.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/values/UValue.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,45 @@ TEST_F(FadeEditorTest, OkClickedOrReturnAppliesTheChangedCurveAndCloses) {
         EXPECT_EQ(after->getPointCount(), points);
         EXPECT_EQ(after->getMaxX(), frameWidth) << "over the fade's own frames";
         EXPECT_TRUE(openEditors().empty()) << "OK closes the dialog";
+    }
+}
+
+// The dialog's push button of that title, at any depth.
+static UTextButton* buttonTitled(const UView* parent, const char* title) {
+    for (UView* child = parent->getFirstSubview(); child; child = parent->getNextSubview(child)) {
+        if (auto* button = dynamic_cast<UTextButton*>(child); button && button->getTitle().compareChars(title) == 0)
+            return button;
+        if (UTextButton* found = buttonTitled(child, title)) return found;
+    }
+    return nullptr;
+}
+
+// A click on Apply or As Default leaves Return to OK: after either Return applies the curve as
+// it then stands and closes the dialog.
+TEST_F(FadeEditorTest, ReturnAfterAClickOnApplyOrAsDefaultIsOk) {
+    for (const char* title : { "Apply", "As Default" }) {
+        SCOPED_TRACE(title);
+        PFadeEditor* editor = open(a, PFadeEditor::fadeInKind);
+        ASSERT_NE(editor, nullptr);
+        pump();
+        PFadeShapes::applyTableShape(editor->getCurve(), PFadeShapes::rising, 0);
+        UTextButton* button = buttonTitled(editor, title);
+        ASSERT_NE(button, nullptr);
+        UPoint centre(button->getWidth() / 2, button->getHeight() / 2);
+        button->localToScreen(centre);
+        clickAt(centre);
+        pump();
+        ASSERT_EQ(openEditors().size(), 1U) << "the click leaves the dialog open";
+        // A shape of its own after the click: OK applies it, Apply would not close.
+        PFadeShapes::applyTableShape(editor->getCurve(), PFadeShapes::rising, 6);
+        const int points = editor->getCurve()->getPointCount();
+        backend->pressKey(win::VK_RETURN, '\r', false, 20 * ms);
+        runFor(100 * ms);
+        pump();
+        EXPECT_TRUE(openEditors().empty()) << "Return closes the dialog as OK";
+        EXPECT_EQ(a->getFadeIn()->getCurve()->getPointCount(), points) << "and applies the curve";
+        for (PFadeEditor* left : openEditors()) left->close();
+        pump();
     }
 }
 
