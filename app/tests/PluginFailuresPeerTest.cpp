@@ -91,13 +91,13 @@ protected:
         peer::ShownView on;
         return slotViews(slot, menu, on) ? on.value : std::string("no switch");
     }
-    // The plug-in through the slot's menu: its Direct X submenu, then the plug-in's item.
+    // The plug-in through the slot's menu: its LV2 submenu, then the plug-in's item.
     bool chooseInSlot(int slot, const char* plugin) {
         peer::ShownView menu;
         peer::ShownView on;
         if (!slotViews(slot, menu, on)) return false;
         peer::click((menu.rect.left + menu.rect.right) / 2, (menu.rect.top + menu.rect.bottom) / 2);
-        return clickText("Direct X", menuBarHeight(), -1) && clickText(plugin, menuBarHeight(), -1);
+        return clickText("LV2", menuBarHeight(), -1) && clickText(plugin, menuBarHeight(), -1);
     }
     bool clickSwitch(int slot) {
         peer::ShownView menu;
