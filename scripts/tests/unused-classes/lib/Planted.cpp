@@ -1,5 +1,7 @@
 #include "lib/Planted.h"
 
+#include "lib/Chained.h"
+
 int Planted::value() const {
-    return 2;
+    return Chained().value() - 3;
 }
