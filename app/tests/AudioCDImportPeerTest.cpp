@@ -300,14 +300,19 @@ TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLa
     clickAt(playButton.centreX(), playButton.centreY());
     ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && pixelsOf(playTitle) == idlePlay; })) << "stopped";
 
-    // Grab: the button says "Stop" and the status line names the file being written.
-    clickAt(grabButton.centreX(), grabButton.centreY());
-    ASSERT_TRUE(peer::waitUntil([&] {
-        return screenshot() && pixelsOf(grabTitle) != idleGrab && pixelsOf(status) != idleStatus;
-    })) << "grabbing";
-    keep("audio-cd-grabbing.png");
+    // Grab: the button says "Stop" and the status line names the file being written. Two
+    // short tracks may be written between two screenshots of a loaded machine: the first
+    // track's file on the disk says the grab began as well.
     const std::string first = audio + "/Track 01.wav";
     const std::string third = audio + "/Track 03.wav";
+    clickAt(grabButton.centreX(), grabButton.centreY());
+    bool grabShown = false;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        if (!screenshot()) return false;
+        grabShown = pixelsOf(grabTitle) != idleGrab && pixelsOf(status) != idleStatus;
+        return grabShown || std::filesystem::exists(first);
+    })) << "grabbing";
+    if (grabShown) keep("audio-cd-grabbing.png");
     ASSERT_TRUE(peer::waitUntil([&] {
         return screenshot() && pixelsOf(grabTitle) == idleGrab && std::filesystem::exists(third);
     })) << "the grab ended; "
