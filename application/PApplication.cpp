@@ -334,6 +334,9 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (perform) runDeviceSetup();
         return 1;
     }
+    if (action->getCategory() == windowsCategory) {
+        if (const int answer = handleWindowsAction(action->getName(), perform); answer != 0) return answer;
+    }
     // Done also when the user cancels a file choice.
     if (action->getCategory() == fileCategory && action->getName() == replaceAudioCommand) {
         if (perform) PPool::replaceAudioStreamInVideo();

@@ -54,6 +54,10 @@ class PApplication : public GApplication {
     static constexpr const char* indexCommand { "Index" };
     static constexpr const char* websiteCommand { "Tarvex Website" };
     static constexpr const char* websiteAddress { "https://tarvex.org/" };
+    // Surfaces' window keys: the front document window closes; the backmost one comes to the front.
+    static constexpr const char* windowsCategory { "Windows" };
+    static constexpr const char* closeWindowCommand { "Close" };
+    static constexpr const char* cycleWindowsCommand { "Cycle" };
     // The help bundled with the program: beside the built program, or in the installed share folder.
     static constexpr const char* bundledHelpFolders[] { "Help", "../share/tarvex/Help" };
 
@@ -199,6 +203,8 @@ private:
     int bringProjectToFront(FMessage* message, bool perform);
     // Help > Contents, Index and the website; 0 for other actions.
     int handleHelpAction(const CmText& name, bool perform);
+    // "Windows"/"Close" and "Cycle"; 0 for other names (PApplicationCommands.cpp).
+    int handleWindowsAction(const CmText& name, bool perform);
     // Online help from the application folder, which gets the bundled help when it has none.
     void loadOnlineHelp();
     // A track colour item chosen (perform) or asked whether it is enabled: 1, or -1 when not offered.

@@ -140,6 +140,8 @@ const GCommandManager::Entry programCommands[] = {
     { "Help", "About Tarvex", 0, 0, 0 },
     { "Devices", "Setup", 0, 0, 0 },
     { "Devices", "Show Panels", 0, 0, 0 },
+    { "Windows", "Close", 0, 0, 0 },
+    { "Windows", "Cycle", 0, 0, 0 },
 };
 
 }  // namespace
