@@ -85,6 +85,7 @@
 #include "project/browser/PArrExplorer.h"
 #include "project/browser/PArrInformer.h"
 #include "remote/PMidiRemote.h"
+#include "remote/cs10/PJlcRemote.h"
 #include "remote/mackie/PMackieRemote.h"
 #include "remote/tovrane/PTovraneRemote.h"
 #include "remote/us428/PUS428Remote.h"
@@ -302,6 +303,8 @@ protected:
     void trackMixerShowsTheMidiTracks();
     // Inside a run: a US-428's F2 and F3 on a loopback wire.
     void us428WindowKeysReachTheirCommands();
+    // Inside a run: a CS-10's wheels on a loopback wire.
+    void cs10WheelsNudgeThePosition();
 
     const RuntimeFolder runtime;
     // Files the program keeps in its folder stay in the test's.
@@ -1211,6 +1214,42 @@ void TarvexApplicationTest::us428WindowKeysReachTheirCommands() {
     EXPECT_EQ(UDesktop::get()->findWindow("PPoolWindow", nullptr), nullptr) << "F2 closed the pool's window";
     EXPECT_EQ(front(), window);
     us428->deactivate();
+}
+
+// A CS-10's wheels nudge the transport's position back and forth, one step a turn.
+TEST_F(TarvexApplicationTest, TheCS10sWheelsNudgeTheTransportsPosition) {
+    runOnce([this] { cs10WheelsNudgeThePosition(); });
+}
+
+void TarvexApplicationTest::cs10WheelsNudgeThePosition() {
+    // The studio's transport, whatever the settings of earlier runs in this process left
+    // (a new setup replaces the studio's devices: before the wire joins).
+    if (!TransportDevice::get()) {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        setup->addTypeName(TransportDevice::deviceName);
+        PStudio::get()->applySetup(setup.get());
+    }
+    SurfaceWire wire;
+    auto* cs10 = new PJlcRemote;
+    ASSERT_TRUE(wire.attach(cs10));
+    TransportDevice* device = TransportDevice::get();
+    ASSERT_NE(device, nullptr);
+    device->setPosition(TTime(TTimeDomain(), 10.0));
+    const auto position = [&] { return device->getPosition().getValueIn(TTimeDomain::secondsDomain); };
+    const auto settles = [](const auto& condition) {
+        return testsupport::waitUntil(condition, std::chrono::milliseconds(2000), std::chrono::milliseconds(10));
+    };
+    ASSERT_TRUE(settles([&] { return position() == 10.0; }));
+    // The wheels are controls 0x18 (back) and 0x19 (forward).
+    wire.press(0xB0, 0x18);
+    ASSERT_TRUE(settles([&] { return position() < 10.0; })) << "the left wheel nudges back: " << position();
+    const double back = position();
+    wire.press(0xB0, 0x19);
+    wire.press(0xB0, 0x19);
+    EXPECT_TRUE(settles([&] { return position() > 10.0; }))
+        << "the right wheel nudges on, twice as far as the left went back: " << back << " then " << position();
+    EXPECT_DOUBLE_EQ(position() - 10.0, 10.0 - back) << "one step each way";
+    cs10->deactivate();
 }
 
 // The project window's tool bar opens the track mixer, where each MIDI track shows its
