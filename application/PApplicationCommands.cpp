@@ -1,13 +1,19 @@
-// PApplication: the program's commands about windows, which the surfaces' keys send:
-// closing the front document window and bringing the next one to the front.
+// PApplication: the program's commands about windows and mail, which the surfaces'
+// keys and the menus send: closing the front document window, bringing the next document
+// window to the front, the studio's playground window and a mail to the support.
 
 #include "application/PApplication.h"
 
 #include "collect/CmText.h"
+#include "devices/PStudio.h"
+#include "graphed/GHTMLBrowser.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
+#include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,4 +47,30 @@ int PApplication::handleWindowsAction(const CmText& name, bool perform) {
         return 1;
     }
     return 0;
+}
+
+// The address and the texts go to the mail program as one argument, percent-encoded.
+int PApplication::mailToSupport(bool perform) {
+    GHTMLBrowser* browser = GHTMLBrowser::getGlobal();
+    if (!browser) return -1;
+    if (!perform) return 1;
+    std::string address = supportAddress;
+    if (FDefaultPool* pool = FDefaultPool::getGlobal())
+        if (FDefaults* section = pool->getSection(supportSection, 0)) {
+            section->initString(supportAddressKey, supportAddress);
+            if (const char* stored = section->getString(supportAddressKey); stored && *stored) address = stored;
+        }
+    CmText subject(aboutSubjectPrefix);
+    subject.append(aboutVersionText().getChars());
+    return browser->sendMail(address.c_str(), subject.getChars(), nullptr) ? 1 : -1;
+}
+
+int PApplication::openPlayground(bool perform) {
+    PStudio* studio = PStudio::get();
+    if (!studio) return -1;
+    if (!perform) return 1;
+    CmObject* made = studio->openWindow(playgroundWindowKind);
+    if (auto* window = dynamic_cast<UWindow*>(made)) window->show();
+    if (made) made->release();
+    return 1;
 }

@@ -137,6 +137,7 @@ const GCommandManager::Entry programCommands[] = {
     { "MIDI", "Reset", 0, 0, 0 },
     { "Help", "Index", 0, 0, 0 },
     { "Help", "Tarvex Website", 0, 0, 0 },
+    { "Help", "Mail To Support", 0, 0, 0 },
     { "Help", "About Tarvex", 0, 0, 0 },
     { "Devices", "Setup", 0, 0, 0 },
     { "Devices", "Show Panels", 0, 0, 0 },

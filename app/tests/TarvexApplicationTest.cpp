@@ -332,6 +332,10 @@ TEST_F(TarvexApplicationTest, NewOpensNumberedDocumentWindowsThatTheWindowMenuLi
     ASSERT_NE(about, nullptr);
     ASSERT_NE(about->getTarget(), nullptr);
     EXPECT_TRUE(about->getTarget()->isKindOf("GCommand"));
+    const UMenuItem* mail = help->findItemByText("Mail To Support");
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(mail->getTarget(), nullptr);
+    EXPECT_TRUE(mail->getTarget()->isKindOf("GCommand")) << "the program's command, which it handles";
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::newTag), 1);
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::closeTag), 0) << "nothing to close";
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);

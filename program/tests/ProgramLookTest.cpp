@@ -138,7 +138,7 @@ TEST(PStdButtonTest, HelpTextIsTheKindsUnlessOneIsGiven) {
 }
 
 TEST(PProgramCommandsTest, TheTableHoldsEveryCommandWithItsDefaultKeys) {
-    EXPECT_EQ(PProgramCommands::getCount(), 129);
+    EXPECT_EQ(PProgramCommands::getCount(), 130);
     GCommandManager table;
     PProgramCommands::install(&table);
     // Nothing in the program would carry these out: they are not offered.
@@ -161,6 +161,7 @@ TEST(PProgramCommandsTest, TheTableHoldsEveryCommandWithItsDefaultKeys) {
         { "Project", "Setup", { "Shift+S" } },
         { "MIDI", "Quantize", { "Q" } },
         { "Help", "About Tarvex", {} },
+        { "Help", "Mail To Support", {} },
         { "Windows", "Close", {} },
         { "Windows", "Cycle", {} },
     };
