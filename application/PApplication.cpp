@@ -334,6 +334,11 @@ int PApplication::handleAction(FMessage* message, bool perform) {
         if (perform) runDeviceSetup();
         return 1;
     }
+    if (action->getCategory() == devicesCategory && action->getName() == playgroundCommand)
+        return openPlayground(perform);
+    if (action->getCategory() == windowsCategory) {
+        if (const int answer = handleWindowsAction(action->getName(), perform); answer != 0) return answer;
+    }
     // Done also when the user cancels a file choice.
     if (action->getCategory() == fileCategory && action->getName() == replaceAudioCommand) {
         if (perform) PPool::replaceAudioStreamInVideo();
@@ -381,6 +386,7 @@ int PApplication::handleHelpAction(const CmText& name, bool perform) {
         if (perform) browser->openURL(websiteAddress);
         return 1;
     }
+    if (name == mailToSupportCommand) return mailToSupport(perform);
     const char* topic = name == contentsCommand ? UOnlineHelp::tocTopic
                         : name == indexCommand  ? UOnlineHelp::indexTopic
                                                 : nullptr;

@@ -54,6 +54,19 @@ class PApplication : public GApplication {
     static constexpr const char* indexCommand { "Index" };
     static constexpr const char* websiteCommand { "Tarvex Website" };
     static constexpr const char* websiteAddress { "https://tarvex.org/" };
+    static constexpr const char* mailToSupportCommand { "Mail To Support" };
+    // The support mail address: the defaults section "Support", key "Mail Address", this by default.
+    static constexpr const char* supportSection { "Support" };
+    static constexpr const char* supportAddressKey { "Mail Address" };
+    static constexpr const char* supportAddress { "support@tarvex.org" };
+    static constexpr const char* aboutSubjectPrefix { "About Tarvex " };
+    static constexpr const char* playgroundCommand { "Playground" };
+    // The studio's window of kind 0.
+    static constexpr int playgroundWindowKind { 0 };
+    // Surfaces' window keys: the front document window closes; the backmost one comes to the front.
+    static constexpr const char* windowsCategory { "Windows" };
+    static constexpr const char* closeWindowCommand { "Close" };
+    static constexpr const char* cycleWindowsCommand { "Cycle" };
     // The help bundled with the program: beside the built program, or in the installed share folder.
     static constexpr const char* bundledHelpFolders[] { "Help", "../share/tarvex/Help" };
 
@@ -197,8 +210,14 @@ private:
     void runCleanup();
     // The active project's window to the front, then the message to it; -1 without one.
     int bringProjectToFront(FMessage* message, bool perform);
-    // Help > Contents, Index and the website; 0 for other actions.
+    // Help > Contents, Index, the website and the support mail; 0 for other actions.
     int handleHelpAction(const CmText& name, bool perform);
+    // The support mail to the address of the settings, about this version (PApplicationCommands.cpp).
+    int mailToSupport(bool perform);
+    // "Windows"/"Close" and "Cycle"; 0 for other names (PApplicationCommands.cpp).
+    int handleWindowsAction(const CmText& name, bool perform);
+    // "Devices"/"Playground": the studio's window of kind 0, when it has one.
+    int openPlayground(bool perform);
     // Online help from the application folder, which gets the bundled help when it has none.
     void loadOnlineHelp();
     // A track colour item chosen (perform) or asked whether it is enabled: 1, or -1 when not offered.

@@ -245,7 +245,7 @@ const PMenuLine devicesTailLines[] = {
 };
 
 const PMenuLine helpLines[] = {
-    { "Contents" }, { "Index" }, { "Tarvex Website" }, {}, { "About Tarvex" },
+    { "Contents" }, { "Index" }, { "Tarvex Website" }, { "Mail To Support" }, {}, { "About Tarvex" },
 };
 
 }  // namespace programmenus

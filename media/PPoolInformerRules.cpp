@@ -300,6 +300,8 @@ bool PPoolInformer::canAccept(CmObject* object, CmObject* targetObject) {
         return true;
     }
     auto* medium = dynamic_cast<PMediaDescriptor*>(object);
-    if (!medium) return object->isKindOf("OmfFile");
+    // Nothing here reads an OMF file's media: such a drop, like any other object's,
+    // would be taken and then bring nothing in, so it is refused.
+    if (!medium) return false;
     return canDropMedium(medium, target);
 }

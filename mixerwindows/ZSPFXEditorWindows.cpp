@@ -33,11 +33,13 @@ bool ZSPFXEditorWindowsLivesWithoutHeader(ANEffect& effect) {
 
 bool ZSPFXEditorWindows::startUp() {
     ANEffect::setEditorMaker(&ZSPFXEditorWindows::open);
+    ANEffect::setEditorNotices(&ZSPFXEditorWindows::notifyEditorParameter, &ZSPFXEditorWindows::notifyEditorProgram);
     return true;
 }
 
 bool ZSPFXEditorWindows::shutDown() {
     ANEffect::setEditorMaker(nullptr);
+    ANEffect::setEditorNotices(nullptr, nullptr);
     return true;
 }
 

@@ -32,6 +32,8 @@ bool shutDown();
 UWindow* open(ANEffect* effect, const URect& frame, const char* title, UValue* owner, bool generic);
 
 // With an open editor window, the window hears "Update Parameter" or "Update Program".
+// The start-up hook hands both to ANEffect, which calls them on the GUI thread after a
+// parameter or program change from a surface, automation, a control or a file.
 void notifyEditorParameter(ANEffect* effect);
 void notifyEditorProgram(ANEffect* effect);
 

@@ -93,6 +93,11 @@ void ZSPFXParamEditor::destroy() {
 }
 
 int ZSPFXParamEditor::handleMessage(FMessage* message) {
+    // The header shows the program's name and place in the program menu through the effect's values.
+    if (message != nullptr && effect != nullptr && message->isNamed(updateProgramMessage)) {
+        if (ZSPContainerValue* values = effect->getParameterValues()) values->refreshProgram();
+        return 1;
+    }
     if (message == nullptr || view == nullptr || !message->isNamed(ZSPFXParamEditorView::updateParameterMessage))
         return UDocWindow::handleMessage(message);
     FMessenger* messenger = FMessenger::getGlobal();

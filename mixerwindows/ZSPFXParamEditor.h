@@ -21,6 +21,7 @@ class ZSPFXParamEditor : public UDocWindow {
     static constexpr const char* locationKey { "Location" };
     static constexpr const char* rowsKey { "Number Viewable Param" };
     static constexpr int defaultRows { 8 };
+    static constexpr const char* updateProgramMessage { "Update Program" };
 
     ZSPFXParamEditor() = default;
     // owner: the control that opened the window, watched; its value goes to 0 with the window.
@@ -30,7 +31,8 @@ class ZSPFXParamEditor : public UDocWindow {
     // Stores place and rows and lets go of the effect; nothing once it has.
     void saveState();
     void destroy() override;
-    // "Update Parameter" goes on to the view, posted, once while one waits.
+    // "Update Parameter" goes on to the view, posted, once while one waits; "Update
+    // Program" shows the effect's program name and number in the header at once.
     int handleMessage(FMessage* message) override;
     // The owner going closes the window.
     void update(CmObject* sender, FChangeMessage message) override;

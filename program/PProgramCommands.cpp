@@ -137,9 +137,12 @@ const GCommandManager::Entry programCommands[] = {
     { "MIDI", "Reset", 0, 0, 0 },
     { "Help", "Index", 0, 0, 0 },
     { "Help", "Tarvex Website", 0, 0, 0 },
+    { "Help", "Mail To Support", 0, 0, 0 },
     { "Help", "About Tarvex", 0, 0, 0 },
     { "Devices", "Setup", 0, 0, 0 },
     { "Devices", "Show Panels", 0, 0, 0 },
+    { "Windows", "Close", 0, 0, 0 },
+    { "Windows", "Cycle", 0, 0, 0 },
 };
 
 }  // namespace

@@ -121,15 +121,6 @@ int allowedTracks(const char* type) {
     return free;
 }
 
-bool hasAudioTracks(const MRoot* root) {
-    const MDataNode* tracks = root->getNode();
-    for (int at = 0; tracks && at < tracks->getEventCount(); ++at) {
-        const MEvent* track = tracks->getEventAt(at);
-        if (track->isKindOf("MAudioTrackFolder") || track->isKindOf("MAudioTrackEvent")) return true;
-    }
-    return false;
-}
-
 bool hasMidiTrack(const MRoot* root) {
     const MDataNode* tracks = root->getNode();
     for (int at = 0; tracks && at < tracks->getEventCount(); ++at) {
@@ -139,8 +130,8 @@ bool hasMidiTrack(const MRoot* root) {
 }
 
 // The filter lives above the project window's library and is made by its class name.
+// Offered for every project: a list without audio tracks is a valid, empty session.
 int exportAES31(MRoot* root, bool query) {
-    if (!hasAudioTracks(root)) return refused;
     CmObject* made = FClassRegistry::newInstance("PAES31Filter");
     auto* filter = dynamic_cast<UFileFilter*>(made);
     if (!filter) {

@@ -6,6 +6,8 @@
 #include "remote/PCommandListView.h"
 #include "remote/PRemoteCommandButton.h"
 
+#include <cstring>
+
 TARVEX_DEFINE_CLASS(PRemote, PDevice, 0)
 
 bool PRemote::activate() {
@@ -16,8 +18,31 @@ bool PRemote::activate() {
     return true;
 }
 
+namespace {
+
+// Names the CS-10's wheels were stored with before they met the transport's commands.
+struct RenamedCommand {
+    const char* category;
+    const char* stored;
+    const char* meant;
+};
+constexpr RenamedCommand renamedCommands[] {
+    { "Transport", "NudgeDown", "Nudge Down" },
+    { "Transport", "NudgeUp", "Nudge Up" },
+};
+
+}  // namespace
+
+const char* PRemote::renamedCommand(const char* category, const char* command) {
+    for (const RenamedCommand& entry : renamedCommands)
+        if (std::strcmp(entry.category, category) == 0 && std::strcmp(entry.stored, command) == 0) return entry.meant;
+    return nullptr;
+}
+
 // A button without a stored entry stores its default, so that the user's
-// later choice is what the next activation finds.
+// later choice is what the next activation finds. An entry an earlier version
+// stored under a name no handler knows is read, and stored again, as the
+// command it meant.
 void PRemote::applyStoredCommands() {
     PStudio* studio = PStudio::get();
     if (!studio) return;
@@ -27,7 +52,15 @@ void PRemote::applyStoredCommands() {
         CmObject* stored = studio->readObjectSetting(device, key);
         if (stored && stored->isKindOf("PCommandDesc")) {
             const auto* desc = static_cast<const PCommandDesc*>(stored);
-            button->setCommand(desc->getCategory().getChars(), desc->getCommand().getChars());
+            const char* category = desc->getCategory().getChars();
+            const char* command = desc->getCommand().getChars();
+            if (const char* meant = renamedCommand(category, command)) {
+                button->setCommand(category, meant);
+                auto* renamed = new PCommandDesc(category, meant);
+                if (!studio->writeObjectSetting(device, key, renamed)) renamed->release();
+                continue;
+            }
+            button->setCommand(category, command);
             continue;
         }
         auto* desc = new PCommandDesc(button->getCategory().getChars(), button->getCommand().getChars());

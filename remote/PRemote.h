@@ -52,6 +52,8 @@ class PRemote : public PDevice {
 
 private:
     void applyStoredCommands();
+    // The command a stored entry of an earlier version meant; null when it is current.
+    static const char* renamedCommand(const char* category, const char* command);
 
     std::vector<PRemoteCommandButton*> commandButtons;
     bool active { false };

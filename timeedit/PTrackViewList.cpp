@@ -79,6 +79,7 @@ PTrackViewList::PTrackViewList(PTrackList* trackList, GEditor* editor)
 
 PTrackViewList::~PTrackViewList() {
     leaveTempo();
+    leaveRoot();
     leaveLocators();
     if (trackZoom) trackZoom->removeDependent(this);
     setSnapper(nullptr);
@@ -365,9 +366,36 @@ void PTrackViewList::leaveLocators() {
 
 bool PTrackViewList::setContext(MEditContext* newContext) {
     leaveTempo();
+    leaveRoot();
     const bool set = MTimeView::setContext(newContext);
     joinTempo();
+    joinRoot();
     return set;
+}
+
+void PTrackViewList::joinRoot() {
+    MEditContext* context = getContext();
+    MRoot* root = context ? context->getRoot() : nullptr;
+    if (!root) return;
+    root->retain();
+    observedRoot.reset(root);
+    observedRoot->addDependent(this);
+}
+
+void PTrackViewList::leaveRoot() {
+    if (observedRoot) observedRoot->removeDependent(this);
+    observedRoot.reset();
+}
+
+// An edit of the project may have removed, moved or resized what the selection holds:
+// the info line and the other windows hear of it, and a range selection collects anew.
+// A root that takes no edits (locked) leaves the display as it is.
+void PTrackViewList::rootChanged(FChangeMessage message) {
+    MRoot* root = observedRoot.get();
+    if (root->canResize()) refreshSelectionInfo();
+    GSelection* selection = getSelection();
+    if (selection && selection->getKind() == GSelection::listKind) selection->update(root, message);
+    if (auto* range = dynamic_cast<PRangeSelection*>(selection)) range->invalidateObjects();
 }
 
 void PTrackViewList::joinTempo() {
@@ -397,6 +425,10 @@ void PTrackViewList::tempoChanged() {
 void PTrackViewList::update(CmObject* sender, FChangeMessage message) {
     if (sender && sender == getModel()) return tracksChanged();
     if (sender && tempo && sender == tempo.get()) return tempoChanged();
+    if (sender && observedRoot && sender == observedRoot.get()) {
+        rootChanged(message);
+        return MTimeView::update(sender, message);
+    }
     if (sender && (sender == leftLocator || sender == rightLocator)) return locatorsChanged();
     if (sender && sender == getVerticalScale()) return restackLanes();
     if (sender && sender == trackZoom.get()) {

@@ -24,6 +24,7 @@ class MEditContext;
 class MEvent;
 class MEventList;
 class MMacroCommand;
+class MRoot;
 class MTrackEvent;
 class MTransferMatrix;
 class MTransferTrack;
@@ -204,7 +205,8 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     int jumpRangeToEventEdge(GAction* action, bool query);
 
     // Overrides.
-    // Follows the context's project tempo as well: lanes in musical time move with it.
+    // Follows the context's project root and tempo as well: an edit of the project
+    // refreshes the selection display, and lanes in musical time move with the tempo.
     bool setContext(MEditContext* newContext) override;
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
@@ -258,6 +260,9 @@ private:
     void joinTempo();
     void leaveTempo();
     void tempoChanged();
+    void joinRoot();
+    void leaveRoot();
+    void rootChanged(FChangeMessage message);
     void tracksChanged();
     void restackLanes();
     void locatorsChanged();
@@ -356,6 +361,7 @@ private:
     FSharedHolder<PSnapper> snapper;
     std::vector<PTrackListEntry*> entries;  // not owned: the track list holds them
     FSharedHolder<TTempoTrack> tempo;  // the context's project tempo, followed
+    FSharedHolder<MRoot> observedRoot;  // the context's project root, followed
     UValue* leftLocator { nullptr };  // not retained: the transport device holds it
     UValue* rightLocator { nullptr };
     int bandLeft { 0 };

@@ -185,6 +185,13 @@ void AFxManager::closeFx(ANEffect* instance) {
     }
 }
 
+void AFxManager::deliverEditorNotices() {
+    if (!editorNoticesMarked.exchange(false, std::memory_order_acq_rel)) return;
+    for (ANEffect* instance : effects) instance->deliverEditorNotices();
+    for (ANEffect* instance : inserts)
+        if (instance != nullptr) instance->deliverEditorNotices();
+}
+
 void AFxManager::idle() {
     // By index: a plug-in's idle may ask for idle time for another instance meanwhile.
     for (std::size_t i = 0; i < idleList.size(); ++i) {

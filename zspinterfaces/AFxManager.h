@@ -11,6 +11,7 @@
 #include "zspinterfaces/AFxLookupTable.h"
 #include "zspinterfaces/AFxProbe.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,6 +122,11 @@ class AFxManager : public CmObject {
     const std::vector<ANEffect*>& getEffects() const { return effects; }
     void closeFx(ANEffect* instance);
     void idle();
+    bool isOnCreatorThread() const { return std::this_thread::get_id() == creatorThread; }
+    // Any thread: an instance marked a notice for its editor. GUI thread: the marked
+    // notices of every instance go to their editors.
+    void markEditorNotices() { editorNoticesMarked.store(true, std::memory_order_release); }
+    void deliverEditorNotices();
     bool isInIdleList(const ANEffect* instance) const;
 
     std::intptr_t hostDispatch(ZspEffect* record, std::int32_t opcode, std::int32_t index, std::intptr_t value,
@@ -407,6 +413,7 @@ private:
     float sampleRate { 0.0f };
     // The GUI thread, whose idle tick a plug-in may ask for.
     std::thread::id creatorThread { std::this_thread::get_id() };
+    std::atomic<bool> editorNoticesMarked { false };
 };
 
 // The mixer device's construction makes the program-wide manager once; called again it

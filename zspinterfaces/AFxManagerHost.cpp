@@ -146,6 +146,7 @@ std::intptr_t AFxManager::onParameterChanged(ANEffect* effect, std::int32_t inde
     }
     effect->changed = true;
     mixer->effectChanged(effect);
+    effect->noticeForEditor(ANEffect::parameterNotice);
     return 1;
 }
 

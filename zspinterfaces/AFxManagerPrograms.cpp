@@ -268,6 +268,7 @@ int AFxManager::readProgram(FStream& stream, ANEffect& instance) {
     }
     instance.endLoadProgram();
     if (chunked) instance.tellViews();
+    instance.noticeForEditor(ANEffect::programNotice);
     showRead(instance, false);
     return whole ? 1 : 0;
 }
@@ -321,6 +322,7 @@ int AFxManager::readBank(FStream& stream, ANEffect& instance) {
     showRead(instance, true);
     instance.changed = false;
     if (chunked) instance.tellViews();
+    instance.noticeForEditor(ANEffect::programNotice);
     return 1;
 }
 

@@ -21,11 +21,45 @@ constexpr std::intptr_t indexedNamesVersion = 1;
 constexpr std::int64_t maxBankSize = 0x7FFFFF00;
 
 ANEffect::EditorMaker anEffectEditorMaker { nullptr };
+ANEffect::EditorNotice anEffectParameterNotice { nullptr };
+ANEffect::EditorNotice anEffectProgramNotice { nullptr };
 
 }  // namespace
 
 void ANEffect::setEditorMaker(EditorMaker maker) {
     anEffectEditorMaker = maker;
+}
+
+void ANEffect::setEditorNotices(EditorNotice parameterChanged, EditorNotice programChanged) {
+    anEffectParameterNotice = parameterChanged;
+    anEffectProgramNotice = programChanged;
+}
+
+// The manager is made on the GUI thread; an instance without one lives in a test's thread.
+bool ANEffect::onGuiThread() const {
+    return manager == nullptr || manager->isOnCreatorThread();
+}
+
+void ANEffect::noticeForEditor(std::uint8_t notices) {
+    if (!onGuiThread()) {
+        markedNotices.fetch_or(notices, std::memory_order_release);
+        if (manager != nullptr) manager->markEditorNotices();
+        return;
+    }
+    tellEditor(notices);
+}
+
+void ANEffect::deliverEditorNotices() {
+    const std::uint8_t notices = markedNotices.exchange(0, std::memory_order_acq_rel);
+    if (notices != 0) tellEditor(notices);
+}
+
+// A program sets every parameter: the program's notice comes before the parameters' one.
+void ANEffect::tellEditor(std::uint8_t notices) {
+    if (editorWindow == nullptr) return;
+    if ((notices & programNotice) != 0 && anEffectProgramNotice != nullptr) anEffectProgramNotice(this);
+    if ((notices & (programNotice | parameterNotice)) != 0 && anEffectParameterNotice != nullptr)
+        anEffectParameterNotice(this);
 }
 
 UWindow* ANEffect::openEditor(const URect& frame, const char* title, UValue* owner, bool generic) {
@@ -61,6 +95,7 @@ int ANEffect::setParameter(std::int32_t parameter, float value) {
     record->setParameter(record, parameter, value);
     changed = true;
     tellViews();
+    noticeForEditor(parameterNotice);
     return 0;
 }
 
@@ -133,6 +168,7 @@ void ANEffect::setAutomatedValue(float value) {
     default: return;
     }
     tellViews();
+    noticeForEditor(automationMode == modeProgram ? programNotice : parameterNotice);
 }
 
 // The step is recorded as the program's place among the programs (0..1), which playback
@@ -148,6 +184,7 @@ void ANEffect::stepProgram(bool up) {
         recordChange(code, record->numPrograms > 1 ? static_cast<float>(next) / (record->numPrograms - 1) : 0.0f, first,
                      second);
     tellViews();
+    noticeForEditor(programNotice);
     automationMode = modeProgram;
 }
 
@@ -238,6 +275,7 @@ bool ANEffect::setProgram(int program) {
     if (program < 0 || program >= record->numPrograms) return false;
     try {
         dispatch(ZspOpSetProgram, 0, program);
+        noticeForEditor(programNotice);
         return true;
     } catch (...) {
         return false;

@@ -8,6 +8,7 @@
 #include "collect/FSharedHolder.h"
 #include "zspdll/ZspEffect.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -144,6 +145,17 @@ class ANEffect : public FShared {
     using EditorMaker = UWindow* (*)(ANEffect* effect, const URect& frame, const char* title, UValue* owner,
                                      bool generic);
     static void setEditorMaker(EditorMaker maker);
+    // The same layer tells an open editor window of a parameter or a program change.
+    using EditorNotice = void (*)(ANEffect* effect);
+    static void setEditorNotices(EditorNotice parameterChanged, EditorNotice programChanged);
+    // Editor notices: on the GUI thread the open editor hears of the change now; on any
+    // other thread (automation read, the plug-in reporting) the change is only marked,
+    // without allocating or locking, and the GUI thread's idle tick tells it (below).
+    static constexpr std::uint8_t parameterNotice = 1;
+    static constexpr std::uint8_t programNotice = 2;
+    void noticeForEditor(std::uint8_t notices);
+    // GUI thread: the marked notices go to the open editor window.
+    void deliverEditorNotices();
     // The open editor window comes to the front unless a generic one is wanted or an owner is
     // given; otherwise a new one opens. Null without a maker or when none opens.
     UWindow* openEditor(const URect& frame, const char* title, UValue* owner, bool generic);
@@ -160,6 +172,8 @@ private:
     friend class AFxManager;
 
     void tellEngine();
+    void tellEditor(std::uint8_t notices);
+    bool onGuiThread() const;
     void recordChange(int code, float value, int first, int second);
     void placeIn(int kind, int engineChannelNumber, int slotNumber);
 
@@ -182,6 +196,7 @@ private:
     bool ownEditor { false };
     bool editorShown { false };
     UWindow* editorWindow { nullptr };
+    std::atomic<std::uint8_t> markedNotices { 0 };
     bool inIdleList { false };
     // What the plug-in was last told.
     float sampleRate { 0.0f };

@@ -84,8 +84,11 @@
 #include "project/PProjectInteraction.h"
 #include "project/browser/PArrExplorer.h"
 #include "project/browser/PArrInformer.h"
+#include "remote/PMidiRemote.h"
+#include "remote/cs10/PJlcRemote.h"
 #include "remote/mackie/PMackieRemote.h"
 #include "remote/tovrane/PTovraneRemote.h"
+#include "remote/us428/PUS428Remote.h"
 #include "remote/yamaha01v/P01vRemote.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
@@ -196,6 +199,53 @@ public:
     std::string folder;
 };
 
+// A surface remote on a loopback MIDI wire: what the test feeds the wire reaches the
+// remote at its idle tick, as a surface's bytes would.
+class SurfaceWire {
+public:
+    SurfaceWire() : loopback(new PLoopbackMidiInterface(1, 1)) {
+        PStudio::get()->addDevice(loopback, 0);
+        loopback->release();
+        active = loopback->activate();
+    }
+    ~SurfaceWire() { loopback->deactivate(); }
+
+    // The remote joins the studio on the wire; false when it or the wire does not activate.
+    bool attach(PMidiRemote* remote) {
+        PStudio* studio = PStudio::get();
+        const char* section = remote->getNameText().getChars();
+        studio->writeObjectSetting(section, PMidiDevice::inputDeviceKey,
+                                   new CmString(PLoopbackMidiInterface::interfaceName));
+        studio->writeObjectSetting(section, PMidiDevice::inputPortKey, new CmString("Loopback In 1"));
+        studio->writeObjectSetting(section, PMidiDevice::outputDeviceKey,
+                                   new CmString(PLoopbackMidiInterface::interfaceName));
+        studio->writeObjectSetting(section, PMidiDevice::outputPortKey, new CmString("Loopback Out 1"));
+        studio->addDevice(remote, 0);
+        remote->release();
+        attached = remote;
+        return active && remote->activate();
+    }
+
+    // The control goes to 127 and back to 0; the remote's idle ticks drain its input.
+    void press(std::uint8_t status, std::uint8_t control) {
+        auto* input = static_cast<MidiLoopbackInput*>(loopback->getInSocket(0)->getDriver());
+        for (std::uint8_t value : { std::uint8_t(0x7F), std::uint8_t(0) }) {
+            const std::uint8_t bytes[] { status, control, value };
+            ASSERT_TRUE(input->feed(1.0, bytes, 3));
+        }
+        for (int i = 0; i < 3; ++i) {
+            FMessage idle(UController::idleTickMessage);
+            attached->handleMessage(&idle);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        }
+    }
+
+private:
+    PLoopbackMidiInterface* loopback;  // the studio holds it
+    PMidiRemote* attached { nullptr };
+    bool active { false };
+};
+
 class TarvexApplicationTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -251,6 +301,10 @@ protected:
     void mackieSaveKeyBringsTheProjectForward();
     // Inside a run: MIDI tracks and the track mixer opened from the project window's tool bar.
     void trackMixerShowsTheMidiTracks();
+    // Inside a run: a US-428's F2 and F3 on a loopback wire.
+    void us428WindowKeysReachTheirCommands();
+    // Inside a run: a CS-10's wheels on a loopback wire.
+    void cs10WheelsNudgeThePosition();
 
     const RuntimeFolder runtime;
     // Files the program keeps in its folder stay in the test's.
@@ -278,6 +332,10 @@ TEST_F(TarvexApplicationTest, NewOpensNumberedDocumentWindowsThatTheWindowMenuLi
     ASSERT_NE(about, nullptr);
     ASSERT_NE(about->getTarget(), nullptr);
     EXPECT_TRUE(about->getTarget()->isKindOf("GCommand"));
+    const UMenuItem* mail = help->findItemByText("Mail To Support");
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(mail->getTarget(), nullptr);
+    EXPECT_TRUE(mail->getTarget()->isKindOf("GCommand")) << "the program's command, which it handles";
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::newTag), 1);
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::closeTag), 0) << "nothing to close";
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
@@ -1122,6 +1180,80 @@ void TarvexApplicationTest::mackieSaveKeyBringsTheProjectForward() {
     EXPECT_EQ(front(), window) << "the project window in front";
     mackie->deactivate();
     loopback->deactivate();
+}
+
+// A US-428's F3 brings the document window behind to the front and its F2 closes the
+// front one, pressed and let go as the surface sends them over its MIDI wire.
+TEST_F(TarvexApplicationTest, TheUS428sWindowKeysCycleAndCloseTheDocumentWindows) {
+    runOnce([this] { us428WindowKeysReachTheirCommands(); });
+}
+
+void TarvexApplicationTest::us428WindowKeysReachTheirCommands() {
+    SurfaceWire wire;
+    auto* us428 = new PUS428Remote;
+    ASSERT_TRUE(wire.attach(us428));
+
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    UWindow* window = project->getWindow();
+    FSharedHolder<GAction> pool(new GAction("Project", "Open Pool"));
+    pool->submit();
+    const auto front = [] { return UDesktop::get()->getFrontDocumentWindow(); };
+    UWindow* poolWindow = front();
+    ASSERT_NE(poolWindow, window);
+    ASSERT_TRUE(poolWindow->isKindOf("PPoolWindow"));
+
+    // The US-428 sends its keys on channel 16; F2 and F3 are controls 54 and 55.
+    constexpr std::uint8_t us428Control { 0xBF };
+    wire.press(us428Control, 55);
+    EXPECT_EQ(front(), window) << "F3: the project window from behind the pool's";
+    wire.press(us428Control, 55);
+    EXPECT_EQ(front(), poolWindow) << "F3 again: the pool's";
+    wire.press(us428Control, 54);
+    EXPECT_EQ(UDesktop::get()->findWindow("PPoolWindow", nullptr), nullptr) << "F2 closed the pool's window";
+    EXPECT_EQ(front(), window);
+    us428->deactivate();
+}
+
+// A CS-10's wheels nudge the transport's position back and forth, one step a turn.
+TEST_F(TarvexApplicationTest, TheCS10sWheelsNudgeTheTransportsPosition) {
+    runOnce([this] { cs10WheelsNudgeThePosition(); });
+}
+
+void TarvexApplicationTest::cs10WheelsNudgeThePosition() {
+    // The studio's transport, whatever the settings of earlier runs in this process left
+    // (a new setup replaces the studio's devices: before the wire joins).
+    if (!TransportDevice::get()) {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        setup->addTypeName(TransportDevice::deviceName);
+        PStudio::get()->applySetup(setup.get());
+    }
+    SurfaceWire wire;
+    auto* cs10 = new PJlcRemote;
+    ASSERT_TRUE(wire.attach(cs10));
+    TransportDevice* device = TransportDevice::get();
+    ASSERT_NE(device, nullptr);
+    device->setPosition(TTime(TTimeDomain(), 10.0));
+    const auto position = [&] { return device->getPosition().getValueIn(TTimeDomain::secondsDomain); };
+    const auto settles = [](const auto& condition) {
+        return testsupport::waitUntil(condition, std::chrono::milliseconds(2000), std::chrono::milliseconds(10));
+    };
+    ASSERT_TRUE(settles([&] { return position() == 10.0; }));
+    // The wheels are controls 0x18 (back) and 0x19 (forward).
+    wire.press(0xB0, 0x18);
+    ASSERT_TRUE(settles([&] { return position() < 10.0; })) << "the left wheel nudges back: " << position();
+    const double back = position();
+    wire.press(0xB0, 0x19);
+    wire.press(0xB0, 0x19);
+    EXPECT_TRUE(settles([&] { return position() > 10.0; }))
+        << "the right wheel nudges on, twice as far as the left went back: " << back << " then " << position();
+    EXPECT_DOUBLE_EQ(position() - 10.0, 10.0 - back) << "one step each way";
+    cs10->deactivate();
 }
 
 // The project window's tool bar opens the track mixer, where each MIDI track shows its

@@ -38,6 +38,7 @@
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
 #include "storage/FDefaultPool.h"
+#include "storage/FDefaults.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FSpecialFolders.h"
 #include "testsupport/ChildProcess.h"
@@ -458,9 +459,9 @@ TEST_F(PApplicationTest, TheDevicesMenuListsTheStudiosPanels) {
     studio->removeDevice(device.get());
 }
 
-TEST_F(PApplicationTest, DeviceSetupRunsTheStudiosDialog) {
-    const auto send = [this](int id) {
-        FSharedHolder<GAction> action(new GAction(PApplication::devicesCategory, PApplication::deviceSetupCommand));
+TEST_F(PApplicationTest, DeviceSetupRunsTheStudiosDialogAndThePlaygroundIsTheApplicationsCommand) {
+    const auto send = [this](int id, const char* command = PApplication::deviceSetupCommand) {
+        FSharedHolder<GAction> action(new GAction(PApplication::devicesCategory, command));
         FMessage message(id);
         message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
         return application->handleMessage(&message);
@@ -473,9 +474,14 @@ TEST_F(PApplicationTest, DeviceSetupRunsTheStudiosDialog) {
     }
     EXPECT_EQ(shown, "PStudioSetupDialog");
     EXPECT_EQ(UDesktop::get()->findWindow("PStudioSetupDialog", nullptr), nullptr) << "released after its run";
+    // The studio makes no window of the playground's kind: the command is done, and opens nothing.
+    const std::size_t windows = UDesktop::get()->getAllWindows().size();
+    EXPECT_EQ(send(GAction::canPerformMessage, PApplication::playgroundCommand), 1);
+    EXPECT_EQ(send(GAction::submitMessage, PApplication::playgroundCommand), 1);
+    EXPECT_EQ(UDesktop::get()->getAllWindows().size(), windows);
 }
 
-TEST_F(PApplicationTest, TheHelpMenuOpensTheHelpsContentsAndIndexAndTheWebsite) {
+TEST_F(PApplicationTest, TheHelpMenuOpensTheHelpsContentsAndIndexAndTheWebsiteAndMailsTheSupport) {
     testsupport::FakeDesktopTools tools;
     testsupport::TemporaryFolder help;
     testsupport::writeFile(help.file(UOnlineHelp::mapFileName), "<Tarvex>\n");
@@ -502,6 +508,21 @@ TEST_F(PApplicationTest, TheHelpMenuOpensTheHelpsContentsAndIndexAndTheWebsite) 
         EXPECT_EQ(send(item.command, GAction::canPerformMessage), 1);
         EXPECT_EQ(send(item.command, GAction::submitMessage), 1);
         EXPECT_EQ(tools.argumentsOf("xdg-open"), std::vector<std::string> { item.opened });
+    }
+    // The mail goes to the mail program, about this version, to the address of the settings.
+    const std::string subject =
+        std::string(PApplication::aboutSubjectPrefix) + application->aboutVersionText().getChars();
+    ASSERT_NE(subject.find(" - Built on "), std::string::npos) << subject;
+    FDefaults* support = FDefaultPool::getGlobal()->getSection(PApplication::supportSection, 0);
+    ASSERT_NE(support, nullptr);
+    for (const char* address : { PApplication::supportAddress, "help+desk@studio.example" }) {
+        SCOPED_TRACE(address);
+        support->setString(PApplication::supportAddressKey, address);
+        tools.forget("xdg-email");
+        EXPECT_EQ(send(PApplication::mailToSupportCommand, GAction::canPerformMessage), 1);
+        EXPECT_EQ(send(PApplication::mailToSupportCommand, GAction::submitMessage), 1);
+        EXPECT_EQ(tools.argumentsOf("xdg-email"),
+                  std::vector<std::string> { GHTMLBrowser::mailtoOf(address, subject.c_str(), nullptr) });
     }
     GHTMLBrowser::setGlobal(nullptr);
     UOnlineHelp::unload();

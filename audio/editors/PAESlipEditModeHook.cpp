@@ -24,6 +24,14 @@ void PAESlipEditModeHook::onPhase(GManipulator* manipulator, const UPoint&) {
     lastShown = position;
 }
 
+void PAESlipEditModeHook::attachWhileEditing(GManipulator* made, MContext* context) {
+    TransportDevice* device = TransportDevice::get();
+    auto* slip = dynamic_cast<PSlipEventManipulator*>(made);
+    auto* event = slip ? dynamic_cast<MAudioEvent*>(slip->getEvent()) : nullptr;
+    if (!event || !context || !device || !device->isEditMode() || !device->isStopped()) return;
+    slip->addHook(new PAESlipEditModeHook(context, event));
+}
+
 double PAESlipEditModeHook::syncPointPosition(double offset) const {
     const double syncPoint = event->getStoredSnapPoint();
     const double relative = syncPoint > offset ? std::min(syncPoint - offset, event->getLength()) : 0.0;

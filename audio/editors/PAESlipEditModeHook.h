@@ -19,6 +19,9 @@ class PAESlipEditModeHook : public GManipulationHook {
     PAESlipEditModeHook(const PAESlipEditModeHook& other) = default;
 
     CmObject* clone() const override { return new PAESlipEditModeHook(*this); }
+    // The audio lanes and the audio part editor alike: a slip of an audio event that
+    // starts in edit mode while the transport stands gets a hook on the view's context.
+    static void attachWhileEditing(GManipulator* made, MContext* context);
     // Every phase alike; the phase and the point do not matter.
     void onPhase(GManipulator* manipulator, const UPoint& point) override;
 

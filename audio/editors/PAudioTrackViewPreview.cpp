@@ -100,11 +100,7 @@ GManipulator* PAudioTrackView::createManipulatorFor(GTool* tool, const UPoint& p
 
 // In edit mode, while the transport stands, a slip shows where the sync point goes.
 void PAudioTrackView::followSlipInTransportDisplay(GManipulator* made) {
-    TransportDevice* device = TransportDevice::get();
-    auto* slip = dynamic_cast<PSlipEventManipulator*>(made);
-    auto* event = slip ? dynamic_cast<MAudioEvent*>(slip->getEvent()) : nullptr;
-    if (!event || !device || !device->isEditMode() || !device->isStopped()) return;
-    slip->addHook(new PAESlipEditModeHook(getContext(), event));
+    PAESlipEditModeHook::attachWhileEditing(made, getContext());
 }
 
 GManipulator* PAudioTrackView::scrubManipulator(GTool*, const UPoint& point) {

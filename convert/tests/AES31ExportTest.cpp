@@ -206,10 +206,21 @@ TEST_F(AES31ExportTest, FrameTypesGiveTheirFrameRates) {
     }
 }
 
-TEST_F(AES31ExportTest, TheCommandIsOfferedForProjectsWithAudioTracks) {
-    EXPECT_EQ(command("File", "Export AES31", true), -1) << "no audio track";
+// Offered for every project; one without audio tracks writes a list of none, which the
+// reader takes as a session without tracks, sources or events.
+TEST_F(AES31ExportTest, TheCommandIsOfferedForEveryProjectAndAnEmptyOneWritesAnEmptyList) {
+    EXPECT_EQ(command("File", "Export AES31", true), 1) << "no track";
     command("AddTrack", "MIDI");
-    EXPECT_EQ(command("File", "Export AES31", true), -1) << "other tracks only";
+    EXPECT_EQ(command("File", "Export AES31", true), 1) << "other tracks only";
+    targetPath = folder.file("Empty.adl");
+    ASSERT_EQ(exportCommand(), 1);
+    ASSERT_TRUE(std::filesystem::exists(targetPath));
+    EXPECT_TRUE(user.questions.empty()) << "no alert";
+    const std::string summary = readBack(targetPath);
+    EXPECT_EQ(summary.find("error"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("\ntrack "), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("entry "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("title Untitled rate 48000"), std::string::npos) << summary;
     addAudioTrack("Dialog");
     settle();
     EXPECT_EQ(command("File", "Export AES31", true), 1);

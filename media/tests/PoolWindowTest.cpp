@@ -4,6 +4,7 @@
 #include "media/PPoolWindow.h"
 
 #include "collect/CmLinkedList.h"
+#include "collect/FClass.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PPreviewer.h"
@@ -64,6 +65,13 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// An object of the OMF file kind, as another window would drag it.
+class OmfFile : public CmObject {
+    TARVEX_CLASS(OmfFile)
+};
+
+TARVEX_DEFINE_CLASS(OmfFile, CmObject, 0)
 
 using testsupport::TemporaryFolder;
 
@@ -302,6 +310,8 @@ TEST_F(PoolWindowTest, DragAndDropRules) {
     auto* video = new PVideoClip(pathOf("movie.mov").get());
     pool->addMediaDescriptor(video, nullptr);
     GTreeEntry* user = pool->getTree()->addFolder(pool->getTree()->getRoot(), "Mine");
+    // The pool reads no OMF file: one dropped would bring nothing in, so the drop is refused.
+    FSharedHolder<CmObject> omf(new OmfFile);
     struct Case {
         const char* name;
         CmObject* object;
@@ -315,6 +325,8 @@ TEST_F(PoolWindowTest, DragAndDropRules) {
         { "video on Audio", video, pool->getAudioFolder(), false },
         { "onto a medium", clip, entryOf(video), false },
         { "an unknown object", user, user, true },
+        { "an OMF file on the root", omf.get(), pool->getTree()->getRoot(), false },
+        { "an OMF file on a user folder", omf.get(), user, false },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -329,6 +341,8 @@ TEST_F(PoolWindowTest, DragAndDropRules) {
 TEST_F(PoolWindowTest, CommandEnabling) {
     makeView();
     GTreeEntry* user = pool->getTree()->addFolder(pool->getTree()->getRoot(), "Mine");
+    // The pool reads no OMF file: one dropped would bring nothing in, so the drop is refused.
+    FSharedHolder<CmObject> omf(new OmfFile);
     struct Case {
         const char* name;
         GTreeEntry* selected;

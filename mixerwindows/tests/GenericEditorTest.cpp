@@ -5,6 +5,7 @@
 #include "testsupport/gui/WindowFixture.h"
 #include "zspinterfaces/tests/PluginTestSupport.h"
 
+#include "collect/CmText.h"
 #include "collect/FMessage.h"
 #include "collect/FMessenger.h"
 #include "gui/controls/UTextDisplay.h"
@@ -14,6 +15,7 @@
 #include "gui/views/ULabel.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
+#include "mixerwindows/ZSPFXEditorWindows.h"
 #include "mixerwindows/ZSPFXHeaderView.h"
 #include "mixerwindows/ZSPFXParam.h"
 #include "mixerwindows/ZSPFXParamEditor.h"
@@ -31,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 using testsupport::EngineSession;
 
@@ -229,6 +232,63 @@ TEST_F(GenericEditorTest, TheOwnerGoingClosesTheWindowAndUpdatesWaitOnePerView) 
     pump();
     EXPECT_EQ(desktop->findWindow("ZSPFXParamEditor", nullptr), nullptr);
     EXPECT_EQ(effect->getEditorWindow(), nullptr);
+}
+
+}  // namespace zsp::test
+
+namespace zsp::test {
+
+// A surface's control moves a parameter (the effect's automation value in parameter
+// mode), automation read moves another from the transport's thread, and a surface chooses
+// another program: the open editor's rows show the plug-in's values and its header the
+// program's name. The change off the GUI thread waits for the GUI thread's idle tick.
+TEST_F(GenericEditorTest, TheOpenEditorFollowsParametersAndProgramsMovedElsewhere) {
+    // The program's start-up hook of the editor windows.
+    ZSPFXEditorWindows::startUp();
+    ANEffect* effect = send("ThreeParameters");
+    effect->setProgram(2);
+    effect->setProgramName("Bright");
+    effect->setProgram(0);
+    ZSPFXParamEditor* window = open(effect);
+    ZSPFXParamEditorView* view = window->getView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->getRows().size(), 3u);
+    ZSPContainerValue* values = effect->getParameterValues();
+    const auto rowValue = [&](int parameter) { return values->findParameter(parameter)->getFloat(); };
+    const auto rowText = [&](int parameter) {
+        CmText text;
+        view->getRows()[static_cast<std::size_t>(parameter)]->getValueView()->getText(text);
+        return std::string(text.getChars());
+    };
+    const auto programShown = [&] {
+        CmText text;
+        values->getValue(ZSPContainerValue::programNameTag)->toString(text);
+        return std::string(text.getChars());
+    };
+
+    effect->setAutomationMode(ANEffect::modeParameter);
+    effect->selectParameter(1);
+    effect->setAutomatedValue(0.6f);
+    pump();
+    EXPECT_FLOAT_EQ(rowValue(1), 0.6f) << "the surface's parameter";
+    EXPECT_NE(rowText(1).find("60 %"), std::string::npos) << rowText(1);
+
+    std::thread reader([&] { effect->setParameter(2, 0.9f); });
+    reader.join();
+    pump();
+    EXPECT_NE(rowValue(2), 0.9f) << "the transport's thread tells no window";
+    AFxManager::global()->deliverEditorNotices();
+    pump();
+    EXPECT_FLOAT_EQ(rowValue(2), 0.9f) << "the idle tick told the editor";
+
+    effect->setAutomationMode(ANEffect::modeProgram);
+    effect->setAutomatedValue(2.0f / static_cast<float>(effect->getRecord()->numPrograms - 1));
+    pump();
+    ASSERT_EQ(effect->getProgram(), 2);
+    EXPECT_EQ(programShown(), "Bright");
+    EXPECT_FLOAT_EQ(rowValue(1), effect->getParameter(1)) << "the program's own value";
+    EXPECT_NE(rowValue(1), 0.6f);
+    ZSPFXEditorWindows::shutDown();
 }
 
 }  // namespace zsp::test

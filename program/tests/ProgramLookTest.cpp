@@ -138,7 +138,7 @@ TEST(PStdButtonTest, HelpTextIsTheKindsUnlessOneIsGiven) {
 }
 
 TEST(PProgramCommandsTest, TheTableHoldsEveryCommandWithItsDefaultKeys) {
-    EXPECT_EQ(PProgramCommands::getCount(), 127);
+    EXPECT_EQ(PProgramCommands::getCount(), 130);
     GCommandManager table;
     PProgramCommands::install(&table);
     // Nothing in the program would carry these out: they are not offered.
@@ -161,6 +161,9 @@ TEST(PProgramCommandsTest, TheTableHoldsEveryCommandWithItsDefaultKeys) {
         { "Project", "Setup", { "Shift+S" } },
         { "MIDI", "Quantize", { "Q" } },
         { "Help", "About Tarvex", {} },
+        { "Help", "Mail To Support", {} },
+        { "Windows", "Close", {} },
+        { "Windows", "Cycle", {} },
     };
     for (const Case& c : cases) {
         ASSERT_NE(table.findCommand(c.category, c.name), nullptr) << c.category << "/" << c.name;
@@ -178,8 +181,8 @@ TEST(PProgramCommandsTest, TheTableHoldsEveryCommandWithItsDefaultKeys) {
 TEST(PProgramCommandsTest, CategoriesComeInTheTablesOrder) {
     GCommandManager table;
     PProgramCommands::install(&table);
-    const char* expected[] = { "File",      "Edit",    "Tool",  "Project", "Audio",
-                               "Transport", "Devices", "Video", "MIDI",    "Help" };
+    const char* expected[] = { "File",    "Edit",  "Tool", "Project", "Audio",  "Transport",
+                               "Devices", "Video", "MIDI", "Help",    "Windows" };
     ASSERT_EQ(table.getCategoryCount(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < table.getCategoryCount(); ++i)
         EXPECT_STREQ(table.getCategoryAt(i)->getName().getChars(), expected[i]);

@@ -376,7 +376,7 @@ TEST_F(PArrangeWindowTest, RemoveColourAndVerticalZoomWorkOnTheSelectedTracks) {
     tempoWindow->close();
     settle();
     for (const char* later : { "Export OMF", "Export OpenTL" }) EXPECT_EQ(command("File", later, true), -1) << later;
-    EXPECT_EQ(command("File", "Export AES31", true), -1) << "no audio track to export";
+    EXPECT_EQ(command("File", "Export AES31", true), -1) << "the filter lives above the project window";
 }
 
 TEST_F(PArrangeWindowTest, RecordMinutesCountFrameBytesOfTheArmedStreams) {

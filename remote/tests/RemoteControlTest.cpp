@@ -16,6 +16,7 @@
 #include "transport/TTransportListener.h"
 
 #include <thread>
+#include <utility>
 
 using namespace remotetest;
 
@@ -154,6 +155,18 @@ TEST_F(RemoteCommandTest, ButtonsKeepTheirStoredAssignment) {
     remote->activate();
     EXPECT_STREQ(remote->getCommandButton(1)->getCategory().getChars(), "Transport");
     EXPECT_STREQ(remote->getCommandButton(1)->getCommand().getChars(), "Start");
+    // The wheels' commands were once stored under names the transport does not know.
+    for (const auto& [old, meant] : { std::pair { "NudgeUp", "Nudge Up" }, std::pair { "NudgeDown", "Nudge Down" } }) {
+        auto* kept = static_cast<PCommandDesc*>(studio.readObjectSetting("Desk Remote", "F2"));
+        kept->setCommand(old);
+        remote->deactivate();
+        remote->activate();
+        EXPECT_STREQ(remote->getCommandButton(1)->getCommand().getChars(), meant);
+        auto* again = static_cast<PCommandDesc*>(studio.readObjectSetting("Desk Remote", "F2"));
+        ASSERT_NE(again, nullptr);
+        EXPECT_STREQ(again->getCategory().getChars(), "Transport");
+        EXPECT_STREQ(again->getCommand().getChars(), meant) << "stored as meant";
+    }
 
     studio.writeObjectSetting("Desk Remote", "F2", nullptr);
     remote->buttons[1].setCommand("Edit", "Undo");

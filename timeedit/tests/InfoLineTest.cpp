@@ -1,8 +1,12 @@
 // The info line of a track view list: the strip names what the selection holds and
 // shows one selected part's fields; each edited field becomes an edit of the part.
 
+#include "collect/CmArray.h"
+#include "engine/MRemoveCommand.h"
 #include "graphed/GAction.h"
 #include "graphed/GActionProcessor.h"
+#include "graphed/GSelection.h"
+#include "graphed/GTool.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/values/UStringValue.h"
 #include "testsupport/timeedit/TrackViewFixture.h"
@@ -10,6 +14,7 @@
 #include "timeedit/MRelativeTimeValue.h"
 #include "timeedit/PArrangeInfoView.h"
 #include "timeedit/PPartInfoView.h"
+#include "timeedit/PRangeSelection.h"
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
 
@@ -193,4 +198,32 @@ TEST_F(InfoLineTest, LocksDisableTheirFields) {
         EXPECT_EQ(info->getMuteValue()->isEnabled(), c.mute) << row;
         EXPECT_TRUE(info->getLockValue()->isEnabled()) << row;
     }
+}
+
+// A range selection holds the parts it covers: after a part left the project elsewhere
+// it covers the one that is left, and the part again after the removal is undone.
+TEST_F(InfoLineTest, ARangeCoversWhatIsLeftAfterAPartLeavesTheProjectElsewhere) {
+    class RangeTool : public GTool {
+    public:
+        int getSelectionKinds() const override { return GSelection::rangeKind; }
+    };
+    root->activate();
+    FSharedHolder<RangeTool> tool(new RangeTool);
+    list->setTool(tool.get());
+    auto* range = dynamic_cast<PRangeSelection*>(list->getSelection());
+    ASSERT_NE(range, nullptr);
+    range->setRangeAndRows(TTime(TTimeDomain(), 5.0), TTime(TTimeDomain(), 30.0), 0, 1);
+    const auto covered = [&] {
+        CmArray* objects = range->getObjects();
+        return objects ? objects->getCount() : -1;
+    };
+    ASSERT_EQ(covered(), 2);
+    FSharedHolder<MRemoveCommand> removal(new MRemoveCommand(verse, first->getNode()));
+    removal->perform("Delete", root.get());
+    settle();
+    EXPECT_EQ(covered(), 1) << "the chorus alone";
+    root->getHistory()->undo();
+    settle();
+    EXPECT_EQ(covered(), 2) << "the verse is back";
+    root->deactivate();
 }

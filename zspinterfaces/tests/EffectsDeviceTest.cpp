@@ -10,6 +10,8 @@
 #include "devices/PParamEvent.h"
 #include "devices/PStudio.h"
 #include "gui/application/UApplication.h"
+#include "gui/application/UController.h"
+#include "gui/windows/UWindow.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/VeCallLog.h"
 #include "zspinterfaces/AFxManager.h"
@@ -25,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 using testsupport::EngineSession;
 
@@ -245,6 +249,50 @@ TEST_F(EffectsDevice, AChangeReportedOffTheGuiThreadWaitsForItWithTheTimeItCameA
     ASSERT_EQ(automation->recorded.size(), 1u);
     EXPECT_DOUBLE_EQ(automation->recorded[0].time, 2.5);
     EXPECT_EQ(automation->recorded[0].tag, idOf(6, 18, 8));
+}
+
+// A window that takes every message; the editor notices below count what it was told.
+class QuietEditorWindow : public UWindow {
+public:
+    int handleMessage(FMessage*) override { return 1; }
+};
+std::vector<std::string> toldEditor;
+void parameterToldEditor(ANEffect*) {
+    toldEditor.emplace_back("parameter");
+}
+void programToldEditor(ANEffect*) {
+    toldEditor.emplace_back("program");
+}
+
+// An open editor hears of a parameter the plug-in moved while it processed only when the
+// GUI thread's idle tick reaches the device, once however often it moved; a program chosen
+// on the GUI thread is told at once, the program before its parameters.
+TEST_F(EffectsDevice, TheIdleTickTellsTheOpenEditorOfChangesMadeOffTheGuiThread) {
+    ASSERT_EQ((*manager)->setSendEffect(6, manager->index("Parameters")), 1);
+    ANEffect* effect = (*manager)->getSendEffect(6);
+    FSharedHolder<QuietEditorWindow> window(new QuietEditorWindow);
+    effect->setEditorWindow(window.get());
+    ANEffect::setEditorNotices(&parameterToldEditor, &programToldEditor);
+    toldEditor.clear();
+    std::thread engine([&] {
+        ZspEffect* record = effect->getRecord();
+        for (float value : { 0.5f, 0.65f }) {
+            record->setParameter(record, 8, value);
+            AFxManager::hostCallback(record, ZspHostParameterChanged, 8, 0, nullptr, value);
+        }
+    });
+    engine.join();
+    EXPECT_TRUE(toldEditor.empty()) << "nothing on the engine's thread";
+    FMessage idle(UController::idleTickMessage);
+    device->handleMessage(&idle);
+    EXPECT_EQ(toldEditor, std::vector<std::string>({ "parameter" }));
+    device->handleMessage(&idle);
+    EXPECT_EQ(toldEditor.size(), 1u) << "told once";
+    toldEditor.clear();
+    ASSERT_TRUE(effect->setProgram(1));
+    EXPECT_EQ(toldEditor, std::vector<std::string>({ "program", "parameter" }));
+    ANEffect::setEditorNotices(nullptr, nullptr);
+    effect->setEditorWindow(nullptr);
 }
 
 // The program's mixer in a studio, with the host's link: the mixer makes the device.

@@ -145,6 +145,8 @@ bool ZSPFXDevice::deactivate() {
 int ZSPFXDevice::handleMessage(FMessage* message) {
     if (message == nullptr || message->getId() != UController::idleTickMessage) return PDevice::handleMessage(message);
     takeReportedChanges();
+    // Changes marked off the GUI thread (automation read, the plug-in) reach the open editors.
+    if (AFxManager* manager = AFxManager::global()) manager->deliverEditorNotices();
     return 1;
 }
 

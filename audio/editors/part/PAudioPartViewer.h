@@ -5,7 +5,8 @@
 // value), each drawn by the audio lanes' event drawer with the part of it
 // that earlier events of its lane cover shaded. A selected event taller than
 // 27 pixels shows its sync point handle, which drags the sync point within
-// the event ("Move Sync Point"). The speaker tool plays the part from the
+// the event ("Move Sync Point"); Control and Shift with the select tool slip
+// an event's content as in the audio lanes. The speaker tool plays the part from the
 // press and the scrub tool scrubs it through the editor's previewer.
 
 #include "collect/FSharedHolder.h"
@@ -106,6 +107,10 @@ private:
     // The speaker and scrub tools (PAudioPartViewerPreview.cpp).
     bool auditionFrom(const UPoint& point);
     bool scrubFrom(const UPoint& point);
+    // The select tool's slip with Control and Shift; null when the press is no slip.
+    GManipulator* slipManipulator(const UPoint& point);
+    static bool drawSlippedEvent(MTimeView* view, MEvent* event, UDrawPort& port, const URect& eventRect,
+                                 const URect& clip);
     double partStart() const;
     // The audio functions' categories (PAudioPartViewerCommands.cpp); 0 for others.
     int routeAction(GAction* action, bool query);

@@ -1,10 +1,12 @@
 // The audio part viewer's mouse: the speaker tool plays the part from the
 // press while the button is held, the scrub tool scrubs it, both through the
-// editor's previewer; the select tool drags the sync point handle.
+// editor's previewer; the select tool slips an event's content with Control
+// and Shift, as in the audio lanes, and drags the sync point handle.
 
 #include "audio/MAudioCollector.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioPartEvent.h"
+#include "audio/editors/PAESlipEditModeHook.h"
 #include "audio/editors/part/PAudioPartEditor.h"
 #include "audio/editors/part/PAudioPartViewer.h"
 #include "collect/CmArray.h"
@@ -14,7 +16,9 @@
 #include "graphed/GDirectManipulator.h"
 #include "graphed/GNullManipulator.h"
 #include "graphed/GSelectTool.h"
+#include "gui/application/UController.h"
 #include "gui/controls/UPressTracker.h"
+#include "timeedit/PEventManipulators.h"
 #include "transport/TGTransport.h"
 #include "transport/TTime.h"
 #include "transport/TransportDevice.h"
@@ -65,12 +69,34 @@ GManipulator* PAudioPartViewer::createManipulatorFor(GTool* tool, const UPoint& 
     if (tool && tool->isKindOf("PSpeakerTool")) return new GNullManipulator(auditionFrom(point));
     if (tool && tool->isKindOf("PScrubTool")) return new GNullManipulator(scrubFrom(point));
     if (tool && tool->isKindOf("GSelectTool")) {
+        if (GManipulator* slip = slipManipulator(point)) return slip;
         auto* event = dynamic_cast<MAudioEvent*>(findObjectAt(point));
         URect handle;
         if (event && getSyncHandleRect(event, handle) && handle.contains(point))
             return new GDirectManipulator(this, point, 0, event);
     }
     return MEventViewer::createManipulatorFor(tool, point);
+}
+
+// Control and Shift on an unmuted audio event whose position is not locked slip its
+// content through the lanes' slip manipulator, redrawn here; in edit mode, while the
+// transport stands, the transport's display follows the sync point as in the lanes.
+GManipulator* PAudioPartViewer::slipManipulator(const UPoint& point) {
+    constexpr int slipKeys { UController::controlBit | UController::shiftBit };
+    UController* controller = UController::get();
+    if (!controller || (controller->pollModifiers() & slipKeys) != slipKeys) return nullptr;
+    auto* event = dynamic_cast<MAudioEvent*>(findObjectAt(point));
+    PEventManipulators* maker = PEventManipulators::get();
+    if (!event || !maker || event->isMuted() || event->hasFlag(MEvent::positionLockedFlag)) return nullptr;
+    GManipulator* slip = maker->createSlipManipulator(this, point, event, &drawSlippedEvent);
+    PAESlipEditModeHook::attachWhileEditing(slip, getContext());
+    return slip;
+}
+
+bool PAudioPartViewer::drawSlippedEvent(MTimeView* view, MEvent* event, UDrawPort& port, const URect& eventRect,
+                                        const URect& clip) {
+    auto* viewer = dynamic_cast<PAudioPartViewer*>(view);
+    return viewer && viewer->drawEvent(event, port, eventRect, clip);
 }
 
 // The press and the window are held by the tracker; the loop ends when the window goes.

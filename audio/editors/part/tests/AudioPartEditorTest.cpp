@@ -26,6 +26,7 @@
 #include "engine/MRenameCommand.h"
 #include "graphed/GAction.h"
 #include "graphed/GContextMenu.h"
+#include "graphed/GSelectTool.h"
 #include "graphed/GSizeManipulator.h"
 #include "gui/controls/USlider.h"
 #include "gui/drawing/UColor.h"
@@ -49,6 +50,7 @@
 #include "tools/PRangeSelectTool.h"
 #include "transport/TTime.h"
 #include "transport/TTimeValue.h"
+#include "transport/TransportDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +102,10 @@ std::vector<PFadeEditor*> openFadeEditors() {
 class AudioPartEditorTest : public TrackViewTest {
 protected:
     void SetUp() override {
-        TrackViewTest::SetUp();
+        // The start-up hooks, run once a process, make and let go of a transport device of
+        // their own: run first, they leave the fixture's as the program's.
         registerAudioHandlers();
+        TrackViewTest::SetUp();
         studio = std::make_unique<PStudio>();
         previewer.reset(new RecordingPreviewer);
         studio->registerPreviewer(previewer.get(), PAudioPartEditor::previewerName);
@@ -718,4 +722,79 @@ TEST_F(AudioPartEditorTest, EventsCopiedFromTheTrackPasteIntoAPart) {
     EXPECT_EQ(pasted->getClip(), clip.get());
     EXPECT_DOUBLE_EQ(pasted->getLength(), 44100.0);
     close(window);
+}
+
+// The select tool with Control and Shift held slips an event's content as the audio
+// lanes do: the event stays, its offset follows the mouse as one undo step ("Edit"/"Undo"
+// of the editor takes it back); in edit mode, while the transport stands, the transport
+// display shows where the sync point went. A muted event is not slipped.
+TEST_F(AudioPartEditorTest, ControlAndShiftWithTheSelectToolSlipTheContentOfAnEvent) {
+    struct Case {
+        const char* what;
+        bool muted;
+        bool editMode;
+        bool slips;
+    };
+    const Case cases[] {
+        { "outside edit mode", false, false, true },
+        { "in edit mode", false, true, true },
+        { "muted", true, false, false },
+    };
+    const double rate = 44100.0;
+    TransportDevice* transportShown = TransportDevice::get();
+    ASSERT_EQ(transportShown, device) << "the editor asks the program's transport device";
+    MAudioEvent* event = addEvent(verse, 1.0, 2.0);
+    // The sync point a second into the clip, which holds four seconds.
+    event->setStoredSnapPoint(rate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        event->setMuted(c.muted);
+        transportShown->getParameter(TransportDevice::tagEditMode)->setValue(c.editMode ? 1 : 0);
+        const double shownBefore = transportShown->getDisplayTime().getValueIn(TTimeDomain());
+        const int stepsBefore = undoCount();
+        PAudioPartEditor* window = open(verse);
+        ASSERT_NE(window, nullptr);
+        PAudioPartViewer* viewer = window->getViewer();
+        auto* select = new GSelectTool;
+        viewer->setTool(select);
+        select->release();
+        URect box;
+        ASSERT_TRUE(viewer->getEventRect(event, box));
+        const int y = box.top + box.getHeight() / 3;
+        const int x = box.left + box.getWidth() / 2;
+        TTime from;
+        TTime to;
+        viewer->pixelToTime(x, from);
+        viewer->pixelToTime(x - 20, to);
+        const double slipped = (from.getValueIn(TTimeDomain()) - to.getValueIn(TTimeDomain())) * rate;
+        ASSERT_GT(slipped, 0.0);
+        const auto onScreen = [&](int column) {
+            UPoint point(column, y);
+            viewer->localToScreen(point);
+            return point;
+        };
+        holding(win::VK_LCONTROL, [&] {
+            holding(win::VK_LSHIFT, [&] { gesture({ onScreen(x), onScreen(x - 10), onScreen(x - 20) }); });
+        });
+        const double start = event->getStart();
+        EXPECT_DOUBLE_EQ(start, 1.0) << "the event stays in place";
+        if (c.slips) {
+            EXPECT_NEAR(event->getOffset(), slipped, 1.0) << "the content moved with the mouse";
+            EXPECT_EQ(undoCount(), stepsBefore + 1);
+        } else {
+            EXPECT_DOUBLE_EQ(event->getOffset(), 0.0);
+            EXPECT_EQ(undoCount(), stepsBefore);
+        }
+        const double shown = transportShown->getDisplayTime().getValueIn(TTimeDomain());
+        if (c.editMode)
+            // The part at 10 s, the event 1 s into it, the sync point a second into the clip.
+            EXPECT_NEAR(shown, 12.0 - event->getOffset() / rate, 1e-6);
+        else
+            EXPECT_DOUBLE_EQ(shown, shownBefore) << "the display keeps its time";
+        if (c.slips) {
+            send(window, "Edit", "Undo");
+            EXPECT_DOUBLE_EQ(event->getOffset(), 0.0) << "undone in the editor";
+        }
+        close(window);
+    }
 }
