@@ -188,4 +188,33 @@ TEST(AHostBusses, ATimedLevelIsScheduledForItsSample) {
     EXPECT_EQ(busses.getOutputLevel(1), 0x6500);
 }
 
+// Automation of both ports of a pair: each schedule carries the partner's last timed level,
+// so a linked pair's second port does not send its partner back to the stored level, and
+// one port's automation does not undo the other's.
+TEST(AHostBusses, APartnersTimedLevelIsKeptInThePairsSchedule) {
+    EngineSession session(driverOf(2, 8, 4));
+    AHostBusses busses;
+    busses.setOutputLevel(0, 0x6500);
+    busses.setOutputLevel(1, 0x6500);
+    VeCallLog log;
+    // A linked pair brought down together, then the right port alone.
+    busses.scheduleOutputLevel(4800, 0, 0);
+    busses.scheduleOutputLevel(4800, 1, 0);
+    busses.scheduleOutputLevel(9600, 1, 0x6500);
+    const std::vector<VeCallLog::Call> calls = log.callsTo("VE_scheduleParam");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].integer(0), 4800);
+    EXPECT_EQ(calls[1].integer(3), 0) << "the left port stays down with the right";
+    EXPECT_EQ(calls[1].integer(4), 0);
+    EXPECT_EQ(calls[2].integer(3), 0) << "the left port keeps its automation's level";
+    EXPECT_EQ(calls[2].integer(4), 16384);
+    // A level set at once (the user's) ends the automation's hold on the port.
+    busses.setOutputLevel(0, 0x6500);
+    busses.scheduleOutputLevel(14400, 1, 0);
+    const std::vector<VeCallLog::Call> after = log.callsTo("VE_scheduleParam");
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[3].integer(3), 16384);
+    EXPECT_EQ(after[3].integer(4), 0);
+}
+
 }  // namespace zsp::test
