@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <functional>
 
@@ -215,6 +217,28 @@ TEST(AHostBusses, APartnersTimedLevelIsKeptInThePairsSchedule) {
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after[3].integer(3), 16384);
     EXPECT_EQ(after[3].integer(4), 0);
+}
+
+// What the engine plays: a linked pair automated down at a sample stays down on both ports.
+TEST(AHostBusses, ALinkedPairAutomatedDownIsSilentOnBothPorts) {
+    EngineSession::Options options = driverOf(2, 8, 4);
+    options.input = [](int, std::int64_t) { return 0.5f; };
+    EngineSession session(options);
+    AHostBusses busses;
+    busses.setOutputLevel(0, 0x6500);
+    busses.setOutputLevel(1, 0x6500);
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    VE_posit(0);
+    VE_locateParamFeeder(0);
+    VE_startNow();
+    session.render(2);
+    ASSERT_GT(std::abs(session.driver->kept(0).back()), 0.1f);
+    ASSERT_GT(std::abs(session.driver->kept(1).back()), 0.1f);
+    busses.scheduleOutputLevel(256, 0, 0);
+    busses.scheduleOutputLevel(256, 1, 0);
+    session.render(8);
+    for (int port = 0; port < 2; ++port) EXPECT_EQ(session.driver->kept(port).back(), 0.0f) << "port " << port;
+    VE_stop();
 }
 
 }  // namespace zsp::test
