@@ -358,14 +358,17 @@ BENCHMARK(GraphBlockWideAlwaysShared)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// Three seconds each, so that the graph has divided its order by the operators' costs.
 BENCHMARK(GraphBlockLoaded)
     ->ArgNames({ "processors", "operators" })
     ->ArgsProduct({ { 1, 2, 4, 8 }, { 256 } })
+    ->MinTime(3.0)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ForkJoinSpinning)
     ->ArgNames({ "processors", "work_us" })
     ->ArgsProduct({ { 1, 2, 4, 8 }, { 2560 } })
+    ->MinTime(3.0)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
