@@ -1,6 +1,8 @@
 #include "audiocodec/MP3FileHandler.h"
 
+#include "audiocodec/MP3EncoderAttribute.h"
 #include "audiocodec/MP3FhDecoder.h"
+#include "audiocodec/MP3FhEncoder.h"
 #include "audiocodec/MPEGDecoder.h"
 #include "audiofile/AMetaHandler.h"
 #include "audiofile/AudioAttribute.h"
@@ -16,9 +18,12 @@
 #include "platform/codec/MpegStreamInfo.h"
 #include "storage/FBlockStreamReader.h"
 #include "storage/FFileStream.h"
+#include "storage/FFileSystem.h"
+#include "storage/FNPath.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(MP3FileHandler, AudioFileHandler, 0)
@@ -43,6 +48,7 @@ MP3FileHandler::MP3FileHandler(AudioFile* audioFile) : AudioFileHandler(audioFil
 
 MP3FileHandler::~MP3FileHandler() {
     releaseDecoder();
+    releaseEncoder();
 }
 
 const FFileType* MP3FileHandler::mpegFileType(int index) {
@@ -106,10 +112,81 @@ bool MP3FileHandler::open(int accessFlags) {
     return true;
 }
 
+void MP3FileHandler::releaseEncoder() {
+    if (encoder == nullptr) return;
+    encoder->close();
+    encoder->release();
+    encoder = nullptr;
+}
+
+bool MP3FileHandler::create() {
+    releaseDecoder();
+    if (!AudioFileHandler::create()) return false;
+    if (encoder == nullptr) encoder = new MP3FhEncoder();
+    auto* settings = dynamic_cast<MP3EncoderAttribute*>(file->getObjectAttribute(MP3EncoderAttribute::attributeName));
+    if (!encoder->open(file, settings) || !encoder->setOutput(stream)) {
+        releaseEncoder();
+        closeStream();
+        if (FNPath* path = file->getPath()) FFileSystem::getCurrent()->deleteFile(path);
+        return false;
+    }
+    vbr = settings != nullptr && settings->isVBR();
+    // The header frame the encoder writes at the end goes over this placeholder.
+    std::vector<unsigned char> placeholder;
+    if (vbr && encoder->getVBRHeader(placeholder) && !placeholder.empty())
+        stream->write(placeholder.data(), static_cast<int>(placeholder.size()));
+    streamInfo.reset();
+    position = 0;
+    state = writingState;
+    return true;
+}
+
+std::int64_t MP3FileHandler::writeFrames(std::int64_t count, const void* buffer) {
+    const int frameSize = file != nullptr ? file->getFrameSize() : 0;
+    if (stream == nullptr || encoder == nullptr || count <= 0 || frameSize <= 0 || state != writingState) return -1;
+    const std::int64_t bytes = count * frameSize;
+    if (bytes > std::numeric_limits<int>::max()) return -1;
+    const int taken = encoder->write(buffer, static_cast<int>(bytes));
+    if (taken <= 0) return 0;
+    const std::int64_t frames = taken / frameSize;
+    position += frames;
+    file->setLength(position);
+    return frames;
+}
+
+// Drains the encoder (the last frames would be lost otherwise), appends the
+// file's ID3 tag, puts the final VBR header frame over the placeholder and
+// measures what was written.
+bool MP3FileHandler::finishWriting() {
+    encoder->write(nullptr, 0);
+    if (auto* tag = dynamic_cast<ID3Tag*>(file->getObjectAttribute(id3TagName))) {
+        stream->seek(0, FStream::fromEnd);
+        tag->writeToStream(stream, id3Version);
+    }
+    std::vector<unsigned char> header;
+    if (vbr && encoder->getVBRHeader(header) && !header.empty()) {
+        stream->rewind();
+        stream->write(header.data(), static_cast<int>(header.size()));
+    }
+    releaseEncoder();
+    // Measured from the bytes on disk.
+    stream->flush();
+    streamInfo.reset();
+    audioEnd = stream->getSize() - (file->getObjectAttribute(id3TagName) != nullptr ? id3v1Size : 0);
+    // As a file is measured when it is read: a variable rate without a header frame that
+    // counts the frames is walked, the decoder's estimate would be far off.
+    const MpegStreamInfo* info = getStreamInfo();
+    if (info != nullptr && measureFromStreamInfo(*info)) return true;
+    return walkFrames(stream->getSize());
+}
+
 bool MP3FileHandler::close() {
     releaseDecoder();
+    const bool measured = state != writingState || encoder == nullptr || stream == nullptr || finishWriting();
+    releaseEncoder();
+    state = readingState;
     streamInfo.reset();
-    return AudioFileHandler::close();
+    return AudioFileHandler::close() && measured;
 }
 
 void MP3FileHandler::takeAttributes(const AudioAttributeList& attributes) {

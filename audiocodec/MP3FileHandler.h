@@ -4,7 +4,9 @@
 // and 2.5, layers I to III). The file holds coded data: what the rest of the
 // system reads are 16-bit interleaved samples from a decoder pulled through
 // the file. The length comes from the Layer III decoder's stream information
-// where it can state it, else from walking the frame headers.
+// where it can state it, else from walking the frame headers. A new file is
+// written through the Layer III encoder stream, with the settings of the
+// file's "MP3EncoderAttribute" when it has one, and measured when it closes.
 
 #include "audiocodec/MPEGAudioFrameHeader.h"
 #include "audiofile/AudioFileHandler.h"
@@ -14,6 +16,7 @@
 
 class AudioDecoder;
 class FBlockStreamReader;
+class MP3FhEncoder;
 class MpegStreamInfo;
 class FFileType;
 class FPath;
@@ -32,19 +35,25 @@ class MP3FileHandler : public AudioFileHandler {
     // file or, behind a leading ID3 version 2 tag, at its end.
     static constexpr int streamInfoBytes = 8192;
     static constexpr const char* id3TagName = "ID3Tag";
+    static constexpr int id3Version = 1;
 
     // Marks the file as holding coded data.
     explicit MP3FileHandler(AudioFile* file);
     ~MP3FileHandler() override;
 
-    // Read-only: the write access flag fails.
+    // Read-only: the write access flag fails; new files come from create.
     bool open(int accessFlags) override;
+    // A new file, written through the encoder; false (the file deleted) when the
+    // encoder cannot take the file's format or settings.
+    bool create() override;
+    // A written file is drained, tagged and measured: false when it cannot be.
     bool close() override;
     bool readHeader() override;
     bool writeHeader() override { return true; }
     bool updateHeader() override { return true; }
     std::int64_t readFrames(std::int64_t count, void* buffer) override;
-    std::int64_t writeFrames(std::int64_t, const void*) override { return -1; }
+    // 16-bit samples of the file's format, encoded; -1 unless the file was created.
+    std::int64_t writeFrames(std::int64_t count, const void* buffer) override;
     std::int64_t seek(std::int64_t frame) override;
     std::int64_t tell() override { return position; }
     float getBitRate() override { return bitRate; }
@@ -78,6 +87,8 @@ private:
     bool walkFrames(std::int64_t fileLength);
     void readEndTag(std::int64_t fileLength);
     void releaseDecoder();
+    bool finishWriting();
+    void releaseEncoder();
 
     int state { readingState };
     std::int64_t position { 0 };
@@ -89,4 +100,5 @@ private:
     MPEGAudioFrameHeader header;
     AudioDecoder* decoder { nullptr };
     FBlockStreamReader* frameReader { nullptr };
+    MP3FhEncoder* encoder { nullptr };
 };

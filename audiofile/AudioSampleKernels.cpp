@@ -164,6 +164,21 @@ void fToS8(const Byte* s, Byte* d, std::int64_t n) {
 void fToS16(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) store16(d + 2 * i, floatToS16(loadFloat(s + 4 * i)));
 }
+// Four little-endian 24-bit samples packed into three 32-bit words: 12 bytes in three stores
+// where byte stores take twelve.
+void store24x4(Byte* p, const std::int32_t* v) {
+    const auto a = static_cast<std::uint32_t>(v[0]) & 0xffffffu;
+    const auto b = static_cast<std::uint32_t>(v[1]) & 0xffffffu;
+    const auto c = static_cast<std::uint32_t>(v[2]) & 0xffffffu;
+    const auto e = static_cast<std::uint32_t>(v[3]) & 0xffffffu;
+    const std::uint32_t words[3] = { a | (b << 24), (b >> 8) | (c << 16), (c >> 16) | (e << 8) };
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, words, sizeof words);
+    } else {
+        for (int i = 0; i < 4; ++i) store24(p + 3 * i, v[i]);
+    }
+}
+
 // Three-byte stores do not vectorise: the samples are worked out a block at a time first.
 void fToS24(const Byte* s, Byte* d, std::int64_t n) {
     constexpr std::int64_t blockSamples = 256;
@@ -171,7 +186,9 @@ void fToS24(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t at = 0; at < n; at += blockSamples) {
         const std::int64_t count = std::min(blockSamples, n - at);
         for (std::int64_t i = 0; i < count; ++i) block[i] = floatToS24(loadFloat(s + 4 * (at + i)));
-        for (std::int64_t i = 0; i < count; ++i) store24(d + 3 * (at + i), block[i]);
+        std::int64_t i = 0;
+        for (; i + 4 <= count; i += 4) store24x4(d + 3 * (at + i), block + i);
+        for (; i < count; ++i) store24(d + 3 * (at + i), block[i]);
     }
 }
 void fToS32(const Byte* s, Byte* d, std::int64_t n) {

@@ -14,6 +14,13 @@
 // Each run times processBlock alone, as the engine's audio thread calls it. The figure to
 // track is realtime_fraction, the share of one block's duration that the block takes.
 //
+// The Loaded rows give each operator of the wide graph the work of a plug-in, about 10 us a
+// block on one thread (256 of them fill an eighth of a block), as a project whose inserts fill
+// more than one core: there a thread's wake-up weighs little beside the work, and the rows of
+// 2, 4 and 8 processors against the row of 1 show how well the graph shares a block. Their
+// yardstick is ForkJoinSpinning: the same work cut into even parts on workers that spin a
+// while before they sleep, the best any sharing of that work can do on this machine.
+//
 // The ForkJoin rows are the yardstick for the shared rows: the least a block shared by so
 // many threads can cost on this machine. A fixed amount of vector work (work_us on one
 // thread) is cut into even, independent parts; the workers sleep between blocks and are
@@ -65,6 +72,50 @@ AOperator* makeChainOperator(int i) {
     return delay;
 }
 
+// Passes over a block-long scratch buffer: a plug-in's work that leaves the samples alone.
+class PluginWork {
+public:
+    PluginWork() : scratch(blockFrames, 1.0f) { }
+    void run(int passes, int frames) {
+        float* samples = scratch.data();
+        for (int p = 0; p < passes; ++p)
+            for (int i = 0; i < frames; ++i) samples[i] = samples[i] * 0.999f + 0.001f;
+        benchmark::DoNotOptimize(samples);
+    }
+    // Passes over a whole block that take about the time given on one thread.
+    static int passesFor(std::chrono::microseconds wanted) {
+        constexpr int probe = 20000;
+        PluginWork work;
+        const auto began = std::chrono::steady_clock::now();
+        work.run(probe, blockFrames);
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - began;
+        return std::max(1, static_cast<int>(probe * static_cast<double>(wanted.count()) / spent.count()));
+    }
+
+private:
+    std::vector<float> scratch;
+};
+
+// A gain that works as long as a plug-in would, in slices or in the whole block alike.
+class LoadedGainOp : public AGainOp {
+public:
+    explicit LoadedGainOp(int passes) : AGainOp(1), passes(passes) { }
+    bool process(int slice) override {
+        if (!AGainOp::process(slice)) return false;
+        work.run(passes, graphSettings().sliceLength);
+        return true;
+    }
+    bool processWholeBlock() override {
+        if (!AGainOp::processWholeBlock()) return false;
+        work.run(passes, graphSettings().blockFrames());
+        return true;
+    }
+
+private:
+    int passes;
+    PluginWork work;
+};
+
 std::vector<AOperator*> buildChain(AOperatorContainer* graph, int chainLength) {
     std::vector<AOperator*> chain;
     AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
@@ -88,7 +139,7 @@ constexpr int wideBranches = 8;
 // Branch after branch in the graph's list, so the order keeps each branch together; the
 // branches mix pairwise into the master inserts' first input. A source feeds its branch from
 // both outputs, so that no branch writes the shared discard buffer.
-std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators) {
+std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators, int loadPasses = 0) {
     std::vector<AOperator*> all;
     AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
     std::vector<AOperator*> ends;
@@ -98,7 +149,16 @@ std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators) {
         source->createPorts();
         source->setSource(true);
         branch.push_back(source);
-        for (int i = 0; i < operators / wideBranches; ++i) branch.push_back(makeChainOperator(i + b));
+        for (int i = 0; i < operators / wideBranches; ++i) {
+            if (loadPasses == 0) {
+                branch.push_back(makeChainOperator(i + b));
+                continue;
+            }
+            auto* gain = new LoadedGainOp(loadPasses);
+            gain->createPorts();
+            gain->setGain(0, 0.999f);
+            branch.push_back(gain);
+        }
         for (AOperator* op : branch) {
             graph->addOperator(op, inserts);
             op->setProcessing(true);
@@ -127,7 +187,7 @@ std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators) {
     return all;
 }
 
-void runGraphBlock(benchmark::State& state, bool alwaysShared, bool wide = false) {
+void runGraphBlock(benchmark::State& state, bool alwaysShared, bool wide = false, int loadPasses = 0) {
     const int processors = static_cast<int>(state.range(0));
     const int chainLength = static_cast<int>(state.range(1));
     testsupport::EngineSession::Options options;
@@ -138,7 +198,7 @@ void runGraphBlock(benchmark::State& state, bool alwaysShared, bool wide = false
     environment.processors = processors;
     AGraphEnvironment::install(&environment);
     AOperatorContainer* graph = buildOperatorGraph();
-    std::vector<AOperator*> chain = wide ? buildWide(graph, chainLength) : buildChain(graph, chainLength);
+    std::vector<AOperator*> chain = wide ? buildWide(graph, chainLength, loadPasses) : buildChain(graph, chainLength);
     graphSettings().sharingForced = alwaysShared;
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) graph->processBlock();
@@ -171,10 +231,19 @@ void GraphBlockWideAlwaysShared(benchmark::State& state) {
     runGraphBlock(state, true, true);
 }
 
+constexpr std::chrono::microseconds pluginMicroseconds { 10 };
+
+void GraphBlockLoaded(benchmark::State& state) {
+    static const int passes = PluginWork::passesFor(pluginMicroseconds);
+    runGraphBlock(state, false, true, passes);
+    state.counters["work_us"] = static_cast<double>(state.range(1) * pluginMicroseconds.count());
+}
+
 // Vector work in units of one pass over a block of samples, cut into even parts.
 class ForkJoin {
 public:
-    explicit ForkJoin(int parts) : buffers(static_cast<std::size_t>(parts), std::vector<float>(blockFrames, 1.0f)) {
+    explicit ForkJoin(int parts, bool spinning = false)
+        : spinning(spinning), buffers(static_cast<std::size_t>(parts), std::vector<float>(blockFrames, 1.0f)) {
         for (int k = 1; k < parts; ++k) workers.emplace_back([this, k] { serve(k); });
     }
     ~ForkJoin() {
@@ -223,6 +292,7 @@ private:
     void serve(int part) {
         int seen = 0;
         for (;;) {
+            if (spinning) spinFor(seen);
             blockStarts.wait(seen, std::memory_order_acquire);
             seen = blockStarts.load(std::memory_order_acquire);
             if (stopping.load(std::memory_order_acquire)) return;
@@ -231,6 +301,14 @@ private:
         }
     }
 
+    // Up to a millisecond of looking before the worker sleeps: a block's start that comes
+    // within it costs no wake-up.
+    void spinFor(int seen) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (blockStarts.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) { }
+    }
+
+    bool spinning;
     std::vector<std::vector<float>> buffers;
     std::vector<std::thread> workers;
     std::atomic<int> blockStarts { 0 };
@@ -244,6 +322,16 @@ void ForkJoinYardstick(benchmark::State& state) {
     ForkJoin forkJoin(parts);
     const int units = forkJoin.unitsFor(std::chrono::microseconds(state.range(1)));
     for (auto _ : state) forkJoin.runBlock(units);
+}
+
+// The yardstick of the Loaded rows: their operators' work, shared by workers that spin first.
+void ForkJoinSpinning(benchmark::State& state) {
+    const int parts = std::min(static_cast<int>(state.range(0)), 4);
+    ForkJoin forkJoin(parts, true);
+    const int units = forkJoin.unitsFor(std::chrono::microseconds(state.range(1)));
+    for (auto _ : state) forkJoin.runBlock(units);
+    state.counters["realtime_fraction"] =
+        benchmark::Counter(blockSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
@@ -267,6 +355,20 @@ BENCHMARK(GraphBlockWide)
 BENCHMARK(GraphBlockWideAlwaysShared)
     ->ArgNames({ "processors", "operators" })
     ->ArgsProduct({ { 2, 4, 8 }, { 32, 64, 128, 256 } })
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Three seconds each, so that the graph has divided its order by the operators' costs.
+BENCHMARK(GraphBlockLoaded)
+    ->ArgNames({ "processors", "operators" })
+    ->ArgsProduct({ { 1, 2, 4, 8 }, { 256 } })
+    ->MinTime(3.0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ForkJoinSpinning)
+    ->ArgNames({ "processors", "work_us" })
+    ->ArgsProduct({ { 1, 2, 4, 8 }, { 2560 } })
+    ->MinTime(3.0)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,4 @@
-// The document model's event lists: 100,000 events inserted in random order
+// The document model's event lists: 10,000, 100,000 and 1,000,000 events inserted in random order
 // into one sorted list, beside the same starts put into a std::multiset, and
 // one macro that moves every event of a 50,000-event list 1.0 later, done,
 // undone and redone (each move takes its event out and sorts it in again).
@@ -85,8 +85,8 @@ void moveEveryEventInOneMacro(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(insertInRandomOrder)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(insertIntoMultiset)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(insertInRandomOrder)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(insertIntoMultiset)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(moveEveryEventInOneMacro)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
-// The mixdown export's speed: ten minutes of stereo (two channels of a looped ten-second
-// source, hard left and hard right) rendered offline through the master tap into a 24-bit
-// Broadcast Wave file, beside sox turning a ten-minute stereo file into 24 bits. The
-// figure to track is realtime_factor: seconds of audio written per second of work.
+// The mixdown export's speed: 1, 10 and 60 minutes of stereo (two channels of a looped
+// ten-second source, hard left and hard right) rendered offline through the master tap into a
+// 24-bit Broadcast Wave file, beside sox turning a stereo float file of the same length into 24
+// bits. The figure to track is realtime_factor: seconds of audio written per second of work.
 
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AOperatorGraph.h"
@@ -27,16 +27,19 @@
 namespace {
 
 constexpr int rate { 48000 };
-constexpr double exportedSeconds { 600.0 };
 constexpr std::int64_t loopFrames { 10 * rate };
 
-class TenMinutes : public PAudioExportHost {
+class ExportRange : public PAudioExportHost {
 public:
+    explicit ExportRange(double seconds) : seconds(seconds) { }
     bool hasAudioToExport() const override { return true; }
     double leftLocator() const override { return 0.0; }
-    double rightLocator() const override { return exportedSeconds; }
+    double rightLocator() const override { return seconds; }
     double projectSampleRate() const override { return rate; }
     double engineSampleRate() const override { return rate; }
+
+private:
+    double seconds;
 };
 
 class TwoOutputs : public AGraphEnvironment {
@@ -48,7 +51,8 @@ double secondsSince(std::chrono::steady_clock::time_point began) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
-void ExportTenMinutesAt24Bits(benchmark::State& state) {
+void ExportAt24Bits(benchmark::State& state) {
+    const double exportedSeconds = 60.0 * static_cast<double>(state.range(0));
     FInitializer::runInitializers();
     testsupport::EngineSession::Options options;
     options.blockSize = 1024;
@@ -61,7 +65,7 @@ void ExportTenMinutesAt24Bits(benchmark::State& state) {
     testsupport::MemorySource right(loopFrames, [](std::int64_t f) { return 0.25f * std::cos(f * 0.003f); });
     auto feed = std::make_unique<testsupport::StereoFeed>(left, right);
     testsupport::TemporaryFolder folder;
-    TenMinutes host;
+    ExportRange host(exportedSeconds);
     double seconds = 0.0;
     for (auto _ : state) {
         FSharedHolder<WaveBroadcastEngine> engine(new WaveBroadcastEngine);
@@ -81,13 +85,15 @@ void ExportTenMinutesAt24Bits(benchmark::State& state) {
     destroyOperatorGraph();
     AGraphEnvironment::install(nullptr);
 }
-BENCHMARK(ExportTenMinutesAt24Bits)->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(ExportAt24Bits)->ArgName("minutes")->Arg(1)->Arg(10)->Arg(60)->Iterations(2)->Unit(benchmark::kSecond);
 
-void SoxTenMinutesTo24Bits(benchmark::State& state) {
+void SoxTo24Bits(benchmark::State& state) {
+    const double exportedSeconds = 60.0 * static_cast<double>(state.range(0));
     testsupport::TemporaryFolder folder;
     const std::string in = folder.file("in.wav");
     const std::string out = folder.file("out.wav");
-    testsupport::runCommand("sox -n -r 48000 -c 2 -e float -b 32 '" + in + "' synth 600 sine 440 sine 110 vol 0.5");
+    testsupport::runCommand("sox -n -r 48000 -c 2 -e float -b 32 '" + in + "' synth " +
+                            std::to_string(static_cast<int>(exportedSeconds)) + " sine 440 sine 110 vol 0.5");
     double seconds = 0.0;
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
@@ -97,7 +103,7 @@ void SoxTenMinutesTo24Bits(benchmark::State& state) {
     }
     state.counters["realtime_factor"] = exportedSeconds * static_cast<double>(state.iterations()) / seconds;
 }
-BENCHMARK(SoxTenMinutesTo24Bits)->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK(SoxTo24Bits)->ArgName("minutes")->Arg(1)->Arg(10)->Arg(60)->Iterations(2)->Unit(benchmark::kSecond);
 
 }  // namespace
 

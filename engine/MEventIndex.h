@@ -8,17 +8,19 @@
 // needs no search by time (many events may share a start).
 //
 // It reads starts live from the events: it relies on the list being sorted,
-// as the list itself does.
+// as the list itself does. The blocks' first places and last events are kept
+// side by side in arrays of their own, so that the searches over the blocks
+// read contiguous memory and only the events they compare.
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class MEvent;
 
 struct MEventIndexBlock {
     std::vector<MEvent*> events;
-    // The place in the whole index of the block's first event.
-    int first { 0 };
 };
 
 class MEventIndex {
@@ -44,6 +46,18 @@ public:
     int countStartingBefore(double start) const;
 
     void insertAt(int index, MEvent* event);
+
+    // Where an event of the start goes, after the equal ones: a block and a place in it,
+    // found by one search, so that sorting an event in needs no second one.
+    struct Slot {
+        int block { -1 };
+        int offset { 0 };
+    };
+    Slot slotAfterStart(double start) const;
+    // The event just before the slot; null at the front.
+    MEvent* eventBefore(const Slot& slot) const;
+    // Inserts at the slot, which no change since slotAfterStart has moved.
+    void insertAt(const Slot& slot, MEvent* event);
     // False when this index does not hold the event.
     bool erase(const MEvent* event);
 
@@ -59,9 +73,22 @@ private:
     void shiftFirsts(int fromBlock, int delta);
     void splitBlock(int block);
     void dropOrMergeBlock(int block);
+    void removeBlock(std::size_t block);
     static void noteBlock(MEventIndexBlock* block, std::size_t from);
 
+    // Blocks keep their addresses: events note the block that holds them.
     std::vector<std::unique_ptr<MEventIndexBlock>> blocks;
+    // The blocks' first places, brought up to date when asked for: an insertion moves the
+    // places of every block after its own, and a run of insertions asks for none.
+    const std::vector<int>& knownFirsts() const;
+
+    // Per block: the place in the whole index of its first event (valid for the leading
+    // firstsKnown blocks), and its last event.
+    mutable std::vector<int> firsts;
+    mutable std::atomic<std::size_t> firstsKnown { 0 };
+    // Readers share the index: one of them brings the places up to date.
+    mutable std::mutex firstsLock;
+    std::vector<MEvent*> lasts;
     int total { 0 };
     int holders { 0 };
 };

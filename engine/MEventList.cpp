@@ -68,10 +68,9 @@ bool MEventList::addEvent(MEvent* event) {
     if (!event) return false;
     // After the last event that starts at or before it; first when none does
     // (a start that compares with nothing, too).
-    const int place = currentIndex().countStartingAtOrBefore(event->getStart());
-    MEvent* before = place > 0 ? index.at(place - 1) : nullptr;
-    if (!linkAfter(before, event)) return false;
-    index.insertAt(place, event);
+    const MEventIndex::Slot slot = currentIndex().slotAfterStart(event->getStart());
+    if (!linkAfter(index.eventBefore(slot), event)) return false;
+    index.insertAt(slot, event);
     markIndexCurrent();
     return true;
 }

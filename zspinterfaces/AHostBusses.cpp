@@ -428,6 +428,7 @@ void AHostBusses::setOutputLevel(int position, std::int16_t level) {
     if (position < 0 || position >= getOutputPortCount()) return;
     const std::lock_guard<std::mutex> hold(levelLock);
     outputs[position].level = level;
+    outputs[position].scheduled = false;
     const int pair = position & ~1;
     const int index = getActiveOutputIndex(pair);
     if (index < 0 || pair + 1 >= getOutputPortCount()) return;
@@ -435,15 +436,21 @@ void AHostBusses::setOutputLevel(int position, std::int16_t level) {
                 index);
 }
 
-// The engine takes a pair's two levels at once: the partner keeps the level it has now.
-void AHostBusses::scheduleOutputLevel(std::int64_t sample, int position, std::int16_t level) const {
+// The engine takes a pair's two levels at once: the partner keeps the level last sent for it,
+// its own automation's when it has one (a linked pair sends both ports for one sample).
+void AHostBusses::scheduleOutputLevel(std::int64_t sample, int position, std::int16_t level) {
     if (position < 0 || position >= getOutputPortCount()) return;
     const std::lock_guard<std::mutex> hold(levelLock);
+    outputs[position].scheduled = true;
+    outputs[position].scheduledLevel = level;
     const int pair = position & ~1;
     const int index = getActiveOutputIndex(pair);
     if (index < 0 || pair + 1 >= getOutputPortCount()) return;
-    const std::int16_t first = position == pair ? level : outputs[pair].level;
-    const std::int16_t second = position == pair ? outputs[pair + 1].level : level;
+    const auto sent = [this](int port) {
+        return outputs[port].scheduled ? outputs[port].scheduledLevel : outputs[port].level;
+    };
+    const std::int16_t first = sent(pair);
+    const std::int16_t second = sent(pair + 1);
     VE_scheduleParam(sample, index, VE_ParamOutputLevels, engineLevel(first), engineLevel(second), index);
 }
 

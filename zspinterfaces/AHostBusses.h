@@ -92,7 +92,7 @@ class AHostBusses : public CmObject {
     std::int16_t getOutputLevel(int position) const;
     // Automation of a port's level from the engine's streaming thread: the engine applies
     // it at the sample. The table's level follows when the mixer shows the value.
-    void scheduleOutputLevel(std::int64_t sample, int position, std::int16_t level) const;
+    void scheduleOutputLevel(std::int64_t sample, int position, std::int16_t level);
     float getOutputMeter(int position) const;
 
     // The bus list: new ids, or -1 when full.
@@ -159,6 +159,10 @@ private:
         int order { 0 };
         std::string name;
         std::int16_t level { defaultLevel };
+        // The last timed level sent for the port: the engine takes a pair's two levels
+        // at once, so a partner's automation must not be undone by the stored level.
+        bool scheduled { false };
+        std::int16_t scheduledLevel { defaultLevel };
     };
     struct InputPort {
         bool inUse { false };

@@ -75,6 +75,7 @@ bool AMixerHostLink::shutDown() {
 // The bus table reads the open driver's ports, so it exists only while the engine is open;
 // the operator graph sees it through the host environment meanwhile.
 void AMixerHostLink::engineOpened() {
+    closedBusTable.clear();
     createHostBusses();
     // Before the table: its routes may name the group channels.
     followGroupChannels();
@@ -97,6 +98,8 @@ void AMixerHostLink::engineClosing() {
     if (AFxManager* manager = AFxManager::global(); manager != nullptr && manager->getGraph() == &graphClient)
         manager->setGraph(nullptr);
     if (&AGraphEnvironment::current() == &hostEnvironment) AGraphEnvironment::install(nullptr);
+    // A project saved while the engine is closed keeps the table it had.
+    closedBusTable = copyBusTable();
     deleteHostBusses();
 }
 

@@ -130,4 +130,7 @@ private:
     std::int32_t ditherId { -1 };
     // A bus table read while there were no busses to take it.
     std::vector<unsigned char> pendingBusTable {};
+    // The table as the engine closed: what a save writes until the engine opens again,
+    // which reads its table from the driver it opens.
+    std::vector<unsigned char> closedBusTable {};
 };

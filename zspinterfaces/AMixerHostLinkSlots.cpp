@@ -85,7 +85,7 @@ bool AMixerHostLink::checkInsertState(FStream& in) {
 
 std::vector<unsigned char> AMixerHostLink::copyBusTable() const {
     const AHostBusses* busses = AHostBusses::global();
-    if (busses == nullptr) return pendingBusTable;
+    if (busses == nullptr) return pendingBusTable.empty() ? closedBusTable : pendingBusTable;
     std::vector<unsigned char> image(static_cast<std::size_t>(busses->getRecordSize()));
     if (!busses->writeRecord(image.data(), static_cast<int>(image.size()))) image.clear();
     return image;

@@ -59,16 +59,23 @@ int cutToRange(ExportRenderState& state, int channel, int bytes) {
     return bytes;
 }
 
-// The converted block of a channel in state.converted; its byte count.
-int convertBlock(ExportRenderState& state, int channel, const float* samples, int frames) {
+// Room for at least the bytes; grown, never cleared: every block overwrites what it uses.
+std::uint8_t* roomFor(std::vector<std::uint8_t>& buffer, std::size_t bytes) {
+    if (buffer.size() < bytes) buffer.resize(bytes);
+    return buffer.data();
+}
+
+// The converted block of a channel in `into`; its byte count.
+int convertBlock(ExportRenderState& state, int channel, const float* samples, int frames,
+                 std::vector<std::uint8_t>& into) {
     AudioConverter* converter = state.converters[channel].get();
     const double ratio = state.projectRate > 0.0 ? state.outputRate / state.projectRate : 1.0;
     const auto bound = static_cast<std::size_t>(std::ceil(frames * ratio)) + 16;
-    state.converted.assign(bound * static_cast<std::size_t>(state.bytesPerSample), 0);
+    std::uint8_t* target = roomFor(into, bound * static_cast<std::size_t>(state.bytesPerSample));
     std::int64_t count = frames;
     // The range's last block lets the rate converter give out what it still holds.
     const bool last = state.remainingFrames <= 0;
-    if (!converter->convert(state.converted.data(), samples, count, last)) return -1;
+    if (!converter->convert(target, samples, count, last)) return -1;
     return static_cast<int>(count) * state.bytesPerSample;
 }
 
@@ -93,15 +100,34 @@ int skipLatency(ExportRenderState& state, int channel, bool interleave, int& byt
     return dropped;
 }
 
+// Samples of a width known at compile time, so that each copy is a move of that many bytes.
+template <int width>
+void interleaveSamples(ExportRenderState& state, std::uint8_t* target, int frames) {
+    const int channels = state.sourceChannels;
+    for (int c = 0; c < channels; ++c) {
+        const std::uint8_t* source = state.channelData[c].data();
+        std::uint8_t* into = target + c * width;
+        for (int frame = 0; frame < frames; ++frame)
+            std::memcpy(into + frame * channels * width, source + frame * width, width);
+    }
+}
+
 // The channels of one block side by side, frame by frame, in state.interleaved.
 int interleaveChannels(ExportRenderState& state, int bytes) {
     const int width = state.bytesPerSample;
     const int frames = bytes / width;
-    state.interleaved.assign(static_cast<std::size_t>(bytes) * state.sourceChannels, 0);
-    for (int frame = 0; frame < frames; ++frame)
-        for (int c = 0; c < state.sourceChannels; ++c)
-            std::memcpy(state.interleaved.data() + (frame * state.sourceChannels + c) * width,
-                        state.channelData[c].data() + frame * width, static_cast<std::size_t>(width));
+    std::uint8_t* target = roomFor(state.interleaved, static_cast<std::size_t>(bytes) * state.sourceChannels);
+    switch (width) {
+    case 1: interleaveSamples<1>(state, target, frames); break;
+    case 2: interleaveSamples<2>(state, target, frames); break;
+    case 3: interleaveSamples<3>(state, target, frames); break;
+    case 4: interleaveSamples<4>(state, target, frames); break;
+    default:
+        for (int frame = 0; frame < frames; ++frame)
+            for (int c = 0; c < state.sourceChannels; ++c)
+                std::memcpy(target + (frame * state.sourceChannels + c) * width,
+                            state.channelData[c].data() + frame * width, static_cast<std::size_t>(width));
+    }
     return bytes * state.sourceChannels;
 }
 
@@ -130,24 +156,27 @@ std::int16_t exportTap(int channel, float* samples, int bytes, void* user) {
     const bool interleave = !state->split && state->outputChannels > 1;
     if (channel >= static_cast<int>(state->converters.size()) && !mono) return 0;
     const int frames = bytes / 4;
-    state->samples.assign(samples, samples + frames);
+    const float* source = samples;
     if (mono) {
         if (channel == 0) {
-            state->monoLeft = state->samples;
+            state->monoLeft.assign(samples, samples + frames);
             state->monoLeftHeld = true;
             return 1;
         }
         if (channel != 1 || !state->monoLeftHeld) return 0;
+        state->samples.assign(samples, samples + frames);
         for (int i = 0; i < frames && i < static_cast<int>(state->monoLeft.size()); ++i)
             state->samples[i] = (state->monoLeft[i] + state->samples[i]) * 0.5f;
         state->monoLeftHeld = false;
         channel = 0;
+        source = state->samples.data();
     }
-    int converted = convertBlock(*state, channel, state->samples.data(), frames);
+    // The channels of an interleaved file wait for the last one in their own buffers.
+    std::vector<std::uint8_t>& into = interleave ? state->channelData[channel] : state->converted;
+    int converted = convertBlock(*state, channel, source, frames, into);
     if (converted < 0) return 0;
-    const std::uint8_t* data = state->converted.data();
+    const std::uint8_t* data = into.data();
     if (interleave) {
-        state->channelData[channel].assign(data, data + converted);
         if (channel != state->sourceChannels - 1) return 1;
         converted = interleaveChannels(*state, converted);
         data = state->interleaved.data();

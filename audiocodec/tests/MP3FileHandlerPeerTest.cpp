@@ -1,5 +1,6 @@
 #include "audiocodec/MP3FileHandler.h"
 
+#include "audiocodec/MP3EncoderAttribute.h"
 #include "audiocodec/MP3FhDecoder.h"
 #include "exportengines/ID3Tag.h"
 #include "platform/codec/MpegStreamInfo.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -322,6 +324,87 @@ TEST_F(MP3FileHandlerPeerTest, SeekPlacesTheFileStream) {
         }
         handler->close();
     }
+}
+
+// A new file written through the file layer: the encoder takes the file's format and
+// its settings, the tag goes after the frames, and what was written reads back in the
+// peers as in this handler: rate, channels, pitch, length and title.
+TEST_F(MP3FileHandlerPeerTest, NewFilesAreWrittenThroughTheEncoder) {
+    struct WriteCase {
+        const char* name;
+        int channels;
+        bool variable;
+        const char* title;
+    };
+    const WriteCase cases[] = {
+        { "cbr_stereo.mp3", 2, false, nullptr },
+        { "vbr_mono.mp3", 1, true, "Written Tone" },
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string samples = testsupport::runCommand("sox -R -n -r 44100 -c " + std::to_string(c.channels) +
+                                                            " -b 16 -e signed -t raw - synth 2 sine 440 vol 0.5");
+        const std::int64_t frames = static_cast<std::int64_t>(samples.size()) / (2 * c.channels);
+        ASSERT_EQ(frames, 88200);
+        const std::string path = folder.file(c.name);
+        {
+            auto audio = audioFileAt(path);
+            ASSERT_NE(dynamic_cast<MP3FileHandler*>(audio->getHandler()), nullptr);
+            audio->setSampleRate(44100.0f);
+            audio->setChannelCount(c.channels);
+            audio->setBitsPerSample(16);
+            audio->setSampleType(1);
+            if (c.variable) {
+                auto* settings = new MP3EncoderAttribute();
+                settings->setVBRQuality(60);
+                audio->setObjectAttribute(MP3EncoderAttribute::attributeName, settings);
+            }
+            if (c.title) {
+                auto* tag = new ID3Tag();
+                tag->setTitle(c.title);
+                audio->setObjectAttribute("ID3Tag", tag);
+            }
+            ASSERT_TRUE(audio->create());
+            auto* handler = dynamic_cast<MP3FileHandler*>(audio->getHandler());
+            EXPECT_EQ(handler->readFrames(1, std::vector<char>(8).data()), -1);
+            EXPECT_EQ(handler->writeFrames(frames, samples.data()), frames);
+            EXPECT_EQ(handler->tell(), frames);
+            ASSERT_TRUE(audio->close());
+            // Measured at the close: the decoded length, encoder delay and padding included.
+            EXPECT_GE(audio->getLength(), frames);
+            EXPECT_LE(audio->getLength(), frames + 3 * 1152);
+        }
+        const std::string probed = testsupport::runCommand(
+            "ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 " +
+            path);
+        EXPECT_EQ(probed, "mp3,44100," + std::to_string(c.channels) + "\n");
+        const std::string decoded = folder.file("decoded.wav");
+        const std::string pitch =
+            testsupport::runCommand("mpg123 -q -w " + decoded + " " + path + " 2>/dev/null && sox " + decoded +
+                                    " -n remix 1 stat 2>&1 | grep Rough");
+        ASSERT_FALSE(pitch.empty());
+        EXPECT_NEAR(std::stod(pitch.substr(pitch.find(':') + 1)), 440.0, 5.0);
+        if (c.title) {
+            EXPECT_EQ(testsupport::runCommand("ffprobe -v error -show_entries format_tags=title -of csv=p=0 " + path),
+                      std::string(c.title) + "\n");
+        }
+        auto reread = audioFileAt(path);
+        ASSERT_TRUE(reread->isValid());
+        EXPECT_EQ(reread->getLength(), peerDecodedFrames(path) * 1152);
+        EXPECT_EQ(reread->getLength() * reread->getFrameSize(), static_cast<std::int64_t>(peerDecode(path).size()));
+    }
+}
+
+// A format the encoder cannot take fails the create and leaves no file behind.
+TEST_F(MP3FileHandlerPeerTest, AFileTheEncoderCannotTakeIsNotCreated) {
+    const std::string path = folder.file("wide.mp3");
+    auto audio = audioFileAt(path);
+    audio->setSampleRate(44100.0f);
+    audio->setChannelCount(2);
+    audio->setBitsPerSample(24);
+    audio->setSampleType(1);
+    EXPECT_FALSE(audio->create());
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 TEST(MP3FileHandlerTypesTest, ThreeTypesByIndex) {

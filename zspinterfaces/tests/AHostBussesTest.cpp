@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <functional>
 
@@ -186,6 +188,57 @@ TEST(AHostBusses, ATimedLevelIsScheduledForItsSample) {
     EXPECT_EQ(calls[0].integer(3), 16384) << "the partner keeps unity";
     EXPECT_EQ(calls[0].integer(4), 0);
     EXPECT_EQ(busses.getOutputLevel(1), 0x6500);
+}
+
+// Automation of both ports of a pair: each schedule carries the partner's last timed level,
+// so a linked pair's second port does not send its partner back to the stored level, and
+// one port's automation does not undo the other's.
+TEST(AHostBusses, APartnersTimedLevelIsKeptInThePairsSchedule) {
+    EngineSession session(driverOf(2, 8, 4));
+    AHostBusses busses;
+    busses.setOutputLevel(0, 0x6500);
+    busses.setOutputLevel(1, 0x6500);
+    VeCallLog log;
+    // A linked pair brought down together, then the right port alone.
+    busses.scheduleOutputLevel(4800, 0, 0);
+    busses.scheduleOutputLevel(4800, 1, 0);
+    busses.scheduleOutputLevel(9600, 1, 0x6500);
+    const std::vector<VeCallLog::Call> calls = log.callsTo("VE_scheduleParam");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].integer(0), 4800);
+    EXPECT_EQ(calls[1].integer(3), 0) << "the left port stays down with the right";
+    EXPECT_EQ(calls[1].integer(4), 0);
+    EXPECT_EQ(calls[2].integer(3), 0) << "the left port keeps its automation's level";
+    EXPECT_EQ(calls[2].integer(4), 16384);
+    // A level set at once (the user's) ends the automation's hold on the port.
+    busses.setOutputLevel(0, 0x6500);
+    busses.scheduleOutputLevel(14400, 1, 0);
+    const std::vector<VeCallLog::Call> after = log.callsTo("VE_scheduleParam");
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[3].integer(3), 16384);
+    EXPECT_EQ(after[3].integer(4), 0);
+}
+
+// What the engine plays: a linked pair automated down at a sample stays down on both ports.
+TEST(AHostBusses, ALinkedPairAutomatedDownIsSilentOnBothPorts) {
+    EngineSession::Options options = driverOf(2, 8, 4);
+    options.input = [](int, std::int64_t) { return 0.5f; };
+    EngineSession session(options);
+    AHostBusses busses;
+    busses.setOutputLevel(0, 0x6500);
+    busses.setOutputLevel(1, 0x6500);
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    VE_posit(0);
+    VE_locateParamFeeder(0);
+    VE_startNow();
+    session.render(2);
+    ASSERT_GT(std::abs(session.driver->kept(0).back()), 0.1f);
+    ASSERT_GT(std::abs(session.driver->kept(1).back()), 0.1f);
+    busses.scheduleOutputLevel(256, 0, 0);
+    busses.scheduleOutputLevel(256, 1, 0);
+    session.render(8);
+    for (int port = 0; port < 2; ++port) EXPECT_EQ(session.driver->kept(port).back(), 0.0f) << "port " << port;
+    VE_stop();
 }
 
 }  // namespace zsp::test

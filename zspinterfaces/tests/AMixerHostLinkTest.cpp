@@ -297,6 +297,23 @@ TEST_F(HostOnTheDeck, TheBusTableFollowsTheDriverTheEngineOpens) {
     EXPECT_FALSE(hostEnvironmentInstalled());
 }
 
+// A save after the engine closed writes the table it had, not none.
+TEST_F(HostOnTheDeck, TheBusTableOfAClosedEngineIsTheOneItClosedWith) {
+    EXPECT_TRUE(link.copyBusTable().empty()) << "no table before the engine ever opened";
+    ASSERT_TRUE(deck.open(settings, 2, 0));
+    AHostBusses::global()->setOutputName(2, "Monitors Left");
+    const std::vector<unsigned char> open = link.copyBusTable();
+    ASSERT_FALSE(open.empty());
+    deck.close();
+    ASSERT_EQ(AHostBusses::global(), nullptr);
+    EXPECT_EQ(link.copyBusTable(), open);
+    // A project read meanwhile brings its own table, which the save then writes.
+    std::vector<unsigned char> read = open;
+    read.back() ^= 1;
+    EXPECT_FALSE(link.restoreBusTable(read));
+    EXPECT_EQ(link.copyBusTable(), read);
+}
+
 TEST_F(HostOnTheDeck, TheMixdownHostIsThereWhileTheEngineIsOpen) {
     TGTransport transport;
     transport.setLocators(TTime(TTimeDomain::secondsDomain, 2.0), TTime(TTimeDomain::secondsDomain, 5.0));
