@@ -13,4 +13,5 @@ const FInitializer hookedStart(
 
 }  // namespace
 
-void Hooked::make() {}
+void Hooked::make() {
+}
