@@ -421,8 +421,16 @@ PArrangement* PApplication::newProject(FNPath* templatePath) {
         return nullptr;
     }
     document->setPath(nullptr);
+    // A template brings its tracks and settings; of its media only those kept in the
+    // template's own folder, never the pool of the project it was saved from.
+    PPool* pool = PPool::findForRoot(document->getRoot());
+    if (pool) {
+        FNPath templateFolder(*file);
+        templateFolder.ascend();
+        pool->keepOnlyMediaInside(templateFolder);
+    }
     document->getRoot()->setProjectFolder(folder.get());
-    if (PPool* pool = PPool::findForRoot(document->getRoot())) pool->attachDescriptors();
+    if (pool) pool->attachDescriptors();
     document->openWindow(0);
     addProject(document);
     return document;
