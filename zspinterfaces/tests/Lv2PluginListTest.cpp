@@ -645,11 +645,12 @@ TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysAsTheLane
         return expected.back();
     };
 
-    // Read: back at the start in the mixdown's offline pass, the device plays the lane.
+    // Read, as the mixdown plays: the transport stopped and located at the start, its
+    // offline clock advanced block by block.
     gain->userSetFloat(normalised(-40.0f));
     device->getReadValue()->userSetValue(1);
+    transport.stop();
     transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
-    transport.start();
     ZspEffect* record = amp->getRecord();
     int compared = 0;
     float largest = 0.0f;
