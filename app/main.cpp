@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     const UController* controller = application->getController();
     int status = 0;
     if (controller->isHandedOver()) {
-        // The running instance opens the document.
+        // The running instance opens the document; the user learns where it went, which may
+        // be a display other than this one.
+        std::fprintf(stderr, "tarvex: handed over to the running Tarvex (%s)\n", controller->getHandedOverTo().c_str());
     } else if (controller->isQuitting()) {
         std::fprintf(stderr, "tarvex: %s\n", controller->getStartError().c_str());
         status = exitFailure;

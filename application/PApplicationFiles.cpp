@@ -78,6 +78,9 @@ UTranslationRecord replaceButton { "Replace" };
 UTranslationRecord importMidiTitle { PApplication::importMidiCommand };
 UTranslationRecord openLibraryTitle { "Open Library" };
 UTranslationRecord libraryFailedText { "The file \"%s\" could not be opened" };
+UTranslationRecord libraryNoFolderText {
+    "The library \"%s\" was not opened: its media need a project folder, and none was set."
+};
 
 const char* tr(UTranslationRecord& record) {
     return getTranslatedString(&record);
@@ -421,8 +424,16 @@ PArrangement* PApplication::newProject(FNPath* templatePath) {
         return nullptr;
     }
     document->setPath(nullptr);
+    // A template brings its tracks and settings; of its media only those kept in the
+    // template's own folder, never the pool of the project it was saved from.
+    PPool* pool = PPool::findForRoot(document->getRoot());
+    if (pool) {
+        FNPath templateFolder(*file);
+        templateFolder.ascend();
+        pool->keepOnlyMediaInside(templateFolder);
+    }
     document->getRoot()->setProjectFolder(folder.get());
-    if (PPool* pool = PPool::findForRoot(document->getRoot())) pool->attachDescriptors();
+    if (pool) pool->attachDescriptors();
     document->openWindow(0);
     addProject(document);
     return document;
@@ -494,7 +505,11 @@ bool PApplication::openLibrary(FNPath* path) {
     pool->readPoolCache(chosen.get(), cacheType);
     // The pool file names the library: it is the one a later Save writes.
     if (pool->countMedia() == 0) pool->setPoolFilePath(chosen.get());
-    if (pool->countMedia() > 0 && !pool->connectMedia(chosen.get(), true)) return false;
+    // A cancelled folder question ends the open; the user learns that it did.
+    if (pool->countMedia() > 0 && !pool->connectMedia(chosen.get(), true)) {
+        PProjectInteraction::alert(filled(tr(libraryNoFolderText), chosen->getNameText().getChars()).c_str());
+        return false;
+    }
     if (pool->countMedia() > 0) pool->checkFiles(false, true);
     pool->clearModified();
     showLibrary(pool.get());

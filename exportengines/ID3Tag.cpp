@@ -1,5 +1,6 @@
 #include "exportengines/ID3Tag.h"
 
+#include "collect/CmUtf8.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
 #include "collect/FStream.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <strings.h>
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(ID3Tag, FShared, 0)
@@ -191,15 +193,53 @@ const std::array<int, ID3Tag::genreCount>& id3SortedGenres() {
 }
 
 // A text field of the tag: the characters up to the first zero byte or the field's end.
+// Version 1 fields hold Latin-1, as every reader takes them; a field of well-formed UTF-8
+// (what a text that Latin-1 cannot hold was written as) is read as it stands.
 void readId3Field(CmText& text, const char* field, int size) {
     const void* end = std::memchr(field, 0, size);
     const int length = end != nullptr ? static_cast<int>(static_cast<const char*>(end) - field) : size;
-    text.assign(field, length);
+    if (isValidUtf8(field, static_cast<std::size_t>(length))) {
+        text.assign(field, length);
+        return;
+    }
+    std::string decoded;
+    for (int i = 0; i < length; ++i) appendUtf8(decoded, static_cast<unsigned char>(field[i]));
+    text.assign(decoded.c_str());
 }
 
+// The text's characters as Latin-1 bytes, at most size of them; false when a character has
+// no Latin-1 byte or the text is no well-formed UTF-8.
+bool latin1Field(const CmText& text, int size, std::string& bytes) {
+    const char* chars = text.getChars();
+    const auto length = static_cast<std::size_t>(text.getLength());
+    for (std::size_t at = 0; at < length && static_cast<int>(bytes.size()) < size;) {
+        char32_t code = 0;
+        const int count = decodeUtf8(chars + at, length - at, code);
+        if (count == 0 || code > 0xFF) return false;
+        bytes.push_back(static_cast<char>(code));
+        at += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Latin-1 where the text fits it; otherwise its UTF-8, cut before the first character that
+// does not fit whole, so that no reader meets half a character.
 void copyId3Field(char* field, const CmText& text, int size) {
-    const int length = std::min(text.getLength(), size);
-    std::memcpy(field, text.getChars(), length);
+    std::string bytes;
+    if (latin1Field(text, size, bytes)) {
+        std::memcpy(field, bytes.data(), bytes.size());
+        return;
+    }
+    const char* chars = text.getChars();
+    const auto length = static_cast<std::size_t>(text.getLength());
+    std::size_t kept = 0;
+    while (kept < length) {
+        char32_t code = 0;
+        const int count = decodeUtf8(chars + kept, length - kept, code);
+        if (count == 0 || kept + static_cast<std::size_t>(count) > static_cast<std::size_t>(size)) break;
+        kept += static_cast<std::size_t>(count);
+    }
+    std::memcpy(field, chars, kept);
 }
 
 FDefaults* id3Section() {
@@ -284,7 +324,7 @@ bool ID3Tag::writeToStream(FStream* stream, int version) const {
     char yearText[16] {};
     std::snprintf(yearText, sizeof yearText, "%4d", static_cast<int>(year));
     std::memcpy(bytes + 93, yearText, 4);
-    copyId3Field(bytes + 97, comment, textFieldSize);
+    copyId3Field(bytes + 97, comment, track != 0 ? trackedCommentSize : textFieldSize);
     if (track != 0) {
         bytes[97 + trackedCommentSize] = 0;
         bytes[97 + trackedCommentSize + 1] = static_cast<char>(track);

@@ -9,6 +9,7 @@
 // whoever changes it announces the change to its viewers.
 
 #include "collect/FShared.h"
+#include "storage/FNPath.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +33,8 @@ class GTree : public FShared {
     // The structure changed since the tree was stored or read.
     static constexpr std::uint32_t changedFlag { 0x100 };
     static constexpr std::int16_t storedVersion { 2 };
-    static constexpr char pathSeparator { '\\' };
+    // Folder paths are shown as the system writes file paths.
+    static constexpr char pathSeparator { FNPath::separator };
 
     // A test of entries, for collectEntries.
     class EntryTest {

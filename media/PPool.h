@@ -242,6 +242,9 @@ class PPool : public MProjectPool {
     bool emptyTrash(GActionProcessorBase* processor, bool erase);
     bool removeUnusedMedia(GActionProcessorBase* processor, bool toTrash);
     bool removeMissingFiles(GActionProcessorBase* processor);
+    // Media with a file outside the folder leave the pool and their events the project;
+    // the answer is how many left.
+    int keepOnlyMediaInside(const FNPath& folder);
     // The media's actions leave the history, their events the project, without undo.
     void purgeMedia(const std::vector<PMediaDescriptor*>& media, GActionProcessorBase* processor);
     bool mayEraseFile(PMediaDescriptor* medium) const;

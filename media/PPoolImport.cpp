@@ -22,6 +22,7 @@
 #include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPoolInteraction.h"
+#include "media/PUnsupportedMedia.h"
 #include "platform/codec/CodecMediaFile.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FFileStream.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-UTranslationRecord unsupportedText { "Error: Medium type not supported or invalid medium!" };
 UTranslationRecord newButton { "New" };
 UTranslationRecord reuseButton { "Reuse" };
 UTranslationRecord copyingTitle { "Copying file..." };
@@ -153,7 +153,7 @@ PMediaDescriptor* PPool::prepareImport(PMediaDescriptor* descriptor, bool askDup
     if (decided) return answer;
     const bool fromOtherPool = descriptor->getPool() != nullptr && descriptor->getPool() != this;
     if (!descriptor->fileExists(0)) {
-        tell(unsupportedText);
+        PUnsupportedMedia::refuse(descriptor);
         return nullptr;
     }
     if (!descriptor->isKindOf(PMediaDescriptor::audioClipClass)) return adoptImported(descriptor, fromOtherPool);
@@ -211,7 +211,7 @@ PMediaDescriptor* PPool::adoptImported(PMediaDescriptor* descriptor, bool cloneI
 PMediaDescriptor* PPool::prepareAudioClip(PMediaDescriptor* clip, bool cloneIt) {
     PImportSource source;
     if (!source.open(PMediaDescriptor::nativeFileOf(clip))) {
-        tell(unsupportedText);
+        PUnsupportedMedia::refuse(clip);
         return nullptr;
     }
     ImportTarget target;

@@ -17,6 +17,7 @@
 #include "media/PImportSource.h"
 #include "media/PMediaDescriptor.h"
 #include "media/PPoolInteraction.h"
+#include "media/PUnsupportedMedia.h"
 #include "storage/FFileStream.h"
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
@@ -123,13 +124,18 @@ int PPool::channelCountOf(const PMediaDescriptor* medium) {
 bool PPool::importFiles(const std::vector<FNPath*>& paths, bool alreadyCreated, std::vector<PMediaDescriptor*>* result,
                         const char* className) {
     diskFull = false;
+    // The files refused on the way are named together once the batch is through.
+    PUnsupportedMedia refusals;
     std::vector<FSharedHolder<PMediaDescriptor>> media;
     std::vector<PMediaDescriptor*> toSplit;
     std::vector<PMediaDescriptor*> toImport;
     int audioClips = 0;
     for (FNPath* path : paths) {
         PMediaDescriptor* medium = makeMedium(path, className);
-        if (medium == nullptr) continue;
+        if (medium == nullptr) {
+            PUnsupportedMedia::refuse(path != nullptr ? path->getNameText().getChars() : "");
+            continue;
+        }
         media.emplace_back(medium);
         if (!alreadyCreated && channelCountOf(medium) >= splitFromChannels) {
             toSplit.push_back(medium);

@@ -192,6 +192,27 @@ bool PPool::removeUnusedMedia(GActionProcessorBase* processor, bool toTrash) {
     return true;
 }
 
+// A medium stays only when every file of it lies inside the folder; the others leave the
+// tree, and their events the project, without undo.
+int PPool::keepOnlyMediaInside(const FNPath& folder) {
+    if (!tree) return 0;
+    std::vector<PMediaDescriptor*> outside;
+    for (PMediaDescriptor* medium : collectMedia()) {
+        bool inside = medium->getFile(0) != nullptr;
+        for (int index = 0; inside && medium->getFile(index); ++index) {
+            const auto* path = dynamic_cast<const FNPath*>(medium->getFile(index));
+            inside = path != nullptr && path->isInside(&folder);
+        }
+        if (!inside) outside.push_back(medium);
+    }
+    if (outside.empty()) return 0;
+    purgeMedia(outside, root ? root->getActionProcessor() : nullptr);
+    for (PMediaDescriptor* medium : outside) tree->removeEntry(tree->findEntryForObject(medium));
+    setModified();
+    tree->changed(0);
+    return static_cast<int>(outside.size());
+}
+
 bool PPool::removeMissingFiles(GActionProcessorBase* processor) {
     if (!tree) return false;
     std::vector<PMediaDescriptor*> missing;

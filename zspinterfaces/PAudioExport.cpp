@@ -248,6 +248,9 @@ void PAudioExport::exportAudioMixdown() {
     }
     FSharedHolder<PAudioExportView> view(exporter->createView());
     FSharedHolder<FNPath> proposed(new FNPath(exporter->exportPath));
+    // With no name of its own the mixdown of a saved project is named after the project.
+    if (const std::string project = host->projectName(); proposed->getNameText().isEmpty() && !project.empty())
+        proposed->setName(project.c_str());
     proposed->makeUnique();
     FSharedHolder<FNPath> chosen(host->choosePath(dialogTitle, &types, typeIndex, proposed.get(), view.get()));
     types.removeAll();

@@ -68,6 +68,8 @@ public:
     virtual FNPath* choosePath(const char* title, CmContainer* types, int typeIndex, FNPath* proposed,
                                UView* accessory);
     virtual bool isUsedInPool(FNPath* /*path*/) const { return false; }
+    // The base name of the active project's file; empty while the project is untitled.
+    virtual std::string projectName() const { return {}; }
 
     // The progress dialog of long renders, with its Abort button; false from setProgress
     // once the user aborted. The program's progress dialog by default.

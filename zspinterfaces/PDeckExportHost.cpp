@@ -1,11 +1,13 @@
 #include "zspinterfaces/PDeckExportHost.h"
 
+#include "collect/CmText.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
 #include "engine/MTransferMatrix.h"
 #include "graphed/GAction.h"
+#include "graphed/GDocument.h"
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UWindow.h"
@@ -166,6 +168,14 @@ void PDeckExportHost::idle() {
 
 void PDeckExportHost::alert(const std::string& text) {
     UAlert::show(text.c_str());
+}
+
+std::string PDeckExportHost::projectName() const {
+    const MRoot* root = activeRoot();
+    const auto* document = root != nullptr ? dynamic_cast<const GDocument*>(root->getDocument()) : nullptr;
+    CmText name;
+    if (document == nullptr || document->getPath() == nullptr || !document->getPath()->getBaseName(name)) return {};
+    return name.getChars();
 }
 
 void PDeckExportHost::importToPool(const std::vector<FNPath*>& files) {

@@ -38,6 +38,7 @@ public:
     void resetActiveEffects() override;
     void idle() override;
     void alert(const std::string& text) override;
+    std::string projectName() const override;
 
     // Into the active project: its pool takes the files as files the program made; onto
     // tracks, its time editor inserts them on new tracks at the time, one undoable edit.

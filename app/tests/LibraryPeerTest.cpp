@@ -1,15 +1,22 @@
 // A library made and reopened in the real program on an X server and a jackd of the
 // test's own: File > New Library... in a folder, the sox tone imported through the
 // pool's Import Medium..., File > Save Library... as "Drums", the window closed, and
-// File > Open Library... of the saved file shows the tone in its Audio folder again.
+// File > Open Library... of the saved file shows the tone in its Audio folder again. A
+// library moved away from its project folder asks for one as it opens; Cancel there ends the
+// open with an alert that says so.
 
 #include "app/tests/AudioRoadTest.h"
+#include "app/tests/HeadlessProgram.h"
+#include "collect/FSharedHolder.h"
+#include "media/PPool.h"
+#include "storage/FNPath.h"
 
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 using testsupport::contentsOf;
@@ -104,5 +111,43 @@ TEST_F(LibraryPeerTest, ANewLibrarySavedClosedAndOpenedAgainShowsItsMedium) {
     const bool reopened = audioFolderHoldsAMedium();
     keep("library-reopened.png");
     EXPECT_TRUE(reopened) << "the tone in the Audio folder of the opened library\n" << contentsOf(errors);
+    quit(program);
+}
+
+TEST_F(LibraryPeerTest, CancelAtTheFolderQuestionOfAnOpenIsToldInAnAlert) {
+    // Saved beside its project folder, then moved away from it: the open cannot map the
+    // folder to the library's new place and asks for one.
+    const std::string folderPath = temporary.file("Shelf/Drums Folder");
+    const std::string saved = temporary.file("Shelf/Drums.tpl");
+    const std::string library = temporary.file("Elsewhere/Drums.tpl");
+    std::filesystem::create_directories(folderPath);
+    std::filesystem::create_directories(temporary.file("Elsewhere"));
+    {
+        peer::HeadlessProgram maker(temporary.getPath());
+        FSharedHolder<FNPath> folder(new FNPath(folderPath.c_str(), FNPath::folderKind));
+        FSharedHolder<PPool> pool(new PPool(folder.get()));
+        ASSERT_NE(peer::importAsItStands(pool.get(), temporary.file("tone.wav")), nullptr);
+        FSharedHolder<FNPath> path(new FNPath(saved.c_str(), FNPath::fileKind));
+        pool->setPoolFilePath(path.get());
+        ASSERT_TRUE(pool->writePoolFile(path.get()));
+    }
+    std::filesystem::rename(saved, library);
+
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(choose({ "File", "Open Library..." }));
+    ASSERT_TRUE(answer("^Open Library", library)) << "the open dialog";
+    const bool asked = peer::waitUntil([] { return windowShows("^Set Project Folder"); });
+    keep("library-folder-question.png");
+    ASSERT_TRUE(asked) << "the folder question";
+    ASSERT_TRUE(pressUntil("Escape", [] { return !windowShows("^Set Project Folder"); }));
+    const std::string told = "The library \"Drums.tpl\" was not opened";
+    EXPECT_TRUE(peer::waitUntil([&] { return alertSaying(told) != 0; })) << contentsOf(errors);
+    keep("library-not-opened.png");
+    EXPECT_TRUE(answerAlert(told, "Return"));
+    int left = 0;
+    int top = 0;
+    EXPECT_FALSE(findActiveCaption(left, top)) << "no library window";
     quit(program);
 }

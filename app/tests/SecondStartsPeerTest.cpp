@@ -3,16 +3,19 @@
 // as `tarvex X.tpr` sends each, ends in one alert, after whose OK the menus answer; a fifo
 // or a device named as the project gets the damaged-file alert at once, on the command line
 // and from a second start; a runtime folder planted where the single-instance socket goes
-// is never used, and the program says so in an alert and runs on.
+// is never used, and the program says so in an alert and runs on; a start on another
+// display says on its standard error which program on which display took it.
 
 #include "app/tests/ProgramScreenTest.h"
 
 #include "application/PApplication.h"
 #include "platform/win/InstanceChannel.h"
+#include "testsupport/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -128,6 +131,28 @@ TEST_F(SecondStartsPeerTest, AFifoOrADeviceAsTheProjectGetsTheDamagedFileAlertAt
         EXPECT_TRUE(menuAnswers()) << contentsOf(errors);
         expectCleanEnd();
     }
+}
+
+// A start on another display hands its command line over to the program already running
+// and ends; it says on its standard error which program took it and on which display that
+// one shows its windows, as nothing shows on the display where it was started.
+TEST_F(SecondStartsPeerTest, AStartOnAnotherDisplaySaysWhereItHandedOver) {
+    startProgram({});
+    const std::string firstDisplay = std::getenv("DISPLAY");
+    const std::string secondErrors = temporary.file("second.txt");
+    {
+        testsupport::XvfbServer other;
+        std::string why;
+        ASSERT_TRUE(other.start(640, 480, why)) << why;
+        ASSERT_NE(other.getDisplay(), firstDisplay);
+        peer::Program second;
+        ASSERT_TRUE(second.start({}, secondErrors));
+        EXPECT_EQ(second.wait(), 0) << contentsOf(secondErrors);
+    }
+    const std::string said = contentsOf(secondErrors);
+    EXPECT_NE(said.find("tarvex: handed over to the running Tarvex (process "), std::string::npos) << said;
+    EXPECT_NE(said.find(" on display " + firstDisplay + ")"), std::string::npos) << said;
+    expectCleanEnd();
 }
 
 namespace {

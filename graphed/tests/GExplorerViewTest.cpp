@@ -92,12 +92,12 @@ TEST_F(GExplorerViewTest, TheTitleFollowsTheShownFolderAndUpStopsAtTheRoot) {
     make(nullptr, 0);
     EXPECT_EQ(shown(), "Viewing: ") << "nothing shown yet";
     show(inner);
-    EXPECT_EQ(shown(), "Viewing: Root\\Folder\\Inner");
+    EXPECT_EQ(shown(), "Viewing: Root/Folder/Inner");
     UValue* up = explorer->getTitleView()->getUpButton()->getValueObject();
     up->userSetValue(1);
     FDependencies::getGlobal()->flushDeferred(nullptr);
     EXPECT_EQ(explorer->getFolderView()->getFolderViewer()->getShownFolder(), folder);
-    EXPECT_EQ(shown(), "Viewing: Root\\Folder");
+    EXPECT_EQ(shown(), "Viewing: Root/Folder");
     show(tree->getRoot());
     up->userSetValue(0);
     FDependencies::getGlobal()->flushDeferred(nullptr);

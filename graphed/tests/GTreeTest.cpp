@@ -126,7 +126,7 @@ TEST(GTreeTest, EntriesAreFilledFromTheInformerOnlyWhenOpened) {
     EXPECT_EQ(tree->findParentEntry(informer->object("Snare")), drums);
     CmText path;
     EXPECT_TRUE(tree->getPathText(drums->getLastChild(), path));
-    EXPECT_EQ(path, "Root\\Drums\\Hat");
+    EXPECT_EQ(path, "Root/Drums/Hat");
 
     tree->dropFilledChildren();
     EXPECT_FALSE(drums->hasChildren());

@@ -127,6 +127,7 @@ bool UController::startWindowSystem() {
     case win::InstanceChannel::Start::first: break;
     case win::InstanceChannel::Start::handedOver:
         handedOver = true;
+        handedOverTo = instanceChannel->getReceiver();
         instanceChannel.reset();
         return false;
     case win::InstanceChannel::Start::unavailable:

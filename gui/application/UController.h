@@ -277,6 +277,8 @@ class UController : public CmObject {
     bool isHandedOver() const { return handedOver; }
     // Why this instance runs without the single-instance channel; empty when it has it.
     const std::string& getChannelWarning() const { return channelWarning; }
+    // The running instance a hand-over went to, as the channel describes it.
+    const std::string& getHandedOverTo() const { return handedOverTo; }
     win::WindowHandle getMdiClientWindow() const { return mdiClient; }
     bool isNoMdi() const { return noMdi != 0; }
     int getLanguage() const { return language; }
@@ -406,6 +408,7 @@ private:
     UHandOvers handOvers;
     std::string startError;
     std::string channelWarning;
+    std::string handedOverTo;
     bool handedOver { false };
     UProgramFolders folders;
 };

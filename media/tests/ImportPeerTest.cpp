@@ -322,7 +322,31 @@ TEST_F(ImportPeerTest, RefusalsLeaveNoFileBehind) {
     testsupport::writeFile(text, "not audio at all");
     auto bogus = clipOn(text);
     EXPECT_EQ(pool->importMediaDescriptor(bogus.get(), nullptr), nullptr);
-    EXPECT_EQ(user.texts.back(), "Error: Medium type not supported or invalid medium!");
+    EXPECT_EQ(user.texts.back(), "Error: Medium type not supported or invalid medium!\n\"notes.wav\"");
+}
+
+// Five files nothing can read, chosen with a good one: one alert names all five, the good
+// file is imported.
+TEST_F(ImportPeerTest, ABatchNamesItsRefusedFilesInOneAlert) {
+    PPool::setImportMode(PPool::doNothingMode);
+    std::vector<FSharedHolder<FNPath>> chosen;
+    const auto choose = [&](const std::string& path) {
+        chosen.emplace_back(new FNPath(path.c_str(), FNPath::fileKind));
+    };
+    choose(make(outside("good.wav"), "-r 44100 -b 16 -c 2", "1 sine 440"));
+    for (const char* name : { "a.wav", "b.mp3", "c.aif", "d.txt", "e.wav" }) {
+        testsupport::writeFile(outside(name), "not audio at all");
+        choose(outside(name));
+    }
+    std::vector<FNPath*> paths;
+    for (const auto& path : chosen) paths.push_back(path.get());
+    std::vector<PMediaDescriptor*> imported;
+    const std::size_t before = user.texts.size();
+    EXPECT_TRUE(pool->importFiles(paths, false, &imported, "PAudioClip"));
+    EXPECT_EQ(imported.size(), 1u);
+    ASSERT_EQ(user.texts.size(), before + 1) << "one alert for the batch";
+    EXPECT_EQ(user.texts.back(), "Error: Medium type not supported or invalid medium!\n\"a.wav\"\n\"b.mp3\"\n"
+                                 "\"c.aif\"\n\"d.txt\"\n\"e.wav\"");
 }
 
 // The same refusal from the disk itself: a project folder on a tmpfs of 64 KiB.

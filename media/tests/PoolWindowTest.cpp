@@ -257,11 +257,11 @@ TEST_F(PoolWindowTest, TheInformationLine) {
     // Without a record folder of its own the pool records into "Audio".
     pool->setRecordFolder(nullptr);
     ASSERT_TRUE(line.getRecordText(text));
-    EXPECT_STREQ(text.getChars(), "Media\\Audio");
+    EXPECT_STREQ(text.getChars(), "Media/Audio");
     GTreeEntry* takes = pool->getTree()->addFolder(pool->getAudioFolder(), "Takes");
     pool->setRecordFolder(takes);
     ASSERT_TRUE(line.getRecordText(text));
-    EXPECT_STREQ(text.getChars(), "Media\\Audio\\Takes");
+    EXPECT_STREQ(text.getChars(), "Media/Audio/Takes");
     line.getProjectText(text);
     EXPECT_STREQ(text.getChars(), folder.getPath().c_str());
     FSharedHolder<FNPath> drums(new FNPath(folder.file("Drums.tpl").c_str(), FNPath::fileKind));

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -194,6 +195,26 @@ bool InstanceChannel::becomeFirst(std::string& error) {
     return true;
 }
 
+// The process and, when its environment can be read, the display it shows its windows on:
+// a start on another display would otherwise seem to do nothing at all.
+std::string InstanceChannel::describeProcess(int pid) {
+    std::string text = "process " + std::to_string(pid);
+    std::FILE* environment = std::fopen(("/proc/" + std::to_string(pid) + "/environ").c_str(), "rb");
+    if (environment == nullptr) return text;
+    std::string entry;
+    std::string display;
+    for (int c = std::fgetc(environment); c != EOF; c = std::fgetc(environment)) {
+        if (c != '\0') {
+            entry.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (entry.rfind("DISPLAY=", 0) == 0) display = entry.substr(8);
+        entry.clear();
+    }
+    std::fclose(environment);
+    return display.empty() ? text : text + " on display " + display;
+}
+
 InstanceChannel::Start InstanceChannel::handOver(const std::string& commandLine, std::string& error) {
     if (commandLine.size() > maxTextLength || commandLine.find('\0') != std::string::npos) {
         error = "the path is too long to hand over";
@@ -205,11 +226,17 @@ InstanceChannel::Start InstanceChannel::handOver(const std::string& commandLine,
         error = "the running instance does not answer on " + socketPath;
         return Start::failed;
     }
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    const bool known = getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
     const bool sent = sendAll(connection, commandLine, deadline);
     shutdown(connection, SHUT_WR);
     const Answer answer = sent ? awaitAnswer(connection, deadline) : Answer::refused;
     close(connection);
-    if (answer == Answer::taken) return Start::handedOver;
+    if (answer == Answer::taken) {
+        receiver = known ? describeProcess(peer.pid) : std::string("the running instance");
+        return Start::handedOver;
+    }
     error = answer == Answer::refused ? refusedText : unansweredText;
     return Start::failed;
 }

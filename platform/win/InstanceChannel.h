@@ -62,6 +62,9 @@ public:
     bool takeText(std::string& text);
     bool hasText();
     bool isRunningInstance() const { return listenSocket >= 0; }
+    // After a hand-over: the instance that took the text, as "process 1234 on display :1".
+    const std::string& getReceiver() const { return receiver; }
+    static std::string describeProcess(int pid);
 
 private:
     struct Connection;
@@ -75,6 +78,7 @@ private:
     void answer(const Connection& connection);
 
     std::string socketPath;
+    std::string receiver;
     int lockFile { -1 };
     int listenSocket { -1 };
     int wakePipe[2] { -1, -1 };
