@@ -26,6 +26,7 @@
 #include "audioprocess/PAudioWork.h"
 #include "collect/CmIterator.h"
 #include "collect/FDependencies.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceLink.h"
@@ -41,11 +42,13 @@
 #include "engine/MRoot.h"
 #include "exportengines/CoderEngine.h"
 #include "exportengines/POptionDialog.h"
+#include "graphed/GAction.h"
 #include "graphed/GPreferenceEditor.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/URadioGroup.h"
 #include "gui/controls/USwitch.h"
@@ -55,6 +58,7 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UStringList.h"
+#include "gui/menus/UMenu.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
@@ -64,6 +68,9 @@
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiSetup.h"
 #include "midi/PRemoveNotesSetupDialog.h"
 #include "midi/PTransposeSetupDialog.h"
@@ -82,12 +89,14 @@
 #include "program/PComponentRegistry.h"
 #include "project/PAddMultipleTracksDialog.h"
 #include "project/PArrangeSetupDialog.h"
+#include "project/PArrangeWindow.h"
 #include "project/PArrangement.h"
 #include "project/cleanup/PCleanupDialog.h"
 #include "project/sheet/views/PTrackSheetWindow.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "sync/TMetronomeDialog.h"
+#include "sync/TMtcReader.h"
 #include "sync/TSyncDialog.h"
 #include "tempo/MBeatCalculator.h"
 #include "tempo/TapTempoModalDialog.h"
@@ -95,6 +104,8 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "timeedit/PTimeEditPreferences.h"
+#include "timeedit/PTrackViewList.h"
+#include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AMixerHostLink.h"
@@ -154,12 +165,9 @@ const std::vector<peer::PlannedOverlap> plannedOverlaps {
       "frequency" },
 };
 
-// Fields whose values are longer than a field can show, with why.
-const std::vector<peer::ScrolledValue> scrolledValues {
-    { "UTextEdit Key",
-      "the engine link's key is 64 hexadecimal digits, copied whole from its field to the other machines and "
-      "pasted into theirs" },
-};
+// Fields whose values are longer than a field can show, with why: none now, the engine
+// link's 64-digit key has a field as wide as it.
+const std::vector<peer::ScrolledValue> scrolledValues {};
 
 // Every window class of the program, with how a user opens it. A class the sources declare
 // and this table does not name fails WindowClassTableTest.EveryWindowClassOfTheProgramIsInTheTable:
@@ -352,6 +360,19 @@ protected:
             setup->addTypeName(name);
         (*program)->getStudio()->applySetup(setup.get());
         if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
+        pump();
+    }
+
+    // One device of every kind the registry offers, as a user adds them in Device Setup.
+    void addEveryDevice() {
+        PStudio* studio = (*program)->getStudio();
+        PComponentRegistry* registry = PComponentRegistry::get();
+        for (int index = 0; index < registry->getCount(PComponentRegistry::studioDevices); ++index) {
+            CmObject* made = registry->createByIndex(studio, PComponentRegistry::studioDevices, index);
+            auto* device = dynamic_cast<PDevice*>(made);
+            if (device && !studio->findDeviceByName(device->getNameText().getChars())) studio->addDevice(device, 0);
+            if (made) made->release();
+        }
         pump();
     }
 
@@ -558,6 +579,40 @@ TEST_F(WindowLayoutTest, SeesANumberAndAnEditsTextWiderThanTheirFields) {
     EXPECT_EQ(faults.size(), 2u) << "the wide box holds its number: " << seen;
 }
 
+// A menu field too narrow for its choices' ends shows two ports alike, though its chosen
+// "None" fits; the same menu in a field wide enough tells them apart.
+TEST_F(WindowLayoutTest, SeesAMenuFieldThatCutsTwoChoicesAlike) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    const auto ports = [] {
+        auto* menu = new UMenu;
+        for (const char* name : { "None", "JACK MIDI: u2midi Port 1", "JACK MIDI: u2midi Port 2" })
+            menu->appendItem(name, 0, nullptr);
+        return menu;
+    };
+    dialog->addSubview(new UOptionMenu(URect(10, 10, 110, 30), 0, ports(), nullptr, 0, false));
+    dialog->addSubview(new UOptionMenu(URect(10, 50, 300, 70), 0, ports(), nullptr, 0, false));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("alike choices: UOptionMenu shows \"JACK MIDI: u2midi Port 1\" and \"JACK MIDI: u2midi Port "
+                        "2\" alike"),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+}
+
+// A text field is named before it, a number's unit may follow its box: "Title:" right of its
+// field is a fault, left of it or "frames" after a box is not.
+TEST_F(WindowLayoutTest, SeesAFieldToTypeTextInLeftOfItsTitle) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    dialog->addSubview(new UTextEdit(URect(10, 10, 300, 30), 0, "", "Title:", 100));
+    dialog->addSubview(new UTextEdit(URect(10, 50, 300, 70), UTextDisplay::titleLeft, "", "Artist:", 200));
+    dialog->addSubview(new UValueBox(URect(10, 90, 60, 110), 0, 6, 0, 9, "frames", 40));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("title after field: UTextEdit Title: stands left of its title"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+}
+
 TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
     FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
     dialog->addSubview(paleLabel(URect(10, 10, 200, 28)));
@@ -644,15 +699,7 @@ TEST_F(WindowLayoutTest, EveryProcessDialogShowsWhole) {
 TEST_F(WindowLayoutTest, EveryDevicePageOfDeviceSetupShowsWhole) {
     PStudio* studio = (*program)->getStudio();
     ASSERT_NE(studio, nullptr);
-    // One device of every kind the registry offers, as a user adds them in the dialog.
-    PComponentRegistry* registry = PComponentRegistry::get();
-    for (int index = 0; index < registry->getCount(PComponentRegistry::studioDevices); ++index) {
-        CmObject* made = registry->createByIndex(studio, PComponentRegistry::studioDevices, index);
-        auto* device = dynamic_cast<PDevice*>(made);
-        if (device && !studio->findDeviceByName(device->getNameText().getChars())) studio->addDevice(device, 0);
-        if (made) made->release();
-    }
-    pump();
+    addEveryDevice();
     FSharedHolder<PStudioSetupDialog> dialog(new PStudioSetupDialog(studio));
     dialog->show();
     pump();
@@ -767,8 +814,18 @@ TEST_F(WindowLayoutTest, EveryPreferencesPageShowsWhole) {
     expectNoFaults();
 }
 
+// With every device in the studio the dialog embeds the MIDI Machine Control master's and the
+// timecode reader's port settings and lists the MIDI outputs to send timecode and clock to.
 TEST_F(WindowLayoutTest, SyncSetupShowsWhole) {
+    addEveryDevice();
+    // The reader is no kind the registry offers: a start-up hook gives the studio its one, and a
+    // program of an earlier test has ended it.
+    if (!(*program)->getStudio()->findDeviceByName(TMtcReader::deviceName)) ASSERT_TRUE(TMtcReader::startUp());
     FSharedHolder<TSyncDialog> dialog(new TSyncDialog());
+    int embedded = 0;
+    for (UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view))
+        if (view->isKindOf("PMidiSetupView")) ++embedded;
+    ASSERT_EQ(embedded, 2) << "the MMC master's and the MTC reader's settings are shown";
     inspectWindow(dialog.get(), "sync setup");
     expectNoFaults();
 }
@@ -854,8 +911,11 @@ TEST_F(WindowLayoutTest, TheTrackSheetShowsWholeAndLaysItselfOutWhenMaximised) {
     expectNoFaults();
 }
 
+// With every device in the studio the output menu lists the MIDI ports of the interfaces, each
+// of which a user must tell apart.
 TEST_F(WindowLayoutTest, MetronomeSetupShowsWhole) {
     setUpStudio();
+    addEveryDevice();
     FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
     inspectWindow(dialog.get(), "metronome setup");
     expectNoFaults();
@@ -1138,6 +1198,71 @@ TEST_F(WindowLayoutTest, TheMidiAndProjectMenusDialogsShowWhole) {
         inspectWindow(dialog, name);
         if (modal) dialog->release();
     }
+    expectNoFaults();
+}
+
+// A project with a MIDI track of a long name and a part of notes of a long name, and the windows
+// the project window's commands open on it: the key editor on the part (Edit > Open), the
+// tempo track and the browser.
+TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
+    if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
+    PArrangement* project = (*program)->newProject(nullptr);
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->openWindow(PArrangement::projectWindowKind));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    pump();
+    const auto submit = [&](UWindow* target, const char* category, const char* name) {
+        FSharedHolder<GAction> action(new GAction(category, name));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        target->handleMessage(&message);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        pump();
+    };
+    submit(window, "AddTrack", "MIDI");
+    auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
+    ASSERT_GE(tracks->getEventCount(), 1);
+    auto* track = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(tracks->getEventCount() - 1));
+    ASSERT_NE(track, nullptr);
+    track->setName("Grand Piano Left Hand Doubled");
+    auto* part = new MMidiPartEvent("Verse Chords Second Take", TTimeDomain());
+    part->setStart(1.0);
+    part->setLength(2.0);
+    static_cast<MListNode*>(track->getNode())->insertEvent(part);
+    for (int index = 0; index < 3; ++index) {
+        auto* note = new MMidiNote();
+        note->setStart(0.25 + index * 0.5);
+        note->setLength(0.25);
+        note->setData1(static_cast<std::uint8_t>(60 + index));
+        note->setData2(100);
+        static_cast<MListNode*>(part->getNode())->insertEvent(note);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
+    UDesktop* desktop = UDesktop::get();
+    const auto opens = [&](const char* category, const char* name, const std::string& shown) {
+        const std::vector<UWindow*> before = desktop->getAllWindows();
+        submit(window, category, name);
+        UWindow* opened = nullptr;
+        for (UWindow* each : desktop->getAllWindows())
+            if (std::find(before.begin(), before.end(), each) == before.end() && each->isKindOf("UDocWindow"))
+                opened = each;
+        if (!opened) {
+            ADD_FAILURE() << category << " > " << name << " opens no window";
+            return;
+        }
+        inspectShown(opened, shown);
+        opened->close();
+        pump();
+        window->select();
+        pump();
+    };
+    window->getTrackViewList()->getSelection()->removeAll();
+    window->getTrackViewList()->getSelection()->add(part);
+    opens("Edit", "Open", "key editor");
+    opens("Project", "Open MasterTrack", "tempo track");
+    opens("Project", "Open Browser", "browser");
     expectNoFaults();
 }
 
