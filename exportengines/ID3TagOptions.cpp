@@ -14,6 +14,7 @@
 #include "gui/menus/UMenu.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/views/UView.h"
 
 #include <algorithm>
@@ -52,11 +53,17 @@ UView* ID3Tag::createOptionView() {
     auto* panel = new UView(URect(0, 0, id3PanelWidth, 0), getTranslatedString(&panelTitle));
     const int indent = id3LabelColumnWidth();
     int top = 0;
+    // Each field's title stands left of it, in the label column, as a form is read.
+    auto addLabel = [&](UTranslationRecord& label, int left, int right) {
+        panel->addSubview(new ULabel(URect(left, top, right - id3RowGap, top + id3RowHeight),
+                                     getTranslatedString(&label), ULabel::alignLeft, 0));
+    };
     auto addText = [&](UTranslationRecord& label, std::int32_t tag, const CmText& text) {
         FSharedHolder<UStringValue> value(new UStringValue(text.getChars()));
         value->setClient(this, tag);
-        panel->addSubview(new UTextEdit(URect(0, top, id3PanelWidth, top + id3RowHeight), 0, value.get(),
-                                        getTranslatedString(&label), indent));
+        addLabel(label, 0, indent);
+        panel->addSubview(
+            new UTextEdit(URect(indent, top, id3PanelWidth, top + id3RowHeight), 0, value.get(), nullptr));
         top += id3RowHeight + id3RowGap;
     };
     addText(titleLabel, titleTag, title);
@@ -67,12 +74,15 @@ UView* ID3Tag::createOptionView() {
     yearValue->setValue(year);
     yearValue->setClient(this, yearTag);
     const int yearRight = indent + id3YearWidth;
-    panel->addSubview(new UValueBox(URect(0, top, yearRight, top + id3RowHeight), 0, yearValue.get(),
-                                    getTranslatedString(&yearLabel), indent));
+    addLabel(yearLabel, 0, indent);
+    panel->addSubview(
+        new UValueBox(URect(indent, top, yearRight, top + id3RowHeight), 0, yearValue.get(), nullptr, -1));
     auto* genres = new UMenu();
     for (int i = 0; i < genreCount; ++i) genres->appendItem(genreName(genreFromListIndex(i)), 0, nullptr);
-    auto* popup = new UOptionMenu(URect(yearRight + id3RowGap, top, id3PanelWidth, top + id3RowHeight), 0, genres,
-                                  getTranslatedString(&genreLabel), id3GenreLabelWidth, false);
+    const int genreLeft = yearRight + id3RowGap + id3GenreLabelWidth;
+    addLabel(genreLabel, yearRight + id3RowGap, genreLeft);
+    auto* popup =
+        new UOptionMenu(URect(genreLeft, top, id3PanelWidth, top + id3RowHeight), 0, genres, nullptr, -1, false);
     popup->setValue(std::max(0, listIndexFromGenre(genre)));
     popup->setClient(this, genreTag);
     panel->addSubview(popup);

@@ -162,8 +162,10 @@ UView* RealAudioEngine::createExtraOptionView() {
     UTranslationRecord* labels[] { &titleLabel, &authorLabel, &copyrightLabel };
     const CmString* texts[] { &title, &author, &copyright };
     for (int row = 0; row < 3; ++row) {
-        auto* field = new UTextEdit(URect(0, top, raExtraWidth, top + raFieldHeight), 0, texts[row]->getChars(),
-                                    getTranslatedString(labels[row]), raLabelWidth);
+        // The title stands in the label column left of its field; the indent is the field's width.
+        auto* field =
+            new UTextEdit(URect(0, top, raExtraWidth, top + raFieldHeight), UTextDisplay::titleLeft,
+                          texts[row]->getChars(), getTranslatedString(labels[row]), raExtraWidth - raLabelWidth);
         field->retain();
         textFields[row].reset(field);
         panel->addSubview(field);

@@ -73,8 +73,9 @@ UView* WMAEngine::createExtraOptionView() {
     auto addText = [&](UTranslationRecord& label, std::int32_t tag, const CmText& text,
                        FSharedHolder<UControl>& field) {
         FSharedHolder<UStringValue> value(new UStringValue(text.getChars()));
-        auto* edit = new UTextEdit(URect(0, top, wmaTextViewWidth, top + wmaRowHeight), 0, value.get(),
-                                   getTranslatedString(&label), wmaTextLabelWidth);
+        // The title stands in the label column left of its field; the indent is the field's width.
+        auto* edit = new UTextEdit(URect(0, top, wmaTextViewWidth, top + wmaRowHeight), UTextDisplay::titleLeft,
+                                   value.get(), getTranslatedString(&label), wmaTextViewWidth - wmaTextLabelWidth);
         edit->retain();
         field.reset(edit);
         value->setClient(this, tag);

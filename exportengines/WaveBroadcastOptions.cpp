@@ -54,8 +54,9 @@ UView* WaveBroadcastEngine::createExtraOptionView() {
     top = addTextRow(view, top, referenceField, wideFieldWidth, originatorReference);
     addTextRow(view, top, dateField, dateFieldWidth, originationDate);
     const int timeLeft = labelWidth + dateFieldWidth + rowGap;
-    auto* time = new UTextEdit(URect(timeLeft, top, extraViewWidth, top + fieldHeight), 0, originationTime.getChars(),
-                               getTranslatedString(&fieldLabels[timeField]), timeFieldWidth);
+    auto* time =
+        new UTextEdit(URect(timeLeft, top, extraViewWidth, top + fieldHeight), UTextDisplay::titleLeft,
+                      originationTime.getChars(), getTranslatedString(&fieldLabels[timeField]), timeFieldWidth);
     time->retain();
     fields[timeField].reset(time);
     view->addSubview(time);
@@ -71,8 +72,9 @@ UView* WaveBroadcastEngine::createExtraOptionView() {
 }
 
 int WaveBroadcastEngine::addTextRow(UView* view, int top, int field, int width, const CmText& text) {
-    auto* edit = new UTextEdit(URect(0, top, labelWidth + width, top + fieldHeight), 0, text.getChars(),
-                               getTranslatedString(&fieldLabels[field]), labelWidth);
+    // The title stands in the label column left of its field; the indent is the field's width.
+    auto* edit = new UTextEdit(URect(0, top, labelWidth + width, top + fieldHeight), UTextDisplay::titleLeft,
+                               text.getChars(), getTranslatedString(&fieldLabels[field]), width);
     edit->retain();
     fields[field].reset(edit);
     view->addSubview(edit);

@@ -27,7 +27,10 @@ GFolderTitleView::GFolderTitleView(const URect& frame, GFolderViewer* viewer) : 
         viewer->addDependent(this);
     }
     updateTitle();
-    upButton = new UTextButton(URect(1, 1, 20, frame.getHeight() - 1), 0, nullptr, getTranslatedString(&folderTitleUp));
+    // The button fills the strip's inner height inside its frame, as wide as its title needs,
+    // left of the path's text.
+    upButton = new UTextButton(URect(0, 0, upButtonWidth, getClientRect().getHeight()), 0, nullptr,
+                               getTranslatedString(&folderTitleUp));
     upButton->setClient(this, upTag);
     addSubview(upButton);
 }

@@ -15,6 +15,7 @@ class GFolderTitleView : public UView {
 
     static constexpr int stripHeight { 20 };
     static constexpr int textLeft { 50 };
+    static constexpr int upButtonWidth { 30 };
     static constexpr std::int32_t upTag { 100 };
     static constexpr int frameElement { 2 };
     static constexpr int backgroundBrush { 12 };

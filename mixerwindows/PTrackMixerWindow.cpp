@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "collect/FMessage.h"
+#include "collect/UTranslationRecord.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/values/UValue.h"
@@ -14,6 +15,12 @@
 
 TARVEX_DEFINE_CLASS(PTrackMixerWindow, PMixerWindow, 0)
 
+namespace {
+
+UTranslationRecord trackMixerTitle { "Track Mixer" };
+
+}  // namespace
+
 int PTrackMixerWindow::scrollBarHeight() {
     UScheme* scheme = UScheme::getCurrent();
     return scheme != nullptr ? scheme->getMetric(scrollBarMetric) : 0;
@@ -21,6 +28,8 @@ int PTrackMixerWindow::scrollBarHeight() {
 
 PTrackMixerWindow::PTrackMixerWindow(PTrackMixerDevice* device)
     : PMixerWindow(URect(left, top, right, top + stripHeight + scrollBarHeight()), windowStyle, device) {
+    // Its caption says which mixer it is: GEditor gives a window none of its own.
+    setTitle(getTranslatedString(&trackMixerTitle));
     auto* strip = new PTrackMixerControlStrip(this, device);
     const URect client = getClientRect();
     getScrollView()->setFrame(URect(strip->getFrame().right, 0, client.right, client.bottom), true);

@@ -22,11 +22,13 @@ TARVEX_DEFINE_CLASS(ZSPFXParam, UView, 0)
 
 namespace {
 
-// The name left of the value, the unit under it: none lies over another.
-const URect nameFrame(4, 8, 56, 20);
-const URect valueFrame(58, 1, 110, 13);
-const URect unitFrame(60, 13, 110, 24);
-const URect sliderFrame(114, 7, 281, 20);
+// The name left of the value, the unit under it: none lies over another. The name has room
+// for the long names of plug-ins that number their ports ("Frequency 4", "Makeup Gain"), a
+// line's whole height of the row's font, and the slider gives up that room.
+const URect nameFrame(4, 7, 96, 21);
+const URect valueFrame(98, 1, 150, 14);
+const URect unitFrame(100, 14, 150, 27);
+const URect sliderFrame(154, 7, 281, 20);
 
 // The plug-in's text of an opcode for the parameter, without blanks at either end.
 CmText askText(ANEffect& effect, std::int32_t opcode, std::int32_t index) {

@@ -127,10 +127,10 @@ TSyncDialog::TSyncDialog()
             if (choice.value.get() == control->getValueObject()) choice.control = control;
     }
 
-    const int lowerTop = bottom + syncMargin;
-    bottom = std::max(bottom, embedSetupView("MMC Master", "MIDI Machine Control Settings", syncMargin, lowerTop));
-    bottom = std::max(bottom,
-                      embedSetupView("MTC Reader", "MIDI Timecode Settings", syncMargin + syncColumnWidth, lowerTop));
+    // The devices' port settings, one group above the other under the two columns: their menus
+    // are as wide as the longest port name, wider than one column.
+    bottom = embedSetupView("MMC Master", "MIDI Machine Control Settings", syncMargin, bottom + syncMargin);
+    bottom = embedSetupView("MTC Reader", "MIDI Timecode Settings", syncMargin, bottom + syncMargin);
 
     if (const PStudio* studio = PStudio::get()) {
         const int count = studio->countPorts(true, "PMidiEvent");
@@ -158,10 +158,10 @@ UIntValue* TSyncDialog::addChoice(std::int32_t tag, int minimum, int maximum, in
     return value;
 }
 
-int TSyncDialog::addGroupFrame(const char* title, int left, int top, int rows) {
+int TSyncDialog::addGroupFrame(const char* title, int left, int top, int rows, int columns) {
     const int bottom = top + (rows + 1) * syncRowHeight + syncGroupInset / 2;
-    addSubview(
-        new UFrame(URect(left, top, left + syncColumnWidth - syncGroupInset, bottom), UFrame::groupStyle, title));
+    addSubview(new UFrame(URect(left, top, left + columns * syncColumnWidth - syncGroupInset, bottom),
+                          UFrame::groupStyle, title));
     return bottom;
 }
 
@@ -212,7 +212,7 @@ int TSyncDialog::embedSetupView(const char* deviceName, const char* title, int l
     if (!view) return top;
     const URect frame = view->getFrame();
     const int rows = (frame.getHeight() + syncRowHeight - 1) / syncRowHeight;
-    const int bottom = addGroupFrame(title, left, top, rows);
+    const int bottom = addGroupFrame(title, left, top, rows, 2);
     view->setFrame(URect(left + syncGroupInset, top + syncRowHeight, left + syncGroupInset + frame.getWidth(),
                          top + syncRowHeight + frame.getHeight()),
                    false);

@@ -81,7 +81,8 @@ private:
     };
     UIntValue* addChoice(std::int32_t tag, int minimum, int maximum, int initial);
     // Each group answers its bottom edge.
-    int addGroupFrame(const char* title, int left, int top, int rows);
+    // A group one column wide, or as many columns wide as given.
+    int addGroupFrame(const char* title, int left, int top, int rows, int columns = 1);
     int addRadioGroup(const char* title, int left, int top, std::int32_t firstTag, std::int32_t lastTag,
                       std::int32_t selected, const char* const* titles);
     int addPortList(const char* title, int left, int top, CmArray& chosen, const char* key,

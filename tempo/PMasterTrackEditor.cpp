@@ -29,6 +29,7 @@
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/UToolBar.h"
 #include "program/PStdButton.h"
@@ -72,7 +73,8 @@ constexpr int masterBarMetric { 6 };
 constexpr int masterLabelWidth { 80 };
 constexpr int masterLabelHeight { 12 };
 constexpr int masterLabelFont { 2 };
-constexpr int masterControlHeight { 18 };
+// The label row and the control row share the editor's tool bar height.
+constexpr int masterControlHeight { 16 };
 constexpr int masterGroupStep { 85 };
 constexpr int masterSwitchWidth { 60 };
 constexpr int masterGap { 20 };
@@ -228,6 +230,7 @@ void PMasterTrackEditor::buildControls() {
         port.getFontMetrics(&metrics);
         labelHeight = std::max(labelHeight, metrics.ascent + metrics.descent);
     }
+    labelHeight = std::max(labelHeight, GEditor::toolBarHeight - masterControlHeight);
     auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), labelHeight + masterControlHeight), "Tools");
     auto* group = new GToolGroup(0);
     group->addTool(new GSelectTool);
@@ -251,11 +254,10 @@ void PMasterTrackEditor::buildControls() {
     left += button;
     bar->addSubview(new PStdButton(left, PStdButton::snap, getSnapValue(), 1, nullptr));
     left += button + masterGap;
+    // A label above each field: a display would paint its black field under the text.
     auto addLabel = [bar, top, labelHeight, &labelFont](int x, const char* text) {
-        auto* label = new UTextDisplay(URect(x, top, x + masterLabelWidth, top + labelHeight), 0, nullptr, nullptr);
-        label->setDisplayOption(UTextDisplay::alignLeft);
+        auto* label = new ULabel(URect(x, top, x + masterLabelWidth, top + labelHeight), text, ULabel::alignLeft, 0);
         label->setFont(labelFont);
-        label->setText(text);
         bar->addSubview(label);
     };
     const URect row(0, top + labelHeight, 0, top + labelHeight + masterControlHeight);

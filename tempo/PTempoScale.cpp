@@ -1,6 +1,7 @@
 #include "tempo/PTempoScale.h"
 
 #include "collect/FClass.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPen.h"
 #include "gui/drawing/UScheme.h"
@@ -57,10 +58,9 @@ bool PTempoScale::drawContent(const URect& updateRect) {
         if (!label.intersects(updateRect)) continue;
         char text[16];
         std::snprintf(text, sizeof text, "%d", tempo);
-        font.setColor(scheme->getColor(shadowColor));
-        port.setFont(font);
-        port.drawTextInRect(text, label, labelFlags, labelMargin);
-        font.setColor(scheme->getColor(labelColor));
+        // Dark digits on the ruler's light ground: the scheme's light label colour over its grey
+        // shadow, drawn for dark rulers, read about 1.3:1 here.
+        font.setColor(UColor(labelColor));
         port.setFont(font);
         port.drawTextInRect(text, URect(label.left - 1, label.top - 1, label.right - 1, label.bottom - 1), labelFlags,
                             labelMargin);

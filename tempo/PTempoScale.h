@@ -14,8 +14,8 @@ class PTempoScale : public UView {
     // Room between labels beyond the label's own height.
     static constexpr int labelGap { 5 };
     static constexpr int labelFont { 2 };
+    // The digits' colour: named colour 0, black.
     static constexpr int labelColor { 0 };
-    static constexpr int shadowColor { 1 };
     static constexpr int tenLineColor { 9 };
     static constexpr int lineColor { 7 };
     static constexpr int labelFlags { 18 };

@@ -25,6 +25,7 @@ constexpr int tapDialogMarginMetric { 0 };
 constexpr int tapPromptHeight { 40 };
 constexpr int tapTempoWidth { 120 };
 constexpr int tapTempoHeight { 24 };
+constexpr int tapTempoFieldWidth { 80 };
 constexpr const char* tapTempoUnit { "BPM" };
 constexpr double millisecondsPerMinute { 60000.0 };
 
@@ -44,7 +45,9 @@ TapTempoModalDialog::TapTempoModalDialog(float initialBpm)
     tempo->setFloat(initialBpm);
     const int left = (width - tapTempoWidth) / 2;
     const int top = m + tapPromptHeight + m;
-    addSubview(new UTextDisplay(URect(left, top, left + tapTempoWidth, top + tapTempoHeight), 0, tempo, tapTempoUnit));
+    // The field leaves room for its unit beside it.
+    addSubview(new UTextDisplay(URect(left, top, left + tapTempoWidth, top + tapTempoHeight), 0, tempo, tapTempoUnit,
+                                tapTempoFieldWidth));
     tempo->release();
     sizeToFitSubviews(m, m);
     requestTicks();

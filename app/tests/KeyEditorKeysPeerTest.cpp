@@ -16,6 +16,7 @@
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrack.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/editors/PMidiEditor.h"
 #include "project/PArrangement.h"
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
@@ -140,8 +141,9 @@ protected:
     }
 
     // From the key editor's caption's top-left corner: the middle of the third note
-    // (pitch 64 from 2.5 s) once the editor opens.
-    static constexpr int thirdNoteX { 332 };
+    // (pitch 64 from 2.5 s to 3 s) once the editor opens, right of the keyboard's column;
+    // the note display fits the part's time into the room the column leaves it.
+    static constexpr int thirdNoteX { PMidiEditor::columnWidth + 265 };
     static constexpr int thirdNoteY { 204 };
 
     const std::string projects { temporary.file("Projects") };

@@ -12,6 +12,8 @@
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/USchemeOrDefault.h"
 #include "gui/drawing/UTextMeasure.h"
+#include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
 #include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
@@ -210,6 +212,8 @@ const char* LayoutInspector::kindName(LayoutFault::Kind kind) {
     case LayoutFault::clippedText: return "clipped text";
     case LayoutFault::clippedValue: return "clipped value";
     case LayoutFault::lowContrast: return "low contrast";
+    case LayoutFault::alikeChoices: return "alike choices";
+    case LayoutFault::titleAfterField: return "title after field";
     }
     return "?";
 }
@@ -325,6 +329,34 @@ bool LayoutInspector::valueRoom(const UView* view, std::string& text, int& neede
     return !text.empty();
 }
 
+bool LayoutInspector::alikeChoices(const UView* view, std::string& first, std::string& second, std::string& shown) {
+    const auto* field = dynamic_cast<const UOptionMenu*>(view);
+    // A field that shortens its text keeps the ends of its names apart.
+    if (!field || !field->getMenu() || (field->getDisplayFlags() & (UOptionMenu::noText | UTextDisplay::shortenText)))
+        return false;
+    const bool framedLeft =
+        field->getAlignment() == UTextDisplay::alignLeft && (field->getDisplayFlags() & UTextDisplay::framed);
+    const int margin = framedLeft ? UTextDisplay::framedLeftMargin : UTextDisplay::textMargin;
+    const int available = field->getClientRect().getWidth() - 2 * margin;
+    std::map<std::string, std::string> seen;
+    const UMenu* menu = field->getMenu();
+    for (int index = 0; index < menu->getItemCount(); ++index) {
+        const std::string whole = menu->getItemAt(index)->getText().getChars();
+        if (whole.empty()) continue;
+        // What the field shows of the choice: its text cut where the field ends.
+        std::string cut = whole;
+        while (!cut.empty() && measureTextWidth(field->getFont(), cut.c_str()) > available) cut.pop_back();
+        const auto [at, added] = seen.emplace(cut, whole);
+        if (!added && at->second != whole) {
+            first = at->second;
+            second = whole;
+            shown = cut;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<LayoutFault> LayoutInspector::inspect(UWindow* window) const {
     std::vector<LayoutFault> faults = inspectViews(window);
     inspectContrast(window, window, faults);
@@ -360,6 +392,16 @@ void LayoutInspector::inspectSubviews(const UView* view, std::vector<LayoutFault
             faults.push_back({ LayoutFault::clippedValue, pathOf(sub) + " shows \"" + value + "\" in " +
                                                               std::to_string(needed) + " px, has " +
                                                               std::to_string(available) });
+        // A number's unit may follow its box ("6 frames"); a text field is named before it.
+        const auto* edit = dynamic_cast<const UTextEdit*>(sub);
+        if (edit && !sub->isKindOf("UValueBox") && !edit->getTitle().isEmpty() &&
+            !(edit->getDisplayFlags() & UTextDisplay::titleLeft))
+            faults.push_back({ LayoutFault::titleAfterField, pathOf(sub) + " stands left of its title" });
+        std::string first;
+        std::string second;
+        if (frame.getWidth() > 0 && alikeChoices(sub, first, second, value))
+            faults.push_back({ LayoutFault::alikeChoices, pathOf(sub) + " shows \"" + first + "\" and \"" + second +
+                                                              "\" alike as \"" + value + "\"" });
         inspectSubviews(sub, faults);
     }
     if (!composite) inspectOverlaps(view, faults);

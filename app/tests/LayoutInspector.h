@@ -21,7 +21,7 @@ namespace peer {
 constexpr double leastTextContrast { 4.5 };
 
 struct LayoutFault {
-    enum Kind { outside, overlap, clippedText, clippedValue, lowContrast };
+    enum Kind { outside, overlap, clippedText, clippedValue, lowContrast, alikeChoices, titleAfterField };
     Kind kind { outside };
     std::string what;
 };
@@ -66,6 +66,9 @@ public:
     // a view that shows no value text. Fields that shorten their text still count: a user
     // reads "No E..ct" where "No Effect" stands.
     static bool valueRoom(const UView* view, std::string& text, int& needed, int& available);
+    // Two choices of a menu field that its field cuts to the same text ("JACK MIDI: u2mi" for
+    // two ports), and that text; false when the field tells every choice apart.
+    static bool alikeChoices(const UView* view, std::string& first, std::string& second, std::string& shown);
 
 private:
     void inspectSubviews(const UView* view, std::vector<LayoutFault>& faults) const;

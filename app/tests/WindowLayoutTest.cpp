@@ -3,12 +3,16 @@
 // views over each other but those placed so on purpose, every title whole, every text
 // readable on its ground. The windows come from the program's own lists: the offline processes
 // and analyses of the component registry in their process dialog, every device of the studio
-// in Device Setup, every panel of the Devices menu, every page of the Preferences. Each window is kept as a PNG under
+// in Device Setup, every panel of the Devices menu, every page of the Preferences, the generic
+// editors of LV2 plug-ins installed on the system, the dialogs of the MIDI and Project menus.
+// A table names every window class of the program with how a user opens it, and a check scans
+// the sources for window classes the table leaves out. Each window is kept as a PNG under
 // "window-layouts" in the test's working folder for a person to look at.
 
 #include "app/ProgramResources.h"
 #include "app/tests/HeadlessProgram.h"
 #include "app/tests/LayoutInspector.h"
+#include "app/tests/WindowClassScan.h"
 #include "audio/MAudioEvent.h"
 #include "audio/MAudioTrackEvent.h"
 #include "audio/MAudioTrackFolder.h"
@@ -22,6 +26,7 @@
 #include "audioprocess/PAudioWork.h"
 #include "collect/CmIterator.h"
 #include "collect/FDependencies.h"
+#include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDevice.h"
 #include "devices/PDeviceLink.h"
@@ -37,11 +42,13 @@
 #include "engine/MRoot.h"
 #include "exportengines/CoderEngine.h"
 #include "exportengines/POptionDialog.h"
+#include "graphed/GAction.h"
 #include "graphed/GPreferenceEditor.h"
 #include "graphed/GPreferenceManager.h"
 #include "graphed/GTreeEntry.h"
 #include "gui/controls/UBitmapScale.h"
 #include "gui/controls/UCheckBox.h"
+#include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/URadioGroup.h"
 #include "gui/controls/USwitch.h"
@@ -51,6 +58,7 @@
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UStringList.h"
+#include "gui/menus/UMenu.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
@@ -60,7 +68,15 @@
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UModalDialog.h"
+#include "midi/MMidiNote.h"
+#include "midi/MMidiPartEvent.h"
+#include "midi/MMidiTrackEvent.h"
 #include "midi/PMidiSetup.h"
+#include "midi/PRemoveNotesSetupDialog.h"
+#include "midi/PTransposeSetupDialog.h"
+#include "midi/PVelocitySetupDialog.h"
+#include "midi/editors/PMidiDissolveOptionsDialog.h"
+#include "midi/editors/PMidiQuantizePanel.h"
 #include "mixerwindows/JQInputWindow.h"
 #include "mixerwindows/JQInsertStrip.h"
 #include "mixerwindows/JQMixerWindow.h"
@@ -71,16 +87,25 @@
 #include "mixerwindows/ZSPFXWindow.h"
 #include "platform/win/WindowSystem.h"
 #include "program/PComponentRegistry.h"
+#include "project/PAddMultipleTracksDialog.h"
+#include "project/PArrangeSetupDialog.h"
+#include "project/PArrangeWindow.h"
 #include "project/PArrangement.h"
+#include "project/cleanup/PCleanupDialog.h"
 #include "project/sheet/views/PTrackSheetWindow.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
 #include "sync/TMetronomeDialog.h"
+#include "sync/TMtcReader.h"
 #include "sync/TSyncDialog.h"
+#include "tempo/MBeatCalculator.h"
+#include "tempo/TapTempoModalDialog.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "timeedit/PTimeEditPreferences.h"
+#include "timeedit/PTrackViewList.h"
+#include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
 #include "zspinterfaces/AFxManager.h"
 #include "zspinterfaces/AMixerHostLink.h"
@@ -98,9 +123,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -137,11 +165,130 @@ const std::vector<peer::PlannedOverlap> plannedOverlaps {
       "frequency" },
 };
 
-// Fields whose values are longer than a field can show, with why.
-const std::vector<peer::ScrolledValue> scrolledValues {
-    { "UTextEdit Key",
-      "the engine link's key is 64 hexadecimal digits, copied whole from its field to the other machines and "
-      "pasted into theirs" },
+// Fields whose values are longer than a field can show, with why: none now, the engine
+// link's 64-digit key has a field as wide as it.
+const std::vector<peer::ScrolledValue> scrolledValues {};
+
+// Every window class of the program, with how a user opens it. A class the sources declare
+// and this table does not name fails WindowClassTableTest.EveryWindowClassOfTheProgramIsInTheTable:
+// a new window needs a line here, and a way for the test to open it.
+struct WindowClassOpening {
+    const char* windowClass;
+    const char* opening;
+};
+const std::vector<WindowClassOpening> windowClassTable {
+    { "AFXFilterDialog", "the plug-in manager's filter, as Devices > Plug-in Information filters the list" },
+    { "AOpSurroundDisplay", "a surround operator's display in the routing window of a channel's output" },
+    { "AOperatorDisplay", "an operator's display in a channel's routing window" },
+    { "AOperatorWindow", "a channel's routing window, from the Routing button of its strip" },
+    { "DS2416BusAuxWindow", "Devices > DS2416 Bus/Aux Mixer" },
+    { "DS2416FXWindow", "Devices > DS2416 Effects" },
+    { "DS2416MixerChannelWindow", "Devices > DS2416 Channel Mixer" },
+    { "DS2416MixerWindow", "Devices > DS2416 Input Mixer" },
+    { "DS2416RoutingWindow", "Devices > DS2416 Routing" },
+    { "GActionStackDialog", "a command that lists its steps while it runs" },
+    { "GCommandEditor", "File > Key Commands..." },
+    { "GEditor", "base of the document editors: never shown by itself" },
+    { "GOpenDocumentOptions", "the question Preferences asks before a document opens" },
+    { "GPreferenceEditor", "File > Preferences..." },
+    { "GWindowsBrowserDialog", "Window > Windows..." },
+    { "GWindowsBrowserWindow", "Window > Windows... as a window kept open" },
+    { "JQEQWindow", "a channel's EQ window, from the EQ button of its strip" },
+    { "JQFXPatchEdit", "a send effect's patch, from the effect rack's patch button" },
+    { "JQInputWindow", "Devices > ZSP Inputs" },
+    { "JQMasterWindow", "Devices > ZSP Master" },
+    { "JQMixerWindow", "Devices > Mixer" },
+    { "JQOutputWindow", "the output section of Devices > Mixer" },
+    { "JQRewireWindow", "Devices > ReWire" },
+    { "MBeatCalculator", "Project > Beat Calculator..." },
+    { "MTimeEditor", "base of the time editors: never shown by itself" },
+    { "P2ControlPanel", "Transport > Sync control panel of an attached machine" },
+    { "PAC3OptionDialog", "File > Export > Audio Mixdown, AC3 file type, Options..." },
+    { "PAddMultipleTracksDialog", "Project > Add Track > Multiple..." },
+    { "PApplicationBar", "the program's bar of open windows (Window menu)" },
+    { "PArrExplorer", "Project > Browser" },
+    { "PArrangeSetupDialog", "Project > Project Setup..." },
+    { "PArrangeWindow", "File > New Project, the project window" },
+    { "PAudioCDGrabbingDialog", "File > Import > Audio CD..." },
+    { "PAudioPartEditor", "Audio > Open Part Editor, on an audio part" },
+    { "PAudioProcessDialog", "Audio > Process > each process, Audio > Spectrum Analyzer and Statistics" },
+    { "PAutoFadeEditor", "a track's context menu > Auto Fades Settings..." },
+    { "PCleanupDialog", "File > Cleanup..." },
+    { "PCrossFadeEditor", "Audio > Crossfade on two overlapping events, double-clicked" },
+    { "PCtrlSetupDialog", "the key editor's controller menu > Setup..." },
+    { "PDTSOptionDialog", "File > Export > Audio Mixdown, DTS file type, Options..." },
+    { "PEditHistoryPanel", "Audio > Offline Process History..." },
+    { "PEstimateTempoWindow", "Audio > Hitpoints > Calculate tempo, its result" },
+    { "PFadeEditor", "Audio > Open Fade Editor(s), fade in and fade out" },
+    { "PGetTimeDialog", "Pool > Insert into Project at a time..." },
+    { "PMarkerWindow", "Project > Markers" },
+    { "PMasterTrackEditor", "Project > Tempo Track" },
+    { "PMidiDeviceWindow", "Devices > MIDI Device Manager, a device's panel" },
+    { "PMidiDissolveOptionsDialog", "MIDI > Dissolve Part" },
+    { "PMidiEditor", "MIDI > Open Key Editor, on a MIDI part" },
+    { "PMidiFunctionDialog", "base of the MIDI function dialogs: never shown by itself" },
+    { "PMidiQuantizePanel", "MIDI > Quantize Setup..." },
+    { "PMissingFilesPanel", "Pool > Find Missing Files..., and a project opened without its files" },
+    { "PMixerWindow", "base of the mixers: never shown by itself" },
+    { "POpenTemplatePanel", "File > New Project, the template list" },
+    { "POptionDialog", "File > Export > Audio Mixdown, each file type's Options..." },
+    { "PPanelStrip", "a device panel's strip of the Devices menu" },
+    { "PParamDialog", "an event's parameter in the info line, asked by a dialog" },
+    { "PPluginManagerEditor", "Devices > Plug-in Information" },
+    { "PPoolConvertOptionsDialog", "Pool > Convert Files..." },
+    { "PPoolDescriptionPopup", "a click on a clip's description in the Pool" },
+    { "PPoolImportOptionsDialog", "Pool > Import Medium..., the import options" },
+    { "PPoolWindow", "Project > Pool" },
+    { "PRemoveNotesSetupDialog", "MIDI > Functions > Delete Doubles / Delete Notes..." },
+    { "PSampleEditor", "Audio > Open Sample Editor, a double-click on an audio event" },
+    { "PSelectParamDialog", "an automation lane's parameter menu > More..." },
+    { "PSoundFontPanel", "Devices > SoundFont, the device's panel" },
+    { "PStatisticsWindow", "Audio > Statistics, its result" },
+    { "PStudioSetupDialog", "Devices > Device Setup..." },
+    { "PTimeEditor", "base of the time editors: never shown by itself" },
+    { "PTrackMixerWindow", "Devices > Track Mixer" },
+    { "PTrackSheetWindow", "Project > Track Sheet" },
+    { "PTransposeSetupDialog", "MIDI > Transpose..." },
+    { "PUniRemoteSetupWindow", "Devices > Generic Remote, its Setup window" },
+    { "PUniRemoteStatusWindow", "Devices > Generic Remote" },
+    { "PVelocitySetupDialog", "MIDI > Functions > Velocity..." },
+    { "TMetronomeDialog", "Transport > Metronome Setup..." },
+    { "TSyncDialog", "Transport > Sync Setup..." },
+    { "TapTempoModalDialog", "Project > Beat Calculator..., Tap Tempo" },
+    { "TimeDisplayWindow", "Devices > Time Display" },
+    { "TransportWindow", "Transport > Transport Panel" },
+    { "UAlert", "every question and warning the program asks" },
+    { "UCommonDialog", "base of the system's dialogs: never shown by itself" },
+    { "UCustomWindow", "a window a description makes (the help and layout panels)" },
+    { "UDesktop", "the desktop under every window: never shown as a window of its own" },
+    { "UDialog", "base of the modeless dialogs: never shown by itself" },
+    { "UDocWindow", "a document window a description makes (the Devices menu's panels)" },
+    { "UFileDialogWindow", "File > Open..., Save As..., Import > Audio File..., "
+                           "Pool > Import Medium..., Export > Audio Mixdown's folder" },
+    { "UFinderDialog", "Pool > Search Media..." },
+    { "UFinderWindow", "Pool > Search Media..., kept as a window" },
+    { "UListKeyDialog", "File > Key Commands..., a command's key typed" },
+    { "UModalDialog", "base of the modal dialogs, and the ones a description makes" },
+    { "UMultiStepProgressDialog", "Pool > Convert Files..., several files at once" },
+    { "UNewLayoutDialog", "Window > Window Layouts > New..." },
+    { "UPageSetupDialog", "File > Page Setup..." },
+    { "UPanel", "a panel a description makes (tool bars that float)" },
+    { "UPopupSlider", "a value box's slider, its box clicked with the slider's key" },
+    { "UPopupWindow", "base of the windows that pop up: never shown by itself" },
+    { "UPrintDialog", "File > Print..." },
+    { "UPrinterDialog", "base of the printer dialogs: never shown by itself" },
+    { "UProgressDialog", "every long work: import, export, processes" },
+    { "UWindowManagerPanel", "Window > Window Layouts > Organize..." },
+    { "ZSPExpertOptions", "Devices > Device Setup..., the engine's Expert... button" },
+    { "ZSPFXEditor", "an insert or send slot's Edit switch, on a plug-in with an editor of its own" },
+    { "ZSPFXNewWindow", "a window a plug-in asks the host to open" },
+    { "ZSPFXParamEditor", "an insert or send slot's Edit switch, on a plug-in without an editor of its own" },
+    { "ZSPFXWindow", "Devices > ZSP Send Effects" },
+    { "ZSPMFXWindow", "Devices > ZSP Master Effects" },
+    { "ZSPMultiChannelSetup", "Devices > Device Setup..., the engine's master setup, Multi Channel" },
+    { "ZSPPerformanceWindow", "Devices > VST Performance, the mixer's performance meter" },
+    { "ZSPRecordDialog", "Devices > Device Setup..., the engine's record file options" },
+    { "ZSPSynFXWindow", "Devices > ZSP Instruments" },
 };
 
 class WindowLayoutTest : public testing::Test {
@@ -213,6 +360,19 @@ protected:
             setup->addTypeName(name);
         (*program)->getStudio()->applySetup(setup.get());
         if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
+        pump();
+    }
+
+    // One device of every kind the registry offers, as a user adds them in Device Setup.
+    void addEveryDevice() {
+        PStudio* studio = (*program)->getStudio();
+        PComponentRegistry* registry = PComponentRegistry::get();
+        for (int index = 0; index < registry->getCount(PComponentRegistry::studioDevices); ++index) {
+            CmObject* made = registry->createByIndex(studio, PComponentRegistry::studioDevices, index);
+            auto* device = dynamic_cast<PDevice*>(made);
+            if (device && !studio->findDeviceByName(device->getNameText().getChars())) studio->addDevice(device, 0);
+            if (made) made->release();
+        }
         pump();
     }
 
@@ -324,6 +484,52 @@ ULabel* paleLabel(const URect& frame) {
     return label;
 }
 
+// The window classes the scan finds and the table does not name, and the table's names the
+// scan does not find (a class renamed or gone), one a line.
+std::string tableMismatches(const std::map<std::string, std::string>& found) {
+    std::string lines;
+    std::set<std::string> named;
+    for (const WindowClassOpening& entry : windowClassTable) {
+        named.insert(entry.windowClass);
+        if (!found.count(entry.windowClass)) lines += std::string("no such window class: ") + entry.windowClass + "\n";
+    }
+    for (const auto& [name, file] : found)
+        if (!named.count(name)) lines += "not in the table: " + name + " (" + file + ")\n";
+    return lines;
+}
+
+TEST(WindowClassTableTest, EveryWindowClassOfTheProgramIsInTheTable) {
+    const std::map<std::string, std::string> found = peer::windowClassesIn({ TARVEX_SOURCE_DIR });
+    EXPECT_EQ(tableMismatches(found), "");
+    EXPECT_EQ(found.size(), windowClassTable.size());
+    std::set<std::string> names;
+    for (const WindowClassOpening& entry : windowClassTable)
+        EXPECT_TRUE(names.insert(entry.windowClass).second) << entry.windowClass << " is named twice";
+    std::cout << windowClassTable.size() << " window classes in the table\n";
+}
+
+// A window class planted in a copy of one source folder, declared through a base of its own
+// and by its class record alone, is seen missing from the table; one in a tests folder is no
+// part of the program.
+TEST(WindowClassTableTest, SeesAPlantedWindowClassLeftOutOfTheTable) {
+    testsupport::TemporaryFolder planted;
+    const std::filesystem::path root(planted.getPath());
+    std::filesystem::create_directories(root / "sync" / "tests");
+    std::ofstream(root / "sync" / "TPlantedWindow.h")
+        << "class TPlantedBase : public UDocWindow { };\n"
+           "class TPlantedWindow final : public CmObserver, public TPlantedBase {\n"
+           "    TARVEX_CLASS(TPlantedWindow)\n};\n";
+    std::ofstream(root / "sync" / "TPlantedDialog.cpp") << "TARVEX_DEFINE_CLASS(TPlantedDialog, TSyncDialog, 0)\n";
+    std::ofstream(root / "sync" / "tests" / "TPlantedTestWindow.cpp")
+        << "class TPlantedTestWindow : public UModalDialog { };\n";
+    const std::map<std::string, std::string> found = peer::windowClassesIn({ TARVEX_SOURCE_DIR, root });
+    const std::string seen = tableMismatches(found);
+    for (const char* name : { "TPlantedBase", "TPlantedWindow", "TPlantedDialog" })
+        EXPECT_NE(seen.find(std::string("not in the table: ") + name + " ("), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("TPlantedTestWindow"), std::string::npos) << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 3) << seen;
+}
+
 TEST_F(WindowLayoutTest, SeesAPlantedOverlapAClippedLabelAndAViewOutsideItsWindow) {
     FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
     dialog->addSubview(new UTextButton(URect(10, 10, 90, 32), 0, nullptr, "Help"));
@@ -371,6 +577,40 @@ TEST_F(WindowLayoutTest, SeesANumberAndAnEditsTextWiderThanTheirFields) {
     EXPECT_NE(seen.find("clipped value: UValueBox shows \"120.00\""), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped value: UTextEdit shows \"Pre-CrossFade\""), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 2u) << "the wide box holds its number: " << seen;
+}
+
+// A menu field too narrow for its choices' ends shows two ports alike, though its chosen
+// "None" fits; the same menu in a field wide enough tells them apart.
+TEST_F(WindowLayoutTest, SeesAMenuFieldThatCutsTwoChoicesAlike) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    const auto ports = [] {
+        auto* menu = new UMenu;
+        for (const char* name : { "None", "JACK MIDI: u2midi Port 1", "JACK MIDI: u2midi Port 2" })
+            menu->appendItem(name, 0, nullptr);
+        return menu;
+    };
+    dialog->addSubview(new UOptionMenu(URect(10, 10, 110, 30), 0, ports(), nullptr, 0, false));
+    dialog->addSubview(new UOptionMenu(URect(10, 50, 300, 70), 0, ports(), nullptr, 0, false));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("alike choices: UOptionMenu shows \"JACK MIDI: u2midi Port 1\" and \"JACK MIDI: u2midi Port "
+                        "2\" alike"),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
+}
+
+// A text field is named before it, a number's unit may follow its box: "Title:" right of its
+// field is a fault, left of it or "frames" after a box is not.
+TEST_F(WindowLayoutTest, SeesAFieldToTypeTextInLeftOfItsTitle) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    dialog->addSubview(new UTextEdit(URect(10, 10, 300, 30), 0, "", "Title:", 100));
+    dialog->addSubview(new UTextEdit(URect(10, 50, 300, 70), UTextDisplay::titleLeft, "", "Artist:", 200));
+    dialog->addSubview(new UValueBox(URect(10, 90, 60, 110), 0, 6, 0, 9, "frames", 40));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("title after field: UTextEdit Title: stands left of its title"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << seen;
 }
 
 TEST_F(WindowLayoutTest, SeesTextTooPaleToRead) {
@@ -459,15 +699,7 @@ TEST_F(WindowLayoutTest, EveryProcessDialogShowsWhole) {
 TEST_F(WindowLayoutTest, EveryDevicePageOfDeviceSetupShowsWhole) {
     PStudio* studio = (*program)->getStudio();
     ASSERT_NE(studio, nullptr);
-    // One device of every kind the registry offers, as a user adds them in the dialog.
-    PComponentRegistry* registry = PComponentRegistry::get();
-    for (int index = 0; index < registry->getCount(PComponentRegistry::studioDevices); ++index) {
-        CmObject* made = registry->createByIndex(studio, PComponentRegistry::studioDevices, index);
-        auto* device = dynamic_cast<PDevice*>(made);
-        if (device && !studio->findDeviceByName(device->getNameText().getChars())) studio->addDevice(device, 0);
-        if (made) made->release();
-    }
-    pump();
+    addEveryDevice();
     FSharedHolder<PStudioSetupDialog> dialog(new PStudioSetupDialog(studio));
     dialog->show();
     pump();
@@ -582,8 +814,18 @@ TEST_F(WindowLayoutTest, EveryPreferencesPageShowsWhole) {
     expectNoFaults();
 }
 
+// With every device in the studio the dialog embeds the MIDI Machine Control master's and the
+// timecode reader's port settings and lists the MIDI outputs to send timecode and clock to.
 TEST_F(WindowLayoutTest, SyncSetupShowsWhole) {
+    addEveryDevice();
+    // The reader is no kind the registry offers: a start-up hook gives the studio its one, and a
+    // program of an earlier test has ended it.
+    if (!(*program)->getStudio()->findDeviceByName(TMtcReader::deviceName)) ASSERT_TRUE(TMtcReader::startUp());
     FSharedHolder<TSyncDialog> dialog(new TSyncDialog());
+    int embedded = 0;
+    for (UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view))
+        if (view->isKindOf("PMidiSetupView")) ++embedded;
+    ASSERT_EQ(embedded, 2) << "the MMC master's and the MTC reader's settings are shown";
     inspectWindow(dialog.get(), "sync setup");
     expectNoFaults();
 }
@@ -669,8 +911,11 @@ TEST_F(WindowLayoutTest, TheTrackSheetShowsWholeAndLaysItselfOutWhenMaximised) {
     expectNoFaults();
 }
 
+// With every device in the studio the output menu lists the MIDI ports of the interfaces, each
+// of which a user must tell apart.
 TEST_F(WindowLayoutTest, MetronomeSetupShowsWhole) {
     setUpStudio();
+    addEveryDevice();
     FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
     inspectWindow(dialog.get(), "metronome setup");
     expectNoFaults();
@@ -801,12 +1046,17 @@ TEST_F(WindowLayoutTest, TheDS2416ConsoleWindowsShowWhole) {
 // its own; the program's manager again when it goes.
 class FixturePlugins {
 public:
-    explicit FixturePlugins(const std::string& home)
-        : dataHome("XDG_DATA_HOME", home.c_str()), lv2Path("LV2_PATH", "") {
+    // With LV2 bundles named, the program's translator joins the fixture and LV2_PATH names a
+    // folder that holds those bundles of the system's.
+    explicit FixturePlugins(const std::string& home, std::initializer_list<const char*> lv2Bundles = {})
+        : dataHome("XDG_DATA_HOME", home.c_str()), lv2Path("LV2_PATH", lv2Folder(home, lv2Bundles).c_str()) {
         const std::string plugins = home + "/Velmorant/Tarvex/" + AFxManager::pluginFolderName;
         std::filesystem::create_directories(plugins);
         std::filesystem::copy_file(ZSP_GAIN_FIXTURE, plugins + "/Gain.so",
                                    std::filesystem::copy_options::overwrite_existing);
+        if (lv2Bundles.size() != 0)
+            std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, plugins + "/" + AFxManager::translatorLibrary,
+                                       std::filesystem::copy_options::overwrite_existing);
         deleteEffectManager();
         AMixerHostLink::startUp();
         ZSPFXEditorWindows::startUp();
@@ -819,6 +1069,15 @@ public:
     FixturePlugins& operator=(const FixturePlugins&) = delete;
 
 private:
+    static std::string lv2Folder(const std::string& home, std::initializer_list<const char*> bundles) {
+        if (bundles.size() == 0) return {};
+        const std::string folder = home + "/lv2";
+        std::filesystem::create_directories(folder);
+        for (const char* bundle : bundles)
+            std::filesystem::create_directory_symlink(std::string("/usr/lib/lv2/") + bundle, folder + "/" + bundle);
+        return folder;
+    }
+
     testsupport::EnvironmentScope dataHome;
     testsupport::EnvironmentScope lv2Path;
 };
@@ -863,6 +1122,147 @@ TEST_F(WindowLayoutTest, AChannelsInsertSlotsAndAPluginsGenericEditorShowWhole) 
         settings->close();
         pump();
     }
+    expectNoFaults();
+}
+
+// The editors the insert slot's EDIT switch opens for LV2 plug-ins of the system's, on a track
+// of a long name: plug-ins of many ports and long port names, with no editor of their own, in
+// the generic editor.
+TEST_F(WindowLayoutTest, TheEditorsOfLv2PluginsWithManyLongPortsShowWhole) {
+    ZSPMixerDevice* mixer = mixerWithChannels(1);
+    ASSERT_NE(mixer, nullptr);
+    mixer->channelAt(0)->setName("Lead Vocal Double Take 12");
+    {
+        FixturePlugins plugins(folder.file("data"), { "phasers-swh.lv2", "calf.lv2" });
+        AFxManager* manager = AFxManager::global();
+        ASSERT_NE(manager, nullptr);
+        auto* settings = dynamic_cast<UWindow*>(mixer->channelAt(0)->openWindow(0));
+        ASSERT_NE(settings, nullptr);
+        settings->show();
+        pump();
+        JQInsertStrip* inserts = nullptr;
+        const std::unique_ptr<CmIterator> walk = settings->createSubviewIterator();
+        while (walk && !walk->isDone() && !inserts) inserts = dynamic_cast<JQInsertStrip*>(walk->next());
+        ASSERT_NE(inserts, nullptr);
+        for (const char* name : { "4 x 4 pole allpass", "Calf Compressor", "Calf Multiband Compressor" }) {
+            const int found = manager->findPluginInfoByName(name, 0);
+            ASSERT_GE(found, 0) << name << " is found";
+            UValue* slot = inserts->getPluginMenu(0)->getValueObject();
+            if (slot->getMax() < found + 1) slot->setMax(found + 1);
+            slot->userSetValue(found + 1);
+            pump();
+            ASSERT_NE(manager->getInsertEffect(0, 0), nullptr) << name << " is loaded in the slot";
+            const std::vector<UWindow*> before = UDesktop::get()->getAllWindows();
+            inserts->getEditorButton(0)->getValueObject()->userSetValue(1);
+            pump();
+            UWindow* editor = nullptr;
+            for (UWindow* window : UDesktop::get()->getAllWindows())
+                if (std::find(before.begin(), before.end(), window) == before.end()) editor = window;
+            ASSERT_NE(editor, nullptr) << "EDIT opens an editor of " << name;
+            EXPECT_NE(dynamic_cast<ZSPFXParamEditor*>(editor), nullptr) << name << " gets the generic editor";
+            inspectShown(editor, std::string("editor of ") + name);
+            inserts->getEditorButton(0)->getValueObject()->userSetValue(0);
+            pump();
+            slot->userSetValue(0);
+            pump();
+        }
+        settings->close();
+        pump();
+    }
+    expectNoFaults();
+}
+
+// The dialogs of the MIDI and Project menus and of File > Cleanup, each made as its command
+// makes it.
+TEST_F(WindowLayoutTest, TheMidiAndProjectMenusDialogsShowWhole) {
+    if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
+    PArrangement* project = (*program)->newProject(nullptr);
+    ASSERT_NE(project, nullptr);
+    const std::pair<const char*, std::function<UWindow*()>> dialogs[] {
+        { "quantize setup", [] { return new PMidiQuantizePanel; } },
+        { "transpose", [] { return new PTransposeSetupDialog; } },
+        { "velocity", [] { return new PVelocitySetupDialog; } },
+        { "delete notes", [] { return new PRemoveNotesSetupDialog; } },
+        { "dissolve part", [] { return new PMidiDissolveOptionsDialog(true, true); } },
+        { "add multiple tracks", [] { return new PAddMultipleTracksDialog; } },
+        { "project setup", [&] { return new PArrangeSetupDialog(project); } },
+        { "beat calculator", [] { return new MBeatCalculator; } },
+        { "tap tempo", [] { return new TapTempoModalDialog(120.0f); } },
+        { "cleanup", [] { return new PCleanupDialog; } },
+    };
+    for (const auto& [name, make] : dialogs) {
+        // A modal dialog is its maker's to release; a panel goes as it closes.
+        UWindow* dialog = make();
+        ASSERT_NE(dialog, nullptr) << name;
+        const bool modal = dynamic_cast<UModalDialog*>(dialog) != nullptr;
+        inspectWindow(dialog, name);
+        if (modal) dialog->release();
+    }
+    expectNoFaults();
+}
+
+// A project with a MIDI track of a long name and a part of notes of a long name, and the windows
+// the project window's commands open on it: the key editor on the part (Edit > Open), the
+// tempo track and the browser.
+TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
+    if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
+    PArrangement* project = (*program)->newProject(nullptr);
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->openWindow(PArrangement::projectWindowKind));
+    ASSERT_NE(window, nullptr);
+    window->show();
+    pump();
+    const auto submit = [&](UWindow* target, const char* category, const char* name) {
+        FSharedHolder<GAction> action(new GAction(category, name));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, action.get(), false);
+        target->handleMessage(&message);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+        pump();
+    };
+    submit(window, "AddTrack", "MIDI");
+    auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
+    ASSERT_GE(tracks->getEventCount(), 1);
+    auto* track = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(tracks->getEventCount() - 1));
+    ASSERT_NE(track, nullptr);
+    track->setName("Grand Piano Left Hand Doubled");
+    auto* part = new MMidiPartEvent("Verse Chords Second Take", TTimeDomain());
+    part->setStart(1.0);
+    part->setLength(2.0);
+    static_cast<MListNode*>(track->getNode())->insertEvent(part);
+    for (int index = 0; index < 3; ++index) {
+        auto* note = new MMidiNote();
+        note->setStart(0.25 + index * 0.5);
+        note->setLength(0.25);
+        note->setData1(static_cast<std::uint8_t>(60 + index));
+        note->setData2(100);
+        static_cast<MListNode*>(part->getNode())->insertEvent(note);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
+    UDesktop* desktop = UDesktop::get();
+    const auto opens = [&](const char* category, const char* name, const std::string& shown) {
+        const std::vector<UWindow*> before = desktop->getAllWindows();
+        submit(window, category, name);
+        UWindow* opened = nullptr;
+        for (UWindow* each : desktop->getAllWindows())
+            if (std::find(before.begin(), before.end(), each) == before.end() && each->isKindOf("UDocWindow"))
+                opened = each;
+        if (!opened) {
+            ADD_FAILURE() << category << " > " << name << " opens no window";
+            return;
+        }
+        inspectShown(opened, shown);
+        opened->close();
+        pump();
+        window->select();
+        pump();
+    };
+    window->getTrackViewList()->getSelection()->removeAll();
+    window->getTrackViewList()->getSelection()->add(part);
+    opens("Edit", "Open", "key editor");
+    opens("Project", "Open MasterTrack", "tempo track");
+    opens("Project", "Open Browser", "browser");
     expectNoFaults();
 }
 

@@ -59,6 +59,8 @@ const FInitializer midiEditorStartUp(&PMidiEditor::startUp, PMidiEditor::startUp
 
 constexpr int controlMetric { 3 };
 constexpr int labelRowHeight { 33 };
+// The scheme font whose colour the tool bar's texts take.
+constexpr int barTextFontIndex { 1 };
 constexpr int toolGap { 5 };
 constexpr const char* colorNames[] { "White", "Blue", "Velocity", nullptr };
 constexpr std::uint32_t followAll { UView::AutosizeMask };
@@ -260,37 +262,43 @@ int PMidiEditor::addHoverDisplays(UToolBar* bar, int x) {
 }
 
 void PMidiEditor::addSettings(UToolBar* bar, FDefaults* values, int x) {
-    const int a = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
-    const int step = settingWidth + 2 * a;
     FSharedHolder<MQuantizePresetValue> presets(new MQuantizePresetValue);
     quantizeMenu = new UOptionMenu(URect(), quantizeMenuStyle, presets.get(), nullptr, 0);
-    addSetting(bar, x, "Quantize", nullptr, quantizeMenu);
+    x = addSetting(bar, x, quantizeSettingWidth, "Quantize", nullptr, quantizeMenu);
     lengthSnapValue.reset(new PLengthSnapValue);
     if (values) lengthSnapValue->setValue(values->getInt(lengthSnapKey));
     noteDisplay->setLengthSnap(lengthSnapValue->getSnap());
-    addSetting(bar, x + step, "Length Quant.", "Quantize Length",
-               new UOptionMenu(URect(), settingMenuStyle, lengthSnapValue.get(), nullptr, 0));
+    x = addSetting(bar, x, lengthSettingWidth, "Length Quant.", "Quantize Length",
+                   new UOptionMenu(URect(), settingMenuStyle, lengthSnapValue.get(), nullptr, 0));
     insertVelocity.reset(new UIntValue(0, highestVelocity));
     insertVelocity->setValue(values ? values->getInt(insertVelocityKey) : defaultInsertVelocity);
     noteDisplay->setInsertVelocityValue(insertVelocity.get());
-    addSetting(bar, x + 2 * step, "Insert Velocity", "Inserted Notes Velocity",
-               new UValueBox(URect(), 0, insertVelocity.get(), nullptr, 0));
+    x = addSetting(bar, x, velocitySettingWidth, "Insert Velocity", "Inserted Notes Velocity",
+                   new UValueBox(URect(), 0, insertVelocity.get(), nullptr, 0));
     noteColors.reset(new UStringListValue(colorNames));
     noteColors->setValue(values ? values->getInt(noteColorsKey) : defaultNoteColors);
     noteDisplay->setNoteColorsValue(noteColors.get());
-    addSetting(bar, x + 3 * step, "Colors", nullptr,
+    addSetting(bar, x, colorsSettingWidth, "Colors", nullptr,
                new UOptionMenu(URect(), settingMenuStyle, noteColors.get(), nullptr, 0));
 }
 
 // A label in the top row and its control below it, one column wide.
-void PMidiEditor::addSetting(UToolBar* bar, int x, const char* label, const char* tip, UView* control) {
+int PMidiEditor::addSetting(UToolBar* bar, int x, int width, const char* label, const char* tip, UView* control) {
     const int m = getScheme() ? getScheme()->getMetric(controlMetric) : 0;
-    auto* title = new ULabel(URect(x, 0, x + settingWidth, labelRowHeight - m), label, ULabel::alignLeft, 0);
-    if (UScheme* scheme = getScheme()) title->setFont(scheme->getFont(labelFontIndex));
+    const int a = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
+    auto* title = new ULabel(URect(x, 0, x + width, labelRowHeight - m), label, ULabel::alignLeft, 0);
+    // The labels' small face in the tool bar's text colour: the face's own light colour is drawn
+    // for dark panels and reads 1.5:1 on the bar's grey.
+    if (UScheme* scheme = getScheme()) {
+        UFont font = scheme->getFont(labelFontIndex);
+        font.setColor(scheme->getFont(barTextFontIndex).getColor());
+        title->setFont(font);
+    }
     bar->addSubview(title);
-    control->setFrame(URect(x, labelRowHeight - m, x + settingWidth, labelRowHeight - 3), false);
+    control->setFrame(URect(x, labelRowHeight - m, x + width, labelRowHeight - 3), false);
     if (tip) control->setTooltip(tip);
     bar->addSubview(control);
+    return x + width + 2 * a;
 }
 
 void PMidiEditor::makePartHistory() {

@@ -63,7 +63,9 @@ class PMidiEditor : public MTimeEditor {
     static constexpr int initialRight { 580 };
     static constexpr int initialBottom { 410 };
     static constexpr std::uint32_t editorStyle { 2048 };
-    static constexpr int columnWidth { 50 };
+    // The keyboard's column, and below it the controller lane's menu, which shows its longest
+    // kind ("Program Change") whole.
+    static constexpr int columnWidth { 108 };
     static constexpr int infoLineHeight { 18 };
     static constexpr int rulerRowHeight { 20 };
     static constexpr int rowsHeight { 750 };
@@ -75,7 +77,12 @@ class PMidiEditor : public MTimeEditor {
     static constexpr int hoverDisplayHeight { 15 };
     static constexpr int hoverFontIndex { 5 };
     static constexpr int labelFontIndex { 2 };
-    static constexpr int settingWidth { 70 };
+    // The settings' columns: each label above its control, each as wide as its widest text
+    // ("1/16 Note", "Linked to Quantize", "Insert Velocity", "Velocity").
+    static constexpr int quantizeSettingWidth { 80 };
+    static constexpr int lengthSettingWidth { 130 };
+    static constexpr int velocitySettingWidth { 90 };
+    static constexpr int colorsSettingWidth { 90 };
     static constexpr std::uint16_t quantizeMenuStyle { 1041 };
     static constexpr std::uint16_t settingMenuStyle { 1025 };
     static constexpr int highestVelocity { 127 };
@@ -143,7 +150,8 @@ private:
     UToolBar* createToolBar(FDefaults* values);
     int addHoverDisplays(UToolBar* bar, int x);
     void addSettings(UToolBar* bar, FDefaults* values, int x);
-    void addSetting(UToolBar* bar, int x, const char* label, const char* tip, UView* control);
+    // Adds the labelled control in a column of the width from x; answers the next column's x.
+    int addSetting(UToolBar* bar, int x, int width, const char* label, const char* tip, UView* control);
     void makePartHistory();
     // The bar the editor carries when every document window carries its own (PMidiEditorMenus.cpp).
     UMenuBar* createMenuBar();

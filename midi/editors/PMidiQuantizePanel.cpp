@@ -11,6 +11,7 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "midi/MGridQuantize.h"
 #include "midi/MQuantDlgPresetValue.h"
@@ -46,6 +47,9 @@ constexpr int panelMarginMetric { 0 };
 constexpr int panelButtonHeightMetric { 1 };
 constexpr int buttonWidthMetric { 2 };
 constexpr const char* percentUnit { "%" };
+// The menus' fields, wide enough for their longest choices ("1/128", "Straight") and the arrow.
+constexpr int gridMenuWidth { 60 };
+constexpr int typeMenuWidth { 80 };
 constexpr double percent { 100.0 };
 
 PMidiSetup* setup() {
@@ -119,17 +123,19 @@ void PMidiQuantizePanel::build() {
 // The frame with grid and type side by side, then swing, tuplet and magnetic area.
 int PMidiQuantizePanel::addGridRows(int top, int width) {
     const int m = top;
-    auto* frame =
-        new UTextDisplay(URect(m, top, width - m, top + rowHeight), 0, nullptr, getTranslatedString(&frameLabel));
-    addSubview(frame);
+    // The caption of the grid's settings below it: a title, no field.
+    auto* caption =
+        new ULabel(URect(m, top, width - m, top + rowHeight), getTranslatedString(&frameLabel), ULabel::alignLeft, 0);
+    addSubview(caption);
     top += rowHeight;
     const int half = (width - 3 * m) / 2;
     grid = new MQuantizeGridValue;
-    adopt(new UOptionMenu(URect(m, top, m + half, top + rowHeight), 0, grid, getTranslatedString(&gridLabel), 40),
+    adopt(new UOptionMenu(URect(m, top, m + half, top + rowHeight), 0, grid, getTranslatedString(&gridLabel),
+                          gridMenuWidth),
           gridTag);
     type = new MQuantizeTypeValue;
     adopt(new UOptionMenu(URect(2 * m + half, top, width - m, top + rowHeight), 0, type,
-                          getTranslatedString(&typeLabel), 40),
+                          getTranslatedString(&typeLabel), typeMenuWidth),
           typeTag);
     top += rowHeight + m;
     swing = new UIntValue(0, highestSwing);
@@ -150,8 +156,7 @@ int PMidiQuantizePanel::addSlider(int top, int width, UIntValue* value, const ch
                                    value, percentUnit);
     addSubview(shown);
     value->release();
-    auto* label = new UTextDisplay(URect(width - m - labelWidth, top, width - m, top + rowHeight), 0, nullptr, title);
-    addSubview(label);
+    addSubview(new ULabel(URect(width - labelWidth, top, width - m, top + rowHeight), title, ULabel::alignLeft, 0));
     return top + rowHeight + m;
 }
 
@@ -160,9 +165,8 @@ int PMidiQuantizePanel::addValueBox(int top, int width, UIntValue* value, const 
     const int m = getScheme() ? getScheme()->getMetric(panelMarginMetric) : 8;
     adopt(new UValueBox(URect(m, top, width - m, top + rowHeight), 0, value, title, labelWidth), tag);
     if (unit && *unit) {
-        auto* label =
-            new UTextDisplay(URect(width - m - labelWidth / 2, top, width - m, top + rowHeight), 0, nullptr, unit);
-        addSubview(label);
+        addSubview(
+            new ULabel(URect(width - labelWidth / 2, top, width - m, top + rowHeight), unit, ULabel::alignLeft, 0));
     }
     return top + rowHeight + m;
 }

@@ -10,6 +10,8 @@
 #include "gui/application/UOnlineHelp.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/values/UValue.h"
@@ -21,6 +23,7 @@
 #include "storage/FNFileSystem.h"
 #include "storage/FNPath.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -126,9 +129,12 @@ void PCleanupDialog::build() {
         return button;
     };
     int top = m;
-    searchFolderButton = makeButton(URect(m, top, m + bw, top + bh), cleanupSearchFolderText, searchFolderTag);
+    // "Search Folder" is wider than the other buttons: its button takes the room its title needs.
+    const int searchWidth =
+        std::max(bw, measureTextWidth(currentSchemeOrDefault().getFont(1), cleanupText(cleanupSearchFolderText)) + 12);
+    searchFolderButton = makeButton(URect(m, top, m + searchWidth, top + bh), cleanupSearchFolderText, searchFolderTag);
     searchFolderButton->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop);
-    folderLabel = new ULabel(URect(2 * m + bw, top, width - m, top + bh), cleanupText(cleanupAll), 0, 0);
+    folderLabel = new ULabel(URect(2 * m + searchWidth, top, width - m, top + bh), cleanupText(cleanupAll), 0, 0);
     folderLabel->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowRight);
     addSubview(folderLabel);
     top += bh + m;

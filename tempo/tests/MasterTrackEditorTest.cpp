@@ -18,6 +18,7 @@
 #include "gui/menus/UMenuBar.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/views/UScrollView.h"
 #include "program/PStdButton.h"
 #include "tempo/MSetTempoCommand.h"
@@ -126,12 +127,11 @@ TEST_F(MasterTrackEditorTest, TheToolBarLabelsShowTheirWholeTextAndNoControlCove
     for (UView* view = bar->getFirstSubview(); view; view = bar->getNextSubview(view)) views.push_back(view);
     for (const char* name : { "Tempo", "Curve", "Insert Curve", "Signature" }) {
         SCOPED_TRACE(name);
-        UTextDisplay* label = nullptr;
+        // A label, not a display: a display paints its black field under the black text.
+        ULabel* label = nullptr;
         for (UView* view : views) {
-            auto* display = dynamic_cast<UTextDisplay*>(view);
-            CmText shown;
-            if (display) display->getText(shown);
-            if (display && shown == name) label = display;
+            auto* shown = dynamic_cast<ULabel*>(view);
+            if (shown && shown->getTitle() == name) label = shown;
         }
         ASSERT_NE(label, nullptr) << "a label showing the whole text";
         UDrawPort port(label);

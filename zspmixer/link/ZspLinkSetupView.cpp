@@ -5,10 +5,14 @@
 #include "collect/UTranslationRecord.h"
 #include "gui/controls/UCheckBox.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
@@ -33,8 +37,7 @@ TARVEX_DEFINE_CLASS(ZspLinkSetupView, UView, 0)
 
 namespace {
 
-constexpr int linkViewWidth { 300 };
-constexpr int linkViewHeight { 360 };
+constexpr int linkNarrowestView { 300 };
 constexpr int linkRowHeight { 22 };
 constexpr int linkMargin { 4 };
 constexpr int linkLampSize { 18 };
@@ -61,6 +64,30 @@ UTranslationRecord wideWarningRecord { ZspLinkSetupView::wideWarningText };
 
 const char* translated(UTranslationRecord& record) {
     return getTranslatedString(&record);
+}
+
+// The peer list shows this many machines before it scrolls.
+constexpr int linkPeerRows { 4 };
+// The key's hexadecimal digits and the room beside them: its field's frame and margins.
+constexpr int linkKeyDigits { 64 };
+constexpr int linkKeyFieldExtra { 8 };
+// The key's title, "Key", stands in this column left of its field.
+constexpr int linkKeyTitleWidth { 40 };
+
+// The key is read and copied whole from its field to the other machines: the field, and so
+// the panel, is as wide as 64 of the widest digit of the field's font.
+int linkKeyFieldWidth() {
+    const UFont font = currentSchemeOrDefault().getFont(UTextDisplay::textFontIndex);
+    int widest = 0;
+    for (const char digit : std::string("0123456789abcdefABCDEF"))
+        widest = std::max(widest, measureTextWidth(font, std::string(1, digit).c_str()));
+    return linkKeyDigits * widest + 2 * UTextDisplay::textMargin + linkKeyFieldExtra;
+}
+
+int linkViewWidth() {
+    // The network group's margins and frame around the key's row.
+    const int aroundKey = 2 * linkMargin + 2 * (linkMargin + UFrame::inset);
+    return std::max(linkNarrowestView, linkKeyTitleWidth + linkKeyFieldWidth() + aroundKey);
 }
 
 URect linkRow(int row, int left, int width) {
@@ -101,7 +128,7 @@ bool UBlink::drawContent(const URect&) {
 // ---------------------------------------------------------------------------------------
 // ZspLinkSetupView
 
-ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkViewHeight), nullptr) {
+ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth(), 0), nullptr) {
     if (ZspLink::get() == nullptr) ZspLink::setCurrent(new ZspLink());
     ZspLink* link = ZspLink::get();
     link->applySettings();
@@ -123,9 +150,13 @@ ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkView
     columns->addColumn(30, "", 30, 0);
     const int gridTop = network->getFrame().bottom + linkMargin;
     // The titles show above the rows, so that "N", "Device" and "Online" say what each column is.
-    peerGrid = new UMatrixView(URect(linkMargin, gridTop, linkViewWidth - linkMargin, linkViewHeight - linkMargin),
+    peerGrid = new UMatrixView(URect(linkMargin, gridTop, linkViewWidth() - linkMargin, gridTop + 1),
                                UScrollView::headerFlag, new ZspLinkPeerList(), columns);
     columns->release();
+    // The list shows whole rows under its titles, as many as a small ring has machines.
+    const int shownRows = peerGrid->getFrame().getHeight() - peerGrid->getClientRect().getHeight() +
+                          (linkPeerRows + 1) * peerGrid->getRowHeight();
+    peerGrid->setFrame(URect(linkMargin, gridTop, linkViewWidth() - linkMargin, gridTop + shownRows), false);
     peerGrid->setRowCount(link->getPeerCount());
     addSubview(peerGrid);
     sizeToFitSubviews(linkMargin, linkMargin);
@@ -137,7 +168,7 @@ ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth, linkView
 UFrame* ZspLinkSetupView::addGroup(int top, int rows) {
     const int height = rows * (linkRowHeight + linkMargin) + linkMargin + 2 * UFrame::inset;
     auto* group =
-        new UFrame(URect(linkMargin, top, linkViewWidth - linkMargin, top + height), UFrame::etchedStyle, nullptr);
+        new UFrame(URect(linkMargin, top, linkViewWidth() - linkMargin, top + height), UFrame::etchedStyle, nullptr);
     addSubview(group);
     return group;
 }
@@ -209,9 +240,10 @@ void ZspLinkSetupView::buildNetworkGroup(UFrame* group) {
     group->addSubview(networkMenu);
     fillNetworkMenu();
     networkMenu->setClient(this, networkTag);
-    // As wide as the menu above it, from the key's start: the user copies it whole from the field.
-    keyEdit = new UTextEdit(linkRow(1, linkMargin, width), 0, ZspLink::getCableKeyText().c_str(), translated(keyText),
-                            linkTitleIndent);
+    // Its title left of it and the field the rest of the row, wide enough for the whole key: the
+    // user copies it from here to the other machines.
+    keyEdit = new UTextEdit(linkRow(1, linkMargin, width), UTextDisplay::titleLeft, ZspLink::getCableKeyText().c_str(),
+                            translated(keyText), width - linkKeyTitleWidth);
     keyEdit->setDisplayOption(UTextDisplay::alignLeft);
     keyEdit->setClient(this, keyTag);
     group->addSubview(keyEdit);
@@ -242,7 +274,7 @@ void ZspLinkSetupView::takeKey(UValue* value) {
 
 // A quarter of the view for the number, after the title.
 int ZspLinkSetupView::valueBoxWidth() {
-    return linkViewWidth / 4 + linkTitleIndent;
+    return linkNarrowestView / 4 + linkTitleIndent;
 }
 
 UValue* ZspLinkSetupView::valueOf(std::int32_t tag) const {

@@ -52,6 +52,8 @@ constexpr int penBoxWidth { 90 };
 constexpr int checkWidth { 150 };
 constexpr int buttonWidth { 70 };
 constexpr int editWidth { 200 };
+// Room for the titles "Project", "Heading" and "Editor" left of their fields.
+constexpr int editTitleWidth { 60 };
 constexpr int hideCheckWidth { 260 };
 constexpr int timeControlWidth { 100 };
 constexpr int columnHeaderHeight { 18 };
@@ -180,16 +182,19 @@ void PTrackSheetWindow::buildOptionsPanel(int m, int r) {
     view->setHeaderColumns(headerColumns);
     y += columnHeaderHeight + m;
     auto edit = [&](int left, std::int32_t tag, const CmText& text, const char* title) {
-        auto* made = new UTextEdit(URect(left, y, left + editWidth, y + r), 0, text.getChars(), title);
+        // The title stands left of its field, in the column's first editTitleWidth pixels.
+        const int field = left + editTitleWidth;
+        auto* made = new UTextEdit(URect(field, y, field + editWidth, y + r), UTextDisplay::titleLeft, text.getChars(),
+                                   title, editWidth);
         made->setClient(this, tag);
         optionsPanel->addSubview(made);
         moreRows.push_back(made);
     };
     edit(m, projectTag, view->getProjectTitle(), "Project");
-    edit(2 * m + editWidth, headingTag, view->getHeading(), "Heading");
+    edit(2 * m + editTitleWidth + editWidth, headingTag, view->getHeading(), "Heading");
     y += r + m;
     edit(m, editorTag, view->getEditor(), "Editor");
-    int left = 2 * m + editWidth;
+    int left = 2 * m + editTitleWidth + editWidth;
     hideBox = new UCheckBox(URect(left, y, left + hideCheckWidth, y + r), nullptr,
                             "Do not show end times if length is under");
     hideBox->setClient(this, hideTag);
