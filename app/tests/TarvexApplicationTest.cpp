@@ -118,11 +118,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -249,6 +252,8 @@ protected:
     void mackieSwitchesStayInStep();
     // Inside a run: a Mackie Control's Save key while the pool window is in front.
     void mackieSaveKeyBringsTheProjectForward();
+    // Inside a run: a Mackie Control and eight new audio tracks, their names on its display.
+    void mackieStripsNameEightTracksApart();
     // Inside a run: MIDI tracks and the track mixer opened from the project window's tool bar.
     void trackMixerShowsTheMidiTracks();
 
@@ -1066,6 +1071,102 @@ void TarvexApplicationTest::mackieSwitchesStayInStep() {
     settle();
     shows(0, false, false);
     EXPECT_EQ(received(), (Notes { { 0x90, firstMute, 0x00 } })) << "the header's switch reaches the light";
+    mackie->deactivate();
+    loopback->deactivate();
+}
+
+// The Mackie Control's scribble strips name eight tracks "Audio 01" to "Audio 08" each in its
+// own way: the names are shortened as the mixer shortens them, keeping their numbers, where
+// a cut to the strip's six characters left "Audio" eight times.
+TEST_F(TarvexApplicationTest, AMackieControlsScribbleStripsTellEightAudioTracksApart) {
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    runOnce([this] { mackieStripsNameEightTracksApart(); });
+}
+
+void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
+    PStudio* studio = PStudio::get();
+    auto* loopback = new PLoopbackMidiInterface(1, 1);
+    studio->addDevice(loopback, 0);
+    loopback->release();
+    const auto store = [&](const char* key, const char* text) {
+        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
+    };
+    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::inputPortKey, "Loopback In 1");
+    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::outputPortKey, "Loopback Out 1");
+    ASSERT_TRUE(loopback->activate());
+    auto* mackie = new PMackieRemote;
+    studio->addDevice(mackie, 0);
+    mackie->release();
+    ASSERT_TRUE(mackie->activate());
+
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    constexpr int stripCount { 8 };
+    for (int i = 0; i < stripCount; ++i) {
+        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+        ASSERT_EQ(window->handleMessage(&message), 1);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
+    for (int i = 0; i < stripCount; ++i) {
+        auto* folder = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(i));
+        ASSERT_NE(folder, nullptr);
+        char name[16];
+        std::snprintf(name, sizeof name, "Audio %02d", i + 1);
+        CmText shown;
+        folder->getAudioTrack()->getChannel()->getParameter(ZSPChannel::nameId)->toDisplayString(shown);
+        ASSERT_STREQ(shown.getChars(), name);
+    }
+    for (int i = 0; i < 3; ++i) {
+        FMessage idle(UController::idleTickMessage);
+        mackie->handleMessage(&idle);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
+
+    // The display as the surface shows it: two lines of 56 characters, written by the
+    // sysex F0 00 00 66 <device> 12 <position> <characters> F7.
+    MidiLoopbackOutput* surface = loopback->getLoopbackOutput(0);
+    std::string display(112, ' ');
+    for (const auto& message : surface->sentSoFar()) {
+        const std::vector<std::uint8_t>& bytes = message.bytes;
+        if (bytes.size() < 8 || bytes[0] != 0xF0 || bytes[3] != 0x66 || bytes[5] != 0x12 || bytes.back() != 0xF7)
+            continue;
+        for (std::size_t i = 6 + 1; i + 1 < bytes.size(); ++i) {
+            const std::size_t at = bytes[6] + (i - 7);
+            if (at < display.size()) display[at] = static_cast<char>(bytes[i]);
+        }
+    }
+    std::set<std::string> names;
+    std::vector<std::string> cells;
+    for (int strip = 0; strip < stripCount; ++strip) {
+        // The track names are on the lower line, seven characters a strip.
+        std::string cell = display.substr(static_cast<std::size_t>(56 + 7 * strip), 7);
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        cells.push_back(cell);
+        names.insert(cell);
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", strip + 1);
+        EXPECT_NE(cell.find(number), std::string::npos) << "strip " << strip + 1 << " reads \"" << cell << "\"";
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(stripCount)) << "the display: \"" << display << "\"";
+    EXPECT_EQ(cells[1], "Au..02") << "the mixer's rule on six characters";
     mackie->deactivate();
     loopback->deactivate();
 }
