@@ -16,6 +16,7 @@
 #include "collect/CmString.h"
 #include "collect/FDependencies.h"
 #include "collect/FInitializer.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PChannel.h"
@@ -110,6 +111,7 @@
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMixerSet.h"
+#include "zspmixer/ZSPMixerSettingsFile.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZspMixerSets.h"
 
@@ -254,6 +256,9 @@ protected:
     void mackieSaveKeyBringsTheProjectForward();
     // Inside a run: a Mackie Control and eight new audio tracks, their names on its display.
     void mackieStripsNameEightTracksApart();
+    // Inside a run: a Mackie Control, eight audio tracks, one muted and one soloed, through a
+    // save and reopen of the project and a load of the mixer's settings.
+    void mackieSoloAndMuteKeepInStepThroughSavesAndLoads();
     // Inside a run: MIDI tracks and the track mixer opened from the project window's tool bar.
     void trackMixerShowsTheMidiTracks();
 
@@ -1167,6 +1172,169 @@ void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(stripCount)) << "the display: \"" << display << "\"";
     EXPECT_EQ(cells[1], "Au..02") << "the mixer's rule on six characters";
+    mackie->deactivate();
+    loopback->deactivate();
+}
+
+// Of eight audio tracks, Audio 04 muted and Audio 06 soloed from a Mackie Control: every
+// other track reads muted by the solo in the track list, the mixer and the surface's lights.
+// The project saved and opened again shows the same; unsoloed in the track list, only
+// Audio 04 is muted, the user's one mute. Loading the mixer's settings saved with the solo
+// brings it back with every other channel muted by it, the channels after the soloed one
+// included.
+TEST_F(TarvexApplicationTest, SoloAndMuteStayInStepThroughAReopenedProjectAndLoadedMixerSettings) {
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    runOnce([this] { mackieSoloAndMuteKeepInStepThroughSavesAndLoads(); });
+}
+
+void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
+    PStudio* studio = PStudio::get();
+    auto* loopback = new PLoopbackMidiInterface(1, 1);
+    studio->addDevice(loopback, 0);
+    loopback->release();
+    const auto store = [&](const char* key, const char* text) {
+        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
+    };
+    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::inputPortKey, "Loopback In 1");
+    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::outputPortKey, "Loopback Out 1");
+    ASSERT_TRUE(loopback->activate());
+    auto* mackie = new PMackieRemote;
+    studio->addDevice(mackie, 0);
+    mackie->release();
+    ASSERT_TRUE(mackie->activate());
+
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    constexpr int trackCount { 8 };
+    for (int i = 0; i < trackCount; ++i) {
+        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+        ASSERT_EQ(window->handleMessage(&message), 1);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+
+    std::vector<PAudioTrackControls*> headers;
+    std::vector<PChannel*> strips;
+    // The track list's headers and mixer strips of the project now open.
+    const auto gather = [&] {
+        headers.clear();
+        strips.clear();
+        auto* open = dynamic_cast<PArrangement*>(run->getActiveDocument());
+        auto* shown = open ? dynamic_cast<PArrangeWindow*>(open->getWindow()) : nullptr;
+        if (!shown) return;
+        auto* tracks = static_cast<MListNode*>(open->getRoot()->getNode());
+        for (int i = 0; i < tracks->getEventCount() && i < trackCount; ++i) {
+            auto* folder = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(i));
+            if (!folder) continue;
+            strips.push_back(folder->getAudioTrack()->getChannel());
+            headers.push_back(controlsOf(shown, folder));
+        }
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            FMessage idle(UController::idleTickMessage);
+            mackie->handleMessage(&idle);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        }
+    };
+    // The surface's Solo buttons and lights are notes 8 to 15, its Mute ones 16 to 23; the
+    // lights as the surface was last told.
+    constexpr std::uint8_t firstSolo { 0x08 };
+    constexpr std::uint8_t firstMute { 0x10 };
+    MidiLoopbackOutput* surface = loopback->getLoopbackOutput(0);
+    bool lit[32] {};
+    const auto readLights = [&] {
+        std::size_t count = 0;
+        testsupport::waitUntil(
+            [&] {
+                const std::size_t now = surface->sentSoFar().size();
+                const bool still = now == count;
+                count = now;
+                return still;
+            },
+            std::chrono::milliseconds(2000), std::chrono::milliseconds(100));
+        for (const auto& message : surface->takeSent())
+            if (message.bytes.size() == 3 && message.bytes[0] == 0x90 && message.bytes[1] < 32)
+                lit[message.bytes[1]] = message.bytes[2] != 0;
+    };
+    auto* wire = static_cast<MidiLoopbackInput*>(loopback->getInSocket(0)->getDriver());
+    const auto press = [&](std::uint8_t note) {
+        for (std::uint8_t velocity : { std::uint8_t(0x7F), std::uint8_t(0) }) {
+            const std::uint8_t bytes[] { 0x90, note, velocity };
+            ASSERT_TRUE(wire->feed(1.0, bytes, 3));
+        }
+        settle();
+    };
+    // muted: the tracks (0-based) that read muted; soloed: the one soloed, or -1.
+    const auto shows = [&](const std::set<int>& muted, int soloed, const char* when) {
+        SCOPED_TRACE(when);
+        settle();
+        readLights();
+        ASSERT_EQ(headers.size(), static_cast<std::size_t>(trackCount));
+        for (int i = 0; i < trackCount; ++i) {
+            SCOPED_TRACE("Audio 0" + std::to_string(i + 1));
+            const bool mute = muted.count(i) != 0;
+            const bool solo = i == soloed;
+            ASSERT_NE(headers[i], nullptr);
+            EXPECT_EQ(headers[i]->getMuteSwitch()->getValueObject()->getValue() != 0, mute) << "the track list's M";
+            EXPECT_EQ(headers[i]->getSoloSwitch()->getValueObject()->getValue() != 0, solo) << "the track list's S";
+            EXPECT_EQ(strips[i]->getParameter(ZSPChannel::muteId)->getValue() != 0, mute) << "the mixer's Mute";
+            EXPECT_EQ(strips[i]->getParameter(ZSPChannel::soloId)->getValue() != 0, solo) << "the mixer's Solo";
+            EXPECT_EQ(lit[firstMute + i], mute) << "the surface's Mute light";
+            EXPECT_EQ(lit[firstSolo + i], solo) << "the surface's Solo light";
+        }
+    };
+    const std::set<int> allButSixth { 0, 1, 2, 3, 4, 6, 7 };
+    gather();
+    settle();
+    readLights();
+    press(firstMute + 3);
+    press(firstSolo + 5);
+    shows(allButSixth, 5, "soloed");
+
+    FMemoryStream mixerSettings;
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_TRUE(ZSPMixerSettingsFile::save(*mixer, ZSPMixerSettingsFile::saveAll, mixerSettings));
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Soloed.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    ASSERT_TRUE(run->saveDocument(project, nullptr));
+    FSharedHolder<FMessage> close(new FMessage(UController::menuChosenMessage));
+    close->addIntAttribute(UController::tagAttribute, UApplication::closeTag);
+    run->handleMessage(close.get());
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    ASSERT_TRUE(run->openDocument(path.get()));
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    gather();
+    shows(allButSixth, 5, "reopened");
+    EXPECT_FALSE(project->hasUnsavedChanges()) << "opening changed nothing";
+
+    // Unsoloed from the track list, whose S reaches the studio's rule and not the channel.
+    headers[5]->getSoloSwitch()->getValueObject()->userSetValue(0);
+    shows({ 3 }, -1, "reopened and unsoloed");
+
+    mixerSettings.rewind();
+    ASSERT_TRUE(ZSPMixerSettingsFile::load(*mixer, ZSPMixerSettingsFile::loadAll, mixerSettings));
+    shows(allButSixth, 5, "mixer settings loaded");
+    press(firstSolo + 5);
+    shows({ 3 }, -1, "loaded and unsoloed");
     mackie->deactivate();
     loopback->deactivate();
 }
