@@ -207,9 +207,14 @@ bool ZSPChannel::applyMute(bool silent) {
     return silent;
 }
 
+// A solo changed by the studio's rule (from the track list, a surface, or another channel's
+// exclusive solo) changes the project as a click on Solo does.
 bool ZSPChannel::applySolo(bool on) {
     const bool soloed = on && !switchedOn(*soloDefeat);
-    if (switchedOn(*solo) != soloed) solo->setValue(soloed);
+    if (switchedOn(*solo) != soloed) {
+        solo->setValue(soloed);
+        setModified();
+    }
     return soloed;
 }
 

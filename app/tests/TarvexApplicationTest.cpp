@@ -1179,9 +1179,9 @@ void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
 // Of eight audio tracks, Audio 04 muted and Audio 06 soloed from a Mackie Control: every
 // other track reads muted by the solo in the track list, the mixer and the surface's lights.
 // The project saved and opened again shows the same; unsoloed in the track list, only
-// Audio 04 is muted, the user's one mute. Loading the mixer's settings saved with the solo
-// brings it back with every other channel muted by it, the channels after the soloed one
-// included.
+// Audio 04 is muted, the user's one mute, and the project counts as changed. Loading the
+// mixer's settings saved with the solo brings it back with every other channel muted by it,
+// the channels after the soloed one included.
 TEST_F(TarvexApplicationTest, SoloAndMuteStayInStepThroughAReopenedProjectAndLoadedMixerSettings) {
     runOnce([] {
         FSharedHolder<PStudioSetup> setup(new PStudioSetup);
@@ -1329,6 +1329,7 @@ void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
     // Unsoloed from the track list, whose S reaches the studio's rule and not the channel.
     headers[5]->getSoloSwitch()->getValueObject()->userSetValue(0);
     shows({ 3 }, -1, "reopened and unsoloed");
+    EXPECT_TRUE(project->hasUnsavedChanges()) << "a solo changed is a change of the project";
 
     mixerSettings.rewind();
     ASSERT_TRUE(ZSPMixerSettingsFile::load(*mixer, ZSPMixerSettingsFile::loadAll, mixerSettings));
