@@ -16,7 +16,6 @@
 #include "collect/CmString.h"
 #include "collect/FDependencies.h"
 #include "collect/FInitializer.h"
-#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PChannel.h"
@@ -46,12 +45,14 @@
 #include "gui/menus/UWindowMenu.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
+#include "gui/tests/ScriptedFileDialog.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UFileSelectorDialog.h"
+#include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
 #include "media/PMediaDescriptor.h"
@@ -66,6 +67,7 @@
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PSysexEvent.h"
 #include "midi/editors/PMidiChannelStrip.h"
+#include "mixerwindows/JQMixerWindow.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "platform/midi/MidiLoopbackOutput.h"
@@ -111,7 +113,6 @@
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMixerDevice.h"
 #include "zspmixer/ZSPMixerSet.h"
-#include "zspmixer/ZSPMixerSettingsFile.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZspMixerSets.h"
 
@@ -1307,10 +1308,22 @@ void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
     press(firstSolo + 5);
     shows(allButSixth, 5, "soloed");
 
-    FMemoryStream mixerSettings;
     ZSPMixerDevice* mixer = ZSPMixerDevice::global();
     ASSERT_NE(mixer, nullptr);
-    ASSERT_TRUE(ZSPMixerSettingsFile::save(*mixer, ZSPMixerSettingsFile::saveAll, mixerSettings));
+    // The mixer window's menu items, the file selector answered with one name in the
+    // projects' folder.
+    ScriptedFileDialog dialog(runtime.getPath() + "/Projects");
+    dialog.name = "Soloed.zmx";
+    const auto chooseInMixer = [&](std::int32_t tag) {
+        auto* mixerWindow = dynamic_cast<UWindow*>(JQMixerWindow::open(mixer));
+        ASSERT_NE(mixerWindow, nullptr);
+        FMessage chosen(UController::menuChosenMessage);
+        chosen.addIntAttribute(UController::tagAttribute, tag);
+        mixerWindow->handleMessage(&chosen);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    };
+    constexpr std::int32_t saveAllMixerSettings { 5109 };
+    constexpr std::int32_t loadAllMixerSettings { 5110 };
     FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Soloed.tpr").c_str(), FNPath::fileKind));
     project->setPath(path.get());
     ASSERT_TRUE(run->saveDocument(project, nullptr));
@@ -1325,14 +1338,16 @@ void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
     gather();
     shows(allButSixth, 5, "reopened");
     EXPECT_FALSE(project->hasUnsavedChanges()) << "opening changed nothing";
+    chooseInMixer(saveAllMixerSettings);
 
     // Unsoloed from the track list, whose S reaches the studio's rule and not the channel.
     headers[5]->getSoloSwitch()->getValueObject()->userSetValue(0);
     shows({ 3 }, -1, "reopened and unsoloed");
     EXPECT_TRUE(project->hasUnsavedChanges()) << "a solo changed is a change of the project";
 
-    mixerSettings.rewind();
-    ASSERT_TRUE(ZSPMixerSettingsFile::load(*mixer, ZSPMixerSettingsFile::loadAll, mixerSettings));
+    chooseInMixer(loadAllMixerSettings);
+    EXPECT_EQ(dialog.captions,
+              (std::vector<std::string> { "Save All ZSP Mixer Settings", "Load All ZSP Mixer Settings" }));
     shows(allButSixth, 5, "mixer settings loaded");
     press(firstSolo + 5);
     shows({ 3 }, -1, "loaded and unsoloed");
