@@ -46,6 +46,7 @@ class PChannel : public PController {
     int getIndex() const { return index; }
     std::uint32_t getPositionNumber() const { return positionNumber; }
     PSoloMuteState* getSoloState() { return &soloState; }
+    const PSoloMuteState* getSoloState() const { return &soloState; }
 
 private:
     // The channel's member of the solo rule, answering through the channel.

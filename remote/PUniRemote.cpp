@@ -24,6 +24,7 @@
 #include "storage/FDefaults.h"
 
 #include <algorithm>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(PUniRemote, PMidiRemote, 0)
 
@@ -101,6 +102,13 @@ bool PUniRemote::activate() {
     readSettings();
     createStandardSetup();
     if (GCommandManager* commands = GCommandManager::getGlobal()) commands->addCommandTarget(this);
+    // The bank put to rest on the way off wakes with the remote, its controls on the
+    // channels there are now.
+    if (std::exchange(bankResting, false) && currentBank && currentBank->activate()) {
+        channelShift.setMax(currentBank->getChannelCount());
+        rebindBank();
+        currentBank->bankSelected();
+    }
     return true;
 }
 
@@ -140,7 +148,10 @@ void PUniRemote::createStandardSetup() {
 bool PUniRemote::deactivate() {
     if (!isActive()) return true;
     if (PStudio* studio = PStudio::get()) studio->removePanelMaker(getNameText().getChars(), this);
-    if (currentBank) currentBank->deactivate();
+    if (currentBank) {
+        currentBank->deactivate();
+        bankResting = true;
+    }
     writeSettings();
     if (PUniRemoteSetupWindow* setup = PUniRemoteSetupWindow::getOpen(); setup && setup->getRemote() == this)
         setup->close();

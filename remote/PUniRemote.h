@@ -214,6 +214,9 @@ private:
 
     FSharedHolder<PUniRemoteControlMap> controlMap;
     PUniRemoteBank* currentBank { nullptr };
+    // Set while the remote is off with its bank put to rest: the bank is bound again when it
+    // comes back on (another project took the play focus, a port changed).
+    bool bankResting { false };
     UIntValue channelShift { 0, 0 };
     CmText commandCategory { defaultCommandCategory };
     UValue* transportStop { nullptr };

@@ -36,8 +36,9 @@ std::int64_t wallMilliseconds() {
         .count();
 }
 
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+// The guard's clock: the wall clock, as what it took is kept across runs.
+double wallSeconds() {
+    return static_cast<double>(wallMilliseconds()) / 1000.0;
 }
 
 // The MAC of a datagram's bytes before the MAC.
@@ -376,7 +377,6 @@ void LinkCable::receiveLoop() {
         socket = receiveSocket;
     }
     if (socket < 0) return;
-    taken.clear();
     unsigned char wire[cableWireSize + 1];
     Record record {};
     while (!stopping.load()) {
@@ -416,10 +416,20 @@ bool LinkCable::acceptDatagram(const unsigned char* wire, int length, std::uint3
     std::memcpy(&made, wire + recordLength, sizeof made);
     if (std::fabs(static_cast<double>(wallMilliseconds() - made)) > freshSeconds * 1000.0) return refuse();
     if (record.hops >= maxHops) return refuse();
-    if (taken.take(record.origin, record.sequence, steadySeconds(), 2 * freshSeconds) !=
-        LinkReplayGuard::Verdict::fresh)
+    std::lock_guard guard(takenLock);
+    if (taken.take(record.origin, record.sequence, wallSeconds(), 2 * freshSeconds) != LinkReplayGuard::Verdict::fresh)
         return refuse();
     return true;
+}
+
+std::string LinkCable::getTakenState() const {
+    std::lock_guard guard(takenLock);
+    return taken.save(wallSeconds(), 2 * freshSeconds);
+}
+
+void LinkCable::restoreTakenState(const std::string& text) {
+    std::lock_guard guard(takenLock);
+    taken.restore(text);
 }
 
 void LinkCable::handleRecord(Record& record, std::int64_t made) {

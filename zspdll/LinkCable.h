@@ -9,7 +9,7 @@
 // it was made and an HMAC-SHA-256 over all of that under the shared key. A datagram whose
 // MAC fails, that is too old, or that this machine took already (by its maker and sequence
 // number) is counted and dropped, so nobody without the key can steer the ring, nor replay
-// what it heard. A receive thread hands every packet and event to the callbacks once, and
+// what it heard, even once the cable or the program was closed and opened again. A receive thread hands every packet and event to the callbacks once, and
 // forwards the engine's own traffic (events and transport timecode) until it comes back to
 // the machine that made it. A packet the device passes on while it handles it keeps its
 // maker, number and hops: every machine acts on it once, and it dies after maxHops.
@@ -126,6 +126,11 @@ public:
     int getDropped() const { return dropped.load(); }
     // Of those, the ones whose MAC failed: made without the ring's key, or changed.
     int getUnauthenticated() const { return unauthenticated.load(); }
+    // What the cable took already, as text to keep with the ring's key, and adding back what
+    // an earlier run kept: datagrams stay taken across closing and opening the cable (a
+    // change of port or network) and across runs, for as long as they could pass as fresh.
+    std::string getTakenState() const;
+    void restoreTakenState(const std::string& text);
     // Whether the sockets are open: active, with an interface and a key.
     bool isListening() const;
     // The time to live of the sending socket, -1 while there is none.
@@ -186,7 +191,8 @@ private:
     std::atomic<int> dropped { 0 };
     std::atomic<int> unauthenticated { 0 };
     std::atomic<std::uint32_t> nextSequence { 1 };
-    LinkReplayGuard taken;  // receive thread only
+    mutable std::mutex takenLock;  // the guard: the receive thread, and saving or restoring it
+    LinkReplayGuard taken;
     const std::uint32_t origin;
 };
 

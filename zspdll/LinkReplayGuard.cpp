@@ -1,5 +1,11 @@
 #include "zspdll/LinkReplayGuard.h"
 
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
 namespace zsp {
 
 namespace {
@@ -15,6 +21,8 @@ void setBit(std::uint64_t* bits, std::uint32_t index) {
 void clearBit(std::uint64_t* bits, std::uint32_t index) {
     bits[index / 64] &= ~(std::uint64_t(1) << (index % 64));
 }
+
+constexpr int guardWords { LinkReplayGuard::window / 64 };
 
 }  // namespace
 
@@ -65,6 +73,80 @@ LinkReplayGuard::Verdict LinkReplayGuard::mark(Origin& entry, std::uint32_t sequ
     if (testBit(entry.bits, sequence % window)) return Verdict::seen;
     setBit(entry.bits, sequence % window);
     return Verdict::fresh;
+}
+
+std::string LinkReplayGuard::save(double now, double forgetAfter) const {
+    std::string text;
+    char word[48];
+    for (const Origin& entry : origins) {
+        if (!entry.used || now - entry.lastHeard > forgetAfter) continue;
+        if (!text.empty()) text += ' ';
+        std::snprintf(word, sizeof word, "%" PRIx32 ":%" PRIx32 ":%" PRIx64, entry.id, entry.newest,
+                      static_cast<std::uint64_t>(std::llround(std::max(0.0, entry.lastHeard))));
+        text += word;
+        for (const std::uint64_t bits : entry.bits) {
+            std::snprintf(word, sizeof word, ":%" PRIx64, bits);
+            text += word;
+        }
+    }
+    return text;
+}
+
+bool LinkReplayGuard::parse(const std::string& word, Origin& entry) {
+    std::uint64_t fields[3 + guardWords] {};
+    std::size_t at = 0;
+    for (int i = 0; i < 3 + guardWords; ++i) {
+        if (i > 0) {
+            if (at >= word.size() || word[at] != ':') return false;
+            ++at;
+        }
+        std::size_t used = 0;
+        try {
+            fields[i] = std::stoull(word.substr(at), &used, 16);
+        } catch (...) {
+            return false;
+        }
+        if (used == 0 || used > 16) return false;
+        at += used;
+    }
+    if (at != word.size() || fields[0] == 0 || fields[0] > UINT32_MAX || fields[1] > UINT32_MAX) return false;
+    entry = Origin {};
+    entry.id = static_cast<std::uint32_t>(fields[0]);
+    entry.newest = static_cast<std::uint32_t>(fields[1]);
+    entry.lastHeard = static_cast<double>(fields[2]);
+    for (int i = 0; i < guardWords; ++i) entry.bits[i] = fields[3 + i];
+    entry.used = true;
+    return true;
+}
+
+void LinkReplayGuard::restore(const std::string& text) {
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        Origin saved;
+        if (parse(word, saved)) merge(saved);
+    }
+}
+
+// A cable the guard knows takes the saved numbers as taken; a new one comes in whole, in a
+// free place or in that of the cable heard least lately, when that is older than it.
+void LinkReplayGuard::merge(const Origin& saved) {
+    Origin* oldest = nullptr;
+    for (Origin& entry : origins) {
+        if (entry.used && entry.id == saved.id) {
+            for (std::uint32_t back = 0; back < window && back < saved.newest; ++back) {
+                const std::uint32_t sequence = saved.newest - back;
+                if (testBit(saved.bits, sequence % window)) mark(entry, sequence);
+            }
+            entry.lastHeard = std::max(entry.lastHeard, saved.lastHeard);
+            return;
+        }
+        if (!entry.used) {
+            if (oldest == nullptr || oldest->used) oldest = &entry;
+        } else if (oldest == nullptr || (oldest->used && entry.lastHeard < oldest->lastHeard)) {
+            oldest = &entry;
+        }
+    }
+    if (oldest != nullptr && (!oldest->used || oldest->lastHeard < saved.lastHeard)) *oldest = saved;
 }
 
 }  // namespace zsp

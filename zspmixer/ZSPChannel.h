@@ -16,6 +16,8 @@
 class AOperator;
 class FMemoryStream;
 class FStream;
+class PSoloMuteState;
+class PStudio;
 class UIntValue;
 class UStringValue;
 class ZSPFreqValue;
@@ -290,6 +292,7 @@ private:
     void requestSolo();
     void requestMute();
     void syncSoloWithStudio();
+    void takeReadSoloAndMute(PStudio& studio, PSoloMuteState& state);
     void refreshIndicators();
     bool sendOwnParameter(std::int32_t id, std::int64_t time);
     bool sendPan(std::int32_t id, std::int64_t time);
@@ -381,6 +384,10 @@ private:
     bool disconnected { false };
     bool reading { false };
     bool checkingOnly { false };
+    // The channel's own mute as last read, until the studio's rule has taken it: Mute shows
+    // the mute in force, and only a read tells the channel's own one.
+    bool ownMuteRead { false };
+    bool storedOwnMute { false };
     // The submixer channel whose link group the channel joined by feeding it, or null.
     ZSPChannel* groupFed { nullptr };
     // The surround panner's state as last saved, stored with the channel.

@@ -167,12 +167,37 @@ void ZSPChannel::syncSoloWithStudio() {
     PStudio* studio = PStudio::get();
     if (studio == nullptr) return;
     PSoloMuteState* state = getSoloState();
+    if (ownMuteRead) return takeReadSoloAndMute(*studio, *state);
     if (state->isSoloed() != switchedOn(*solo))
         studio->setSolo(state, switchedOn(*solo));
     else if (studio->isSoloActive() && state->isMuted() != switchedOn(*mute))
         applyMute(state->isMuted());
     else if (!studio->isSoloActive() && state->isMuted() != switchedOn(*mute))
         studio->setMute(state, switchedOn(*mute));
+}
+
+// A read channel's own mute is the rule's saved mute while a solo is active (the solo
+// mutes the channel meanwhile, unless it is exempt), else its mute; then its solo joins or
+// leaves the studio's solo. Either way Mute, Solo and the engine show what is in force, so
+// that a file saved with a solo neither turns the solo's mutes into the user's nor leaves
+// out channels read after the soloed one.
+void ZSPChannel::takeReadSoloAndMute(PStudio& studio, PSoloMuteState& state) {
+    ownMuteRead = false;
+    const bool soloed = switchedOn(*solo);
+    if (!studio.isSoloActive()) {
+        studio.setMute(&state, storedOwnMute);
+    } else {
+        state.setFlag(PSoloMuteState::savedMuteFlag, storedOwnMute);
+        if (state.isSoloExempt()) state.setFlag(PSoloMuteState::muteFlag, storedOwnMute);
+    }
+    if (state.isSoloed() != soloed) {
+        studio.setSolo(&state, soloed);
+        // Solo showed the read solo before the rule took it: whoever shows it hears of it now.
+        solo->changed(UValue::valueChanged);
+    }
+    state.setFlag(PSoloMuteState::muteFlag, applyMute(state.isMuted()));
+    studio.updateSoloIndicator();
+    studio.updateMuteIndicator();
 }
 
 bool ZSPChannel::applyMute(bool silent) {
@@ -182,9 +207,14 @@ bool ZSPChannel::applyMute(bool silent) {
     return silent;
 }
 
+// A solo changed by the studio's rule (from the track list, a surface, or another channel's
+// exclusive solo) changes the project as a click on Solo does.
 bool ZSPChannel::applySolo(bool on) {
     const bool soloed = on && !switchedOn(*soloDefeat);
-    if (switchedOn(*solo) != soloed) solo->setValue(soloed);
+    if (switchedOn(*solo) != soloed) {
+        solo->setValue(soloed);
+        setModified();
+    }
     return soloed;
 }
 

@@ -7,6 +7,7 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FStream.h"
 #include "devices/PSoloMuteState.h"
+#include "devices/PStudio.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "zspmixer/ZSPBusValue.h"
@@ -76,8 +77,14 @@ bool ZSPChannel::writeTo(FArchive* archive) const {
               out.writeCString(getNameText().getChars()) && volume->writeTo(archive) &&
               out.writeInt32(pan->getValue()) && out.writeInt32(panFrontRear->getValue()) &&
               out.writeInt32(solo->getValue());
-    const std::int32_t flags =
-        (mute->getValue() != 0 ? muteBit : 0) | (soloDefeat->getValue() != 0 ? soloDefeatBit : 0);
+    // The channel's own mute: while a solo mutes the channel, Mute shows the solo's mute and
+    // the rule keeps the own one aside.
+    const PSoloMuteState& soloState = *getSoloState();
+    const PStudio* studio = PStudio::get();
+    const bool ownMute = studio != nullptr && studio->isSoloActive() && !soloState.isSoloExempt()
+                             ? soloState.hasFlag(PSoloMuteState::savedMuteFlag)
+                             : mute->getValue() != 0;
+    const std::int32_t flags = (ownMute ? muteBit : 0) | (soloDefeat->getValue() != 0 ? soloDefeatBit : 0);
     ok = ok && out.writeInt32(flags) && out.writeInt32(sendCount) && out.writeInt32(sendBypass->getValue());
     for (int send = 0; ok && send < sendCount; ++send)
         ok = out.writeInt32(sendEnable[send]->getValue()) && out.writeInt32(sendLevel[send]->getValue()) &&
@@ -140,6 +147,10 @@ bool ZSPChannel::readFrom(FArchive* archive) {
     const bool ok = readAll(archive, in);
     reading = false;
     panDisplay->showLevel();
+    // A project's track reads its channel without handing it to the engine: the solo and
+    // mute read go to the studio's rule at once, in the order the channels are read.
+    if (ok && !checkingOnly) syncSoloWithStudio();
+    if (!ok) ownMuteRead = false;
     return ok;
 }
 
@@ -168,11 +179,13 @@ bool ZSPChannel::readAll(FArchive* archive, FStream& in) {
         return false;
     mute->setValue((flags & muteBit) != 0 ? 1 : 0);
     soloDefeat->setValue((flags & soloDefeatBit) != 0 ? 1 : 0);
-    // The solo participant keeps only its defeat from the stored flags.
-    PSoloMuteState& soloState = *getSoloState();
-    for (std::uint32_t flag : { PSoloMuteState::soloFlag, PSoloMuteState::muteFlag, PSoloMuteState::savedMuteFlag })
-        soloState.setFlag(flag, false);
-    soloState.setFlag(PSoloMuteState::soloExemptFlag, (flags & soloDefeatBit) != 0);
+    // The solo participant takes its defeat from the stored flags; its solo and mute stay as
+    // the studio's rule counts them until the channel hands the read ones to the rule.
+    if (!checkingOnly) {
+        ownMuteRead = true;
+        storedOwnMute = (flags & muteBit) != 0;
+    }
+    getSoloState()->setFlag(PSoloMuteState::soloExemptFlag, (flags & soloDefeatBit) != 0);
     if (!readSends(archive, in) || !readBands(in) || !readRouting(archive) || !readInserts(in)) return false;
     return format < 1 || readLaterFields(archive, in);
 }

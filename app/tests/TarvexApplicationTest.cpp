@@ -45,12 +45,14 @@
 #include "gui/menus/UWindowMenu.h"
 #include "gui/resources/UBitmapResource.h"
 #include "gui/resources/UResLoader.h"
+#include "gui/tests/ScriptedFileDialog.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UStringValue.h"
 #include "gui/views/ULabel.h"
 #include "gui/windows/UDesktop.h"
 #include "gui/windows/UFileSelector.h"
 #include "gui/windows/UFileSelectorDialog.h"
+#include "gui/windows/UWindow.h"
 #include "gui/windows/UWindowPlane.h"
 #include "marker/PMarkerDevice.h"
 #include "media/PMediaDescriptor.h"
@@ -65,6 +67,7 @@
 #include "midi/PMidiDriverInSocket.h"
 #include "midi/PSysexEvent.h"
 #include "midi/editors/PMidiChannelStrip.h"
+#include "mixerwindows/JQMixerWindow.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/midi/MidiLoopbackInput.h"
 #include "platform/midi/MidiLoopbackOutput.h"
@@ -121,11 +124,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -299,6 +305,11 @@ protected:
     void mackieSwitchesStayInStep();
     // Inside a run: a Mackie Control's Save key while the pool window is in front.
     void mackieSaveKeyBringsTheProjectForward();
+    // Inside a run: a Mackie Control and eight new audio tracks, their names on its display.
+    void mackieStripsNameEightTracksApart();
+    // Inside a run: a Mackie Control, eight audio tracks, one muted and one soloed, through a
+    // save and reopen of the project and a load of the mixer's settings.
+    void mackieSoloAndMuteKeepInStepThroughSavesAndLoads();
     // Inside a run: MIDI tracks and the track mixer opened from the project window's tool bar.
     void trackMixerShowsTheMidiTracks();
     // Inside a run: a US-428's F2 and F3 on a loopback wire.
@@ -1124,6 +1135,280 @@ void TarvexApplicationTest::mackieSwitchesStayInStep() {
     settle();
     shows(0, false, false);
     EXPECT_EQ(received(), (Notes { { 0x90, firstMute, 0x00 } })) << "the header's switch reaches the light";
+    mackie->deactivate();
+    loopback->deactivate();
+}
+
+// The Mackie Control's scribble strips name eight tracks "Audio 01" to "Audio 08" each in its
+// own way: the names are shortened as the mixer shortens them, keeping their numbers, where
+// a cut to the strip's six characters left "Audio" eight times.
+TEST_F(TarvexApplicationTest, AMackieControlsScribbleStripsTellEightAudioTracksApart) {
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    runOnce([this] { mackieStripsNameEightTracksApart(); });
+}
+
+void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
+    PStudio* studio = PStudio::get();
+    auto* loopback = new PLoopbackMidiInterface(1, 1);
+    studio->addDevice(loopback, 0);
+    loopback->release();
+    const auto store = [&](const char* key, const char* text) {
+        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
+    };
+    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::inputPortKey, "Loopback In 1");
+    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::outputPortKey, "Loopback Out 1");
+    ASSERT_TRUE(loopback->activate());
+    auto* mackie = new PMackieRemote;
+    studio->addDevice(mackie, 0);
+    mackie->release();
+    ASSERT_TRUE(mackie->activate());
+
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    constexpr int stripCount { 8 };
+    for (int i = 0; i < stripCount; ++i) {
+        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+        ASSERT_EQ(window->handleMessage(&message), 1);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
+    for (int i = 0; i < stripCount; ++i) {
+        auto* folder = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(i));
+        ASSERT_NE(folder, nullptr);
+        char name[16];
+        std::snprintf(name, sizeof name, "Audio %02d", i + 1);
+        CmText shown;
+        folder->getAudioTrack()->getChannel()->getParameter(ZSPChannel::nameId)->toDisplayString(shown);
+        ASSERT_STREQ(shown.getChars(), name);
+    }
+    for (int i = 0; i < 3; ++i) {
+        FMessage idle(UController::idleTickMessage);
+        mackie->handleMessage(&idle);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
+
+    // The display as the surface shows it: two lines of 56 characters, written by the
+    // sysex F0 00 00 66 <device> 12 <position> <characters> F7.
+    MidiLoopbackOutput* surface = loopback->getLoopbackOutput(0);
+    std::string display(112, ' ');
+    for (const auto& message : surface->sentSoFar()) {
+        const std::vector<std::uint8_t>& bytes = message.bytes;
+        if (bytes.size() < 8 || bytes[0] != 0xF0 || bytes[3] != 0x66 || bytes[5] != 0x12 || bytes.back() != 0xF7)
+            continue;
+        for (std::size_t i = 6 + 1; i + 1 < bytes.size(); ++i) {
+            const std::size_t at = bytes[6] + (i - 7);
+            if (at < display.size()) display[at] = static_cast<char>(bytes[i]);
+        }
+    }
+    std::set<std::string> names;
+    std::vector<std::string> cells;
+    for (int strip = 0; strip < stripCount; ++strip) {
+        // The track names are on the lower line, seven characters a strip.
+        std::string cell = display.substr(static_cast<std::size_t>(56 + 7 * strip), 7);
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        cells.push_back(cell);
+        names.insert(cell);
+        char number[4];
+        std::snprintf(number, sizeof number, "%02d", strip + 1);
+        EXPECT_NE(cell.find(number), std::string::npos) << "strip " << strip + 1 << " reads \"" << cell << "\"";
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(stripCount)) << "the display: \"" << display << "\"";
+    EXPECT_EQ(cells[1], "Au..02") << "the mixer's rule on six characters";
+    mackie->deactivate();
+    loopback->deactivate();
+}
+
+// Of eight audio tracks, Audio 04 muted and Audio 06 soloed from a Mackie Control: every
+// other track reads muted by the solo in the track list, the mixer and the surface's lights.
+// The project saved and opened again shows the same; unsoloed in the track list, only
+// Audio 04 is muted, the user's one mute, and the project counts as changed. Loading the
+// mixer's settings saved with the solo brings it back with every other channel muted by it,
+// the channels after the soloed one included.
+TEST_F(TarvexApplicationTest, SoloAndMuteStayInStepThroughAReopenedProjectAndLoadedMixerSettings) {
+    runOnce([] {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    });
+    runOnce([this] { mackieSoloAndMuteKeepInStepThroughSavesAndLoads(); });
+}
+
+void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
+    PStudio* studio = PStudio::get();
+    auto* loopback = new PLoopbackMidiInterface(1, 1);
+    studio->addDevice(loopback, 0);
+    loopback->release();
+    const auto store = [&](const char* key, const char* text) {
+        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
+    };
+    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::inputPortKey, "Loopback In 1");
+    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
+    store(PMidiDevice::outputPortKey, "Loopback Out 1");
+    ASSERT_TRUE(loopback->activate());
+    auto* mackie = new PMackieRemote;
+    studio->addDevice(mackie, 0);
+    mackie->release();
+    ASSERT_TRUE(mackie->activate());
+
+    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+    ASSERT_NE(run, nullptr);
+    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+    ASSERT_NE(window, nullptr);
+    constexpr int trackCount { 8 };
+    for (int i = 0; i < trackCount; ++i) {
+        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
+        FMessage message(GAction::submitMessage);
+        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+        ASSERT_EQ(window->handleMessage(&message), 1);
+    }
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+
+    std::vector<PAudioTrackControls*> headers;
+    std::vector<PChannel*> strips;
+    // The track list's headers and mixer strips of the project now open.
+    const auto gather = [&] {
+        headers.clear();
+        strips.clear();
+        auto* open = dynamic_cast<PArrangement*>(run->getActiveDocument());
+        auto* shown = open ? dynamic_cast<PArrangeWindow*>(open->getWindow()) : nullptr;
+        if (!shown) return;
+        auto* tracks = static_cast<MListNode*>(open->getRoot()->getNode());
+        for (int i = 0; i < tracks->getEventCount() && i < trackCount; ++i) {
+            auto* folder = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(i));
+            if (!folder) continue;
+            strips.push_back(folder->getAudioTrack()->getChannel());
+            headers.push_back(controlsOf(shown, folder));
+        }
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            FMessage idle(UController::idleTickMessage);
+            mackie->handleMessage(&idle);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        }
+    };
+    // The surface's Solo buttons and lights are notes 8 to 15, its Mute ones 16 to 23; the
+    // lights as the surface was last told.
+    constexpr std::uint8_t firstSolo { 0x08 };
+    constexpr std::uint8_t firstMute { 0x10 };
+    MidiLoopbackOutput* surface = loopback->getLoopbackOutput(0);
+    bool lit[32] {};
+    const auto readLights = [&] {
+        std::size_t count = 0;
+        testsupport::waitUntil(
+            [&] {
+                const std::size_t now = surface->sentSoFar().size();
+                const bool still = now == count;
+                count = now;
+                return still;
+            },
+            std::chrono::milliseconds(2000), std::chrono::milliseconds(100));
+        for (const auto& message : surface->takeSent())
+            if (message.bytes.size() == 3 && message.bytes[0] == 0x90 && message.bytes[1] < 32)
+                lit[message.bytes[1]] = message.bytes[2] != 0;
+    };
+    auto* wire = static_cast<MidiLoopbackInput*>(loopback->getInSocket(0)->getDriver());
+    const auto press = [&](std::uint8_t note) {
+        for (std::uint8_t velocity : { std::uint8_t(0x7F), std::uint8_t(0) }) {
+            const std::uint8_t bytes[] { 0x90, note, velocity };
+            ASSERT_TRUE(wire->feed(1.0, bytes, 3));
+        }
+        settle();
+    };
+    // muted: the tracks (0-based) that read muted; soloed: the one soloed, or -1.
+    const auto shows = [&](const std::set<int>& muted, int soloed, const char* when) {
+        SCOPED_TRACE(when);
+        settle();
+        readLights();
+        ASSERT_EQ(headers.size(), static_cast<std::size_t>(trackCount));
+        for (int i = 0; i < trackCount; ++i) {
+            SCOPED_TRACE("Audio 0" + std::to_string(i + 1));
+            const bool mute = muted.count(i) != 0;
+            const bool solo = i == soloed;
+            ASSERT_NE(headers[i], nullptr);
+            EXPECT_EQ(headers[i]->getMuteSwitch()->getValueObject()->getValue() != 0, mute) << "the track list's M";
+            EXPECT_EQ(headers[i]->getSoloSwitch()->getValueObject()->getValue() != 0, solo) << "the track list's S";
+            EXPECT_EQ(strips[i]->getParameter(ZSPChannel::muteId)->getValue() != 0, mute) << "the mixer's Mute";
+            EXPECT_EQ(strips[i]->getParameter(ZSPChannel::soloId)->getValue() != 0, solo) << "the mixer's Solo";
+            EXPECT_EQ(lit[firstMute + i], mute) << "the surface's Mute light";
+            EXPECT_EQ(lit[firstSolo + i], solo) << "the surface's Solo light";
+        }
+    };
+    const std::set<int> allButSixth { 0, 1, 2, 3, 4, 6, 7 };
+    gather();
+    settle();
+    readLights();
+    press(firstMute + 3);
+    press(firstSolo + 5);
+    shows(allButSixth, 5, "soloed");
+
+    ZSPMixerDevice* mixer = ZSPMixerDevice::global();
+    ASSERT_NE(mixer, nullptr);
+    // The mixer window's menu items, the file selector answered with one name in the
+    // projects' folder.
+    ScriptedFileDialog dialog(runtime.getPath() + "/Projects");
+    dialog.name = "Soloed.zmx";
+    const auto chooseInMixer = [&](std::int32_t tag) {
+        auto* mixerWindow = dynamic_cast<UWindow*>(JQMixerWindow::open(mixer));
+        ASSERT_NE(mixerWindow, nullptr);
+        FMessage chosen(UController::menuChosenMessage);
+        chosen.addIntAttribute(UController::tagAttribute, tag);
+        mixerWindow->handleMessage(&chosen);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    };
+    constexpr std::int32_t saveAllMixerSettings { 5109 };
+    constexpr std::int32_t loadAllMixerSettings { 5110 };
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Soloed.tpr").c_str(), FNPath::fileKind));
+    project->setPath(path.get());
+    ASSERT_TRUE(run->saveDocument(project, nullptr));
+    FSharedHolder<FMessage> close(new FMessage(UController::menuChosenMessage));
+    close->addIntAttribute(UController::tagAttribute, UApplication::closeTag);
+    run->handleMessage(close.get());
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    ASSERT_TRUE(run->openDocument(path.get()));
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+    ASSERT_NE(project, nullptr);
+    gather();
+    shows(allButSixth, 5, "reopened");
+    EXPECT_FALSE(project->hasUnsavedChanges()) << "opening changed nothing";
+    chooseInMixer(saveAllMixerSettings);
+
+    // Unsoloed from the track list, whose S reaches the studio's rule and not the channel.
+    headers[5]->getSoloSwitch()->getValueObject()->userSetValue(0);
+    shows({ 3 }, -1, "reopened and unsoloed");
+    EXPECT_TRUE(project->hasUnsavedChanges()) << "a solo changed is a change of the project";
+
+    chooseInMixer(loadAllMixerSettings);
+    EXPECT_EQ(dialog.captions,
+              (std::vector<std::string> { "Save All ZSP Mixer Settings", "Load All ZSP Mixer Settings" }));
+    shows(allButSixth, 5, "mixer settings loaded");
+    press(firstSolo + 5);
+    shows({ 3 }, -1, "loaded and unsoloed");
     mackie->deactivate();
     loopback->deactivate();
 }

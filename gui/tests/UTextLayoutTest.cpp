@@ -99,6 +99,22 @@ TEST_F(TextLayoutTest, ShorteningTriesEverShorterHeadsAndKeepsTheLastTwoCharacte
     EXPECT_FALSE(fitTextToWidth(&device, nullptr, URect(0, 0, 5, 5)));
 }
 
+// Counted in characters, as a surface's display cell, the same rule keeps a name's number.
+TEST(TextFitting, AShortenedNameKeepsItsLastTwoCharactersInAPlaceOfCharacters) {
+    struct Case {
+        const char* text;
+        int characters;
+        const char* fitted;
+    };
+    const Case cases[] {
+        { "Audio 02", 7, "Aud..02" }, { "Audio 02", 6, "Au..02" }, { "Audio 02", 8, "Audio 02" }, { "Kick", 6, "Kick" },
+        { "Audio 02", 5, "A..02" },   { "Audio 02", 4, "Audi" },   { "Vocals", 6, "Vocals" },     { "", 6, "" },
+        { "Audio 02", 0, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitTextToCharacters(c.text, c.characters), c.fitted) << c.text << " in " << c.characters;
+}
+
 TEST_F(TextLayoutTest, LinesBreakAtSpacesAndLineBreaksAndInsideOverWideWords) {
     struct Case {
         const char* text;

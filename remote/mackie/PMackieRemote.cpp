@@ -6,7 +6,9 @@
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "gui/application/UController.h"
+#include "gui/drawing/UTextFitting.h"
 #include "gui/values/UStringListValue.h"
+#include "gui/values/UStringValue.h"
 #include "midi/PMidiEvent.h"
 #include "midi/PSysexEvent.h"
 #include "platform/win/Keys.h"
@@ -336,7 +338,10 @@ void PMackieRemote::sendControlText(const Entry& entry, int control, UValue* val
     CmText text;
     value->toDisplayString(text);
     std::string shown(text.getChars() ? text.getChars() : "");
-    shown = shown.substr(0, entry.getAddr() >= 256 ? 10 : 6);
+    const int room = entry.getAddr() >= 256 ? 10 : 6;
+    // A name is shortened as the mixer shortens its own ("Aud..01"), so that the strips of
+    // "Audio 01" to "Audio 08" stay apart; a number is cut to its leading digits.
+    shown = dynamic_cast<UStringValue*>(value) != nullptr ? fitTextToCharacters(shown, room) : shown.substr(0, room);
     showControlText(entry, control, shown.c_str());
 }
 

@@ -154,8 +154,20 @@ void ZspLink::applyCableDefaults() {
         pool->setString(cableSection, cableKeyKey, cableKeyText(key).c_str());
     }
     cable.setKey(key);
+    // Before the interface can open the cable: what it took before is known from the start.
+    if (const char* taken = pool->findString(cableSection, cableTakenKey)) cable.restoreTakenState(taken);
+    static bool storing = false;
+    if (!storing) {
+        pool->addSaveCallback(&ZspLink::storeCableTaken);
+        storing = true;
+    }
     const char* name = pool->getString(cableSection, cableInterfaceKey);
     cable.setInterface(name != nullptr ? name : "");
+}
+
+void ZspLink::storeCableTaken() {
+    if (FDefaultPool* pool = FDefaultPool::getGlobal())
+        pool->setString(cableSection, cableTakenKey, zsp::LinkCable::engineCable().getTakenState().c_str());
 }
 
 std::string ZspLink::getCableKeyText() {
@@ -184,6 +196,10 @@ void ZspLink::setCableInterface(const std::string& name) {
 
 int ZspLink::getUnauthenticatedDatagrams() {
     return zsp::LinkCable::engineCable().getUnauthenticated();
+}
+
+int ZspLink::getRefusedDatagrams() {
+    return zsp::LinkCable::engineCable().getDropped();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -489,6 +505,7 @@ void ZspLink::leave() {
     active.store(false);
     writePacket(goodbyePacket, static_cast<std::int32_t>(linkId.load()), nullptr, 0);
     std::this_thread::sleep_for(linkLeaveWait);
+    if (&engine == &ZspLinkEngine::program()) storeCableTaken();
 }
 
 void ZspLink::sendInfo() {

@@ -40,6 +40,9 @@ class ZspLink : public PDevice, public ZSPSyncLink {
     static constexpr const char* cableBaseKey { "cableBase" };
     static constexpr const char* cableInterfaceKey { "cableInterface" };
     static constexpr const char* cableKeyKey { "cableKey" };
+    // Which datagrams the cable took already, kept with the key so that a datagram recorded
+    // before the program was quit is not taken again after the next start.
+    static constexpr const char* cableTakenKey { "cableTaken" };
 
     enum PacketType : std::int32_t {
         helloPacket = 256,
@@ -141,9 +144,11 @@ class ZspLink : public PDevice, public ZSPSyncLink {
     static void setEventReceiver(EventReceiver receiver) { eventReceiver.store(receiver); }
 
     ZspLinkEngine& getEngine() const { return engine; }
-    // Hands the cable its first UDP port, interface and key from the defaults; makes the
-    // key at first use.
+    // Hands the cable its first UDP port, interface and key from the defaults, and what it
+    // took in earlier runs; makes the key at first use.
     static void applyCableDefaults();
+    // Keeps what the cable took in the defaults; runs before every save of them.
+    static void storeCableTaken();
     // The ring's key as 64 hex digits, to be copied to the other machines.
     static std::string getCableKeyText();
     // Takes a key copied from another machine; false (and nothing changed) unless it is 64
@@ -154,6 +159,8 @@ class ZspLink : public PDevice, public ZSPSyncLink {
     static void setCableInterface(const std::string& name);
     // Datagrams the cable refused for a failed key check.
     static int getUnauthenticatedDatagrams();
+    // Every datagram the cable refused: those, and the malformed, too old or taken already.
+    static int getRefusedDatagrams();
 
 private:
     class Listener : public TTransportListener {

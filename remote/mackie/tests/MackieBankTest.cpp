@@ -9,6 +9,7 @@
 #include "remote/mackie/PMackieRemoteMixerBank.h"
 #include "remote/mackie/PRemotePageGroup.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace mackietest;
@@ -134,6 +135,27 @@ TEST_F(MackieBankTest, GoingOfflineDarkensExactlyTheListedLeds) {
     EXPECT_EQ(darkened.count(82), 0u) << "Mrkr";
     EXPECT_EQ(darkened.count(83), 0u) << "Mixr";
     EXPECT_EQ(remote->getMotors().getValue(), 0);
+}
+
+// The studio puts its devices to rest while no project has the play focus and wakes them
+// when one takes it: the strips then follow the mixer's channels again, both ways.
+TEST_F(MackieBankTest, SuspendedAndResumedTheStripsAreBoundAgain) {
+    studio->suspendDevices(false);
+    studio->resumeDevices(false);
+    // Coming on, the remote plugs in its stored ports; the test's surface has none stored.
+    remote->getMidiOutput()->connect(surface.get());
+    flush();
+    EXPECT_EQ(remote->getBoundValue("Mute1"), desk->strip(0).getParameter(1027));
+    EXPECT_EQ(remote->getBoundValue("Solo8"), desk->strip(7).getParameter(1028));
+    sent();
+    desk->strip(2).value(1027).setValue(1);
+    tick();
+    const Bytes lit = sent();
+    EXPECT_NE(std::find(lit.begin(), lit.end(), std::vector<std::uint8_t> { 0x90, 0x12, 0x7F }), lit.end())
+        << "Mute3 lights for the third channel's mute";
+    play(press(0x08));
+    play(release(0x08));
+    EXPECT_EQ(desk->strip(0).value(1028).getValue(), 1) << "Solo1 solos the first channel";
 }
 
 TEST_F(MackieBankTest, WithoutTheEffectsDeviceAnEffectGroupHasPageZeroOnly) {

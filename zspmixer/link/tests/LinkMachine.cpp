@@ -6,9 +6,12 @@
 //   link_machine <command file> <first UDP port> <input port> <output port>
 //
 // Commands: join, online, id, peers, counts (packets sent, received, refused for the key),
-// state (tempo, locators, peers), name, note <port> <key>, start, stop, locate <position>,
-// locators <left s> <right s>, tempo <bpm>, bits <width>, leave, quit.
-// The ring's key comes from LINK_MACHINE_KEY; the link uses the loopback interface.
+// refused (every datagram the cable refused), state (tempo, locators, peers), name,
+// note <port> <key>, start, stop, locate <position>, locators <left s> <right s>,
+// tempo <bpm>, bits <width>, port <input port>, leave, quit.
+// The ring's key comes from LINK_MACHINE_KEY; the link uses the loopback interface. With
+// LINK_MACHINE_STORE set the machine keeps its defaults as the program does, opened at
+// start and saved at quit (where XDG_CONFIG_HOME points).
 
 #include "collect/FDependencies.h"
 #include "devices/PMultiInput.h"
@@ -76,6 +79,11 @@ int main(int argc, char** argv) {
     const int outputPort = std::atoi(argv[4]);
 
     FDefaultPool* defaults = FDefaultPool::getGlobal();
+    const bool stored = std::getenv("LINK_MACHINE_STORE") != nullptr;
+    if (stored) {
+        defaults->open(FDefaultPool::programStoreName, "LinkMachine", FDefaultPool::programVersion);
+        defaults->restoreAutoSavers();
+    }
     defaults->setInt(ZspLink::cableSection, ZspLink::cableBaseKey, base);
     defaults->setString(ZspLink::cableSection, ZspLink::cableInterfaceKey, "lo");
     if (const char* key = std::getenv("LINK_MACHINE_KEY")) ZspLink::setCableKeyText(key);
@@ -129,6 +137,12 @@ int main(int argc, char** argv) {
                 machinePrint("counts " + std::to_string(link->getPacketsSent()) + " " +
                              std::to_string(link->getPacketsReceived()) + " " +
                              std::to_string(ZspLink::getUnauthenticatedDatagrams()));
+            } else if (command == "refused") {
+                machinePrint("refused " + std::to_string(ZspLink::getRefusedDatagrams()));
+            } else if (command == "port") {
+                int port = 0;
+                words >> port;
+                link->setInputPort(port);
             } else if (command == "state") {
                 char line[160];
                 std::snprintf(line, sizeof line, "state tempo=%g left=%g right=%g peers=%d",
@@ -180,6 +194,7 @@ int main(int argc, char** argv) {
             if (!command.empty()) machinePrint("done " + command);
         }
     }
+    if (stored) defaults->saveAll();
     VE_ZspLinkSetActive(0);
     ZSPLinkMidiDevice::setCurrent(nullptr);
     ZspLink::setCurrent(nullptr);
@@ -187,5 +202,7 @@ int main(int argc, char** argv) {
     midi->release();
     link->release();
     FDependencies::getGlobal()->flushDeferred(nullptr);
+    // Everything is kept and closed: the process may be stopped now.
+    machinePrint("closed");
     return 0;
 }

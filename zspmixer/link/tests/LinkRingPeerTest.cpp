@@ -44,8 +44,12 @@ bool ringPeerHasLine(const std::string& path, const std::string& text) {
 // A link machine in a process of its own, driven through its command file.
 class RingMachine {
 public:
-    RingMachine(const testsupport::TemporaryFolder& folder, const std::string& name, int base, int input, int output)
+    // store: the folder the machine keeps its defaults in across runs; empty for none.
+    RingMachine(const testsupport::TemporaryFolder& folder, const std::string& name, int base, int input, int output,
+                const std::string& store = {})
         : keyScope("LINK_MACHINE_KEY", ringPeerKey),
+          storeScope("LINK_MACHINE_STORE", store.empty() ? nullptr : "1"),
+          configScope("XDG_CONFIG_HOME", store.empty() ? std::getenv("XDG_CONFIG_HOME") : store.c_str()),
           commands(folder.file(name + ".commands")),
           output(folder.file(name + ".out")) {
         std::ofstream(commands).flush();
@@ -56,7 +60,7 @@ public:
     }
     ~RingMachine() {
         send("quit");
-        ringPeerWait([&] { return hasLine("done quit"); });
+        ringPeerWait([&] { return hasLine("closed"); });
         process->stop();
     }
     void send(const std::string& command) { std::ofstream(commands, std::ios::app) << command << "\n"; }
@@ -131,8 +135,21 @@ public:
         return {};
     }
 
+    // The machine's tempo as its state line gives it.
+    std::string tempo() {
+        const std::string state = ask("state", "state");
+        const std::size_t at = state.find("tempo=");
+        return at == std::string::npos ? std::string() : state.substr(at + 6, state.find(' ', at) - at - 6);
+    }
+    long refused() {
+        const std::string line = ask("refused", "refused ");
+        return line.empty() ? -1 : std::stol(line.substr(8));
+    }
+
 private:
     testsupport::EnvironmentScope keyScope;
+    testsupport::EnvironmentScope storeScope;
+    testsupport::EnvironmentScope configScope;
     std::string commands;
     std::string output;
     std::unique_ptr<testsupport::BackgroundProcess> process;
@@ -293,6 +310,69 @@ TEST(LinkRingPeer, TwoMachinesOnTheDefaultPortsFallQuietAndIgnoreAStranger) {
         EXPECT_EQ(listening, 1) << sockets;
         EXPECT_EQ(bound, 2) << sockets;
     }
+}
+
+// Somebody on the network records a tempo datagram of the ring and sends it again later,
+// byte for byte: after the receiver switched its link off and on, after it was quit and
+// started again with its defaults, and after it moved to another input port. The receiver
+// refuses it every time, as it took it once already: the tempo stays.
+TEST(LinkRingPeer, ARecordedTempoIsNeverTakenAgainAfterAReopenARestartOrAnotherPort) {
+    testsupport::TemporaryFolder folder;
+    const int base = 47540;
+    const std::string kept = folder.file("kept.hex");
+    const std::string recorderOutput = folder.file("recorder.out");
+    testsupport::BackgroundProcess recorder({ "python3", LINK_RECORDER, "record", std::to_string(base + 1), kept },
+                                            recorderOutput);
+    ASSERT_TRUE(ringPeerWait([&] { return ringPeerHasLine(recorderOutput, "ready"); }));
+    const std::string store = folder.file("b-defaults");
+    RingMachine a(folder, "a", base, 0, 1);
+    auto b = std::make_unique<RingMachine>(folder, "b", base, 1, 0, store);
+    ASSERT_TRUE(a.waitFor("ready"));
+    ASSERT_TRUE(b->waitFor("ready"));
+    const std::string idA = a.id();
+    const std::string idB = b->id();
+    a.send("join");
+    ASSERT_TRUE(a.waitFor("done join"));
+    b->send("join");
+    ASSERT_TRUE(b->waitForPeers(idB + "@0 " + idA + "@1"));
+    for (const char* tempo : { "140", "90" }) {
+        a.send(std::string("tempo ") + tempo);
+        ASSERT_TRUE(ringPeerWait([&] { return b->tempo() == tempo; })) << tempo;
+    }
+
+    // Sends the recorded 140 BPM datagram to the input port given and waits until the
+    // receiver has refused it; answers the tempo the receiver then has.
+    const auto replayTo = [&](RingMachine& machine, int input) {
+        const long before = machine.refused();
+        const std::string sent = testsupport::runCommand("timeout 20 python3 " LINK_RECORDER " replay " +
+                                                         std::to_string(base + input) + " " + kept + " 140 2>&1");
+        EXPECT_EQ(sent.rfind("replayed ", 0), 0U) << sent;
+        EXPECT_TRUE(ringPeerWait([&] { return machine.refused() > before; })) << "the copy reached the machine";
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return machine.tempo();
+    };
+    EXPECT_EQ(replayTo(*b, 1), "90") << "at once";
+
+    b->send("leave");
+    ASSERT_TRUE(b->waitFor("done leave"));
+    b->send("join");
+    ASSERT_TRUE(b->waitForPeers(idB + "@0 " + idA + "@1"));
+    EXPECT_EQ(replayTo(*b, 1), "90") << "after Active was switched off and on";
+
+    b.reset();
+    b = std::make_unique<RingMachine>(folder, "b-again", base, 1, 0, store);
+    ASSERT_TRUE(b->waitFor("ready"));
+    const std::string started = b->tempo();
+    ASSERT_FALSE(started.empty());
+    ASSERT_NE(started, "140");
+    b->send("join");
+    ASSERT_TRUE(b->waitFor("done join"));
+    EXPECT_EQ(replayTo(*b, 1), started) << "after a restart";
+
+    b->send("port 2");
+    ASSERT_TRUE(b->waitFor("done port"));
+    EXPECT_EQ(replayTo(*b, 2), started) << "on another input port";
+    recorder.stop();
 }
 
 }  // namespace
