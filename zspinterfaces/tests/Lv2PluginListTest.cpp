@@ -24,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <strings.h>
 
 using namespace zsp::test;
@@ -276,6 +277,36 @@ TEST_F(Lv2TranslatedPlugins, KeysNameAPluginByItsUriAmongPluginsOfOneName) {
     }
     EXPECT_EQ(manager->findPluginByKey("13" + std::string(32, '0') + ampName, 0), -1) << "an unknown identifier";
     EXPECT_GE(manager->findPluginByKey(std::string("Direct X ") + ampName, 0), 0) << "the older form, by name";
+}
+
+// Every plug-in the manager lists from the machine's LV2 folder and the failing test bundle
+// is found again by its key, whatever its URI and name hold: a slot saved with any of them
+// opens with it. The Debian packages the tests install (calf, lsp, swh, x42) are among them.
+TEST(Lv2InstalledPluginKeys, EveryListedPluginIsFoundAgainByItsKey) {
+    EngineSession session;
+    PluginFolder plugins;
+    testsupport::TemporaryFolder lv2;
+    std::filesystem::copy(ZSP_U6_BUNDLE, lv2.file("u6.lv2"), std::filesystem::copy_options::recursive);
+    testsupport::EnvironmentScope path("LV2_PATH", (std::string(systemLv2Folder) + ":" + lv2.getPath()).c_str());
+    std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, plugins.plugins() + AFxManager::translatorLibrary);
+    ManagerSession manager;
+    std::map<std::string, int> perPackage;
+    int listed = 0;
+    for (int index = 0; index < manager->getFoundCount(); ++index) {
+        const AFxPluginRecord* record = manager->findFound(index);
+        if (record == nullptr || record->kind != AFxPluginRecord::kindTranslated) continue;
+        ++listed;
+        for (const char* package : { "calf.", "lsp-plug.in", "plugin.org.uk/swh", "gareus.org", "U6" })
+            if (record->uri.find(package) != std::string::npos || record->name.find(package) == 0)
+                ++perPackage[package];
+        const std::string key = AFxManager::makePluginKey(*record);
+        std::string name;
+        EXPECT_EQ(manager->findPluginByKey(key, name, 0), record->pluginIndex) << record->uri << " key " << key;
+        EXPECT_EQ(name, record->name.substr(0, 93)) << record->uri;
+        EXPECT_LE(key.size(), 127u) << record->uri;
+    }
+    for (const char* package : { "calf.", "lsp-plug.in", "plugin.org.uk/swh", "gareus.org", "U6" })
+        EXPECT_GT(perPackage[package], 0) << package << " among the " << listed << " listed";
 }
 
 TEST_F(Lv2TranslatedPlugins, RunThroughTheTranslatorWithControlPortsAsParameters) {
