@@ -41,6 +41,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,6 +243,47 @@ TEST_F(ChannelInsertPluginsTest, APluginChosenIntoAnEmptySlotStaysOffAndItsSwitc
     ASSERT_TRUE(chooseInSlot(0, ZSPPluginMenu::noEffectText));
     EXPECT_EQ(loadedUri(0), "");
     EXPECT_EQ(look(), "grey") << "emptied";
+}
+
+// With every LV2 plug-in of the machine (calf, lsp, swh, x42, fomp...) each one the slot
+// offers is at most four submenus below the slot's menu (LV2, maker, kind, one continuation),
+// where a single chain of continuations put the last ones ten and more levels down.
+TEST(ChannelInsertMenu, EveryInstalledLv2PluginIsAFewLevelsDown) {
+    EngineSession session { EngineSession::Options {} };
+    PluginFolder plugins;
+    std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, plugins.plugins() + AFxManager::translatorLibrary);
+    testsupport::EnvironmentScope path("LV2_PATH", "/usr/lib/lv2");
+    ManagerSession manager;
+    std::vector<ZSPPluginMenu::Entry> entries;
+    bool preload = false;
+    ASSERT_TRUE(ZSPFXTypeMenu::collectPlugins(entries, preload));
+    UMenu* menu = ZSPPluginMenu::build(entries, ZSPPluginMenu::insertSlot, 0, preload);
+    // The depth of every tagged item.
+    std::vector<int> depth(entries.size() + 1, -1);
+    const std::function<void(const UMenu&, int)> walk = [&](const UMenu& at, int level) {
+        for (int i = 0; i < at.getItemCount(); ++i) {
+            const UMenuItem* item = at.getItemAt(i);
+            if (item->getSubMenu() != nullptr)
+                walk(*item->getSubMenu(), level + 1);
+            else if (item->getTag() > 0 && item->getTag() < static_cast<int>(depth.size()))
+                depth[static_cast<std::size_t>(item->getTag())] = level;
+        }
+    };
+    walk(*menu, 0);
+    menu->release();
+    int offered = 0;
+    int deepest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind != ZSPPluginMenu::translatedKind ||
+            !ZSPPluginMenu::offers(entries[i], ZSPPluginMenu::insertSlot, preload))
+            continue;
+        ++offered;
+        deepest = std::max(deepest, depth[i + 1]);
+        EXPECT_GE(depth[i + 1], 1) << entries[i].name << " is in the menu";
+        EXPECT_LE(depth[i + 1], 4) << entries[i].name << " of " << entries[i].maker;
+    }
+    EXPECT_GT(offered, 200) << "the installed packages' plug-ins";
+    std::cout << "[ figure ] " << offered << " LV2 plug-ins offered, the deepest " << deepest << " submenus down\n";
 }
 
 // What each plug-in chosen in the slot makes of a tone equals lv2apply's result with the

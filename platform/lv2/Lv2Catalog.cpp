@@ -129,6 +129,9 @@ Lv2PluginInfo lv2CatalogDescribe(const Lv2World& lv2, const LilvPlugin* plugin) 
     info.uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
     info.classId = Lv2ClassId::fromUri(info.uri);
     info.name = lv2CatalogText(lilv_plugin_get_name(plugin));
+    info.maker = lv2CatalogText(lilv_plugin_get_author_name(plugin));
+    if (const LilvPluginClass* kind = lilv_plugin_get_class(plugin))
+        if (const LilvNode* label = lilv_plugin_class_get_label(kind)) info.category = lilv_node_as_string(label);
     info.bundlePath = lv2CatalogFilePath(lilv_plugin_get_bundle_uri(plugin));
     info.libraryPath = lv2CatalogFilePath(lilv_plugin_get_library_uri(plugin));
     const bool portsKnown = lv2CatalogReadPorts(lv2, plugin, info);
