@@ -24,8 +24,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <strings.h>
+#include <sys/stat.h>
 
 using namespace zsp::test;
 using testsupport::EngineSession;
@@ -307,6 +309,24 @@ TEST(Lv2InstalledPluginKeys, EveryListedPluginIsFoundAgainByItsKey) {
     }
     for (const char* package : { "calf.", "lsp-plug.in", "plugin.org.uk/swh", "gareus.org", "U6" })
         EXPECT_GT(perPackage[package], 0) << package << " among the " << listed << " listed";
+    std::cout << "[ figure ] plug-ins whose keys read back: " << listed << " (calf " << perPackage["calf."] << ", lsp "
+              << perPackage["lsp-plug.in"] << ", swh " << perPackage["plugin.org.uk/swh"] << ", x42 "
+              << perPackage["gareus.org"] << ")\n";
+}
+
+// The probe of one plug-in reads that plug-in's description alone: beside a package of
+// hundreds (LSP's take seconds to read) it ends well within its time. Here the other
+// bundle's description is a pipe nobody writes, which a reader of it would wait on for ever.
+TEST(Lv2ProbedPlugin, IsTriedWithoutReadingTheOtherPluginsDescriptions) {
+    testsupport::TemporaryFolder lv2;
+    copyInstalledBundle("eg-amp.lv2", lv2.getPath());
+    writeDescribedBundle(lv2.file("stalled.lv2"), "urn:tarvex:stalled", "Stalled");
+    std::filesystem::remove(lv2.file("stalled.lv2/plugin.ttl"));
+    ASSERT_EQ(mkfifo(lv2.file("stalled.lv2/plugin.ttl").c_str(), 0600), 0);
+    const std::string status =
+        testsupport::runCommand("LV2_PATH='" + lv2.getPath() + "' timeout 60 '" + ZSP_PROBE_PROGRAM + "' '" +
+                                ZSP_TRANSLATOR_LIBRARY + "' 0 " + ampUri + " >/dev/null 2>&1; echo $?");
+    EXPECT_EQ(status, "0\n") << "the probe's exit status (124: it waited on the other description)";
 }
 
 TEST_F(Lv2TranslatedPlugins, RunThroughTheTranslatorWithControlPortsAsParameters) {
