@@ -108,6 +108,7 @@ std::string ZSPPluginMenu::translatedFolderOf(const Entry& entry, bool crowdedMa
     if (maker.empty()) return folder;
     folder += "/" + maker;
     if (!crowdedMaker) return folder;
+    // "Delay Plugin" is shown as "Delay"; some packages' own classes read "Comb FilterPlugin".
     std::string group = entry.group;
     const std::size_t suffix = std::strlen(groupSuffix);
     if (group.size() > suffix && group.compare(group.size() - suffix, suffix, groupSuffix) == 0)

@@ -71,7 +71,7 @@ public:
     // The folder title a name gives: no '/' (the path's separator) and no leading '%'.
     static std::string folderTitle(const std::string& text);
     static constexpr const char* genericGroup { "Plugin" };
-    static constexpr const char* groupSuffix { " Plugin" };
+    static constexpr const char* groupSuffix { "Plugin" };
 
 private:
     static bool offersOwnFormat(const Entry& entry, int slotKind);

@@ -149,7 +149,7 @@ TEST(PluginMenu, Lv2PluginsAreGroupedByMakerAndACrowdedMakersByKind) {
         return entry;
     };
     std::vector<Entry> entries;
-    const char* groups[] { "Delay Plugin", "Compressor Plugin", "Plugin", "EQ Plugin" };
+    const char* groups[] { "Delay Plugin", "Compressor Plugin", "Plugin", "Comb FilterPlugin" };
     for (int i = 0; i < 120; ++i) entries.push_back(lv2("Big " + std::to_string(100 + i), "Big Maker", groups[i % 4]));
     entries.push_back(lv2("Small Verb", "Small Maker", "Reverb Plugin"));
     entries.push_back(lv2("Loner", "", "Delay Plugin"));
@@ -161,7 +161,7 @@ TEST(PluginMenu, Lv2PluginsAreGroupedByMakerAndACrowdedMakersByKind) {
         const char* path;
     } cases[] {
         { 0, "LV2 > Big Maker > Delay > Big 100" }, { 1, "LV2 > Big Maker > Compressor > Big 101" },
-        { 2, "LV2 > Big Maker > Big 102" },         { 3, "LV2 > Big Maker > EQ > Big 103" },
+        { 2, "LV2 > Big Maker > Big 102" },         { 3, "LV2 > Big Maker > Comb Filter > Big 103" },
         { 120, "LV2 > Small Maker > Small Verb" },  { 121, "LV2 > Loner" },
         { 122, "LV2 > Left-Right > Split" },        { 123, "LV2 > Own > Own" },
     };
