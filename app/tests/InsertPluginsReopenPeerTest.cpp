@@ -33,7 +33,9 @@ constexpr const char* settingsTitle { "ZSP Channel Settings - Audio 01" };
 // The first track's INS switch, from the project window's caption.
 constexpr int insertsSwitchX { 62 };
 constexpr int insertsSwitchY { 141 };
-constexpr double tolerance { 1e-4 };
+// -100 dB: the mixdown and lv2apply's chain part by some 3.6e-6 (-109 dB) once the filters
+// have settled, where a plug-in at other settings or in another order parts by far more.
+constexpr double tolerance { 1e-5 };
 
 struct Chosen {
     const char* bundle;
