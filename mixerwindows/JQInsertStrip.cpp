@@ -2,6 +2,7 @@
 
 #include "collect/FClass.h"
 #include "gui/controls/USwitch.h"
+#include "mixerwindows/JQInsertOnSwitch.h"
 #include "mixerwindows/JQMixerBitmaps.h"
 #include "mixerwindows/ZSPFXTypeMenu.h"
 #include "zspmixer/ZSPChannel.h"
@@ -31,7 +32,8 @@ JQInsertStrip::JQInsertStrip() : UImage(URect(0, 0, width, height), B::get(B::in
         const URect menu = insertRow(3, 48, 59, 62, slot);
         auto* type =
             new ZSPFXTypeMenu(menu, nullptr, B::get(B::insertStrip), UPoint(menu.left, menu.top), insertSlotKind, 0);
-        auto* onSwitch = new USwitch(insertRow(5, 64, 25, 79, slot), nullptr, B::get(B::insertOn), USwitch::toggle);
+        auto* onSwitch =
+            new JQInsertOnSwitch(insertRow(5, 64, 25, 79, slot), B::get(B::insertOn), B::get(B::insertHeldOff));
         auto* button = new USwitch(insertRow(32, 64, 59, 79, slot), nullptr, B::get(B::insertEditor), editorStyle);
         plugin[static_cast<std::size_t>(slot)] = type;
         on[static_cast<std::size_t>(slot)] = onSwitch;
@@ -49,6 +51,7 @@ void JQInsertStrip::setChannel(ZSPChannel* channel) {
         const auto i = static_cast<std::size_t>(slot);
         plugin[i]->setValueObject(value(ZSPChannel::insertEffectFirstId + slot));
         on[i]->setValueObject(value(ZSPChannel::insertActiveFirstId + slot));
+        on[i]->setPluginValue(value(ZSPChannel::insertEffectFirstId + slot));
         editor[i]->setValueObject(value(ZSPChannel::insertEditorFirstId + slot));
     }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class JQInsertOnSwitch;
 class USwitch;
 class ZSPChannel;
 class ZSPFXTypeMenu;
@@ -27,7 +28,7 @@ class JQInsertStrip : public UImage {
     void setChannel(ZSPChannel* channel);
 
     USwitch* getBypass() const { return bypass; }
-    USwitch* getOnSwitch(int slot) const { return on[static_cast<std::size_t>(slot)]; }
+    JQInsertOnSwitch* getOnSwitch(int slot) const { return on[static_cast<std::size_t>(slot)]; }
     USwitch* getEditorButton(int slot) const { return editor[static_cast<std::size_t>(slot)]; }
     ZSPFXTypeMenu* getPluginMenu(int slot) const { return plugin[static_cast<std::size_t>(slot)]; }
 
@@ -35,6 +36,6 @@ private:
     // Subviews, held by plain references.
     USwitch* bypass { nullptr };
     std::array<ZSPFXTypeMenu*, slotCount> plugin {};
-    std::array<USwitch*, slotCount> on {};
+    std::array<JQInsertOnSwitch*, slotCount> on {};
     std::array<USwitch*, slotCount> editor {};
 };

@@ -64,6 +64,8 @@ public:
     static constexpr int insertStrip { 18610 };
     static constexpr int insertEditor { 18611 };
     static constexpr int insertOn { 18612 };
+    // The on switch of a slot that holds a plug-in, with red off frames.
+    static constexpr int insertHeldOff { 18613 };
     static constexpr int sendStrip { 18620 };
     static constexpr int sendEnable { 18621 };
     static constexpr int sendPrePost { 18622 };

@@ -27,6 +27,10 @@ bool ZSPFXTypeMenu::collectPlugins(std::vector<ZSPPluginMenu::Entry>& entries, b
         const AFxPluginRecord* record = manager->findFound(index);
         entry.hasInfo = record != nullptr && record->hasEffectCopy;
         entry.enabled = record != nullptr && record->enabled;
+        if (record != nullptr) {
+            entry.maker = record->maker;
+            entry.group = record->category;
+        }
         if (entry.hasInfo) {
             entry.inputs = record->effectCopy.numInputs;
             entry.outputs = record->effectCopy.numOutputs;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <strings.h>
 
 namespace {
@@ -74,11 +75,15 @@ UMenu* ZSPPluginMenu::build(const std::vector<Entry>& entries, int slotKind, int
     auto* menu = new UMenu(getTranslatedString(&pluginMenuTitleText));
     const char* none = slotKind == instrumentSlot ? noInstrumentText : noEffectText;
     if (UMenuItem* item = menu->appendItem(none, 0, nullptr)) item->setChecked(current == 0);
+    std::map<std::string, int> perMaker;
+    for (const Entry& entry : entries)
+        if (entry.kind == translatedKind && offers(entry, slotKind, preloadShells)) ++perMaker[entry.maker];
     bool separatorDue = true;
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
         Entry entry = entries[i];
         if (!offers(entry, slotKind, preloadShells)) continue;
-        if (entry.kind == translatedKind) entry.folder = translatedFolder;
+        if (entry.kind == translatedKind)
+            entry.folder = translatedFolderOf(entry, perMaker[entry.maker] > overflowLimit);
         if (separatorDue) menu->appendItem(UMenuItem::separatorText, 0, nullptr);
         separatorDue = false;
         UMenuItem* item = insertPluginItem(menu, entry.name.c_str(), entry.folder.c_str());
@@ -89,15 +94,42 @@ UMenu* ZSPPluginMenu::build(const std::vector<Entry>& entries, int slotKind, int
     return menu;
 }
 
-// Folders are separated by '/'; the item goes into the innermost one.
+std::string ZSPPluginMenu::folderTitle(const std::string& text) {
+    std::string title = text;
+    std::replace(title.begin(), title.end(), '/', '-');
+    while (!title.empty() && (title[0] == '%' || title[0] == ' ')) title.erase(0, 1);
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    return title;
+}
+
+std::string ZSPPluginMenu::translatedFolderOf(const Entry& entry, bool crowdedMaker) {
+    std::string folder = translatedFolder;
+    const std::string maker = folderTitle(entry.maker);
+    if (maker.empty()) return folder;
+    folder += "/" + maker;
+    if (!crowdedMaker) return folder;
+    // "Delay Plugin" is shown as "Delay"; some packages' own classes read "Comb FilterPlugin".
+    std::string group = entry.group;
+    const std::size_t suffix = std::strlen(groupSuffix);
+    if (group.size() > suffix && group.compare(group.size() - suffix, suffix, groupSuffix) == 0)
+        group.resize(group.size() - suffix);
+    group = folderTitle(group);
+    // Plug-ins of no kind more telling than "Plugin" stay in the maker's folder.
+    return group.empty() || group == genericGroup ? folder : folder + "/" + group;
+}
+
+// Folders are separated by '/'; the item goes into the innermost one. The innermost folder
+// of the LV2 plug-ins continues in "More Plug-ins..." when it is crowded.
 UMenuItem* ZSPPluginMenu::insertPluginItem(UMenu* menu, const char* name, const char* folder) {
     std::string path = folder != nullptr ? folder : "";
     if (!path.empty() && path[0] == '%') return nullptr;
+    const bool translated = path == translatedFolder || path.rfind(std::string(translatedFolder) + "/", 0) == 0;
     UMenu* target = menu;
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
         const std::string title = path.substr(0, slash);
-        const bool overflow = (slash != std::string::npos && path == shellFolder) || path == translatedFolder;
+        const bool overflow =
+            (slash != std::string::npos && path == shellFolder) || (translated && slash == std::string::npos);
         target = folderMenu(target, title, overflow);
         path = slash == std::string::npos ? std::string() : path.substr(slash + 1);
     }

@@ -3,6 +3,9 @@
 // The plug-in list of an effect or instrument slot's menu: which found plug-ins a slot kind
 // offers, and the folder structure they are sorted into (submenus first, both in
 // alphabetical order without regard to case; a crowded folder continues in "More Plug-ins...").
+// The LV2 folder holds a folder per maker, and a maker of more plug-ins than a menu shows
+// at once a folder per kind of plug-in (its LV2 class): hundreds of plug-ins stay a few
+// levels down instead of a long chain of continuations.
 
 #include <cstdint>
 #include <string>
@@ -49,6 +52,10 @@ public:
         std::int32_t uniqueId { 0 };
         // A translated plug-in is listed only while its translation is switched on.
         bool enabled { true };
+        // Translated plug-ins: who made it and its LV2 class's label ("Delay Plugin"); empty
+        // when its description names none.
+        std::string maker;
+        std::string group;
     };
 
     // Whether a slot of the kind offers the plug-in.
@@ -58,6 +65,13 @@ public:
     static UMenu* build(const std::vector<Entry>& entries, int slotKind, int current, bool preloadShells);
     // Adds a plug-in item below menu by its folder path; answers the item, null when none.
     static UMenuItem* insertPluginItem(UMenu* menu, const char* name, const char* folder);
+    // The folder path of a translated plug-in: "LV2", its maker below it, and below that its
+    // kind when the maker is crowded (offers more than a menu shows at once).
+    static std::string translatedFolderOf(const Entry& entry, bool crowdedMaker);
+    // The folder title a name gives: no '/' (the path's separator) and no leading '%'.
+    static std::string folderTitle(const std::string& text);
+    static constexpr const char* genericGroup { "Plugin" };
+    static constexpr const char* groupSuffix { "Plugin" };
 
 private:
     static bool offersOwnFormat(const Entry& entry, int slotKind);

@@ -27,6 +27,8 @@ void AFxManager::addTranslatedPlugins() {
         AFxPluginRecord& record = *plugins.back();
         record.classId = plugin.getClassId();
         record.uri = plugin.getUri();
+        record.maker = plugin.getMaker();
+        record.category = plugin.getCategory();
         record.enabled = plugin.getUse();
     }
 }

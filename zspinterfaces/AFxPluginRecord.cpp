@@ -14,7 +14,9 @@ AFxPluginRecord::AFxPluginRecord(const AFxPluginRecord& other, std::int32_t newR
       path(other.path),
       uniqueId(other.uniqueId),
       classId(other.classId),
-      uri(other.uri) {
+      uri(other.uri),
+      maker(other.maker),
+      category(other.category) {
 }
 
 bool AFxPluginRecord::isShell() const {

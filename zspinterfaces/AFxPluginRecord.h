@@ -44,5 +44,8 @@ public:
     // Translated plug-ins: the identifier handed to the translator and the plug-in's URI.
     Lv2ClassId classId {};
     std::string uri;
+    // Translated plug-ins: who made it and its LV2 class's label, for the menus' folders.
+    std::string maker;
+    std::string category;
     std::unique_ptr<AFxLibrary> library;
 };

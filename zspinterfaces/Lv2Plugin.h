@@ -39,6 +39,13 @@ class Lv2Plugin : public CmObject {
     void setUseCount(std::int32_t count) { useCount = count; }
     const std::string& getPath() const { return path; }
     const std::string& getUri() const { return uri; }
+    // Who made it and its LV2 class's label; empty when its description names none.
+    const std::string& getMaker() const { return maker; }
+    const std::string& getCategory() const { return category; }
+    void setMakerAndCategory(const std::string& newMaker, const std::string& newCategory) {
+        maker = newMaker;
+        category = newCategory;
+    }
 
     // Absent, unreadable or anything but a text starting with "0": used.
     static bool readUse(const Lv2ClassId& classId);
@@ -53,4 +60,6 @@ private:
     std::int32_t useCount { 0 };
     std::string path;
     std::string uri;
+    std::string maker;
+    std::string category;
 };

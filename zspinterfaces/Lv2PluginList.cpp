@@ -98,9 +98,11 @@ int Lv2PluginList::enumerate(const std::vector<std::string>* exclusions) {
     for (const Lv2PluginInfo& plugin : catalog.plugins()) {
         if (scanned++ == scanLimit) break;
         if (!lv2PluginListPassesPinTest(plugin) || plugin.name.empty() || isExcluded(plugin.name, excluded)) continue;
-        if (add(plugin.classId, plugin.name, plugin.audioInputs(), plugin.audioOutputs(), plugin.libraryPath,
-                plugin.uri))
-            ++state.enumerated;
+        if (!add(plugin.classId, plugin.name, plugin.audioInputs(), plugin.audioOutputs(), plugin.libraryPath,
+                 plugin.uri))
+            continue;
+        ++state.enumerated;
+        find(plugin.classId)->setMakerAndCategory(plugin.maker, plugin.category);
     }
     return state.enumerated;
 }

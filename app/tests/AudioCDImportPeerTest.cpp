@@ -79,12 +79,16 @@ constexpr int cdRate { 44100 };
 class AudioCDImportPeerTest : public peer::AudioRoadTest {
 protected:
     // The rate of the CD and of a new project: no alert asks for another.
-    AudioCDImportPeerTest() : AudioRoadTest(cdRate) { }
+    explicit AudioCDImportPeerTest(int projectRate = cdRate) : AudioRoadTest(projectRate) { }
 
     void SetUp() override {
         AudioRoadTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::filesystem::create_directory(images);
+        makeDisc();
+        imageFolder.emplace("TARVEX_CD_IMAGES", images.c_str());
+    }
+    virtual void makeDisc() {
         cue = cdtest::makeDiscImage(
             images, "disc", { { toneSectors, true, "sine 440 sine 660" }, { noiseSectors, true, "whitenoise" } });
         ASSERT_FALSE(cue.empty());
@@ -94,7 +98,6 @@ protected:
                                               static_cast<std::uintmax_t>(longSectors) * sectorBytes);
         std::ofstream(cue, std::ios::app)
             << "  TRACK 03 AUDIO\n    INDEX 01 " << cdtest::msf(toneSectors + noiseSectors) << "\n";
-        imageFolder.emplace("TARVEX_CD_IMAGES", images.c_str());
     }
 
     // A new empty project saved in this process, dated in the past.
@@ -219,7 +222,102 @@ protected:
     int dialogY { 0 };
 };
 
+// A disc of one track, a steady 880 Hz tone of 263 sectors (154,644 frames, 3.506 s), grabbed
+// into a new project of the server's 48 kHz.
+class AudioCDIntoOtherRatePeerTest : public AudioCDImportPeerTest {
+protected:
+    static constexpr int projectRate { 48000 };
+    static constexpr int shortSectors { 263 };
+    AudioCDIntoOtherRatePeerTest() : AudioCDImportPeerTest(projectRate) { }
+    void makeDisc() override {
+        cue = cdtest::makeDiscImage(images, "disc", { { shortSectors, true, "sine 880" } });
+        ASSERT_FALSE(cue.empty());
+    }
+};
+
+// The frequency of a steady tone from its rising zero crossings, between the first and the last.
+double toneFrequency(const std::vector<double>& samples, int rate) {
+    std::vector<double> rising;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        if (samples[i - 1] < 0.0 && samples[i] >= 0.0)
+            rising.push_back(static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]));
+    if (rising.size() < 2) return 0.0;
+    return static_cast<double>(rising.size() - 1) * rate / (rising.back() - rising.front());
+}
+
 }  // namespace
+
+// Grabbed into a project of another rate, the track takes the import's question as a file of
+// another rate does: with its sample rate box ticked it is converted, and the mixdown plays the
+// tone at its pitch and length. Nothing of the grab at the CD's rate is left in the pool or
+// the audio folder.
+TEST_F(AudioCDIntoOtherRatePeerTest, AGrabbedTrackIsConvertedToTheProjectsRateAndMixesDownAtItsPitch) {
+    peer::Program program;
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath())) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }));
+    ASSERT_TRUE(choose({ "File", "New Project" }));
+    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+        ASSERT_TRUE(peer::waitUntil([&] { return windowShows(dialog); })) << dialog;
+        runCommand("xdotool key Return");
+        ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(dialog); })) << dialog;
+    }
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); }));
+    ASSERT_TRUE(choose({ "Project", "Add Track", "Audio" })) << contentsOf(errors);
+    ASSERT_TRUE(choose({ "File", "Import", "Audio CD..." })) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] { return findDialog(); })) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] {
+        return screenshot() && shot.darkPixels(dialogX + endCell.left, dialogY + row(endCell, 0).top,
+                                               dialogX + endCell.right, dialogY + row(endCell, 0).bottom) > 10;
+    })) << "the track list";
+    clickAt(grabCell.centreX(), row(grabCell, 0).centreY());
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && rowSelected(0); })) << "the track selected";
+    std::vector<std::uint32_t> idleGrab;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        if (!screenshot() || darkCount(grabTitle) < 10) return false;
+        const bool same = pixelsOf(grabTitle) == idleGrab;
+        idleGrab = pixelsOf(grabTitle);
+        return same;
+    })) << "the Grab button";
+    clickAt(grabButton.centreX(), grabButton.centreY());
+    std::string grabbed;
+    ASSERT_TRUE(peer::waitUntil([&] {
+        grabbed = runCommand("find '" + temporary.getPath() + "' -name 'Track 01.wav' | head -1");
+        return !grabbed.empty() && screenshot() && pixelsOf(grabTitle) == idleGrab;
+    })) << "the grab ended; "
+        << contentsOf(errors);
+    grabbed.pop_back();
+    EXPECT_EQ(runCommand("soxi -r '" + grabbed + "' 2>&1"), "44100\n") << "the grab is at the CD's rate";
+    clickAt(okButton.centreX(), okButton.centreY());
+
+    // The import's question for a file of another rate: its sample rate box ticked, OK.
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Import Options"); }))
+        << "a question about the rate; " << contentsOf(errors);
+    keep("audio-cd-other-rate-question.png");
+    ASSERT_TRUE(clickText("Sample Rate", menuBarHeight(), -1));
+    runCommand("xdotool sleep 0.5 key Return");
+    ASSERT_TRUE(peer::waitUntil([] { return !windowShows("^Import Options"); }));
+    ASSERT_TRUE(peer::waitUntil([&] { return drawnColumns(left, top) > 0; })) << "the track placed";
+    keep("audio-cd-other-rate-placed.png");
+
+    const std::vector<double> mixdown = mixdownOfSelection("cd-mixdown.wav");
+    ASSERT_FALSE(mixdown.empty()) << "no mixdown; " << contentsOf(errors);
+    const double seconds = static_cast<double>(shortSectors * sectorFrames) / cdRate;
+    EXPECT_NEAR(static_cast<double>(mixdown.size()) / projectRate, seconds, 0.002) << "3.506 s long";
+    EXPECT_NEAR(toneFrequency(mixdown, projectRate), 880.0, 0.5) << "the tone at its pitch";
+    const std::string converted =
+        runCommand("find '" + temporary.getPath() + "' -path '*Audio*' -name 'Track 01*.wav'");
+    EXPECT_EQ(converted.find(grabbed + "\n") == std::string::npos ? 1 : 0, 1)
+        << "the grab at the CD's rate is gone: " << converted;
+    // Saved, so that the quit asks nothing about the new file.
+    const std::string saved = temporary.file("grabbed");
+    ASSERT_TRUE(choose({ "File", "Save As..." }));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Save As"); }));
+    runCommand("xdotool type '" + saved + "' && xdotool key Return");
+    ASSERT_TRUE(peer::waitUntil([&] { return std::filesystem::exists(saved + ".tpr"); }));
+    quit(program);
+}
 
 TEST_F(AudioCDImportPeerTest, TwoTracksAuditionedNarrowedAndGrabbedFromAnImageLandInThePool) {
     ASSERT_TRUE(makeProject());

@@ -76,7 +76,7 @@ protected:
                 if (views[i].className != "ZSPFXTypeMenu" || menus++ != slot) continue;
                 menu = views[i];
                 on = views[i + 1];
-                return on.className == "USwitch";
+                return on.className == "JQInsertOnSwitch";
             }
         }
         return false;

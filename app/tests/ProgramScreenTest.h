@@ -128,9 +128,11 @@ protected:
         return true;
     }
     // Starts the program on the project file and waits for its project window, whose
-    // caption's top-left pixel it gives; a second on, the window takes input.
-    void startOnProject(Program& program, const std::string& file, int& left, int& top) {
-        ASSERT_TRUE(program.start({ file }, errors)) << testsupport::contentsOf(errors);
+    // caption's top-left pixel it gives; a second on, the window takes input. The program
+    // works in the folder given, else in the test's own.
+    void startOnProject(Program& program, const std::string& file, int& left, int& top,
+                        const std::string& folder = std::string()) {
+        ASSERT_TRUE(program.start({ file }, errors, folder)) << testsupport::contentsOf(errors);
         ASSERT_TRUE(waitUntil([] { return shows("^Tarvex"); })) << testsupport::contentsOf(errors);
         ASSERT_TRUE(waitUntil([&] { return findActiveCaption(left, top) && top > 2 * menuBarHeight(); }))
             << testsupport::contentsOf(errors);

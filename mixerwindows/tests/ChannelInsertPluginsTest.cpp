@@ -15,6 +15,7 @@
 #include "gui/resources/UResModule.h"
 #include "gui/values/UValue.h"
 #include "gui/windows/UWindow.h"
+#include "mixerwindows/JQInsertOnSwitch.h"
 #include "mixerwindows/JQInsertStrip.h"
 #include "mixerwindows/JQMixerBitmaps.h"
 #include "mixerwindows/ZSPFXEditorWindows.h"
@@ -40,6 +41,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -195,6 +198,92 @@ TEST_F(ChannelInsertPluginsTest, EachPluginChosenInTheSlotsMenuIsTheOneLoaded) {
         inserts->getPluginMenu(0)->getValueObject()->toString(shown);
         EXPECT_STREQ(shown.getChars(), choice.name) << "the slot shows what it holds";
     }
+}
+
+// A plug-in chosen into an empty slot starts off, and its switch says so plainly: red "OFF"
+// where an empty slot's switch is the plain grey one; switched on it is green. The colours
+// are read from what the window drew.
+TEST_F(ChannelInsertPluginsTest, APluginChosenIntoAnEmptySlotStaysOffAndItsSwitchReadsOff) {
+    JQInsertOnSwitch* onSwitch = inserts->getOnSwitch(0);
+    // The most saturated pixel of the switch: red, green or grey.
+    const auto look = [&] {
+        pump();
+        UPoint origin(0, 0);
+        onSwitch->localToWindow(origin);
+        int red = 0;
+        int green = 0;
+        for (int y = 2; y < onSwitch->getHeight() - 2; ++y)
+            for (int x = 2; x < onSwitch->getWidth() - 2; ++x) {
+                const std::uint32_t pixel = clientPixelAt(window, origin.x + x, origin.y + y);
+                const int r = (pixel >> 16) & 0xFF;
+                const int g = (pixel >> 8) & 0xFF;
+                const int b = pixel & 0xFF;
+                if (r > g + 60 && r > b + 60) ++red;
+                if (g > r + 60 && g > b + 60) ++green;
+            }
+        return red > 20 ? std::string("red") : green > 20 ? std::string("green") : std::string("grey");
+    };
+    EXPECT_EQ(look(), "grey") << "an empty slot";
+    EXPECT_FALSE(onSwitch->showsHeldOff());
+    ASSERT_TRUE(chooseInSlot(0, fompChoices[0].name));
+    ASSERT_EQ(loadedUri(0), fompChoices[0].uri);
+    EXPECT_EQ(onSwitch->getValue(), 0) << "a plug-in put into an empty slot stays off";
+    EXPECT_FALSE(AFxManager::global()->getInsertEffect(0, 0)->isActive());
+    EXPECT_TRUE(onSwitch->showsHeldOff());
+    EXPECT_EQ(look(), "red") << "held off";
+    UPoint middle(onSwitch->getWidth() / 2, onSwitch->getHeight() / 2);
+    onSwitch->localToScreen(middle);
+    clickAt(middle);
+    pump();
+    EXPECT_EQ(onSwitch->getValue(), 1);
+    EXPECT_TRUE(AFxManager::global()->getInsertEffect(0, 0)->isActive());
+    EXPECT_EQ(look(), "green") << "switched on";
+    clickAt(middle);
+    EXPECT_EQ(look(), "red") << "switched off again";
+    ASSERT_TRUE(chooseInSlot(0, ZSPPluginMenu::noEffectText));
+    EXPECT_EQ(loadedUri(0), "");
+    EXPECT_EQ(look(), "grey") << "emptied";
+}
+
+// With every LV2 plug-in of the machine (calf, lsp, swh, x42, fomp...) each one the slot
+// offers is at most four submenus below the slot's menu (LV2, maker, kind, one continuation),
+// where a single chain of continuations put the last ones ten and more levels down.
+TEST(ChannelInsertMenu, EveryInstalledLv2PluginIsAFewLevelsDown) {
+    EngineSession session { EngineSession::Options {} };
+    PluginFolder plugins;
+    std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, plugins.plugins() + AFxManager::translatorLibrary);
+    testsupport::EnvironmentScope path("LV2_PATH", "/usr/lib/lv2");
+    ManagerSession manager;
+    std::vector<ZSPPluginMenu::Entry> entries;
+    bool preload = false;
+    ASSERT_TRUE(ZSPFXTypeMenu::collectPlugins(entries, preload));
+    UMenu* menu = ZSPPluginMenu::build(entries, ZSPPluginMenu::insertSlot, 0, preload);
+    // The depth of every tagged item.
+    std::vector<int> depth(entries.size() + 1, -1);
+    const std::function<void(const UMenu&, int)> walk = [&](const UMenu& at, int level) {
+        for (int i = 0; i < at.getItemCount(); ++i) {
+            const UMenuItem* item = at.getItemAt(i);
+            if (item->getSubMenu() != nullptr)
+                walk(*item->getSubMenu(), level + 1);
+            else if (item->getTag() > 0 && item->getTag() < static_cast<int>(depth.size()))
+                depth[static_cast<std::size_t>(item->getTag())] = level;
+        }
+    };
+    walk(*menu, 0);
+    menu->release();
+    int offered = 0;
+    int deepest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind != ZSPPluginMenu::translatedKind ||
+            !ZSPPluginMenu::offers(entries[i], ZSPPluginMenu::insertSlot, preload))
+            continue;
+        ++offered;
+        deepest = std::max(deepest, depth[i + 1]);
+        EXPECT_GE(depth[i + 1], 1) << entries[i].name << " is in the menu";
+        EXPECT_LE(depth[i + 1], 4) << entries[i].name << " of " << entries[i].maker;
+    }
+    EXPECT_GT(offered, 200) << "the installed packages' plug-ins";
+    std::cout << "[ figure ] " << offered << " LV2 plug-ins offered, the deepest " << deepest << " submenus down\n";
 }
 
 // What each plug-in chosen in the slot makes of a tone equals lv2apply's result with the

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +117,62 @@ TEST(PluginMenu, ACrowdedShellFolderContinuesInMorePlugins) {
     ASSERT_NE(current, nullptr);
     EXPECT_TRUE(current->isChecked());
     EXPECT_EQ(current->getText(), "Plug 103");
+    menu->release();
+}
+
+// The path of menu items down to the item of that tag, " > " between; empty when none has it.
+std::string pathToTag(const UMenu& menu, int tag) {
+    for (int i = 0; i < menu.getItemCount(); ++i) {
+        const UMenuItem* item = menu.getItemAt(i);
+        const std::string text = item->getText().getChars();
+        if (item->getSubMenu() == nullptr) {
+            if (item->getTag() == tag && !item->isSeparator()) return text;
+            continue;
+        }
+        const std::string below = pathToTag(*item->getSubMenu(), tag);
+        if (!below.empty()) return text + " > " + below;
+    }
+    return {};
+}
+
+// The LV2 plug-ins sit in a folder per maker; a maker of more plug-ins than a menu shows at
+// once has a folder per kind of plug-in, its plug-ins of no telling kind beside them. A name
+// with '/' does not make a folder of its own; plug-ins of no maker stay in the LV2 folder.
+TEST(PluginMenu, Lv2PluginsAreGroupedByMakerAndACrowdedMakersByKind) {
+    using M = ZSPPluginMenu;
+    const auto lv2 = [](const std::string& name, const std::string& maker, const std::string& group) {
+        Entry entry = plugin(name, "", 2, 2);
+        entry.kind = M::translatedKind;
+        entry.hasInfo = false;
+        entry.maker = maker;
+        entry.group = group;
+        return entry;
+    };
+    std::vector<Entry> entries;
+    const char* groups[] { "Delay Plugin", "Compressor Plugin", "Plugin", "Comb FilterPlugin" };
+    for (int i = 0; i < 120; ++i) entries.push_back(lv2("Big " + std::to_string(100 + i), "Big Maker", groups[i % 4]));
+    entries.push_back(lv2("Small Verb", "Small Maker", "Reverb Plugin"));
+    entries.push_back(lv2("Loner", "", "Delay Plugin"));
+    entries.push_back(lv2("Split", "Left/Right", ""));
+    entries.push_back(lv2("Own", "Own", ""));
+    UMenu* menu = M::build(entries, M::insertSlot, 0, false);
+    const struct {
+        int index;
+        const char* path;
+    } cases[] {
+        { 0, "LV2 > Big Maker > Delay > Big 100" }, { 1, "LV2 > Big Maker > Compressor > Big 101" },
+        { 2, "LV2 > Big Maker > Big 102" },         { 3, "LV2 > Big Maker > Comb Filter > Big 103" },
+        { 120, "LV2 > Small Maker > Small Verb" },  { 121, "LV2 > Loner" },
+        { 122, "LV2 > Left-Right > Split" },        { 123, "LV2 > Own > Own" },
+    };
+    for (const auto& row : cases) EXPECT_EQ(pathToTag(*menu, row.index + 1), row.path) << row.index;
+    // Thirty a kind: one continuation at most, three levels below the LV2 folder.
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        const std::string path = pathToTag(*menu, i + 1);
+        const auto levels = std::count(path.begin(), path.end(), '>');
+        EXPECT_LE(levels, 4) << path;
+        EXPECT_GE(levels, 1) << entries[static_cast<std::size_t>(i)].name << " is listed";
+    }
     menu->release();
 }
 

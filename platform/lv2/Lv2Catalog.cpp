@@ -9,6 +9,7 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -129,6 +130,9 @@ Lv2PluginInfo lv2CatalogDescribe(const Lv2World& lv2, const LilvPlugin* plugin) 
     info.uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
     info.classId = Lv2ClassId::fromUri(info.uri);
     info.name = lv2CatalogText(lilv_plugin_get_name(plugin));
+    info.maker = lv2CatalogText(lilv_plugin_get_author_name(plugin));
+    if (const LilvPluginClass* kind = lilv_plugin_get_class(plugin))
+        if (const LilvNode* label = lilv_plugin_class_get_label(kind)) info.category = lilv_node_as_string(label);
     info.bundlePath = lv2CatalogFilePath(lilv_plugin_get_bundle_uri(plugin));
     info.libraryPath = lv2CatalogFilePath(lilv_plugin_get_library_uri(plugin));
     const bool portsKnown = lv2CatalogReadPorts(lv2, plugin, info);
@@ -140,25 +144,59 @@ Lv2PluginInfo lv2CatalogDescribe(const Lv2World& lv2, const LilvPlugin* plugin) 
 }  // namespace
 
 Lv2Catalog::Lv2Catalog() : world(std::make_shared<Lv2World>()) {
-    const LilvPlugins* all = lilv_world_get_all_plugins(world->world);
-    LILV_FOREACH(plugins, i, all) {
-        Lv2PluginInfo info = lv2CatalogDescribe(*world, lilv_plugins_get(all, i));
-        if (find(info.uri) == nullptr) list.push_back(std::move(info));
-    }
 }
 
 Lv2Catalog::~Lv2Catalog() = default;
 
+const std::vector<Lv2PluginInfo>& Lv2Catalog::plugins() const {
+    const std::lock_guard lock(guard);
+    if (listed) return list;
+    const LilvPlugins* all = lilv_world_get_all_plugins(world->world);
+    LILV_FOREACH(plugins, i, all) {
+        const LilvPlugin* plugin = lilv_plugins_get(all, i);
+        const std::string uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+        if (std::any_of(list.begin(), list.end(), [&uri](const Lv2PluginInfo& info) { return info.uri == uri; }))
+            continue;
+        const auto known = described.find(uri);
+        list.push_back(known != described.end() ? known->second : lv2CatalogDescribe(*world, plugin));
+    }
+    listed = true;
+    return list;
+}
+
 const Lv2PluginInfo* Lv2Catalog::find(const Lv2ClassId& classId) const {
-    for (const Lv2PluginInfo& plugin : list)
+    const std::lock_guard lock(guard);
+    if (listed) {
+        for (const Lv2PluginInfo& plugin : list)
+            if (plugin.classId == classId) return &plugin;
+        return nullptr;
+    }
+    for (const auto& [uri, plugin] : described)
         if (plugin.classId == classId) return &plugin;
+    // The identifier comes from the URI, which the manifests give without the description.
+    const LilvPlugins* all = lilv_world_get_all_plugins(world->world);
+    LILV_FOREACH(plugins, i, all) {
+        const LilvPlugin* plugin = lilv_plugins_get(all, i);
+        const std::string uri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+        if (Lv2ClassId::fromUri(uri) == classId)
+            return &described.emplace(uri, lv2CatalogDescribe(*world, plugin)).first->second;
+    }
     return nullptr;
 }
 
 const Lv2PluginInfo* Lv2Catalog::find(const std::string& uri) const {
-    for (const Lv2PluginInfo& plugin : list)
-        if (plugin.uri == uri) return &plugin;
-    return nullptr;
+    const std::lock_guard lock(guard);
+    if (listed) {
+        for (const Lv2PluginInfo& plugin : list)
+            if (plugin.uri == uri) return &plugin;
+        return nullptr;
+    }
+    if (const auto known = described.find(uri); known != described.end()) return &known->second;
+    LilvNode* node = lilv_new_uri(world->world, uri.c_str());
+    const LilvPlugin* plugin =
+        node != nullptr ? lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world->world), node) : nullptr;
+    lilv_node_free(node);
+    return plugin != nullptr ? &described.emplace(uri, lv2CatalogDescribe(*world, plugin)).first->second : nullptr;
 }
 
 std::unique_ptr<Lv2Instance> Lv2Catalog::instantiate(const Lv2PluginInfo& plugin, double sampleRate,

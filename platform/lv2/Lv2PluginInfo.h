@@ -22,6 +22,10 @@ struct Lv2PluginInfo {
     std::string uri;
     Lv2ClassId classId;
     std::string name;
+    // Who made it and the label of its LV2 class ("Delay Plugin"), as its description gives
+    // them; empty when it names none.
+    std::string maker;
+    std::string category;
     // The bundle folder (ending in '/') and the library, as file paths.
     std::string bundlePath;
     std::string libraryPath;

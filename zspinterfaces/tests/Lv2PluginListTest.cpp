@@ -43,7 +43,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <strings.h>
+#include <sys/stat.h>
 
 using namespace zsp::test;
 using testsupport::EngineSession;
@@ -295,6 +297,54 @@ TEST_F(Lv2TranslatedPlugins, KeysNameAPluginByItsUriAmongPluginsOfOneName) {
     }
     EXPECT_EQ(manager->findPluginByKey("13" + std::string(32, '0') + ampName, 0), -1) << "an unknown identifier";
     EXPECT_GE(manager->findPluginByKey(std::string("Direct X ") + ampName, 0), 0) << "the older form, by name";
+}
+
+// Every plug-in the manager lists from the machine's LV2 folder and the failing test bundle
+// is found again by its key, whatever its URI and name hold: a slot saved with any of them
+// opens with it. The Debian packages the tests install (calf, lsp, swh, x42) are among them.
+TEST(Lv2InstalledPluginKeys, EveryListedPluginIsFoundAgainByItsKey) {
+    EngineSession session;
+    PluginFolder plugins;
+    testsupport::TemporaryFolder lv2;
+    std::filesystem::copy(ZSP_U6_BUNDLE, lv2.file("u6.lv2"), std::filesystem::copy_options::recursive);
+    testsupport::EnvironmentScope path("LV2_PATH", (std::string(systemLv2Folder) + ":" + lv2.getPath()).c_str());
+    std::filesystem::copy_file(ZSP_TRANSLATOR_LIBRARY, plugins.plugins() + AFxManager::translatorLibrary);
+    ManagerSession manager;
+    std::map<std::string, int> perPackage;
+    int listed = 0;
+    for (int index = 0; index < manager->getFoundCount(); ++index) {
+        const AFxPluginRecord* record = manager->findFound(index);
+        if (record == nullptr || record->kind != AFxPluginRecord::kindTranslated) continue;
+        ++listed;
+        for (const char* package : { "calf.", "lsp-plug.in", "plugin.org.uk/swh", "gareus.org", "U6" })
+            if (record->uri.find(package) != std::string::npos || record->name.find(package) == 0)
+                ++perPackage[package];
+        const std::string key = AFxManager::makePluginKey(*record);
+        std::string name;
+        EXPECT_EQ(manager->findPluginByKey(key, name, 0), record->pluginIndex) << record->uri << " key " << key;
+        EXPECT_EQ(name, record->name.substr(0, 93)) << record->uri;
+        EXPECT_LE(key.size(), 127u) << record->uri;
+    }
+    for (const char* package : { "calf.", "lsp-plug.in", "plugin.org.uk/swh", "gareus.org", "U6" })
+        EXPECT_GT(perPackage[package], 0) << package << " among the " << listed << " listed";
+    std::cout << "[ figure ] plug-ins whose keys read back: " << listed << " (calf " << perPackage["calf."] << ", lsp "
+              << perPackage["lsp-plug.in"] << ", swh " << perPackage["plugin.org.uk/swh"] << ", x42 "
+              << perPackage["gareus.org"] << ")\n";
+}
+
+// The probe of one plug-in reads that plug-in's description alone: beside a package of
+// hundreds (LSP's take seconds to read) it ends well within its time. Here the other
+// bundle's description is a pipe nobody writes, which a reader of it would wait on for ever.
+TEST(Lv2ProbedPlugin, IsTriedWithoutReadingTheOtherPluginsDescriptions) {
+    testsupport::TemporaryFolder lv2;
+    copyInstalledBundle("eg-amp.lv2", lv2.getPath());
+    writeDescribedBundle(lv2.file("stalled.lv2"), "urn:tarvex:stalled", "Stalled");
+    std::filesystem::remove(lv2.file("stalled.lv2/plugin.ttl"));
+    ASSERT_EQ(mkfifo(lv2.file("stalled.lv2/plugin.ttl").c_str(), 0600), 0);
+    const std::string status =
+        testsupport::runCommand("LV2_PATH='" + lv2.getPath() + "' timeout 60 '" + ZSP_PROBE_PROGRAM + "' '" +
+                                ZSP_TRANSLATOR_LIBRARY + "' 0 " + ampUri + " >/dev/null 2>&1; echo $?");
+    EXPECT_EQ(status, "0\n") << "the probe's exit status (124: it waited on the other description)";
 }
 
 TEST_F(Lv2TranslatedPlugins, RunThroughTheTranslatorWithControlPortsAsParameters) {
