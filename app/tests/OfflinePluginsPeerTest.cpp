@@ -294,9 +294,12 @@ TEST_F(OfflinePluginsPeerTest, ThePlugInMenusAreNamedForWhatTheyHoldWithNoTwoEnt
 
 // The first plug-in dialog of a run waits for its plug-in to load, which runs it in the
 // probe program first: from the click on its menu item until the dialog shows, the pointer
-// over the project window turns busy, then shows as before.
+// over the project window turns busy, then shows as before. The plug-in takes a second and a
+// half to start, as one loading its data does, wherever the machine's own ones load fast.
 TEST_F(OfflinePluginsPeerTest, ThePointerShowsBusyWhileTheFirstPlugInDialogLoads) {
-    lv2Path = std::make_unique<testsupport::EnvironmentScope>("LV2_PATH", "/usr/lib/lv2");
+    std::filesystem::copy(ZSP_U6_BUNDLE, temporary.file("lv2") + "/u6.lv2", std::filesystem::copy_options::recursive);
+    const char* slowName = "U6 Slow Start";
+    const char* slowDialog = "^LV2-U6 Slow Start - ";
     ASSERT_TRUE(projectWithStereoFile(program, "tone.wav", left, top)) << contentsOf(errors);
     // Over the project window's track list, where the program shows its arrow.
     const std::string rest = std::to_string(left + 100) + " " + std::to_string(top + 300);
@@ -304,7 +307,7 @@ TEST_F(OfflinePluginsPeerTest, ThePointerShowsBusyWhileTheFirstPlugInDialogLoads
     const std::vector<std::uint32_t> arrow = peer::pointerPicture();
     ASSERT_FALSE(arrow.empty()) << "the pointer's picture";
     ASSERT_TRUE(choose({ "Audio", "Plug-ins", "LV2" })) << contentsOf(errors);
-    const peer::TextProbe item(amplifierName);
+    const peer::TextProbe item(slowName);
     int x = 0;
     int y = 0;
     ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && shot.find(item, x, y, 0, menuBarHeight()); }));
@@ -317,7 +320,7 @@ TEST_F(OfflinePluginsPeerTest, ThePointerShowsBusyWhileTheFirstPlugInDialogLoads
         [&] {
             ++looks;
             if (peer::pointerPicture() != arrow) ++busy;
-            return windowShows(amplifierDialog);
+            return windowShows(slowDialog);
         },
         std::chrono::seconds(60), std::chrono::milliseconds(5));
     ASSERT_TRUE(shown) << "the plug-in's dialog; " << contentsOf(errors);
@@ -327,6 +330,6 @@ TEST_F(OfflinePluginsPeerTest, ThePointerShowsBusyWhileTheFirstPlugInDialogLoads
     std::cout << "[ figure ] the pointer showed busy in " << busy << " of " << looks
               << " looks between the click and the dialog\n";
     runCommand("xdotool key Escape");
-    ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(amplifierDialog); }));
+    ASSERT_TRUE(peer::waitUntil([&] { return !windowShows(slowDialog); }));
     quit(program);
 }
