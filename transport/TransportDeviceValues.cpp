@@ -92,7 +92,13 @@ void TransportDevice::handleValue(UValue* value) {
 
 bool TransportDevice::playRequested() const {
     TGTransport* global = TGTransport::get();
-    return global && global->getRequestedState() == TGTransport::running;
+    if (global && global->getRequestedState() == TGTransport::running) return true;
+    return targetRolling && targetIsExternal();
+}
+
+bool TransportDevice::targetIsExternal() const {
+    const TTransportListener* own = TGTransport::get();
+    return target && target != own;
 }
 
 double TransportDevice::clockNow() const {
@@ -109,7 +115,14 @@ void TransportDevice::locateTarget(const TTime& time) {
 }
 
 void TransportDevice::startTarget() {
-    if (target) target->start();
+    if (!target) return;
+    target->start();
+    targetRolling = targetIsExternal();
+}
+
+void TransportDevice::stopTarget() {
+    if (target) target->stop();
+    targetRolling = false;
 }
 
 void TransportDevice::stopWinding() {
@@ -143,7 +156,7 @@ void TransportDevice::onStart(UValue* value) {
 void TransportDevice::onStop(UValue* value) {
     if (!value->getValue() || endCountIn()) return;
     if (playRequested()) {
-        if (target) target->stop();
+        stopTarget();
         if (!winding()) positionValue->setTime(returnToStart ? lastStartPosition : transport().getPosition());
         locateTarget(positionValue->getTime());
         displayValue->setTime(positionValue->getTime());
@@ -433,20 +446,22 @@ void TransportDevice::shuttle(bool begin) {
     if (begin) {
         shuttleDirection = forwarding ? 1 : (rewinding ? -1 : shuttleDirection);
         if (shuttleMode != 1 && playRequested()) {
-            if (target) target->stop();
+            stopTarget();
             displayValue->setTime(transport().getPosition());
         }
         tellShuttleClients("Shuttle begin", nullptr, 0);
         return;
     }
     if (shuttleMode != 1) {
-        if (target) target->stop();
+        stopTarget();
         locateTarget(displayValue->getTime());
     }
     tellShuttleClients("Shuttle end", nullptr, 0);
 }
 
+// The status says Sync is on before the devices are told, so that what they show comes after.
 void TransportDevice::syncOn() {
+    showStatus(getTranslatedString(&syncOnlineText));
     if (timecodeSource) sendMessageTo(timecodeSource, "SyncActivate");
     if (machineControl) sendMessageTo(machineControl, "TransportActivate");
     if (!playRequested()) locateTarget(displayValue->getTime());
@@ -456,6 +471,7 @@ void TransportDevice::syncOff() {
     if (playRequested()) press(tagStop);
     if (timecodeSource) sendMessageTo(timecodeSource, "SyncDeactivate");
     if (machineControl) sendMessageTo(machineControl, "TransportDeactivate");
+    showStatus(getTranslatedString(&syncOfflineText));
     if (!playRequested()) locateTarget(displayValue->getTime());
 }
 
