@@ -248,6 +248,8 @@ private:
     void locateTarget(const TTime& time);
     void startTarget();
     void stopTarget();
+    // Play goes on from the time.
+    void jumpWhilePlaying(const TTime& time);
     // A machine-control master is the target: the program's transport only follows it.
     bool targetIsExternal() const;
     // Play requested of the global transport, or of an external target that was started

@@ -120,6 +120,13 @@ void TransportDevice::startTarget() {
     targetRolling = targetIsExternal();
 }
 
+// A machine that rolls takes no locate: it is stopped first, and started again from there.
+void TransportDevice::jumpWhilePlaying(const TTime& time) {
+    if (targetRolling && targetIsExternal()) stopTarget();
+    locateTarget(time);
+    startTarget();
+}
+
 void TransportDevice::stopTarget() {
     if (target) target->stop();
     targetRolling = false;
@@ -192,9 +199,10 @@ void TransportDevice::onWind(UValue* value) {
     if (!flag) return;
     flag = false;
     // A locate request replaces the play request, so whether play was requested is read first.
-    const bool playing = playRequested();
-    locateTarget(displayValue->getTime());
-    if (playing) startTarget();
+    if (playRequested())
+        jumpWhilePlaying(displayValue->getTime());
+    else
+        locateTarget(displayValue->getTime());
 }
 
 void TransportDevice::onRecord(UValue* value) {
@@ -280,12 +288,9 @@ void TransportDevice::onPosition(UValue*) {
     const std::int32_t mode = transport().playMode;
     if (mode == 2) return locateTarget(positionValue->getTime());
     if (mode != 0) return;
-    const bool playing = playRequested();
-    locateTarget(positionValue->getTime());
-    if (playing) {
-        lastStartPosition = positionValue->getTime();
-        startTarget();
-    }
+    if (!playRequested()) return locateTarget(positionValue->getTime());
+    lastStartPosition = positionValue->getTime();
+    jumpWhilePlaying(lastStartPosition);
 }
 
 void TransportDevice::onDisplayTime(UValue*) {

@@ -211,7 +211,8 @@ TEST_F(SyncDevicesPeerTest, MetronomeOnChosenWhileStoppedAtTheStartClicksTheFirs
 }
 
 // The panel shows what the machine does: its status changes from "Offline" when Sync goes
-// online, and its Stop switch goes off while the machine plays and on again at Stop.
+// online, and its Stop switch goes off while the machine plays and on again at Stop. Return
+// to Zero while the machine plays stops it, locates it to zero and plays it again.
 TEST_F(SyncDevicesPeerTest, WithTheMmcMasterOnlineStartSendsDeferredPlayAndStopSendsStop) {
     ASSERT_TRUE(makeProject());
     ASSERT_TRUE(storeSettings([&](FDefaultPool& pool) {
@@ -226,6 +227,7 @@ TEST_F(SyncDevicesPeerTest, WithTheMmcMasterOnlineStartSendsDeferredPlayAndStopS
     peer::TransportPanelPlace panel;
     if (!panel.find()) ASSERT_TRUE(choose({ "Transport", "Transport Panel" }));
     ASSERT_TRUE(peer::waitUntil([&] { return panel.find(); })) << "the transport panel";
+    ASSERT_TRUE(panel.chooseFormat("s")) << "the format menu's Seconds";
     runCommand("xdotool sleep 0.5");
     const std::vector<std::uint32_t> offline = panel.status(shot);
     const std::vector<std::uint32_t> stopped = panel.switchFace(shot, peer::TransportPanelPlace::stopButton);
@@ -235,6 +237,8 @@ TEST_F(SyncDevicesPeerTest, WithTheMmcMasterOnlineStartSendsDeferredPlayAndStopS
     hearUntil([&] { return countOf("locate") >= 1; });
     EXPECT_EQ(mmcCommands(), std::vector<std::string>({ "locate" })) << "going online locates the machine";
     EXPECT_TRUE(peer::waitUntil([&] { return panel.status(shot) != offline; })) << "the status is no longer Offline";
+    ASSERT_TRUE(
+        panel.typeTime(peer::TransportPanelPlace::positionFieldX, peer::TransportPanelPlace::displayY, "00:00:05.000"));
 
     // From the menu.
     ASSERT_TRUE(choose({ "Transport", "Start" }));
@@ -242,7 +246,6 @@ TEST_F(SyncDevicesPeerTest, WithTheMmcMasterOnlineStartSendsDeferredPlayAndStopS
     EXPECT_TRUE(peer::waitUntil([&] {
         return panel.switchFace(shot, peer::TransportPanelPlace::stopButton) != stopped;
     })) << "Stop goes off while the machine plays";
-    keep("mmc-playing.png");
     ASSERT_TRUE(choose({ "Transport", "Stop" }));
     hearUntil([&] { return countOf("stop") >= 1; });
     EXPECT_TRUE(peer::waitUntil([&] {
@@ -251,14 +254,29 @@ TEST_F(SyncDevicesPeerTest, WithTheMmcMasterOnlineStartSendsDeferredPlayAndStopS
     // By Space, which starts and stops by turns.
     runCommand("xdotool sleep 0.5 key space");
     hearUntil([&] { return countOf("play") >= 2; });
+    runCommand("xdotool sleep 0.5");
+    ASSERT_TRUE(choose({ "Transport", "Return to Zero" }));
+    hearUntil([&] { return countOf("play") >= 3; });
     runCommand("xdotool sleep 0.5 key space");
-    hearUntil([&] { return countOf("stop") >= 2; });
-    std::vector<std::string> commands = mmcCommands();
+    hearUntil([&] { return countOf("stop") >= 3; });
+    const std::vector<std::string> all = mmcCommands();
+    std::vector<std::string> commands = all;
     // Stop returns the machine to where play began: a locate while it stands may follow.
     std::erase(commands, "locate");
-    EXPECT_EQ(commands, std::vector<std::string>({ "play", "stop", "play", "stop" }));
+    EXPECT_EQ(commands, std::vector<std::string>({ "play", "stop", "play", "stop", "play", "stop" }));
     const std::vector<Bytes> sent = sysexHeard();
     EXPECT_NE(std::find(sent.begin(), sent.end(), stopCommand), sent.end()) << "Stop is F0 7F 7F 06 01 F7";
+    // The third play follows a locate to zero.
+    std::size_t plays = 0;
+    std::size_t third = 0;
+    for (std::size_t index = 0; index < all.size() && plays < 3; ++index)
+        if (all[index] == "play" && ++plays == 3) third = index;
+    ASSERT_GE(third, 1u);
+    ASSERT_EQ(all[third - 1], "locate") << "Return to Zero locates the machine before it plays again";
+    const Bytes& locate = sent[third - 1];
+    EXPECT_EQ(Bytes({ static_cast<std::uint8_t>(locate[7] & 0x1F), locate[8], locate[9], locate[10] }),
+              Bytes({ 0, 0, 0, 0 }))
+        << "to zero";
 
     ASSERT_TRUE(choose({ "Transport", "Sync Online" }));
     EXPECT_TRUE(peer::waitUntil([&] { return panel.status(shot) == offline; })) << "Offline again";
