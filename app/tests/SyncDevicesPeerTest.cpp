@@ -225,7 +225,9 @@ TEST_F(SyncDevicesPeerTest, WithTheMmcMasterOnlineStartSendsDeferredPlayAndStopS
     startOnProject(program, file, left, top);
     if (HasFatalFailure()) return;
     peer::TransportPanelPlace panel;
-    if (!panel.find()) ASSERT_TRUE(choose({ "Transport", "Transport Panel" }));
+    if (!panel.find()) {
+        ASSERT_TRUE(choose({ "Transport", "Transport Panel" }));
+    }
     ASSERT_TRUE(peer::waitUntil([&] { return panel.find(); })) << "the transport panel";
     ASSERT_TRUE(panel.chooseFormat("s")) << "the format menu's Seconds";
     runCommand("xdotool sleep 0.5");
