@@ -126,6 +126,7 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
     showMasterValue.reset(new UValue);
     mixerSetValue.reset(new ZspMixerSetValue(false, &mixer->getMixerSets()));
     mixerSetValue->setClient(this, 0);
+    mixer->getMixerSets().addDependent(this);
     addSubview(new JQControlStrip(height, mixer, getShowMasterValue(), mixerSetValue.get()));
     PMixerWindow::update(mixer, UValue::valueChanged);
     mixer->enableChannelMeters(true);
@@ -137,6 +138,7 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
 
 JQMixerWindow::~JQMixerWindow() {
     if (mixerSetValue) mixerSetValue->setClient(nullptr, 0);
+    if (mixer != nullptr) mixer->getMixerSets().removeDependent(this);
     if (showMasterValue) {
         if (FDefaultPool* pool = FDefaultPool::getGlobal())
             pool->setInt(defaultsSection, showMasterKey, showMasterValue->getValue());
@@ -191,6 +193,11 @@ void JQMixerWindow::update(CmObject* sender, FChangeMessage message) {
     if (showMasterValue && sender == showMasterValue.get())
         showMaster(showMasterValue->getValue() != 0 ? addMaster : hideMaster);
     if (mixerSetValue && sender == mixerSetValue.get()) return followDevice();
+    // Sets read with the mixer's state: the window shows the first of them.
+    if (mixer != nullptr && sender == &mixer->getMixerSets() && message == ZspMixerSets::setsReplaced) {
+        if (mixerSetValue) mixerSetValue->setValue(0);
+        return followDevice();
+    }
     PMixerWindow::update(sender, message);
 }
 

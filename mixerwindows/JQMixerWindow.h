@@ -56,7 +56,8 @@ class JQMixerWindow : public PMixerWindow {
     static bool shutDown();
 
     // A new speaker arrangement builds the master section again; the Show Master value
-    // shows or hides it; the rest is the base's (the strips follow the device).
+    // shows or hides it; mixer sets replaced by others (a record read) bring the first of
+    // them; the rest is the base's (the strips follow the device).
     void update(CmObject* sender, FChangeMessage message) override;
     // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001), the
     // context menu (2005) and its mixer settings commands (1002); Link and Unlink are the

@@ -157,10 +157,15 @@ void TMetronome::switchOn() {
         VE_setClickVolume(settings.volume);
     }
     switchedOn = true;
-    if (transport && transport->getRunState() == TGTransport::running) {
+    if (!transport) return;
+    if (transport->getRunState() == TGTransport::running) {
         listener.locate(TTime(TTimeDomain::secondsDomain, transport->getPositionSeconds() + leadTime));
         listener.start();
+        return;
     }
+    // Switched on while the transport stands: the clicks begin where playing will begin, with
+    // the downbeat there when the position lies on a beat, as after a locate.
+    listener.locate(TTime(TTimeDomain::secondsDomain, transport->getPositionSeconds()));
 }
 
 void TMetronome::switchOff() {
@@ -337,7 +342,8 @@ bool TMetronome::Listener::start() {
     if (!transport || owner.isOffline()) return true;
     std::lock_guard<std::recursive_mutex> holder(owner.stateLock);
     owner.leadTime = transport->getStartDelay() + leadMargin;
-    if (!owner.relocated) owner.relocate(*transport, transport->getPositionSeconds() + owner.leadTime);
+    // Never located: the clicks begin where playing begins.
+    if (!owner.relocated) owner.relocate(*transport, transport->getPositionSeconds());
     owner.nextClickReference =
         transport->toReferenceTime(transport->ticksToSeconds(owner.next.barStart) + owner.clickOffset);
     owner.state = running;

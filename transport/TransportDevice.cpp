@@ -29,6 +29,8 @@
 TARVEX_DEFINE_CLASS(TransportDevice, PDevice, 0)
 
 UTranslationRecord TransportDevice::waitingForSyncText { "Record waits for the sync source to start." };
+UTranslationRecord TransportDevice::syncOnlineText { "Online" };
+UTranslationRecord TransportDevice::syncOfflineText { "Offline" };
 UTranslationRecord TransportDevice::noSyncSourceText {
     "Sync is on, but no sync source is chosen: Record waits. Choose a source in Sync Setup or turn Sync off."
 };
@@ -224,6 +226,7 @@ bool TransportDevice::activate() {
     if (UController* controller = UController::get()) controller->addIdleTask(this);
     if (GCommandManager* table = GCommandManager::getGlobal()) table->addCommandTarget(this);
     target = transport;
+    targetRolling = false;
     showDisplayFormat();
     setQuietly(tagSyncOnline, false);
     loadSyncDevices();
@@ -256,6 +259,7 @@ bool TransportDevice::deactivate() {
 
 void TransportDevice::setTarget(TTransportListener* listener) {
     target = listener ? listener : TGTransport::get();
+    targetRolling = false;
 }
 
 void TransportDevice::setMetronomeDevice(PDevice* device) {

@@ -59,6 +59,9 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static UTranslationRecord waitingForSyncText;
     // The same without any sync source, also as an alert: nothing would ever start it.
     static UTranslationRecord noSyncSourceText;
+    // The status while Sync is on until a sync device tells more, and once it is off.
+    static UTranslationRecord syncOnlineText;
+    static UTranslationRecord syncOfflineText;
     static constexpr std::int32_t settingsMagic { 0x54320000 };
     static constexpr double displayHoldSeconds { 2.0 };
     static constexpr double windSpeed { 4.0 };
@@ -244,6 +247,13 @@ private:
     void refreshButtons();
     void locateTarget(const TTime& time);
     void startTarget();
+    void stopTarget();
+    // Play goes on from the time.
+    void jumpWhilePlaying(const TTime& time);
+    // A machine-control master is the target: the program's transport only follows it.
+    bool targetIsExternal() const;
+    // Play requested of the global transport, or of an external target that was started
+    // and not stopped since: a machine that rolls without sending timecode back still plays.
     bool playRequested() const;
     bool winding() const { return forwarding || rewinding; }
     void stopWinding();
@@ -286,6 +296,8 @@ private:
     double windStartClock { 0.0 };
     TTime lastStartPosition;
     TTransportListener* target { nullptr };  // not owned
+    // An external target was started and not stopped since.
+    bool targetRolling { false };
     bool wasPlaying { false };
     bool recording { false };
     bool forwarding { false };

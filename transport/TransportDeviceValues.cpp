@@ -92,7 +92,13 @@ void TransportDevice::handleValue(UValue* value) {
 
 bool TransportDevice::playRequested() const {
     TGTransport* global = TGTransport::get();
-    return global && global->getRequestedState() == TGTransport::running;
+    if (global && global->getRequestedState() == TGTransport::running) return true;
+    return targetRolling && targetIsExternal();
+}
+
+bool TransportDevice::targetIsExternal() const {
+    const TTransportListener* own = TGTransport::get();
+    return target && target != own;
 }
 
 double TransportDevice::clockNow() const {
@@ -109,7 +115,21 @@ void TransportDevice::locateTarget(const TTime& time) {
 }
 
 void TransportDevice::startTarget() {
-    if (target) target->start();
+    if (!target) return;
+    target->start();
+    targetRolling = targetIsExternal();
+}
+
+// A machine that rolls takes no locate: it is stopped first, and started again from there.
+void TransportDevice::jumpWhilePlaying(const TTime& time) {
+    if (targetRolling && targetIsExternal()) stopTarget();
+    locateTarget(time);
+    startTarget();
+}
+
+void TransportDevice::stopTarget() {
+    if (target) target->stop();
+    targetRolling = false;
 }
 
 void TransportDevice::stopWinding() {
@@ -143,7 +163,7 @@ void TransportDevice::onStart(UValue* value) {
 void TransportDevice::onStop(UValue* value) {
     if (!value->getValue() || endCountIn()) return;
     if (playRequested()) {
-        if (target) target->stop();
+        stopTarget();
         if (!winding()) positionValue->setTime(returnToStart ? lastStartPosition : transport().getPosition());
         locateTarget(positionValue->getTime());
         displayValue->setTime(positionValue->getTime());
@@ -179,9 +199,10 @@ void TransportDevice::onWind(UValue* value) {
     if (!flag) return;
     flag = false;
     // A locate request replaces the play request, so whether play was requested is read first.
-    const bool playing = playRequested();
-    locateTarget(displayValue->getTime());
-    if (playing) startTarget();
+    if (playRequested())
+        jumpWhilePlaying(displayValue->getTime());
+    else
+        locateTarget(displayValue->getTime());
 }
 
 void TransportDevice::onRecord(UValue* value) {
@@ -267,12 +288,9 @@ void TransportDevice::onPosition(UValue*) {
     const std::int32_t mode = transport().playMode;
     if (mode == 2) return locateTarget(positionValue->getTime());
     if (mode != 0) return;
-    const bool playing = playRequested();
-    locateTarget(positionValue->getTime());
-    if (playing) {
-        lastStartPosition = positionValue->getTime();
-        startTarget();
-    }
+    if (!playRequested()) return locateTarget(positionValue->getTime());
+    lastStartPosition = positionValue->getTime();
+    jumpWhilePlaying(lastStartPosition);
 }
 
 void TransportDevice::onDisplayTime(UValue*) {
@@ -433,20 +451,22 @@ void TransportDevice::shuttle(bool begin) {
     if (begin) {
         shuttleDirection = forwarding ? 1 : (rewinding ? -1 : shuttleDirection);
         if (shuttleMode != 1 && playRequested()) {
-            if (target) target->stop();
+            stopTarget();
             displayValue->setTime(transport().getPosition());
         }
         tellShuttleClients("Shuttle begin", nullptr, 0);
         return;
     }
     if (shuttleMode != 1) {
-        if (target) target->stop();
+        stopTarget();
         locateTarget(displayValue->getTime());
     }
     tellShuttleClients("Shuttle end", nullptr, 0);
 }
 
+// The status says Sync is on before the devices are told, so that what they show comes after.
 void TransportDevice::syncOn() {
+    showStatus(getTranslatedString(&syncOnlineText));
     if (timecodeSource) sendMessageTo(timecodeSource, "SyncActivate");
     if (machineControl) sendMessageTo(machineControl, "TransportActivate");
     if (!playRequested()) locateTarget(displayValue->getTime());
@@ -456,6 +476,7 @@ void TransportDevice::syncOff() {
     if (playRequested()) press(tagStop);
     if (timecodeSource) sendMessageTo(timecodeSource, "SyncDeactivate");
     if (machineControl) sendMessageTo(machineControl, "TransportDeactivate");
+    showStatus(getTranslatedString(&syncOfflineText));
     if (!playRequested()) locateTarget(displayValue->getTime());
 }
 

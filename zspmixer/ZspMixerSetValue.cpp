@@ -26,16 +26,33 @@ FSharedHolder<ZspMixerSets> retained(ZspMixerSets* sets) {
 
 ZspMixerSetValue::ZspMixerSetValue(bool withEdit, ZspMixerSets* chosen)
     : sets(retained(chosen != nullptr ? chosen : programSets())), withEdit(withEdit) {
+    if (sets) sets->addDependent(this);
+    fitRange();
+}
+
+ZspMixerSetValue::ZspMixerSetValue(const ZspMixerSetValue& other)
+    : UIntValue(other), sets(retained(other.sets.get())), withEdit(other.withEdit) {
+    if (sets) sets->addDependent(this);
+}
+
+ZspMixerSetValue::~ZspMixerSetValue() {
+    if (sets) sets->removeDependent(this);
+}
+
+void ZspMixerSetValue::fitRange() {
     const int count = sets ? sets->getCount() : 0;
     // With nothing to choose and no "EDIT" the range stays 0..0 rather than turning over.
     setMax(withEdit ? count : std::max(count - 1, 0));
 }
 
-ZspMixerSetValue::ZspMixerSetValue(const ZspMixerSetValue& other)
-    : UIntValue(other), sets(retained(other.sets.get())), withEdit(other.withEdit) {
+void ZspMixerSetValue::update(CmObject* sender, FChangeMessage message) {
+    if (!sets || sender != sets.get() || message != ZspMixerSets::setsReplaced)
+        return UIntValue::update(sender, message);
+    const int max = getMax();
+    fitRange();
+    // The same count under other names: the range did not tell the change.
+    if (getMax() == max) changed(valueChanged);
 }
-
-ZspMixerSetValue::~ZspMixerSetValue() = default;
 
 void ZspMixerSetValue::toString(CmText& out) const {
     const int value = getValue();

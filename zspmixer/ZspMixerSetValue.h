@@ -14,8 +14,9 @@ class ZspMixerSetValue : public UIntValue {
     static constexpr const char* missingText { "???" };
 
     ZspMixerSetValue() = default;
-    // The range covers the sets held now (the program's mixer when sets is null); with
-    // withEdit, choice 0 is "EDIT" and the sets follow from 1.
+    // The range covers the sets held (the program's mixer when sets is null) and follows
+    // them when others replace them; with withEdit, choice 0 is "EDIT" and the sets follow
+    // from 1.
     explicit ZspMixerSetValue(bool withEdit, ZspMixerSets* sets = nullptr);
     ZspMixerSetValue(const ZspMixerSetValue& other);
     ~ZspMixerSetValue() override;
@@ -24,8 +25,12 @@ class ZspMixerSetValue : public UIntValue {
     // "EDIT", the set's name, or "???" for a set that is not there.
     void toString(CmText& out) const override;
     bool hasEdit() const { return withEdit; }
+    // Sets replaced: the range counts them again, and those who show the value redraw it.
+    void update(CmObject* sender, FChangeMessage message) override;
 
 private:
+    void fitRange();
+
     FSharedHolder<ZspMixerSets> sets;
     bool withEdit { false };
 };

@@ -52,7 +52,9 @@ ZspMixerSets::ZspMixerSets(const ZspMixerSets& other) : FShared(other), mark(oth
     }
 }
 
-ZspMixerSets::~ZspMixerSets() = default;
+ZspMixerSets::~ZspMixerSets() {
+    removeDependent(nullptr);
+}
 
 ZSPMixerSet* ZspMixerSets::at(int index) const {
     return index >= 0 && index < getCount() ? sets[index].get() : nullptr;
@@ -75,6 +77,7 @@ void ZspMixerSets::assign(const ZspMixerSets& other) {
     }
     sets = std::move(taken);
     mark = other.mark;
+    changed(setsReplaced);
 }
 
 bool ZspMixerSets::readFrom(FArchive* archive) {
@@ -89,5 +92,6 @@ bool ZspMixerSets::readFrom(FArchive* archive) {
         read.push_back(std::move(set));
     }
     sets = std::move(read);
+    changed(setsReplaced);
     return true;
 }

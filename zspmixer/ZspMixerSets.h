@@ -21,6 +21,8 @@ class ZspMixerSets : public FShared {
     static UTranslationRecord defaultSetName;
     static constexpr const char* numberedNameFormat { "%2d %s" };
     static constexpr std::int16_t formatMark { 1 };
+    // What dependents hear when the sets were replaced by others, read or assigned.
+    static constexpr FChangeMessage setsReplaced { 1 };
 
     // Two sets: all folders shown, and all but the channels.
     ZspMixerSets();
@@ -29,11 +31,12 @@ class ZspMixerSets : public FShared {
     ~ZspMixerSets() override;
 
     CmObject* clone() const override { return new ZspMixerSets(*this); }
-    // The count, the 16-bit mark, then each set.
+    // The count, the 16-bit mark, then each set; the dependents hear of the sets read.
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
 
-    // Takes the other's sets (shared) and mark; those who hold this object see them.
+    // Takes the other's sets (shared) and mark; those who hold this object see them, and the
+    // dependents hear of them.
     void assign(const ZspMixerSets& other);
 
     int getCount() const { return static_cast<int>(sets.size()); }

@@ -24,12 +24,14 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/JackMidiPeer.h"
+#include "testsupport/engine/JackServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,13 @@ protected:
     // A MIDI track sending to the logger's input through the program's JACK MIDI device: a
     // part of notes to edit, then one of markers.
     bool makeProject() {
+        return makeProject([](MMidiTrackEvent* keys) {
+            addPart(keys, 0.0, editedPitch);
+            addPart(keys, markersFrom, markerPitch);
+        });
+    }
+    // The same track with the parts the function gives it.
+    bool makeProject(const std::function<void(MMidiTrackEvent*)>& addParts) {
         peer::HeadlessProgram program(projects);
         PArrangement* document = program->newProject(nullptr);
         if (!document) return false;
@@ -84,8 +93,7 @@ protected:
         auto* keys = new MMidiTrackEvent("Keys", new MMidiTrack(root, toLogger));
         keys->setLength(root->getLength());
         static_cast<MListNode*>(root->getNode())->insertEvent(keys);
-        addPart(keys, 0.0, editedPitch);
-        addPart(keys, markersFrom, markerPitch);
+        addParts(keys);
         FSharedHolder<FNPath> path(new FNPath(file.c_str(), FNPath::fileKind));
         return program->saveDocument(document, path.get());
     }
@@ -125,6 +133,63 @@ protected:
         runCommand("xdotool key space sleep 1");
         gather();
         return heard;
+    }
+
+    // Three notes of half a second a second apart, rising a whole tone, from half a second on:
+    // the key editor opens on them with the third note's middle at the place below.
+    static void addSteps(MMidiTrackEvent* track) {
+        auto* part = new MMidiPartEvent("Steps", TTimeDomain());
+        part->setStart(0.0);
+        part->setLength(partSeconds);
+        static_cast<MListNode*>(track->getNode())->insertEvent(part);
+        for (int index = 0; index < 3; ++index) {
+            auto* note = new MMidiNote();
+            note->setStart(stepsFrom + index);
+            note->setLength(stepLength);
+            note->setData1(static_cast<std::uint8_t>(editedPitch + 2 * index));
+            note->setData2(savedVelocity);
+            static_cast<MListNode*>(part->getNode())->insertEvent(note);
+        }
+    }
+    static constexpr double stepsFrom { 0.5 };
+    static constexpr double stepLength { 0.5 };
+    static constexpr int thirdStepPitch { editedPitch + 4 };
+    // From the key editor's caption's top-left corner: the middle of the third note.
+    static constexpr int thirdStepX { 332 };
+    static constexpr int thirdStepY { 204 };
+
+    static bool isNoteOff(const std::vector<std::uint8_t>& bytes) {
+        const int kind = bytes.size() == 3 ? bytes[0] & 0xF0 : 0;
+        return kind == 0x80 || (kind == noteOn && bytes[2] == 0);
+    }
+    // Frames from the first note-on of the pitch to the note-off that ends it; -1 when either
+    // did not come.
+    static long soundingFrames(const std::vector<testsupport::JackMidiPeer::Message>& heard, int pitch) {
+        long on = -1;
+        for (const auto& message : heard) {
+            if (message.bytes.size() != 3 || message.bytes[1] != pitch) continue;
+            if (on < 0 && !isNoteOff(message.bytes) && (message.bytes[0] & 0xF0) == noteOn)
+                on = message.frame;
+            else if (on >= 0 && isNoteOff(message.bytes))
+                return static_cast<long>(message.frame) - on;
+        }
+        return -1;
+    }
+    struct Sounded {
+        long drawn { -1 };
+        long saved { -1 };
+    };
+    // Space from where the transport stands, until the drawn note (on the third note's row, so
+    // the first of its pitch) and the saved first note both ended; then Space again.
+    Sounded playSteps() {
+        std::vector<testsupport::JackMidiPeer::Message> heard;
+        runCommand("xdotool key space");
+        peer::waitUntil([&] {
+            for (auto& message : logger->received()) heard.push_back(std::move(message));
+            return soundingFrames(heard, thirdStepPitch) >= 0 && soundingFrames(heard, editedPitch) >= 0;
+        });
+        runCommand("xdotool key space sleep 1");
+        return { soundingFrames(heard, thirdStepPitch), soundingFrames(heard, editedPitch) };
     }
 
     std::optional<testsupport::JackMidiPeer> logger;
@@ -168,5 +233,58 @@ TEST_F(StoppedMidiEditsPeerTest, ANoteDeletedAndAVelocityChangedWhileStoppedAreH
     keep("stopped-edits-deleted.png");
     ASSERT_TRUE(playUntil(markerPitch, 1)) << "the play reaches the markers";
     EXPECT_EQ(countOf(editedPitch), 0) << "the deleted notes are not sent";
+    quit(program);
+}
+
+// A note drawn with the pencil while the transport stands at its start, dragged to half a
+// second before the button is let go, sounds half a second long on the first Play, as long
+// as the saved note of half a second beside it, and so again on the second.
+TEST_F(StoppedMidiEditsPeerTest, APencilNoteDraggedToItsLengthWhileStoppedSoundsThatLongOnTheFirstPlay) {
+    ASSERT_TRUE(makeProject(&addSteps));
+    peer::Program program;
+    int projectLeft = 0;
+    int projectTop = 0;
+    startOnProject(program, file, projectLeft, projectTop);
+    if (HasFatalFailure()) return;
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(pressUntil("ctrl+a sleep 0.5 key Return", [&] {
+        return findActiveCaption(left, top) && (left != projectLeft || top != projectTop);
+    })) << "the key editor opens";
+    runCommand("xdotool sleep 1");
+    // The third note's width is half a second; half a second on the editor lies two seconds
+    // before its start.
+    ASSERT_TRUE(screenshot());
+    const int thirdX = left + thirdStepX;
+    const int rowY = top + thirdStepY;
+    const std::uint32_t noteColour = shot.pixel(thirdX, rowY);
+    int noteLeft = thirdX;
+    int noteRight = thirdX;
+    while (noteLeft > thirdX - 200 && shot.pixel(noteLeft - 1, rowY) == noteColour) --noteLeft;
+    while (noteRight < thirdX + 200 && shot.pixel(noteRight + 1, rowY) == noteColour) ++noteRight;
+    const int secondsWidth = 2 * (noteRight - noteLeft + 1);
+    ASSERT_GT(secondsWidth, 16) << "the third note is drawn where the editor opens";
+    // A pixel inside the half second on either end: the start snaps down to the grid, the
+    // length up.
+    const int drawX = noteLeft - 2 * secondsWidth + 1;
+    const int releaseX = noteLeft - 2 * secondsWidth + secondsWidth / 2 - 1;
+    // The draw tool is the second; the pencil goes down and is dragged to the length.
+    runCommand("xdotool key 2 sleep 0.3 mousemove " + std::to_string(drawX) + " " + std::to_string(rowY) +
+               " sleep 0.3 mousedown 1");
+    for (int step = 1; step <= 4; ++step)
+        runCommand("xdotool mousemove " + std::to_string(drawX + step * (releaseX - drawX) / 4) + " " +
+                   std::to_string(rowY) + " sleep 0.1");
+    runCommand("xdotool sleep 0.3 mouseup 1 sleep 0.5 key 1 sleep 0.5");
+    keep("stopped-edits-drawn.png");
+    // The pencil sounds the note it draws: that is not the play.
+    logger->received();
+
+    const Sounded first = playSteps();
+    const Sounded second = playSteps();
+    ASSERT_GT(first.saved, 0) << contentsOf(errors);
+    // Two periods of the server are what two notes of one length may differ by.
+    const long period = 2 * testsupport::JackServer::period;
+    EXPECT_NEAR(first.drawn, first.saved, period) << "the first Play sends the drawn note at its dragged length";
+    EXPECT_NEAR(second.drawn, second.saved, period) << "and so does the second";
     quit(program);
 }

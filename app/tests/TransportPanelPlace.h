@@ -5,6 +5,7 @@
 
 #include "app/tests/ProgramPeer.h"
 #include "app/tests/ProgramState.h"
+#include "sync/TransportWindow.h"
 #include "sync/TransportWindowBuilder.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/WaitUntil.h"
@@ -115,9 +116,32 @@ struct TransportPanelPlace {
         return pixels;
     }
 
+    // The pixels of a switch of the main section's row (as click numbers them).
+    std::vector<std::uint32_t> switchFace(peer::Screenshot& shot, int button) const {
+        const int x = TransportWindowBuilder::timeDisplayLeft + button * (TransportWindowBuilder::switchWidth + 2);
+        const int y = TransportWindowBuilder::timeDisplayBottom + 2;
+        return area(shot, x, y, x + TransportWindowBuilder::switchWidth, y + TransportWindowBuilder::switchHeight);
+    }
+    // The pixels of the status text of the master and sync section.
+    std::vector<std::uint32_t> status(peer::Screenshot& shot) const {
+        return area(shot, statusLeft, statusTop, statusLeft + statusWidth, statusTop + statusHeight);
+    }
+
     static constexpr int panelWidth { TransportWindowBuilder::cuts[7] };
+    static constexpr int statusLeft { TransportWindowBuilder::cuts[TransportWindow::masterSync + 1] + 30 };
+    static constexpr int statusTop { 4 };
+    static constexpr int statusWidth { 59 };
+    static constexpr int statusHeight { 16 };
 
 private:
+    // The pixels of the rectangle, from the panel's top-left corner; none without a screenshot.
+    std::vector<std::uint32_t> area(peer::Screenshot& shot, int fromX, int fromY, int toX, int toY) const {
+        std::vector<std::uint32_t> pixels;
+        if (!shot.take()) return pixels;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = fromX; x < toX; ++x) pixels.push_back(shot.pixel(left + x, top + y));
+        return pixels;
+    }
     // Whether the program shows a menu, as it says; nullopt while it does not answer.
     static std::optional<bool> shownMenu() {
         ProgramState state;

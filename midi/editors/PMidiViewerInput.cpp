@@ -257,8 +257,13 @@ void PMidiViewer::trackNewNote(MMidiNote* note, const UPoint& start) {
         const double length =
             snapNoteLength(note->getStart(), context->toLocal(end.getValueIn(TTimeDomain())) - note->getStart());
         if (length > 0) {
+            // The node's changed range spans the note at both lengths: a track that queued the
+            // note at its first length ahead of the transport queues it again at this one.
+            MDataNode* node = context->getNode();
+            node->extendRangeByEvent(note, true);
             note->setLength(length);
-            context->getNode()->changed(1);
+            node->extendRangeByEvent(note, true);
+            node->changed(1);
             // The node's notice redraws no note: the note is drawn again at its new length now.
             URect grown;
             if (getEventRect(note, grown)) box.unionWith(grown);

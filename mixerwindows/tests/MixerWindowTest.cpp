@@ -1,7 +1,9 @@
 #include "aoperator/views/AOpSurroundView.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmText.h"
+#include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
+#include "collect/FStreamArchive.h"
 #include "devices/PMixerGroup.h"
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
@@ -51,10 +53,12 @@
 #include "zspmixer/ZSPMasterOutputs.h"
 #include "zspmixer/ZSPMeterValue.h"
 #include "zspmixer/ZSPMixerDevice.h"
+#include "zspmixer/ZSPMixerSet.h"
 #include "zspmixer/ZSPMixerSettingsFile.h"
 #include "zspmixer/ZSPSpeakerArrangement.h"
 #include "zspmixer/ZSPSpeakerProperties.h"
 #include "zspmixer/ZSPVolumeScale.h"
+#include "zspmixer/ZspMixerSets.h"
 
 #include <gtest/gtest.h>
 
@@ -823,6 +827,118 @@ TEST_F(MixerWindow, TheMenusSettingsItemsSaveAndLoadAMixerSettingsFile) {
     EXPECT_EQ(testsupport::contentsOf(folder.file("Window.zmx")).substr(8, 4), "ZSMX");
     EXPECT_EQ(dialog.captions,
               (std::vector<std::string> { "Save All ZSP Mixer Settings", "Load All ZSP Mixer Settings" }));
+}
+
+namespace {
+
+// A mixer set of the window's folders showing only the channels of one folder, all but those
+// hidden.
+struct SetShape {
+    const char* name;
+    int folder;
+    std::vector<int> hidden;
+};
+
+// The device's sets made those given, as a record holding them would make them.
+void holdSets(ZSPMixerDevice& device, const std::vector<SetShape>& shapes) {
+    FSharedHolder<FMemoryStream> stream(new FMemoryStream);
+    stream->swap = 1;
+    {
+        FStreamArchive out(stream.get(), true);
+        ASSERT_TRUE(stream->writeInt32(static_cast<std::int32_t>(shapes.size())));
+        ASSERT_TRUE(stream->writeInt16(ZspMixerSets::formatMark));
+        for (const SetShape& shape : shapes) {
+            FSharedHolder<ZSPMixerSet> set(new ZSPMixerSet(shape.name));
+            for (int f = 0; f < set->getFolderCount(); ++f) set->setFolderFlag(f, f == shape.folder);
+            for (int channel : shape.hidden) set->setChannelShown(shape.folder, channel, false);
+            ASSERT_TRUE(set->writeTo(&out));
+        }
+    }
+    stream->rewind();
+    FStreamArchive in(stream.get(), false);
+    FSharedHolder<ZspMixerSets> read(new ZspMixerSets);
+    ASSERT_TRUE(read->readFrom(&in));
+    device.getMixerSets().assign(*read);
+}
+
+}  // namespace
+
+// Mixer sets loaded with the master while the window is open: the window shows the first set
+// loaded, and its Mixer Set menu offers every set loaded, more or fewer than it held before,
+// none of them "???".
+TEST_F(MixerWindow, LoadedMixerSetsShowTheFirstAndAllOfThemInTheMenu) {
+    ZSPChannel* first = add(0, false);
+    ZSPChannel* second = add(1, false);
+    add(ZSPChannel::firstSubmixer, false);
+    open();
+    auto* control = viewsOf<JQControlStrip>(*window).at(0);
+    ZSPMenuControl* menuControl = viewOn<ZSPMenuControl>(*control, window->getMixerSetValue());
+    ASSERT_NE(menuControl, nullptr);
+    // The menu pops up with no item lit: the first Down lights the first set.
+    const auto choose = [&](int downs) {
+        std::int64_t delay = 20 * ms;
+        for (int n = 0; n <= downs; ++n, delay += 20 * ms) {
+            const int key = n < downs ? win::VK_DOWN : win::VK_RETURN;
+            backend->pressKey(key, 0, false, delay);
+            backend->releaseKey(key, false, delay + ms);
+        }
+        menuControl->mouseDown(UPoint(5, 5));
+        pump();
+    };
+    const auto menuTexts = [&] {
+        FSharedHolder<UMenu> menu(menuControl->buildValueMenu());
+        std::vector<std::string> texts;
+        for (int i = 0; i < menu->getItemCount(); ++i) texts.emplace_back(menu->getItemAt(i)->getText().getChars());
+        return texts;
+    };
+    const auto shown = [&] {
+        CmText text;
+        window->getMixerSetValue()->toString(text);
+        return std::string(text.getChars());
+    };
+
+    testsupport::TemporaryFolder folder;
+    FNFileSystem files;
+    ScriptedFileDialog dialog(folder.getPath());
+    ZSPMixerSettingsFile::install();
+    // Saved from another mixer, loaded into the window's from its context menu.
+    const auto load = [&](const char* name, const std::vector<SetShape>& sets) {
+        FSharedHolder<ZSPMixerDevice> source(new ZSPMixerDevice);
+        holdSets(*source, sets);
+        dialog.name = name;
+        ASSERT_TRUE(source->mixerSettingsCommand(5105));
+        GContextMenu menu(GContextMenu::editorTitle, window);
+        FSharedHolder<FMessage> ask(new FMessage(UContextMenu::contextMenuMessage));
+        ask->addObjectAttribute(UContextMenu::contextMenuAttribute, &menu, false);
+        ASSERT_EQ(window->handleMessage(ask.get()), 1);
+        for (int i = 0; i < menu.getItemCount(); ++i) {
+            UMenuItem* item = menu.getMenu()->getItemAt(i);
+            if (item->getText() == "Load Master and Sends")
+                item->getTarget()->handleMessage(chosenItem(item->getTag()).get());
+        }
+        pump();
+    };
+
+    choose(2);
+    ASSERT_EQ(shown(), " 2  All but Tracks");
+    load("Three.zmx", { { "First Track", ZSPMixerSet::channelsFolder, { 1 } },
+                        { "Groups", ZSPMixerSet::groupsFolder, {} },
+                        { "Second Track", ZSPMixerSet::channelsFolder, { 0 } } });
+    EXPECT_EQ(shown(), "First Track") << "the first set loaded";
+    ASSERT_EQ(window->getStripCount(), 1);
+    EXPECT_EQ(window->getStrip(0)->getChannel(), first);
+    EXPECT_EQ(menuTexts(), (std::vector<std::string> { "First Track", "Groups", "Second Track" }));
+    choose(3);
+    EXPECT_EQ(shown(), "Second Track") << "the third set is chosen from the menu";
+    ASSERT_EQ(window->getStripCount(), 1);
+    EXPECT_EQ(window->getStrip(0)->getChannel(), second);
+
+    load("One.zmx", { { "Only Groups", ZSPMixerSet::groupsFolder, {} } });
+    ZSPMixerDevice::setSettingsHandler(nullptr);
+    EXPECT_EQ(shown(), "Only Groups");
+    EXPECT_EQ(menuTexts(), (std::vector<std::string> { "Only Groups" }));
+    ASSERT_EQ(window->getStripCount(), 1);
+    EXPECT_TRUE(window->getStrip(0)->getChannel()->isSubmixer());
 }
 
 // A new speaker arrangement on the device rebuilds the mixer window's master section and the

@@ -86,6 +86,35 @@ TEST_F(MetronomeTest, FourFourAt120ClicksEveryHalfSecondTheFirstOfEachBarHigh) {
     EXPECT_EQ(stops.back().integer(0), -1) << "the stop silences the click";
 }
 
+// Switched on while the transport stands, and started where it stands with no locate
+// between: the clicks begin where playing begins, on the beat there when the position lies on
+// one, else on the next.
+TEST_F(MetronomeTest, SwitchedOnWhileStoppedTheClicksBeginWherePlayBegins) {
+    const struct {
+        double from;
+        std::int64_t firstPosition;
+        std::int64_t firstKind;
+    } cases[] { { 0.0, 0, TMetronome::highClick },
+                { 0.5, 22050, TMetronome::lowClick },
+                { 0.3, 22050, TMetronome::lowClick },
+                { 1.8, 88200, TMetronome::highClick } };
+    for (const auto& c : cases) {
+        locateTo(c.from);
+        log.clear();
+        switchOn();
+        startRunning();
+        run(0.6);
+        const std::vector<Click> made = clicks();
+        ASSERT_FALSE(made.empty()) << "from " << c.from;
+        EXPECT_EQ(made[0].position, c.firstPosition) << "from " << c.from;
+        EXPECT_EQ(made[0].kind, c.firstKind) << "from " << c.from;
+        transport->stop();
+        run(0.04);
+        FMessage off(TMetronome::deactivateMessage);
+        metronome->handleMessage(&off);
+    }
+}
+
 TEST_F(MetronomeTest, TheMidiClickIsANoteOnChannel10HighThenLowAsMidoReadsIt) {
     PMidiDevice::storePort(metronome->getNameText().getChars(), PMidiDevice::outputDeviceKey,
                            PMidiDevice::outputPortKey, loopback->getOutSocket(0));

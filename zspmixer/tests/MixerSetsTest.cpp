@@ -100,17 +100,20 @@ TEST(ZspMixerSetValue, ChoicesAreTheStoredSets) {
     }
 }
 
-// A set that went away after the value was made shows as "???"; a copy keeps the same sets.
-TEST(ZspMixerSetValue, ASetNoLongerThereShowsQuestionMarks) {
+// A value follows its sets when others replace them, and so does a copy: fewer sets pull the
+// choice back into the range, so no place past the sets shows "???", and more widen it.
+TEST(ZspMixerSetValue, TheRangeFollowsTheSetsWhenOthersReplaceThem) {
     FSharedHolder<ZspMixerSets> sets(new ZspMixerSets);
     ZspMixerSetValue value(true, sets.get());
     value.setValue(2);
     FSharedHolder<ZspMixerSetValue> copy(static_cast<ZspMixerSetValue*>(value.clone()));
     emptyOut(*sets);
     for (ZspMixerSetValue* shown : { &value, copy.get() }) {
-        CmText text;
-        shown->toString(text);
-        EXPECT_EQ(std::string(text.getChars()), "???");
-        EXPECT_EQ(shown->getMax(), 2) << "the range stays as made";
+        EXPECT_EQ(shown->getMax(), 0);
+        EXPECT_EQ(shown->getValue(), 0) << "back in the range";
+        EXPECT_EQ(textsOf(*shown), (std::vector<std::string> { "EDIT" }));
     }
+    sets->assign(ZspMixerSets());
+    for (ZspMixerSetValue* shown : { &value, copy.get() })
+        EXPECT_EQ(textsOf(*shown), (std::vector<std::string> { "EDIT", " 1  All", " 2  All but Tracks" }));
 }
