@@ -546,6 +546,9 @@ void TransportDevice::idle() {
     shown = std::max(0.0, shown);
     displayValue->setTime(seconds(shown));
     followWinding();
+    // The tempo and the signature change without the time moving too: a linked program, an
+    // edit of the tempo track or its undo sets them, and the fields follow at once.
+    showValuesAt(displayValue->getTime());
     if (displayValue->getTime().getValue() == lastShownTime) return;
     lastShownTime = displayValue->getTime().getValue();
     positionValue->setTime(displayValue->getTime());
@@ -553,7 +556,6 @@ void TransportDevice::idle() {
     positionValue->getUpperBound(end);
     if (!recording && shown > end.getValueIn(TTimeDomain::secondsDomain)) press(tagStop);
     tellShuttleClientsLocate(displayValue->getTime());
-    showValuesAt(displayValue->getTime());
 }
 
 void TransportDevice::showValuesAt(const TTime& time) {
