@@ -28,7 +28,8 @@
 
 TARVEX_DEFINE_CLASS(TransportDevice, PDevice, 0)
 
-UTranslationRecord TransportDevice::waitingForSyncText { "Record waits for the sync source to start." };
+UTranslationRecord TransportDevice::waitingForSyncText { "Waiting" };
+UTranslationRecord TransportDevice::noSyncSourceStatusText { "No source" };
 UTranslationRecord TransportDevice::noSyncSourceText {
     "Sync is on, but no sync source is chosen: Record waits. Choose a source in Sync Setup or turn Sync off."
 };

@@ -197,9 +197,8 @@ void TransportDevice::onRecord(UValue* value) {
 // sees nothing happen is told so, and told of the missing source that would never come.
 void TransportDevice::tellRecordWaitsForSync() {
     if (timecodeSource || machineControl) return showStatus(getTranslatedString(&waitingForSyncText));
-    const char* text = getTranslatedString(&noSyncSourceText);
-    showStatus(text);
-    if (UController::get()) UAlert::show(text);
+    showStatus(getTranslatedString(&noSyncSourceStatusText));
+    if (UController::get()) UAlert::show(getTranslatedString(&noSyncSourceText));
 }
 
 void TransportDevice::onAutoPunchRecord() {
