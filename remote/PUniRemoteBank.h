@@ -25,6 +25,8 @@ class PUniRemoteBank : public FShared {
 
     static constexpr const char* noControlText { "---" };
     static UTranslationRecord deviceText;
+    static UTranslationRecord channelText;
+    static UTranslationRecord missingText;
     static UTranslationRecord selectedText;
 
     PUniRemoteBank() : PUniRemoteBank(nullptr, nullptr) { }

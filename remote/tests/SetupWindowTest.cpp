@@ -25,6 +25,7 @@
 #include "remote/PUniCtrlEntryListView.h"
 #include "remote/PUniRemoteBank.h"
 #include "remote/PUniRemoteBankCommandEntry.h"
+#include "remote/PUniRemoteBankValueEntry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/PUniRemoteSetupWindow.h"
@@ -364,4 +365,49 @@ TEST_F(SetupWindowTest, ARefusedImportSaysWhichEntryWasRefusedAndWhy) {
     UFileSelector::setDialog(nullptr);
     PUniRemoteSetupWindow::closeOpen();
     pump();
+}
+
+namespace {
+
+// A device of twelve channels whose parameter 1025 is named.
+class NamedChannel : public PChannel {
+public:
+    NamedChannel(const char* name, PDevice* device, int index) : PChannel(name, device, index) { }
+    CmObject* clone() const override { return nullptr; }
+    bool getParameterName(std::int32_t id, CmText& name) const override {
+        if (id != DeskChannel::volumeTag) return false;
+        name.assign("Volume");
+        return true;
+    }
+};
+
+class SmallDesk : public PDevice {
+public:
+    SmallDesk() : PDevice("Small Desk") {
+        for (int index = 0; index < 12; ++index)
+            insertChannel(new NamedChannel(("Strip " + std::to_string(index + 1)).c_str(), this, index), index);
+    }
+    CmObject* clone() const override { return nullptr; }
+};
+
+}  // namespace
+
+// A bank made for a larger device: its row for a channel the device lacks says so, counting
+// channels from 1, and names the parameter as the device's other channels do.
+TEST_F(SetupWindowTest, ABankRowForAChannelTheDeviceLacksSaysSoAndNamesTheParameter) {
+    auto* small = new SmallDesk;
+    studio->addDevice(small, 0);
+    small->release();
+    FSharedHolder<PUniRemoteControlMap> map(new PUniRemoteControlMap("Faders"));
+    map->addEntry(new PUniRemoteControlEntry("Fader 12", 176, 0, 11, 127, PUniRemoteControlEntry::receiveFlag));
+    map->addEntry(new PUniRemoteControlEntry("Fader 13", 176, 0, 12, 127, PUniRemoteControlEntry::receiveFlag));
+    FSharedHolder<PUniRemoteBank> bank(new PUniRemoteBank(map.get(), "Wide"));
+    bank->addDevice("Small Desk");
+    bank->addEntry(0, new PUniRemoteBankValueEntry(DeskChannel::volumeTag, 11, 0, 0, -1));
+    bank->addEntry(1, new PUniRemoteBankValueEntry(DeskChannel::volumeTag, 12, 0, 0, -1));
+    install(map.get(), bank.get());
+    BankDef& def = *banks->getDef();
+    EXPECT_EQ(bankRow(def, 0), (std::vector<std::string> { "Fader 12", "Small Desk", "Strip 12", "Volume", " , , " }));
+    EXPECT_EQ(bankRow(def, 1),
+              (std::vector<std::string> { "Fader 13", "Small Desk", "Channel 13 (missing)", "Volume", " , , " }));
 }
