@@ -855,3 +855,49 @@ TEST_F(MixerWindow, TheDeviceRebuildsTheMasterSectionsWhenTheSpeakersChange) {
     pump();
     JQMixerWindow::shutDown();
 }
+
+namespace {
+
+ZSPMenuControl* menuOn(UView& view, const UValue* value) {
+    if (auto* menu = dynamic_cast<ZSPMenuControl*>(&view); menu && menu->getValueObject() == value) return menu;
+    const CmLinkedList* list = view.getSubviews();
+    for (int i = 0; list != nullptr && i < list->getCount(); ++i)
+        if (ZSPMenuControl* found = menuOn(*static_cast<UView*>(list->at(i)), value)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The control strip's current channel menu shows the channel's name: renaming the current
+// channel redraws it at once, not at the next opening.
+TEST_F(MixerWindow, TheCurrentChannelMenuFollowsARenameOfTheCurrentChannel) {
+    ZSPChannel* channel = add(0, false);
+    add(1, false);
+    channel->setName("Audio 01");
+    UValue* current = mixer->getParameter(ZSPMixerDevice::selectedChannelTag);
+    current->setValue(0);
+    const auto menuPixels = [&] {
+        std::vector<std::uint32_t> pixels;
+        ZSPMenuControl* menu = menuOn(*window, current);
+        if (menu == nullptr) return pixels;
+        UPoint origin;
+        menu->localToWindow(origin);
+        for (int y = 0; y < menu->getHeight(); ++y)
+            for (int x = 0; x < menu->getWidth(); ++x)
+                pixels.push_back(clientPixelAt(window, origin.x + x, origin.y + y));
+        return pixels;
+    };
+    open();
+    const std::vector<std::uint32_t> before = menuPixels();
+    ASSERT_FALSE(before.empty()) << "the control strip's current channel menu";
+    channel->setName("Kick");
+    pump();
+    const std::vector<std::uint32_t> renamed = menuPixels();
+    EXPECT_NE(renamed, before) << "the menu shows the new name";
+    channel->setName("Audio 01");
+    pump();
+    EXPECT_EQ(menuPixels(), before) << "and the old one again as it was drawn at the opening";
+    mixer->channelAt(1)->setName("Snare");
+    pump();
+    EXPECT_EQ(menuPixels(), before) << "another channel's name is not the current one's";
+}
