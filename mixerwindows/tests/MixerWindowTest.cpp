@@ -23,6 +23,7 @@
 #include "gui/views/UImage.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/UToolTipCollection.h"
+#include "gui/windows/UDesktop.h"
 #include "mixerwindows/JQChannelStrip.h"
 #include "mixerwindows/JQControlStrip.h"
 #include "mixerwindows/JQMasterStrip.h"
@@ -41,6 +42,7 @@
 #include "mixerwindows/ZSPSoloControl.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
@@ -900,4 +902,38 @@ TEST_F(MixerWindow, TheCurrentChannelMenuFollowsARenameOfTheCurrentChannel) {
     mixer->channelAt(1)->setName("Snare");
     pump();
     EXPECT_EQ(menuPixels(), before) << "another channel's name is not the current one's";
+}
+
+// The device's mixer window opens as wide as its strips, within the screen's right edge, and
+// never narrower than before; its height stays that of the strips.
+TEST_F(MixerWindow, TheMixerWindowOpensAsWideAsItsStripsWithinTheScreen) {
+    struct Case {
+        int channels;
+        int width;
+    };
+    const auto room = [this] {
+        UPoint place;
+        window->getLocation(place);
+        return UDesktop::getScreenRect().right - place.x;
+    };
+    const Case cases[] {
+        { 0, JQMixerWindow::initialWidth },
+        { 6, JQControlStrip::width + 6 * JQChannelStrip::width },
+        { 40, JQControlStrip::width + 40 * JQChannelStrip::width },
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        for (; made < c.channels; ++made) add(made, false);
+        // Each opening is a first one: no size kept from the window before.
+        FDefaultPool::getGlobal()->clear();
+        window = static_cast<JQMixerWindow*>(JQMixerWindow::open(mixer));
+        pump();
+        UPoint size;
+        window->getSize(size);
+        EXPECT_EQ(size.x, std::min(c.width, room())) << c.channels << " channels";
+        EXPECT_EQ(size.y, window->getRowView()->getFrame().getHeight()) << c.channels << " channels";
+        window->close();
+        window = nullptr;
+        pump();
+    }
 }
