@@ -66,6 +66,22 @@ private:
     bool before { false };
 };
 
+// The panes tell the dialog when its "Setup" pane comes to the front, which is when a setup
+// shown meanwhile may widen the dialog.
+class SetupPanes : public UMultiPane {
+public:
+    SetupPanes(const URect& frame, PStudioSetupDialog* dialog) : UMultiPane(frame, false), dialog(dialog) { }
+    void selectPane(int index) override {
+        UMultiPane::selectPane(index);
+        if (index == setupPane && dialog) dialog->fitSetupView();
+    }
+
+    static constexpr int setupPane { 0 };
+
+private:
+    PStudioSetupDialog* dialog { nullptr };
+};
+
 }  // namespace
 
 PStudioSetupDialog::PStudioSetupDialog(PStudio* studio)
@@ -107,7 +123,7 @@ void PStudioSetupDialog::buildDeviceList(int bottom) {
 }
 
 void PStudioSetupDialog::buildPanes(int bottom) {
-    paneView = new UMultiPane(URect(paneLeft, margin(), getWidth() - margin(), bottom), false);
+    paneView = new SetupPanes(URect(paneLeft, margin(), getWidth() - margin(), bottom), this);
     paneView->setAutosizeFlags(followAll);
     addSubview(paneView);
     URect bounds;
@@ -248,8 +264,15 @@ void PStudioSetupDialog::showDeviceSetup(PDevice* device) {
     const URect frame = setupView->getFrame();
     setupView->setFrame(URect(m, m, m + frame.getWidth(), m + frame.getHeight()), false);
     setupArea->addSubview(setupView);
-    growBy(frame.getWidth() + 2 * m - setupArea->getWidth(), frame.getHeight() + 2 * m - setupArea->getHeight());
+    fitSetupView();
     setupView->addDependent(this);
+}
+
+void PStudioSetupDialog::fitSetupView() {
+    if (!setupView || !paneView || paneView->getCurrent() != SetupPanes::setupPane) return;
+    const int m = margin();
+    const URect frame = setupView->getFrame();
+    growBy(frame.getWidth() + 2 * m - setupArea->getWidth(), frame.getHeight() + 2 * m - setupArea->getHeight());
 }
 
 // The panes follow the window's edges, so the window's growth reaches them.

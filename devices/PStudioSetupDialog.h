@@ -71,6 +71,10 @@ class PStudioSetupDialog : public UModalDialog {
     void showDeviceSetup(PDevice* device);
     // The dialog, its panes and the shown pane grow; never shrink.
     void growBy(int dx, int dy);
+    // The dialog grows to hold the setup view, but only while the "Setup" pane shows: on the
+    // "Add/Remove" pane the buttons stay where the pointer pressed them, and the growth
+    // waits until the user turns to the setup.
+    void fitSetupView();
     void refillDeviceList();
 
     // The row selected last, kept for the next opening.

@@ -87,8 +87,24 @@ CmObject* JQMixerWindow::open(ZSPMixerDevice* device) {
             return existing;
         }
     auto* window = new JQMixerWindow(device);
+    window->widenToStrips();
     window->show();
     return window;
+}
+
+// A new window shows as many strips as the screen has room for, rather than two; the
+// user narrows it from there.
+void JQMixerWindow::widenToStrips() {
+    const int master = masterView != nullptr ? masterView->getFrame().getWidth() : 0;
+    int wanted = JQControlStrip::width + master;
+    for (int i = 0; i < getStripCount(); ++i) wanted += getStripAt(i)->getFrame().getWidth();
+    UPoint place;
+    getLocation(place);
+    const int room = UDesktop::getScreenRect().right - place.x;
+    UPoint size;
+    getSize(size);
+    const int width = std::max(std::min(wanted, room), initialWidth);
+    if (width > size.x) setSize(UPoint(width, size.y));
 }
 
 bool JQMixerWindow::startUp() {

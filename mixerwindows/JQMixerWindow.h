@@ -66,6 +66,9 @@ class JQMixerWindow : public PMixerWindow {
     bool keyDown(const UKeyCode& key) override;
     // Only the width can change, up to the control strip and fifty strips beside the master section.
     void resizeToFit();
+    // As wide as the strips and the master section, within the screen's right edge; never
+    // narrower than it opened.
+    void widenToStrips();
     void fitToStrips() override { resizeToFit(); }
     // Removes the master section (0), adds it when hidden (1) or builds it again when shown (2).
     void showMaster(int mode);

@@ -77,6 +77,23 @@ PController* PUniBankEntryListDef::targetOf(const PUniRemoteBankValueEntry& entr
     return selected ? device->getChannel(selected->getValue()) : nullptr;
 }
 
+// A bank made for a larger device names channels this one lacks: the parameter keeps the
+// name its other channels give the tag, as a number tells the user nothing.
+CmText PUniBankEntryListDef::valueText(const PUniRemoteBankValueEntry& entry) const {
+    CmText text;
+    if (const PController* target = targetOf(entry); target && target->getParameterName(entry.getTag(), text))
+        if (!text.isEmpty()) return text;
+    const PStudio* studio = PStudio::get();
+    const char* name = getBank()->deviceName(entry.getDevice());
+    const PDevice* device = studio && name ? studio->findDeviceByName(name) : nullptr;
+    for (int i = 0; device && entry.getChan() != Value::deviceChannel && i < device->getNumChannels(); ++i) {
+        const PChannel* channel = device->getChannel(i);
+        if (channel && channel->getParameterName(entry.getTag(), text) && !text.isEmpty()) return text;
+    }
+    text.assign(std::to_string(entry.getTag()).c_str());
+    return text;
+}
+
 CmText PUniBankEntryListDef::cellText(int columnId, int row) const {
     CmText text;
     const PUniRemoteBank* bank = getBank();
@@ -100,9 +117,7 @@ CmText PUniBankEntryListDef::cellText(int columnId, int row) const {
     case valueColumn:
         if (command) text = command->getAction();
         if (!value) break;
-        if (const PController* target = targetOf(*value);
-            !target || !target->getParameterName(value->getTag(), text) || text.isEmpty())
-            text.assign(std::to_string(value->getTag()).c_str());
+        text = valueText(*value);
         break;
     case flagsColumn:
         if (entry) entry->getFlagsText(text);

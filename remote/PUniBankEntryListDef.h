@@ -53,6 +53,9 @@ class PUniBankEntryListDef : public UMatrixDef {
 private:
     PUniDescription* entryAt(int row) const;
     PController* targetOf(const PUniRemoteBankValueEntry& entry) const;
+    // The name of the entry's parameter; without its channel, the name the device's other
+    // channels give it; a number only when nothing names it.
+    CmText valueText(const PUniRemoteBankValueEntry& entry) const;
     std::vector<Choice> deviceChoices(const PUniDescription* entry) const;
     std::vector<Choice> channelChoices(const PUniDescription* entry) const;
     std::vector<Choice> valueChoices(const PUniDescription* entry) const;

@@ -8,10 +8,14 @@
 #include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/values/UValue.h"
+#include "gui/windows/UAlert.h"
 #include "gui/windows/UFileSelector.h"
 #include "remote/PUniCtrlEntryListDef.h"
 #include "remote/PUniRemote.h"
 #include "storage/FNPath.h"
+
+#include <filesystem>
+#include <string>
 
 TARVEX_DEFINE_CLASS(PUniCtrlEntryListView, UView, 0)
 
@@ -24,6 +28,8 @@ UTranslationRecord PUniCtrlEntryListView::buttonTitles[5] {
 UTranslationRecord PUniCtrlEntryListView::fileTypeText { "Generic Remote" };
 UTranslationRecord PUniCtrlEntryListView::importTitle { "Import Generic Remote" };
 UTranslationRecord PUniCtrlEntryListView::exportTitle { "Export Generic Remote" };
+UTranslationRecord PUniCtrlEntryListView::notImportedText { "was not imported" };
+UTranslationRecord PUniCtrlEntryListView::unchangedText { "The Generic Remote is unchanged." };
 
 namespace {
 
@@ -107,7 +113,14 @@ void PUniCtrlEntryListView::importOrExport(bool import) {
     CmText path;
     if (!selector.getPath(0)->getFullPath(path)) return;
     if (import) {
-        remote->importDescription(path.getChars());
+        // A refused file changes nothing, which the user could not tell from a file that
+        // holds what the remote had: the alert says so and names the entry at fault.
+        std::string refusal;
+        if (remote->importDescription(path.getChars(), &refusal)) return;
+        const std::string name = std::filesystem::path(path.getChars()).filename().string();
+        const std::string text = "\"" + name + "\" " + getTranslatedString(&notImportedText) + ": " + refusal + ".\n" +
+                                 getTranslatedString(&unchangedText);
+        UAlert::show(text.c_str());
     } else {
         remote->exportDescription(path.getChars());
     }

@@ -37,6 +37,8 @@ class PUniCtrlEntryListView : public UView {
     static UTranslationRecord fileTypeText;
     static UTranslationRecord importTitle;
     static UTranslationRecord exportTitle;
+    static UTranslationRecord notImportedText;
+    static UTranslationRecord unchangedText;
 
     PUniCtrlEntryListView() = default;
     // The remote is not retained; the view is its dependent while it lives.

@@ -136,3 +136,11 @@ std::string PUniDescriptionScanner::encodeText(const char* utf8) {
     }
     return out;
 }
+
+void PUniDescriptionScanner::refuse(std::string why) {
+    if (refusal.empty()) refusal = std::move(why);
+}
+
+void PUniDescriptionScanner::placeRefusal(const std::string& where) {
+    if (!refusal.empty()) refusal = where + ": " + refusal;
+}

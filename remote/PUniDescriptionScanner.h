@@ -50,7 +50,15 @@ public:
     // The program's text to file bytes: Windows-1252, "<", ">", "&", '"' and "'" escaped.
     static std::string encodeText(const char* utf8);
 
+    // Why a reader refused the text, for the user: the first reason told is kept, since a
+    // refusal unwinds through readers that would each name a vaguer one.
+    void refuse(std::string why);
+    // A reader around the refusing one names where it happened: "control 2 \"Knob\": ...".
+    void placeRefusal(const std::string& where);
+    const std::string& getRefusal() const { return refusal; }
+
 private:
     std::string text;
     std::size_t position { 0 };
+    std::string refusal;
 };

@@ -160,8 +160,9 @@ class PUniRemote : public PMidiRemote {
     int getLastSent(int control) const;
 
     // The description file: import replaces map and banks only when the whole
-    // file is valid and holds a bank; both remember the path.
-    bool importDescription(const char* path);
+    // file is valid and holds a bank; both remember the path. A refused import tells why,
+    // naming the refused entry, for the user.
+    bool importDescription(const char* path, std::string* refusal = nullptr);
     bool exportDescription(const char* path);
     const std::string& getScriptPath() const { return scriptPath; }
 

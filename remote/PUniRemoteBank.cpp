@@ -20,6 +20,8 @@ TARVEX_DEFINE_CLASS(PUniRemoteBank, FShared, 0)
 
 UTranslationRecord PUniRemoteBank::deviceText { "Device" };
 UTranslationRecord PUniRemoteBank::selectedText { "Selected" };
+UTranslationRecord PUniRemoteBank::channelText { "Channel" };
+UTranslationRecord PUniRemoteBank::missingText { "(missing)" };
 
 namespace {
 
@@ -220,7 +222,15 @@ void PUniRemoteBank::getChannelText(int device, std::int32_t chan, CmText& out) 
         out.assign(channel->getNameText().getChars());
         return;
     }
-    out.assign(std::to_string(chan).c_str());
+    if (channel) {
+        out.assign(std::to_string(chan).c_str());
+        return;
+    }
+    // A bank made for a larger device names a channel this one lacks: the text says so, with
+    // the channel counted from 1 as the user counts them, rather than showing an index.
+    const std::string text = std::string(getTranslatedString(&channelText)) + " " + std::to_string(chan + 1) + " " +
+                             getTranslatedString(&missingText);
+    out.assign(text.c_str());
 }
 
 bool PUniRemoteBank::readFrom(FArchive* archive) {

@@ -25,6 +25,8 @@ class PUniRemoteBank : public FShared {
 
     static constexpr const char* noControlText { "---" };
     static UTranslationRecord deviceText;
+    static UTranslationRecord channelText;
+    static UTranslationRecord missingText;
     static UTranslationRecord selectedText;
 
     PUniRemoteBank() : PUniRemoteBank(nullptr, nullptr) { }
@@ -40,7 +42,8 @@ class PUniRemoteBank : public FShared {
     // Name, devices, layers, then each control's entries by kind.
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
-    // The entries up to </bank>; false on a stray end tag or when the text ends first.
+    // The entries up to </bank>; false, with the scanner told why, on a stray end tag or when
+    // the text ends first.
     virtual bool readXml(PUniDescriptionScanner& scanner);
     virtual void writeXml(std::string& out) const;
 

@@ -104,18 +104,25 @@ bool PUniRemoteBank::readXml(PUniDescriptionScanner& scanner) {
     Scanner::Token token;
     while (scanner.next(token)) {
         if (token.end) {
-            if (!Scanner::tagIs(token.text, "bank")) return false;
+            if (!Scanner::tagIs(token.text, "bank")) {
+                scanner.refuse("</" + Scanner::decodeText(token.text) + "> stands where an entry or </bank> belongs");
+                return false;
+            }
             changed(1);
             return true;
         }
         std::string controlName;
         const bool isEntry = Scanner::tagIs(token.text, "entry");
         if (isEntry && Scanner::attribute(token.text, "ctrl", controlName)) {
-            if (!readEntry(*this, scanner, controlName, pending)) return false;
+            if (!readEntry(*this, scanner, controlName, pending)) {
+                scanner.refuse("the entry of \"" + controlName + "\" is not closed with </entry>");
+                return false;
+            }
         } else if (!skipElement(scanner, isEntry ? std::string("entry") : token.text)) {
-            return false;
+            break;
         }
     }
+    scanner.refuse("the file ends inside it");
     return false;
 }
 

@@ -159,16 +159,18 @@ bool PUniRemoteControlEntry::readXml(PUniDescriptionScanner& scanner) {
         if (PUniDescriptionScanner::tagIs(token.text, "name")) {
             name.assign(cutToCharacters(PUniDescriptionScanner::decodeText(content), nameLimit).c_str());
         } else if (PUniDescriptionScanner::tagIs(token.text, "stat")) {
-            if (number < 0) return false;
+            if (number < 0) return refuse(scanner, "its kind " + std::to_string(number) + " is below 0");
             stat = static_cast<std::uint8_t>(number);
         } else if (PUniDescriptionScanner::tagIs(token.text, "chan")) {
-            if (number < 0 || number >= channelCount) return false;
+            if (number < 0 || number >= channelCount)
+                return refuse(scanner, "its channel " + std::to_string(number) + " is not one of 0 to " +
+                                           std::to_string(channelCount - 1));
             chan = static_cast<std::uint8_t>(number);
         } else if (PUniDescriptionScanner::tagIs(token.text, "addr")) {
-            if (number < 0) return false;
+            if (number < 0) return refuse(scanner, "its address " + std::to_string(number) + " is below 0");
             readAddr = number;
         } else if (PUniDescriptionScanner::tagIs(token.text, "max")) {
-            if (number < 0) return false;
+            if (number < 0) return refuse(scanner, "its maximum " + std::to_string(number) + " is below 0");
             readMax = number;
         } else if (PUniDescriptionScanner::tagIs(token.text, "flags")) {
             flags = static_cast<std::uint32_t>(number);
@@ -178,6 +180,11 @@ bool PUniRemoteControlEntry::readXml(PUniDescriptionScanner& scanner) {
             return true;
         }
     }
+    return refuse(scanner, "the file ends inside it");
+}
+
+bool PUniRemoteControlEntry::refuse(PUniDescriptionScanner& scanner, const std::string& why) const {
+    scanner.refuse((name.isEmpty() ? std::string("unnamed") : "\"" + std::string(name.getChars()) + "\"") + ", " + why);
     return false;
 }
 

@@ -65,7 +65,8 @@ class PUniRemoteControlEntry : public CmObject {
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
 
-    // The description file's element: fields from the tokens up to </ctrl>; false when the text ends first.
+    // The description file's element: fields from the tokens up to </ctrl>; false, with the
+    // scanner told why, when the text ends first or a field holds what no MIDI message carries.
     virtual bool readXml(PUniDescriptionScanner& scanner);
     virtual void writeXml(std::string& out) const;
 
@@ -100,6 +101,8 @@ class PUniRemoteControlEntry : public CmObject {
 
 private:
     void reset();
+    // Tells the scanner why the entry is refused, naming it; false.
+    bool refuse(PUniDescriptionScanner& scanner, const std::string& why) const;
 
     std::uint8_t stat { kindController };
     std::uint8_t chan { 0 };

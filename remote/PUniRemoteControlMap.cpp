@@ -121,16 +121,25 @@ bool PUniRemoteControlMap::writeTo(FArchive* archive) const {
 bool PUniRemoteControlMap::readXml(PUniDescriptionScanner& scanner) {
     clearEntries();
     PUniDescriptionScanner::Token token;
+    int read = 0;
     while (scanner.next(token)) {
-        if (token.end) return PUniDescriptionScanner::tagIs(token.text, "ctrltable");
+        if (token.end) {
+            if (PUniDescriptionScanner::tagIs(token.text, "ctrltable")) return true;
+            scanner.refuse("the control table ends with </" + PUniDescriptionScanner::decodeText(token.text) +
+                           "> in place of </ctrltable>");
+            return false;
+        }
         if (!PUniDescriptionScanner::tagIs(token.text, "ctrl")) continue;
+        ++read;
         auto* entry = new PUniRemoteControlEntry;
         if (entry->readXml(scanner)) {
             addEntry(entry);
         } else {
             delete entry;
+            scanner.placeRefusal("control " + std::to_string(read) + " of the table");
         }
     }
+    scanner.refuse("the file ends inside the control table");
     return false;
 }
 

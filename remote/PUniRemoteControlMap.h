@@ -34,7 +34,8 @@ class PUniRemoteControlMap : public FShared {
     // Name, entry count, entries.
     bool readFrom(FArchive* archive) override;
     bool writeTo(FArchive* archive) const override;
-    // The entries up to </ctrltable>; false when the text ends first.
+    // The entries up to </ctrltable>; false, with the scanner told why, when the text ends
+    // first or an entry is refused.
     virtual bool readXml(PUniDescriptionScanner& scanner);
     virtual void writeXml(std::string& out) const;
 

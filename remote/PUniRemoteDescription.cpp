@@ -38,8 +38,11 @@ bool hasAttribute(const std::string& tag, const char* name, const char* expected
 
 bool declarationAccepted(Scanner& scanner) {
     Scanner::Token token;
-    if (!scanner.next(token) || !token.end || token.text.compare(0, 4, "?xml") != 0) return false;
-    return hasAttribute(token.text, "version", fileVersion) && hasAttribute(token.text, "encoding", fileEncoding);
+    if (scanner.next(token) && token.end && token.text.compare(0, 4, "?xml") == 0 &&
+        hasAttribute(token.text, "version", fileVersion) && hasAttribute(token.text, "encoding", fileEncoding))
+        return true;
+    scanner.refuse(std::string("it does not begin with ") + declaration);
+    return false;
 }
 
 // What a description holds while it is read; released unless installed.
@@ -54,20 +57,29 @@ bool readBody(Scanner& scanner, ReadDescription& read) {
     std::string name;
     while (scanner.next(token)) {
         if (token.end) {
-            if (Scanner::tagIs(token.text, "remotedescription")) return read.map && !read.banks.empty();
-            continue;
+            if (!Scanner::tagIs(token.text, "remotedescription")) continue;
+            if (!read.map) scanner.refuse("it holds no control table");
+            if (read.map && read.banks.empty()) scanner.refuse("it holds no bank after its control table");
+            return read.map && !read.banks.empty();
         }
         if (Scanner::tagIs(token.text, "ctrltable") && Scanner::attribute(token.text, "name", name)) {
             // A second table would leave the banks before it on a map the remote no longer has.
-            if (read.map) return false;
+            if (read.map) {
+                scanner.refuse("it holds a second control table");
+                return false;
+            }
             read.map.reset(new PUniRemoteControlMap(name.c_str()));
             if (!read.map->readXml(scanner)) return false;
         } else if (Scanner::tagIs(token.text, "bank") && read.map && Scanner::attribute(token.text, "name", name)) {
             FSharedHolder<PUniRemoteBank> bank(new PUniRemoteBank(read.map.get(), name.c_str()));
-            if (!bank->readXml(scanner)) return false;
+            if (!bank->readXml(scanner)) {
+                scanner.placeRefusal("bank \"" + name + "\"");
+                return false;
+            }
             read.banks.push_back(std::move(bank));
         }
     }
+    scanner.refuse("it ends before </remotedescription>");
     return false;
 }
 
@@ -77,20 +89,30 @@ bool readDescription(Scanner& scanner, ReadDescription& read) {
     while (scanner.next(token)) {
         if (token.end || !Scanner::tagIs(token.text, "remotedescription")) continue;
         std::string version;
-        if (Scanner::attribute(token.text, "version", version) && version != fileVersion) return false;
+        if (Scanner::attribute(token.text, "version", version) && version != fileVersion) {
+            scanner.refuse("its description version " + version + " is not " + fileVersion);
+            return false;
+        }
         return readBody(scanner, read);
     }
+    scanner.refuse("it holds no <remotedescription>");
     return false;
 }
 
 }  // namespace
 
-bool PUniRemote::importDescription(const char* path) {
+bool PUniRemote::importDescription(const char* path, std::string* refusal) {
     std::string text;
-    if (!path || !readWhole(path, text)) return false;
+    if (!path || !readWhole(path, text)) {
+        if (refusal) *refusal = "it cannot be read as a file of at most 4 MB";
+        return false;
+    }
     Scanner scanner(std::move(text));
     ReadDescription read;
-    if (!readDescription(scanner, read)) return false;
+    if (!readDescription(scanner, read)) {
+        if (refusal) *refusal = scanner.getRefusal();
+        return false;
+    }
     std::vector<PUniRemoteBank*> readBanks;
     for (const auto& bank : read.banks) readBanks.push_back(bank.get());
     installDescription(read.map.get(), readBanks);

@@ -28,7 +28,8 @@
 
 TARVEX_DEFINE_CLASS(TransportDevice, PDevice, 0)
 
-UTranslationRecord TransportDevice::waitingForSyncText { "Record waits for the sync source to start." };
+UTranslationRecord TransportDevice::waitingForSyncText { "Waiting" };
+UTranslationRecord TransportDevice::noSyncSourceStatusText { "No source" };
 UTranslationRecord TransportDevice::syncOnlineText { "Online" };
 UTranslationRecord TransportDevice::syncOfflineText { "Offline" };
 UTranslationRecord TransportDevice::noSyncSourceText {

@@ -55,9 +55,12 @@ class TransportDevice : public PDevice, public TTransportDisplay {
     static constexpr const char* syncDialogClassName { "TSyncDialog" };
     static constexpr const char* displayMessageName { "DisplayMessage" };
     static constexpr const char* textAttribute { "Text" };
-    // Record pressed while Sync is on: the panel's status says why nothing starts.
+    // Record pressed while Sync is on: the panel's status says why nothing starts, in a word
+    // its small field shows whole.
     static UTranslationRecord waitingForSyncText;
-    // The same without any sync source, also as an alert: nothing would ever start it.
+    // The same without any sync source, and the alert that says what to do: nothing would
+    // ever start it.
+    static UTranslationRecord noSyncSourceStatusText;
     static UTranslationRecord noSyncSourceText;
     // The status while Sync is on until a sync device tells more, and once it is off.
     static UTranslationRecord syncOnlineText;

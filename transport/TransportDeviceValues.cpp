@@ -218,9 +218,8 @@ void TransportDevice::onRecord(UValue* value) {
 // sees nothing happen is told so, and told of the missing source that would never come.
 void TransportDevice::tellRecordWaitsForSync() {
     if (timecodeSource || machineControl) return showStatus(getTranslatedString(&waitingForSyncText));
-    const char* text = getTranslatedString(&noSyncSourceText);
-    showStatus(text);
-    if (UController::get()) UAlert::show(text);
+    showStatus(getTranslatedString(&noSyncSourceStatusText));
+    if (UController::get()) UAlert::show(getTranslatedString(&noSyncSourceText));
 }
 
 void TransportDevice::onAutoPunchRecord() {
@@ -567,6 +566,9 @@ void TransportDevice::idle() {
     shown = std::max(0.0, shown);
     displayValue->setTime(seconds(shown));
     followWinding();
+    // The tempo and the signature change without the time moving too: a linked program, an
+    // edit of the tempo track or its undo sets them, and the fields follow at once.
+    showValuesAt(displayValue->getTime());
     if (displayValue->getTime().getValue() == lastShownTime) return;
     lastShownTime = displayValue->getTime().getValue();
     positionValue->setTime(displayValue->getTime());
@@ -574,7 +576,6 @@ void TransportDevice::idle() {
     positionValue->getUpperBound(end);
     if (!recording && shown > end.getValueIn(TTimeDomain::secondsDomain)) press(tagStop);
     tellShuttleClientsLocate(displayValue->getTime());
-    showValuesAt(displayValue->getTime());
 }
 
 void TransportDevice::showValuesAt(const TTime& time) {

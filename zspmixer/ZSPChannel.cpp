@@ -345,6 +345,11 @@ void ZSPChannel::setName(const char* newName) {
     if (name) name->setText(newName);
     if (settingsWindows != nullptr && settingsWindow != nullptr) settingsWindows->retitle(settingsWindow);
     if (name) nameRecordings();
+    // The current channel's menu draws the name from the current channel value, which a
+    // rename leaves unchanged: the value's views are told to show it again.
+    auto* mixer = dynamic_cast<ZSPMixerDevice*>(getDevice());
+    UValue* current = mixer ? mixer->getParameter(ZSPMixerDevice::selectedChannelTag) : nullptr;
+    if (current && mixer->channelAt(current->getValue()) == this) current->changed(UValue::valueChanged);
 }
 
 void ZSPChannel::refreshParameters() {

@@ -7,6 +7,7 @@
 // Stop returns to where it began.
 
 #include "app/tests/AudioRoadTest.h"
+#include "app/tests/ProgramState.h"
 #include "app/tests/TransportPanelPlace.h"
 #include "testsupport/BroadcastStamp.h"
 #include "testsupport/FileContents.h"
@@ -170,4 +171,53 @@ TEST_F(PunchRecordPeerTest, StopAfterRecordingFromStoppedReturnsToWhereRecording
         << (stopped == atTen ? "back at 10 s, where Start began play" : "elsewhere");
     keep("record-stopped.png");
     quit(program);
+}
+
+namespace {
+
+// The texts of the transport panel's text displays, its status field among them.
+std::string panelDisplays() {
+    peer::ProgramState state;
+    std::vector<peer::ShownView> views;
+    std::string texts;
+    if (!state.ask()) return texts;
+    for (const peer::ShownWindow& window : state.getWindows()) {
+        if (window.title != "Transport" || !state.isDrawn(window) || !peer::ProgramState::askViews(window.id, views))
+            continue;
+        for (const peer::ShownView& view : views)
+            if (view.className == "UTextDisplay" && view.visible) texts += "[" + view.value + "]";
+    }
+    return texts;
+}
+
+}  // namespace
+
+// Sync on and no sync source: Record only waits. The alert says what to do and the panel's
+// small status field reads a status it shows whole. Stop leaves only the armed track's file
+// for its next take, and Quit leaves no file in the Audio folder: nothing was recorded.
+TEST_F(PunchRecordPeerTest, RecordWaitingForAMissingSyncSourceSaysSoAndLeavesNoTake) {
+    ASSERT_TRUE(projectAndPanel()) << contentsOf(errors);
+    const std::string audioFolder = temporary.file("Audio");
+    peer::click(left + recordSwitchX, top + recordSwitchY);
+    ASSERT_TRUE(peer::waitUntil([&] { return screenshot() && redAround(left + recordSwitchX, top + recordSwitchY); }))
+        << "the record switch lights";
+    const std::vector<std::string> armed = testsupport::namesIn(audioFolder);
+    ASSERT_EQ(armed.size(), 1u) << "the armed track's record file";
+    ASSERT_TRUE(panel.focus());
+    runCommand("xdotool key t");
+    press(recordButton);
+    ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 2; })) << "the alert of the missing source";
+    keep("sync-record-alert.png");
+    runCommand("xdotool key Return");
+    ASSERT_TRUE(peer::waitUntil([] { return windowsNamed("^Tarvex$") == 1; }));
+    EXPECT_TRUE(peer::waitUntil([] { return panelDisplays().find("[No source]") != std::string::npos; }))
+        << panelDisplays();
+    press(TransportPanelPlace::stopButton);
+    runCommand("sleep 1");
+    keep("sync-record-stopped.png");
+    EXPECT_EQ(testsupport::namesIn(audioFolder), armed) << "no take beside the next take's file";
+    quit(program);
+    for (const std::string& name : testsupport::namesIn(audioFolder))
+        ADD_FAILURE() << "left after Quit: " << name << ", "
+                      << runCommand("soxi -s '" + audioFolder + "/" + name + "' 2>&1") << " frames";
 }

@@ -14,6 +14,7 @@
 #include "storage/FNPath.h"
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
+#include "testsupport/WaitUntil.h"
 #include "transport/TSignatureAccessor.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -278,4 +280,93 @@ TEST_F(TempoTrackPeerTest, FiveSpacesHalfASecondApartInTheTapDialogGive120) {
     const TempoContent content = readProject(file);
     ASSERT_TRUE(content.read);
     EXPECT_NEAR(content.firstTempo, 120.0, 2.0);
+}
+
+namespace {
+
+// The views of the shown window of that title, as the program lists them.
+std::vector<peer::ShownView> viewsOf(const std::string& title) {
+    peer::ProgramState state;
+    std::vector<peer::ShownView> views;
+    if (!state.ask()) return views;
+    for (const peer::ShownWindow& window : state.getWindows())
+        if (window.title == title && state.isDrawn(window) && peer::ProgramState::askViews(window.id, views))
+            return views;
+    return {};
+}
+
+// What the transport panel's tempo field reads: the field left of the signature's; empty
+// while the panel does not show.
+std::string transportTempo() {
+    std::string before;
+    for (const peer::ShownView& view : viewsOf("Transport")) {
+        if (view.className != "UTextEdit" || !view.visible) continue;
+        if (view.value.find('/') != std::string::npos) return before;
+        before = view.value;
+    }
+    return {};
+}
+
+}  // namespace
+
+// The tempo typed into the Tempo Track window's box (the project uses its fixed tempo) is the
+// transport panel's tempo at once, while the transport stands where it was: nothing else
+// moved to make the panel show it.
+TEST_F(TempoTrackPeerTest, TheTransportPanelsTempoFollowsATempoSetInTheTempoTrackWindow) {
+    peer::Program program;
+    ASSERT_TRUE(program.start({}, errors));
+    ASSERT_TRUE(peer::waitUntil([] { return shows("^Tarvex$"); })) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
+    ASSERT_TRUE(choose({ "File", "New Project" })) << "the File menu";
+    for (const char* dialog : { "^New Project$", "^Set Project Folder" }) {
+        ASSERT_TRUE(peer::waitUntil([&] { return shows(dialog); })) << dialog;
+        runCommand("xdotool key Return");
+        ASSERT_TRUE(peer::waitUntil([&] { return !shows(dialog); })) << dialog;
+    }
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the project window";
+    if (!shows("^Transport$")) {
+        ASSERT_TRUE(choose({ "Transport", "Transport Panel" }));
+    }
+    ASSERT_TRUE(peer::waitUntil([] { return transportTempo() == "120.00"; })) << transportTempo();
+
+    runCommand("xdotool key ctrl+t");
+    // The window's tempo box, and its Master switch: a new project plays its tempo track, and
+    // with the switch off the box sets the fixed tempo.
+    peer::ShownRect box;
+    peer::ShownRect master;
+    std::string masterState;
+    const auto findControls = [&] {
+        for (const peer::ShownView& view : viewsOf("Tempo Track")) {
+            if (!view.visible) continue;
+            if (view.className == "UValueBox" && box.isEmpty()) box = view.rect;
+            if (view.className == "UTextSwitch" && view.title == "Master") {
+                master = view.rect;
+                masterState = view.value;
+            }
+        }
+        return !box.isEmpty() && !master.isEmpty();
+    };
+    ASSERT_TRUE(peer::waitUntil(findControls)) << "the Tempo Track window's tempo box and Master switch";
+    ASSERT_EQ(masterState, "On");
+    runCommand("xdotool mousemove " + std::to_string((master.left + master.right) / 2) + " " +
+               std::to_string((master.top + master.bottom) / 2) + " click 1");
+    ASSERT_TRUE(peer::waitUntil([&] { return findControls() && masterState == "Off"; }));
+    keep("tempo-box-found.png");
+    // A click in the box's text, its whole text selected and the new tempo typed, confirmed.
+    peer::click(box.right - 20, (box.top + box.bottom) / 2);
+    runCommand("sleep 0.5; xdotool key ctrl+a sleep 0.3 type 90");
+    runCommand("xdotool sleep 0.3 key Return sleep 0.3");
+    EXPECT_TRUE(peer::waitUntil([] { return transportTempo() == "90.00"; })) << transportTempo();
+    keep("tempo-transport-follows.png");
+    // A save question, if the program asks one, is answered "Don't Save".
+    ASSERT_TRUE(program.signal(SIGTERM));
+    const auto asked = [] { return runCommand("xdotool search --name '^Tarvex$' 2>/dev/null | wc -l") == "2\n"; };
+    EXPECT_TRUE(peer::waitUntil([&] { return !program.running() || asked(); }));
+    if (program.running()) runCommand("xdotool key Tab Return");
+    EXPECT_EQ(program.wait(), 0) << contentsOf(errors);
+    const std::string output = contentsOf(errors);
+    EXPECT_EQ(output.find("ERROR: AddressSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
 }

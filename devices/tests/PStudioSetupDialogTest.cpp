@@ -387,3 +387,30 @@ TEST_F(DeviceSetup, ClicksAndArrowKeysChooseTheClassToAddAndTheDeviceToSetUp) {
     EXPECT_EQ(dialog->getSelectedDevice(), studio->findDeviceByName("Synth"));
     EXPECT_NE(page(), nullptr);
 }
+
+// On the Add/Remove pane the buttons stay under the pointer: a Remove whose next device has
+// a larger page, or a device chosen there, leaves the dialog's size; the growth comes when
+// the Setup pane is turned to.
+TEST_F(DeviceSetup, RemovingOnTheAddRemovePaneKeepsTheDialogsSizeUntilTheSetupPaneShows) {
+    add<RecordingDevice>("A");
+    add("B");
+    add<RecordingDevice>("C");
+    ASSERT_NE(open(), nullptr);
+    UPoint opened;
+    dialog->getSize(opened);
+    dialog->getPaneView()->selectPane(1);
+    chooseDevice(2);
+    press("Remove");
+    EXPECT_EQ(rowsOf(dialog->getDeviceList()), (std::vector<std::string> { "A", "B" }));
+    ASSERT_NE(page(), nullptr) << "the row that took its place is set up";
+    UPoint removed;
+    dialog->getSize(removed);
+    EXPECT_EQ(removed, opened) << "the Remove button stays where it was pressed";
+    dialog->getPaneView()->selectPane(0);
+    UPoint shown;
+    dialog->getSize(shown);
+    const int m = dialog->getScheme()->getMetric(UModalDialog::marginMetric);
+    EXPECT_GT(shown.x, opened.x);
+    EXPECT_GE(dialog->getSetupArea()->getWidth(), 400 + 2 * m) << "the Setup pane holds the page";
+    EXPECT_GE(dialog->getSetupArea()->getHeight(), 300 + 2 * m);
+}

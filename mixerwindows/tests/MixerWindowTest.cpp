@@ -25,6 +25,7 @@
 #include "gui/views/UImage.h"
 #include "gui/views/UScrollView.h"
 #include "gui/views/UToolTipCollection.h"
+#include "gui/windows/UDesktop.h"
 #include "mixerwindows/JQChannelStrip.h"
 #include "mixerwindows/JQControlStrip.h"
 #include "mixerwindows/JQMasterStrip.h"
@@ -43,6 +44,7 @@
 #include "mixerwindows/ZSPSoloControl.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/win/Keys.h"
+#include "storage/FDefaultPool.h"
 #include "storage/FNFileSystem.h"
 #include "testsupport/ColourContrast.h"
 #include "testsupport/FileContents.h"
@@ -970,4 +972,84 @@ TEST_F(MixerWindow, TheDeviceRebuildsTheMasterSectionsWhenTheSpeakersChange) {
     master->close();
     pump();
     JQMixerWindow::shutDown();
+}
+
+namespace {
+
+ZSPMenuControl* menuOn(UView& view, const UValue* value) {
+    if (auto* menu = dynamic_cast<ZSPMenuControl*>(&view); menu && menu->getValueObject() == value) return menu;
+    const CmLinkedList* list = view.getSubviews();
+    for (int i = 0; list != nullptr && i < list->getCount(); ++i)
+        if (ZSPMenuControl* found = menuOn(*static_cast<UView*>(list->at(i)), value)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The control strip's current channel menu shows the channel's name: renaming the current
+// channel redraws it at once, not at the next opening.
+TEST_F(MixerWindow, TheCurrentChannelMenuFollowsARenameOfTheCurrentChannel) {
+    ZSPChannel* channel = add(0, false);
+    add(1, false);
+    channel->setName("Audio 01");
+    UValue* current = mixer->getParameter(ZSPMixerDevice::selectedChannelTag);
+    current->setValue(0);
+    const auto menuPixels = [&] {
+        std::vector<std::uint32_t> pixels;
+        ZSPMenuControl* menu = menuOn(*window, current);
+        if (menu == nullptr) return pixels;
+        UPoint origin;
+        menu->localToWindow(origin);
+        for (int y = 0; y < menu->getHeight(); ++y)
+            for (int x = 0; x < menu->getWidth(); ++x)
+                pixels.push_back(clientPixelAt(window, origin.x + x, origin.y + y));
+        return pixels;
+    };
+    open();
+    const std::vector<std::uint32_t> before = menuPixels();
+    ASSERT_FALSE(before.empty()) << "the control strip's current channel menu";
+    channel->setName("Kick");
+    pump();
+    const std::vector<std::uint32_t> renamed = menuPixels();
+    EXPECT_NE(renamed, before) << "the menu shows the new name";
+    channel->setName("Audio 01");
+    pump();
+    EXPECT_EQ(menuPixels(), before) << "and the old one again as it was drawn at the opening";
+    mixer->channelAt(1)->setName("Snare");
+    pump();
+    EXPECT_EQ(menuPixels(), before) << "another channel's name is not the current one's";
+}
+
+// The device's mixer window opens as wide as its strips, within the screen's right edge, and
+// never narrower than before; its height stays that of the strips.
+TEST_F(MixerWindow, TheMixerWindowOpensAsWideAsItsStripsWithinTheScreen) {
+    struct Case {
+        int channels;
+        int width;
+    };
+    const auto room = [this] {
+        UPoint place;
+        window->getLocation(place);
+        return UDesktop::getScreenRect().right - place.x;
+    };
+    const Case cases[] {
+        { 0, JQMixerWindow::initialWidth },
+        { 6, JQControlStrip::width + 6 * JQChannelStrip::width },
+        { 40, JQControlStrip::width + 40 * JQChannelStrip::width },
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        for (; made < c.channels; ++made) add(made, false);
+        // Each opening is a first one: no size kept from the window before.
+        FDefaultPool::getGlobal()->clear();
+        window = static_cast<JQMixerWindow*>(JQMixerWindow::open(mixer));
+        pump();
+        UPoint size;
+        window->getSize(size);
+        EXPECT_EQ(size.x, std::min(c.width, room())) << c.channels << " channels";
+        EXPECT_EQ(size.y, window->getRowView()->getFrame().getHeight()) << c.channels << " channels";
+        window->close();
+        window = nullptr;
+        pump();
+    }
 }

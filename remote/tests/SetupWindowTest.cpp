@@ -4,10 +4,15 @@
 
 #include "testsupport/remote/RemoteFixture.h"
 
+#include "collect/CmLinkedList.h"
 #include "collect/FMessage.h"
 #include "graphed/GCommand.h"
 #include "graphed/GCommandManager.h"
+#include "gui/controls/UTextButton.h"
 #include "gui/grid/UMatrixView.h"
+#include "gui/windows/UAlert.h"
+#include "gui/windows/UFileSelector.h"
+#include "gui/windows/UFileSelectorDialog.h"
 #include "remote/PCommandDesc.h"
 #include "remote/PCommandListDef.h"
 #include "remote/PCommandListView.h"
@@ -20,10 +25,13 @@
 #include "remote/PUniCtrlEntryListView.h"
 #include "remote/PUniRemoteBank.h"
 #include "remote/PUniRemoteBankCommandEntry.h"
+#include "remote/PUniRemoteBankValueEntry.h"
 #include "remote/PUniRemoteControlEntry.h"
 #include "remote/PUniRemoteControlMap.h"
 #include "remote/PUniRemoteSetupWindow.h"
 #include "remote/PUniRemoteStatusWindow.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/TemporaryFolder.h"
 
 #include <string>
 
@@ -265,4 +273,141 @@ TEST_F(SetupWindowTest, TheSetupSwitchAndTheSharedWindowLocations) {
     remote->activate();
     EXPECT_EQ(PUniRemoteSetupWindow::location().x, 120) << "kept in the Generic Remote section";
     EXPECT_EQ(PUniRemoteSetupWindow::location().y, 80);
+}
+
+namespace {
+
+// The file dialog's user picks one file of the folder.
+class PickingDialog : public UFileSelectorDialog {
+public:
+    bool ask(UFileSelector&, Answer& answer) override {
+        answer.folder = folder;
+        answer.names = { name };
+        return true;
+    }
+    std::string folder;
+    std::string name;
+};
+
+UTextButton* buttonTitled(UView* root, const char* title) {
+    if (auto* button = dynamic_cast<UTextButton*>(root); button && button->getTitle() == CmText(title)) return button;
+    const CmLinkedList* subviews = root->getSubviews();
+    for (int i = 0; subviews && i < subviews->getCount(); ++i)
+        if (UTextButton* found = buttonTitled(static_cast<UView*>(subviews->at(i)), title)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// Import in the setup window: a refused file leaves the table as it was and an alert names the
+// entry at fault and why; a file that imports shows no alert.
+TEST_F(SetupWindowTest, ARefusedImportSaysWhichEntryWasRefusedAndWhy) {
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<remotedescription version=\"1.0\">\r\n";
+    const auto table = [](const std::string& fields) {
+        return "<ctrltable name=\"T\">\r\n<ctrl><name>Pan</name><chan>1</chan></ctrl>\r\n<ctrl><name>Knob</name>" +
+               fields + "</ctrl>\r\n</ctrltable>\r\n";
+    };
+    const std::string bank = "<bank name=\"Main\">\r\n<entry ctrl=\"Knob\">\r\n<value><device>ZSP Mixer</device>"
+                             "<chan>4</chan><tag>1025</tag><flags>0</flags></value>\r\n</entry>\r\n</bank>\r\n";
+    const std::string end = "</remotedescription>\r\n";
+    struct Case {
+        std::string text;
+        std::string alert;
+    };
+    const Case cases[] {
+        { head + table("<chan>99999</chan>") + bank + end,
+          "\"in.xml\" was not imported: control 2 of the table: \"Knob\", its channel 99999 is not one of 0 to "
+          "15.\nThe Generic Remote is unchanged." },
+        { head + table("<stat>-5</stat>") + bank + end,
+          "\"in.xml\" was not imported: control 2 of the table: \"Knob\", its kind -5 is below 0.\nThe Generic "
+          "Remote is unchanged." },
+        { head + table("") + "<bank name=\"B\">\r\n</entry>\r\n</bank>\r\n" + end,
+          "\"in.xml\" was not imported: bank \"B\": </entry> stands where an entry or </bank> belongs.\nThe "
+          "Generic Remote is unchanged." },
+        { head + table("") + end, "\"in.xml\" was not imported: it holds no bank after its control table.\nThe "
+                                  "Generic Remote is unchanged." },
+        { head + table("") + bank, "\"in.xml\" was not imported: it ends before </remotedescription>.\nThe Generic "
+                                   "Remote is unchanged." },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + table("") + bank,
+          "\"in.xml\" was not imported: it does not begin with <?xml version=\"1.0\" "
+          "encoding=\"windows-1252\"?>.\nThe Generic Remote is unchanged." },
+        { head + table("<chan>3</chan>") + bank + end, "" },
+    };
+    testsupport::TemporaryFolder folder;
+    PickingDialog dialog;
+    dialog.folder = folder.getPath();
+    dialog.name = "in.xml";
+    UFileSelector::setDialog(&dialog);
+    auto* status = static_cast<PUniRemoteStatusWindow*>(remote->openWindow(PUniRemote::statusWindowKind));
+    status->getSetupSwitch()->userSetValue(1);
+    ASSERT_NE(PUniRemoteSetupWindow::getOpen(), nullptr);
+    UTextButton* import = buttonTitled(PUniRemoteSetupWindow::getOpen(), "Import");
+    ASSERT_NE(import, nullptr);
+    const std::string firstControl = remote->getControlMap()->entryAt(0)->getName().getChars();
+    for (const Case& c : cases) {
+        testsupport::writeFile(folder.file("in.xml"), c.text);
+        std::string shown;
+        {
+            ModalScript script(controller, [&shown](UWindow* window) {
+                if (window->isKindOf("UAlert")) shown = static_cast<UAlert*>(window)->getText().getChars();
+            });
+            import->press();
+            pump();
+        }
+        EXPECT_EQ(shown, c.alert);
+        if (!c.alert.empty()) {
+            EXPECT_EQ(remote->getControlMap()->entryAt(0)->getName().getChars(), firstControl) << "the table is kept";
+        }
+    }
+    EXPECT_STREQ(remote->getControlMap()->entryAt(1)->getName().getChars(), "Knob") << "the good file imported";
+    EXPECT_EQ(remote->getControlMap()->entryAt(1)->getChan(), 3);
+    UFileSelector::setDialog(nullptr);
+    PUniRemoteSetupWindow::closeOpen();
+    pump();
+}
+
+namespace {
+
+// A device of twelve channels whose parameter 1025 is named.
+class NamedChannel : public PChannel {
+public:
+    NamedChannel(const char* name, PDevice* device, int index) : PChannel(name, device, index) { }
+    CmObject* clone() const override { return nullptr; }
+    bool getParameterName(std::int32_t id, CmText& name) const override {
+        if (id != DeskChannel::volumeTag) return false;
+        name.assign("Volume");
+        return true;
+    }
+};
+
+class SmallDesk : public PDevice {
+public:
+    SmallDesk() : PDevice("Small Desk") {
+        for (int index = 0; index < 12; ++index)
+            insertChannel(new NamedChannel(("Strip " + std::to_string(index + 1)).c_str(), this, index), index);
+    }
+    CmObject* clone() const override { return nullptr; }
+};
+
+}  // namespace
+
+// A bank made for a larger device: its row for a channel the device lacks says so, counting
+// channels from 1, and names the parameter as the device's other channels do.
+TEST_F(SetupWindowTest, ABankRowForAChannelTheDeviceLacksSaysSoAndNamesTheParameter) {
+    auto* small = new SmallDesk;
+    studio->addDevice(small, 0);
+    small->release();
+    FSharedHolder<PUniRemoteControlMap> map(new PUniRemoteControlMap("Faders"));
+    map->addEntry(new PUniRemoteControlEntry("Fader 12", 176, 0, 11, 127, PUniRemoteControlEntry::receiveFlag));
+    map->addEntry(new PUniRemoteControlEntry("Fader 13", 176, 0, 12, 127, PUniRemoteControlEntry::receiveFlag));
+    FSharedHolder<PUniRemoteBank> bank(new PUniRemoteBank(map.get(), "Wide"));
+    bank->addDevice("Small Desk");
+    bank->addEntry(0, new PUniRemoteBankValueEntry(DeskChannel::volumeTag, 11, 0, 0, -1));
+    bank->addEntry(1, new PUniRemoteBankValueEntry(DeskChannel::volumeTag, 12, 0, 0, -1));
+    install(map.get(), bank.get());
+    BankDef& def = *banks->getDef();
+    EXPECT_EQ(bankRow(def, 0), (std::vector<std::string> { "Fader 12", "Small Desk", "Strip 12", "Volume", " , , " }));
+    EXPECT_EQ(bankRow(def, 1),
+              (std::vector<std::string> { "Fader 13", "Small Desk", "Channel 13 (missing)", "Volume", " , , " }));
 }

@@ -3,12 +3,16 @@
 // defaults, the marker buttons, the input commands and the device's "Panel".
 
 #include "sync/TransportWindow.h"
+#include "collect/CmLinkedList.h"
 #include "collect/CmText.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
+#include "collect/UTranslationRecord.h"
 #include "graphed/GAction.h"
 #include "gui/controls/UControl.h"
+#include "gui/controls/UTextDisplay.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "gui/layouts/UWindowManager.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
@@ -352,3 +356,36 @@ TEST_F(TransportWindowTest, TheFactoryKeepsThePanelUnderItsNameAndBringsUpAnOpen
 }
 
 }  // namespace
+
+namespace {
+
+UTextDisplay* displayOf(UView* root, const UValue* value) {
+    if (auto* display = dynamic_cast<UTextDisplay*>(root); display && display->getValueObject() == value)
+        return display;
+    const CmLinkedList* subviews = root->getSubviews();
+    for (int i = 0; subviews && i < subviews->getCount(); ++i)
+        if (UTextDisplay* found = displayOf(static_cast<UView*>(subviews->at(i)), value)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// The status field is small: each status the device shows there, Record waiting for the sync
+// source among them, is measured with the field's font and fits it whole.
+TEST_F(TransportWindowTest, TheStatusFieldShowsEachOfTheDevicesStatusTextsWhole) {
+    const bool startedMeasuring = measureTextWidth(UFont(), "") == unmeasuredTextWidth;
+    startTextMeasure();
+    TransportWindow* panel = openPanel(TransportWindow::showAll);
+    UTextDisplay* status = displayOf(panel, device->getParameter(TransportDevice::tagStatus));
+    ASSERT_NE(status, nullptr);
+    const int room = status->getClientRect().getWidth() - 2 * UTextDisplay::textMargin;
+    CmText offline;
+    status->getText(offline);
+    for (const char* text : { offline.getChars(), getTranslatedString(&TransportDevice::waitingForSyncText),
+                              getTranslatedString(&TransportDevice::noSyncSourceStatusText) }) {
+        EXPECT_LE(measureTextWidth(status->getFont(), text), room) << text;
+        EXPECT_GT(measureTextWidth(status->getFont(), text), 0) << text;
+    }
+    panel->close();
+    if (startedMeasuring) stopTextMeasure();
+}

@@ -483,8 +483,9 @@ TEST_F(TransportDeviceTest, SyncDevicesComeFromTheDefaultsAndFollowSyncOnline) {
     master->release();
 }
 
-// With Sync on the sync source starts the transport; Record only waits, and the panel says why:
-// for a missing source that would never come in words that say what to do.
+// With Sync on the sync source starts the transport; Record only waits, and the panel's small
+// status field says why in a word it shows whole; the alert of a missing source, which would
+// never come, says what to do.
 TEST_F(TransportDeviceTest, RecordWithSyncOnWaitsAndThePanelSaysWhy) {
     activate();
     auto* status = static_cast<UStringListValue*>(device->getParameter(TransportDevice::tagStatus));
@@ -493,8 +494,7 @@ TEST_F(TransportDeviceTest, RecordWithSyncOnWaitsAndThePanelSaysWhy) {
     ticks(3);
     EXPECT_NE(transport->getRunState(), TGTransport::running);
     EXPECT_FALSE(transport->isRecording());
-    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Sync is on, but no sync source is chosen: Record waits. Choose a "
-                                                   "source in Sync Setup or turn Sync off.");
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "No source");
     command("Record");
     std::vector<std::string> messages;
     FSharedHolder<MessageLog> reader(new MessageLog("TC Reader", messages));
@@ -502,7 +502,7 @@ TEST_F(TransportDeviceTest, RecordWithSyncOnWaitsAndThePanelSaysWhy) {
     command("Record");
     ticks(3);
     EXPECT_NE(transport->getRunState(), TGTransport::running);
-    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Record waits for the sync source to start.");
+    EXPECT_STREQ(status->getItemAt(0)->getChars(), "Waiting");
     device->setTimecodeSource(nullptr);
 }
 
