@@ -59,6 +59,8 @@ UTranslationRecord fileNotFoundText { "%s\nFile not found.\nCheck the file name 
 
 // Room between a label and its field.
 constexpr int labelGap = 6;
+// Room either side of a push button's title.
+constexpr int buttonPadding = 10;
 // Text flags of a cell: centred down the row, the size right aligned as numbers are.
 constexpr std::uint32_t cellLeft = 0x01;
 constexpr std::uint32_t cellRight = 0x02;
@@ -270,8 +272,10 @@ UControl* UFileDialogWindow::addButton(const char* text, std::int32_t tag, int r
     UControl* button =
         scheme->createControl(UScheme::controlPushButton, URect(0, top, 0, top + height), 0, nullptr, text);
     if (!button) return nullptr;
-    button->sizeToFitSubviews(0, 0);
-    const int width = std::max(button->getWidth(), height * 2);
+    // A push button does not size itself to its title: the title's own width decides.
+    ULabel title(URect(0, 0, 1, 1), text, ULabel::alignLeft, ULabel::fitWidth);
+    title.sizeToFitSubviews(0, 0);
+    const int width = std::max(title.getWidth() + 2 * buttonPadding, height * 2);
     button->setFrame(URect(right - width, top, right, top + height), false);
     button->setClient(this, tag);
     button->setAutosizeFlags(AutosizeFollowRight);
