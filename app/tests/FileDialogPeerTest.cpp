@@ -181,7 +181,13 @@ TEST_F(FileDialogPeerTest, TheDialogClimbsTakesAHomePathSortsByDateAndMakesAFold
     EXPECT_TRUE(peer::waitUntil([&] { return dialogShows("Save As", projects + "/Mixes"); })) << "and gone into";
     EXPECT_TRUE(std::filesystem::is_directory(projects + "/Mixes"));
     keep("filedialog-new-folder.png");
-    ASSERT_TRUE(pressUntil("Escape", [] { return !shows("^Save As"); }));
+    // The proposed name stayed: Save saves the project in the new folder.
+    const peer::ShownRect save = dialogView("UTextButton", "Save");
+    ASSERT_FALSE(save.isEmpty());
+    runCommand("xdotool mousemove " + std::to_string((save.left + save.right) / 2) + " " +
+               std::to_string((save.top + save.bottom) / 2) + " sleep 0.3 click 1");
+    EXPECT_TRUE(peer::waitUntil([&] { return std::filesystem::exists(projects + "/Mixes/Song.tpr"); }));
+    ASSERT_TRUE(peer::waitUntil([] { return !shows("^Save As"); }));
 
     ASSERT_TRUE(peer::waitUntil(peer::focusOnProgram)) << "the program takes the keys";
     EXPECT_EQ(program.quitByKeys(), 0);

@@ -580,6 +580,44 @@ TEST_F(FileDialogTest, AClickOnTheDateTitleSortsTheListByDateAndAgainTheOtherWay
     window->close();
 }
 
+// Saving keeps the name to save under while the user goes through the folders to the one to
+// save in; the other modes empty the field, whose text named something of the folder left.
+TEST_F(FileDialogTest, TheNameToSaveUnderStaysWhileTheUserGoesThroughTheFolders) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    for (const int mode : { UFileSelectorFilter::save, UFileSelectorFilter::openOne }) {
+        UFileSelector selector(mode, "Save", &wave, &start);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        window->show();
+        pump();
+        const auto shown = [&] {
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            CmText text;
+            window->getNameField()->getText(text);
+            return std::string(text.getChars() ? text.getChars() : "");
+        };
+        const auto type = [&](const char* text) {
+            window->getNameField()->getValueObject()->fromString(text);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        };
+        const std::string kept = mode == UFileSelectorFilter::save ? "Mix 1" : "";
+        type("Mix 1");
+        const std::vector<std::string>& listed = window->getListedNames();
+        window->activateRow(static_cast<int>(std::find(listed.begin(), listed.end(), "Takes") - listed.begin()));
+        EXPECT_EQ(window->getAnswer().folder, folder.file("Takes"));
+        EXPECT_EQ(shown(), kept) << "into a folder, mode " << mode;
+        type("Mix 1");
+        window->getUpButton()->getValueObject()->userSetValue(1);
+        EXPECT_EQ(shown(), kept) << "up, mode " << mode;
+        type("Takes");
+        window->confirm();
+        EXPECT_EQ(window->getAnswer().folder, folder.file("Takes"));
+        EXPECT_EQ(shown(), "") << "a folder's name typed to go into it goes, mode " << mode;
+        window->close();
+    }
+}
+
 // The next dialog opens as large as the last one was and, when its caller names no folder,
 // in the folder the last confirmed dialog showed; a cancelled one changes no folder.
 TEST_F(FileDialogTest, TheNextDialogKeepsTheSizeAndTheFolderLastChosen) {

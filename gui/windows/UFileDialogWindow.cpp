@@ -481,10 +481,20 @@ void UFileDialogWindow::sortAsColumnsSay() {
     list->invalidate();
 }
 
+// Going to another folder empties the name field, but a file name to save under stays for
+// the folder the user goes to save it in.
+void UFileDialogWindow::clearNameOnLeaving() {
+    const std::string name = textOf(nameField);
+    if (selector->getMode() == UFileSelectorFilter::save && !name.empty() && name != parentName &&
+        !UFolderListing::isTypedPath(name) && !isFolderName(name))
+        return;
+    nameField->getValueObject()->fromString("");
+}
+
 void UFileDialogWindow::goUp() {
     const std::string parent = UFolderListing::parentOf(answer.folder);
     if (parent == answer.folder) return;
-    nameField->getValueObject()->fromString("");
+    clearNameOnLeaving();
     showFolder(parent);
 }
 
@@ -517,7 +527,7 @@ bool UFileDialogWindow::makeNewFolder() {
         UAlert::show(message);
         return false;
     }
-    nameField->getValueObject()->fromString("");
+    clearNameOnLeaving();
     showFolder(path);
     return true;
 }
@@ -546,7 +556,7 @@ void UFileDialogWindow::update(CmObject* sender, FChangeMessage message) {
         const int chosen = value->getValue();
         if (chosen > 0 && chosen < static_cast<int>(lookInFolders.size())) {
             const std::string folder = lookInFolders[static_cast<std::size_t>(chosen)];
-            nameField->getValueObject()->fromString("");
+            clearNameOnLeaving();
             showFolder(folder);
         }
         break;
@@ -663,6 +673,6 @@ void UFileDialogWindow::activateRow(int row) {
         return finish(std::move(names));
     }
     if (name == parentName) return goUp();
-    nameField->getValueObject()->fromString("");
+    clearNameOnLeaving();
     showFolder(UFileSelector::joined(answer.folder, name));
 }

@@ -15,7 +15,8 @@
 // below the home folder after "~", else below the folder shown: a folder goes
 // there, a file is chosen. A double click or Return on a row goes into its
 // folder or chooses its file; Backspace in the list, or in an empty name
-// field, goes up. The dialog opens where the last one closed, as large as it
+// field, goes up; saving keeps the name to save under from folder to folder.
+// The dialog opens where the last one closed, as large as it
 // was, and in the folder last chosen when the caller names none.
 
 #include "gui/windows/UFileSelectorDialog.h"
@@ -127,6 +128,7 @@ private:
     void restoreStoredSize();
     void storeSettings();
     void labelOkButton();
+    void clearNameOnLeaving();
     bool namesFolderToCreate() const;
     // Shows why and answers true when an open mode is given a name that is not there.
     bool refusesMissing(const std::string& folder, const std::vector<std::string>& names) const;
