@@ -194,28 +194,33 @@ void UColumnView::clearTargets() {
     clickTarget = nullptr;
 }
 
+// The edge or title under the point, in the strip's coordinates.
+void UColumnView::aimAt(const UPoint& point) {
+    clearTargets();
+    if (!columnList || columnList->getColumnCount() < 2) return;
+    const std::uint16_t listFlags = columnList->getFlags();
+    const bool resizable = listFlags & UColumnList::columnsResizable;
+    int left = 0;
+    for (UColumn* column : columnsOf(columnList)) {
+        if (!column->isVisible()) continue;
+        const int right = left + column->getWidth();
+        if (resizable && point.x >= right - edgeReach && point.x <= right + edgeReach) {
+            resizeTarget = column;
+        } else if (point.x > left && point.x < right &&
+                   ((column->isMovable() && (listFlags & UColumnList::columnsMovable)) ||
+                    (column->isSortable() && (listFlags & UColumnList::columnsSortable)))) {
+            clickTarget = column;
+        }
+        if (point.x < right + edgeReach) break;
+        left = right;
+    }
+}
+
 bool UColumnView::mouseMoved(const UPoint& point) {
     if (tracking) return false;
     UColumn* oldResize = resizeTarget;
     UColumn* oldClick = clickTarget;
-    clearTargets();
-    if (columnList && (columnList->getFlags() & UColumnList::columnsResizable) && columnList->getColumnCount() >= 2) {
-        const std::uint16_t listFlags = columnList->getFlags();
-        int left = 0;
-        for (UColumn* column : columnsOf(columnList)) {
-            if (!column->isVisible()) continue;
-            const int right = left + column->getWidth();
-            if (point.x >= right - edgeReach && point.x <= right + edgeReach) {
-                resizeTarget = column;
-            } else if (point.x > left && point.x < right &&
-                       ((column->isMovable() && (listFlags & UColumnList::columnsMovable)) ||
-                        (column->isSortable() && (listFlags & UColumnList::columnsSortable)))) {
-                clickTarget = column;
-            }
-            if (point.x < right + edgeReach) break;
-            left = right;
-        }
-    }
+    aimAt(point);
     if (resizeTarget && resizeTarget != oldResize) {
         showCursor(UCursorShapes::columnSizer);
     } else if (clickTarget && clickTarget != oldClick && clickTarget->isMovable()) {
@@ -240,7 +245,10 @@ bool UColumnView::mouseExited(const UPoint&) {
 
 // ---- Presses ---------------------------------------------------------------------------
 
-bool UColumnView::mouseDown(const UPoint&) {
+// The press finds its own target: a click need not come after a hover the strip was told of,
+// and the pointer may have come straight down on a title.
+bool UColumnView::mouseDown(const UPoint& point) {
+    aimAt(point);
     tracking = true;
     if (resizeTarget) {
         resizeColumn(resizeTarget);

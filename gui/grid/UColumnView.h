@@ -101,6 +101,7 @@ private:
     void followWithSprite(USprite* sprite, UDrawPort* port, const UPoint& point);
     void showCursor(int id);
     void clearTargets();
+    void aimAt(const UPoint& point);
     int answerContextMenu(FMessage* message);
     // Follows the mouse while a button is held, scrolling the grid when it
     // leaves the strip sideways; the callback gets the mouse's x each round

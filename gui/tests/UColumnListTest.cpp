@@ -319,6 +319,20 @@ TEST_F(HeaderTest, ClicksOnTitlesSortAndTurnTheDirection) {
     EXPECT_EQ(watcher->heard[3] & 0xC0, changed);
 }
 
+// The pointer comes straight down on a title, with no hover the strip heard of, as in a
+// window that takes the hover itself: the press alone sorts.
+TEST_F(HeaderTest, APressWithNoHoverBeforeItSortsByTheTitleUnderIt) {
+    backend->click({ 100 + 250, 108 });
+    pump();
+    EXPECT_EQ(list->getSortColumn(), 2);
+    backend->click({ 100 + 250, 108 });
+    pump();
+    EXPECT_TRUE(list->getFlags() & UColumnList::sortDescending);
+    backend->click({ 100 + 100, 108 });
+    pump();
+    EXPECT_EQ(list->getSortColumn(), 2) << "a press on an edge does not sort";
+}
+
 TEST_F(HeaderTest, DraggingAnEdgeResizesDownToTheMinimum) {
     list->setMinimumWidth(0, 40);
     dragFrom(100, 30);

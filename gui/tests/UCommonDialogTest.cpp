@@ -6,6 +6,7 @@
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
 #include "gui/values/UValue.h"
+#include "platform/win/Keys.h"
 #include "testsupport/gui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -95,4 +96,29 @@ TEST_F(UCommonDialogTest, AskTextWritesTheLineOnlyWhenConfirmed) {
         EXPECT_EQ(text, CmText(example.text));
         EXPECT_EQ(shown, CmText(example.initial ? example.initial : ""));
     }
+}
+
+// Return in the field confirms, as in every other dialog of the program: a user who types a
+// name presses Return, not OK.
+TEST_F(UCommonDialogTest, ReturnInTheTextFieldConfirmsTheTypedLine) {
+    bool cancelled = false;
+    ModalScript script(controller, [&](UWindow* front) {
+        const auto edits = questionControlsIn<UTextEdit>(front);
+        ASSERT_EQ(edits.size(), 1u);
+        controller->focusView(edits[0]);
+        edits[0]->setText("Mixes");
+        backend->pressKey(win::VK_RETURN, '\r');
+        backend->releaseKey(win::VK_RETURN);
+        pump();
+        // Return not taken: Cancel ends the dialog rather than leaving the test waiting.
+        auto* dialog = dynamic_cast<UCommonDialog*>(front);
+        if (dialog && !dialog->isAccepted() && controller->getFocusView() == edits[0]) {
+            cancelled = true;
+            pressQuestionButton(front, UCommonDialog::cancelTag);
+        }
+    });
+    CmText text("unchanged");
+    EXPECT_TRUE(askText("New Folder", "Name:", "New Folder", text));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(text, CmText("Mixes"));
 }

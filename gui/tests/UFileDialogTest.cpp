@@ -10,6 +10,8 @@
 #include "collect/FSharedHolder.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
 #include "gui/grid/UMatrixClient.h"
 #include "gui/grid/UMatrixView.h"
 #include "gui/menus/UMenu.h"
@@ -17,6 +19,7 @@
 #include "gui/windows/UAlert.h"
 #include "gui/windows/UFileDialogWindow.h"
 #include "gui/windows/UFileSelector.h"
+#include "gui/windows/UFolderListing.h"
 #include "platform/win/Keys.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FNPath.h"
@@ -471,6 +474,184 @@ TEST_F(FileDialogTest, TabReachesTheListAndTheArrowKeysChooseItsRows) {
     window->getNameField()->getText(shown);
     EXPECT_STREQ(shown.getChars(), "link.wav");
     window->close();
+}
+
+// Up, Backspace in an empty name field and the "Look in" menu of the folder's parents each
+// climb; Backspace with a name typed edits the name. New Folder shows only where a folder
+// may be named.
+TEST_F(FileDialogTest, UpBackspaceAndTheLookInMenuClimbAndNewFolderShowsWhereAFolderMayBeNamed) {
+    testsupport::runCommand("mkdir -p " + folder.file("Takes/Late"));
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    const struct {
+        int mode;
+        bool newFolder;
+    } modes[] {
+        { UFileSelectorFilter::openOne, false },
+        { UFileSelectorFilter::openSeveral, false },
+        { UFileSelectorFilter::save, true },
+        { UFileSelectorFilter::chooseFolder, false },
+        { UFileSelectorFilter::chooseOrCreateFolder, true },
+    };
+    for (const auto& c : modes) {
+        UFileSelector selector(c.mode, "Pick", &wave, &start);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        EXPECT_EQ(window->getNewFolderButton() != nullptr, c.newFolder) << "mode " << c.mode;
+        EXPECT_NE(window->getUpButton(), nullptr) << "mode " << c.mode;
+        EXPECT_NE(window->getLookInMenu(), nullptr) << "mode " << c.mode;
+        window->close();
+    }
+
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.file("Takes/Late");
+    FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+    window->show();
+    pump();
+    UOptionMenu* lookIn = window->getLookInMenu();
+    ASSERT_NE(lookIn, nullptr);
+    const std::size_t depth = UFolderListing::chainOf(folder.file("Takes/Late")).size();
+    EXPECT_EQ(lookIn->getMenu()->getItemCount(), static_cast<int>(depth)) << "the folder and each that holds it";
+    CmText shown;
+    lookIn->getText(shown);
+    EXPECT_STREQ(shown.getChars(), folder.file("Takes/Late").c_str());
+    lookIn->getValueObject()->userSetValue(2);
+    EXPECT_EQ(window->getAnswer().folder, folder.getPath()) << "two up from the menu";
+    lookIn->getText(shown);
+    EXPECT_STREQ(shown.getChars(), folder.getPath().c_str()) << "the menu follows";
+
+    window->showFolder(folder.file("Takes/Late"));
+    window->getUpButton()->getValueObject()->userSetValue(1);
+    EXPECT_EQ(window->getAnswer().folder, folder.file("Takes")) << "Up";
+    EXPECT_EQ(window->getTitle(), ("Open - [" + folder.file("Takes") + "]").c_str());
+
+    const auto backspace = [&] {
+        backend->pressKey(win::VK_BACK, U'\b');
+        backend->releaseKey(win::VK_BACK);
+        pump();
+    };
+    controller->focusView(window->getNameField());
+    pump();
+    typeText("ab", 0);
+    runFor(100 * ms);
+    backspace();
+    EXPECT_EQ(window->getAnswer().folder, folder.file("Takes")) << "Backspace edits a typed name";
+    CmText typed;
+    window->getNameField()->getText(typed);
+    EXPECT_STREQ(typed.getChars(), "a");
+    backspace();
+    backspace();
+    EXPECT_EQ(window->getAnswer().folder, folder.getPath()) << "and on an empty field goes up";
+    window->close();
+}
+
+// A click on a column's title sorts the list by it, a second click the other way; the way up
+// and the folders stay first.
+TEST_F(FileDialogTest, AClickOnTheDateTitleSortsTheListByDateAndAgainTheOtherWay) {
+    testsupport::runCommand("cd '" + folder.getPath() +
+                            "' && touch -d '2020-01-01' x.wav && touch -d '2024-01-01' Y.WAV");
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    UFileSelector selector(UFileSelectorFilter::openOne, "Open", &wave, &start);
+    UFileSelectorDialog::Answer answer;
+    answer.folder = folder.getPath();
+    FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+    window->show();
+    pump();
+    UView* header = window->getList()->getHeaderView();
+    ASSERT_NE(header, nullptr);
+    int left = 0;
+    for (int column = 0; column < UFolderListing::dateColumn; ++column)
+        left += window->getColumns()->getColumnAt(column)->getWidth();
+    UPoint point(left + UFileDialogWindow::dateColumnWidth / 2, header->getHeight() / 2);
+    header->localToScreen(point);
+    const auto clickTitle = [&] {
+        backend->moveMouse({ point.x, point.y });
+        runFor(100 * ms);
+        backend->click({ point.x, point.y });
+        runFor(800 * ms);
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    };
+    // The link has the date of the file it names; the tie goes by name.
+    clickTitle();
+    EXPECT_EQ(window->getListedNames(), (std::vector<std::string> { "..", "Takes", "link.wav", "x.wav", "Y.WAV" }));
+    clickTitle();
+    EXPECT_EQ(window->getListedNames(), (std::vector<std::string> { "..", "Takes", "Y.WAV", "x.wav", "link.wav" }));
+    window->close();
+}
+
+// Saving keeps the name to save under while the user goes through the folders to the one to
+// save in; the other modes empty the field, whose text named something of the folder left.
+TEST_F(FileDialogTest, TheNameToSaveUnderStaysWhileTheUserGoesThroughTheFolders) {
+    FNPath start(folder.getPath().c_str(), FNPath::folderKind);
+    for (const int mode : { UFileSelectorFilter::save, UFileSelectorFilter::openOne }) {
+        UFileSelector selector(mode, "Save", &wave, &start);
+        UFileSelectorDialog::Answer answer;
+        answer.folder = folder.getPath();
+        FSharedHolder<UFileDialogWindow> window(new UFileDialogWindow(&selector, answer));
+        window->show();
+        pump();
+        const auto shown = [&] {
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+            CmText text;
+            window->getNameField()->getText(text);
+            return std::string(text.getChars() ? text.getChars() : "");
+        };
+        const auto type = [&](const char* text) {
+            window->getNameField()->getValueObject()->fromString(text);
+            FDependencies::getGlobal()->flushDeferred(nullptr);
+        };
+        const std::string kept = mode == UFileSelectorFilter::save ? "Mix 1" : "";
+        type("Mix 1");
+        const std::vector<std::string>& listed = window->getListedNames();
+        window->activateRow(static_cast<int>(std::find(listed.begin(), listed.end(), "Takes") - listed.begin()));
+        EXPECT_EQ(window->getAnswer().folder, folder.file("Takes"));
+        EXPECT_EQ(shown(), kept) << "into a folder, mode " << mode;
+        type("Mix 1");
+        window->getUpButton()->getValueObject()->userSetValue(1);
+        EXPECT_EQ(shown(), kept) << "up, mode " << mode;
+        type("Takes");
+        window->confirm();
+        EXPECT_EQ(window->getAnswer().folder, folder.file("Takes"));
+        EXPECT_EQ(shown(), "") << "a folder's name typed to go into it goes, mode " << mode;
+        window->close();
+    }
+}
+
+// The next dialog opens as large as the last one was and, when its caller names no folder,
+// in the folder the last confirmed dialog showed; a cancelled one changes no folder.
+TEST_F(FileDialogTest, TheNextDialogKeepsTheSizeAndTheFolderLastChosen) {
+    UFileSelector selector(UFileSelectorFilter::save, "Save", &wave, nullptr);
+    const auto sizeOf = [](const UWindow* window) {
+        UPoint size;
+        window->getSize(size);
+        return size;
+    };
+    UFileSelectorDialog::Answer unnamed;
+    FSharedHolder<UFileDialogWindow> first(new UFileDialogWindow(&selector, unnamed));
+    first->show();
+    pump();
+    EXPECT_EQ(sizeOf(first.get()), UPoint(UFileDialogWindow::dialogWidth, UFileDialogWindow::dialogHeight));
+    first->setSize(UPoint(700, 520));
+    first->showFolder(folder.file("Takes"));
+    first->getNameField()->getValueObject()->fromString("mix");
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    CmText typed;
+    first->getNameField()->getText(typed);
+    EXPECT_STREQ(typed.getChars(), "mix");
+    first->confirm();
+    EXPECT_TRUE(first->isConfirmed());
+
+    FSharedHolder<UFileDialogWindow> second(new UFileDialogWindow(&selector, unnamed));
+    EXPECT_EQ(sizeOf(second.get()), UPoint(700, 520));
+    EXPECT_EQ(second->getAnswer().folder, folder.file("Takes"));
+    second->showFolder(folder.getPath());
+    second->close();
+    EXPECT_FALSE(second->isConfirmed());
+
+    FSharedHolder<UFileDialogWindow> third(new UFileDialogWindow(&selector, unnamed));
+    EXPECT_EQ(third->getAnswer().folder, folder.file("Takes")) << "the cancelled dialog's folder is not kept";
+    third->close();
 }
 
 // A start remembered as a file's path (or a folder since removed) opens in the

@@ -84,7 +84,9 @@ bool askText(const char* title, const char* label, const char* initial, CmText& 
         URect(questionLeft, questionTop, questionLeft + textDialogWidth, questionTop + textDialogHeight), title));
     UFrame* frame = nullptr;
     const URect fieldRect = questionFieldRect(dialog.get(), frame);
-    auto* edit = new UTextEdit(fieldRect, questionFieldStyle, initial ? initial : "", label, textTitleWidth);
+    // Return in the line reaches OK, as the user who has typed a name expects.
+    auto* edit = new UTextEdit(fieldRect, questionFieldStyle | UTextDisplay::returnToWindow, initial ? initial : "",
+                               label, textTitleWidth);
     edit->setDisplayOption(1);
     frame->addSubview(edit);
     runQuestion(dialog.get(), edit);

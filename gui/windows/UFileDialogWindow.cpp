@@ -9,14 +9,17 @@
 #include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/UTextEdit.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixDef.h"
 #include "gui/grid/UMatrixView.h"
-#include "gui/grid/UStringListDef.h"
 #include "gui/menus/UMenu.h"
 #include "gui/values/UValue.h"
+#include "gui/views/ULabel.h"
 #include "gui/windows/UAlert.h"
+#include "gui/windows/UCommonDialog.h"
 #include "gui/windows/UFileSelector.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FFileIterator.h"
@@ -35,27 +38,37 @@ namespace {
 
 UTranslationRecord fileNameLabel { "File name:" };
 UTranslationRecord folderNameLabel { "Directory name:" };
+UTranslationRecord lookInLabel { "Look in:" };
+UTranslationRecord inFolderLabel { "In directory:" };
+UTranslationRecord typesLabel { "Files of type:" };
+UTranslationRecord upButtonText { "Up" };
+UTranslationRecord newFolderButtonText { "New Folder" };
+UTranslationRecord newFolderTitle { "New Folder" };
+UTranslationRecord newFolderName { "Name:" };
+UTranslationRecord newFolderExists { "%s\nA file or folder of this name is there already." };
+UTranslationRecord newFolderFailed { "%s\nThe folder could not be made." };
+UTranslationRecord nameTitle { "Name" };
+UTranslationRecord sizeTitle { "Size" };
+UTranslationRecord typeTitle { "Type" };
+UTranslationRecord dateTitle { "Date Modified" };
 UTranslationRecord openButtonText { "Open" };
 UTranslationRecord saveButtonText { "Save" };
 UTranslationRecord selectButtonText { "Select" };
 UTranslationRecord createButtonText { "Create" };
 UTranslationRecord fileNotFoundText { "%s\nFile not found.\nCheck the file name and try again." };
 
+// Room between a label and its field.
+constexpr int labelGap = 6;
+// Room either side of a push button's title.
+constexpr int buttonPadding = 10;
+// Text flags of a cell: centred down the row, the size right aligned as numbers are.
+constexpr std::uint32_t cellLeft = 0x01;
+constexpr std::uint32_t cellRight = 0x02;
+constexpr int cellMargin = 3;
+
 std::string currentFolder() {
     char buffer[4096];
     return getcwd(buffer, sizeof buffer) ? buffer : "/";
-}
-
-std::string parentOf(const std::string& folder) {
-    const std::size_t slash = folder.find_last_of('/', folder.size() > 1 ? folder.size() - 2 : 0);
-    return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
-}
-
-// Without "." and ".." steps and without a closing slash, as the caption shows folders.
-std::string dialogNormalPath(const std::string& path) {
-    std::string normal = std::filesystem::path(path).lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-    return normal;
 }
 
 bool isDialogFolder(const std::string& path) {
@@ -64,11 +77,34 @@ bool isDialogFolder(const std::string& path) {
     return fileSystem && fileSystem->folderExists(&probe);
 }
 
-// The dialog's rows: a double click or Return on one reaches the dialog.
-class FileDialogListDef : public UStringListDef {
+std::string textOf(const UTextEdit* field) {
+    CmText typed;
+    if (field) field->getText(typed);
+    return typed.getChars() ? typed.getChars() : "";
+}
+
+// The dialog's rows, one cell a column: a double click or Return on one reaches the dialog,
+// and Backspace goes up.
+class FileDialogListDef : public UMatrixDef {
 public:
-    FileDialogListDef(const std::vector<std::string>* names, UFileDialogWindow* dialog)
-        : UStringListDef(names), dialog(dialog) { }
+    explicit FileDialogListDef(UFileDialogWindow* dialog) : dialog(dialog) { }
+
+    bool drawCell(UDrawPort* port, const URect& cell, int columnId, int row) override {
+        const std::vector<UFolderListing::Entry>& entries = dialog->getListing().getEntries();
+        if (row < 0 || row >= static_cast<int>(entries.size())) return true;
+        const std::string text = UFolderListing::cellText(entries[static_cast<std::size_t>(row)], columnId);
+        URect place = cell;
+        place.left += cellMargin;
+        place.right -= cellMargin;
+        port->drawTextInRect(text.c_str(), place, columnId == UFolderListing::sizeColumn ? cellRight : cellLeft, 0);
+        return true;
+    }
+
+    const char* getRowText(int row) override {
+        const std::vector<UFolderListing::Entry>& entries = dialog->getListing().getEntries();
+        if (row < 0 || row >= static_cast<int>(entries.size())) return nullptr;
+        return entries[static_cast<std::size_t>(row)].name.c_str();
+    }
 
     bool cellClicked(UDrawPort*, const URect&, int, int row, bool byKeyboard) override {
         UController* controller = UController::get();
@@ -78,6 +114,10 @@ public:
     }
 
     bool keyDown(const UKeyCode& key) override {
+        if (key.getCode() == UKeyCode::codeBack) {
+            dialog->goUp();
+            return true;
+        }
         if (key.getCode() != UKeyCode::codeReturn && key.getCode() != UKeyCode::codeEnter) return false;
         const UMatrixView* list = dialog->getList();
         if (!list || list->getSelectedCount() == 0) return false;
@@ -89,15 +129,41 @@ private:
     UFileDialogWindow* dialog { nullptr };
 };
 
+// The name field: Backspace with nothing left to delete goes up, as in the list.
+class FileDialogNameField : public UTextEdit {
+public:
+    FileDialogNameField(const URect& frame, std::uint16_t flags, UFileDialogWindow* dialog)
+        : UTextEdit(frame, flags, "", nullptr), dialog(dialog) { }
+
+    bool keyDown(const UKeyCode& key) override {
+        if (key.getCode() == UKeyCode::codeBack && textOf(this).empty()) {
+            dialog->goUp();
+            return true;
+        }
+        return UTextEdit::keyDown(key);
+    }
+
+private:
+    UFileDialogWindow* dialog { nullptr };
+};
+
 }  // namespace
 
 UFileDialogWindow::UFileDialogWindow(UFileSelector* selector, const UFileSelectorDialog::Answer& start)
-    : UModalDialog(URect(0, 0, dialogWidth, dialogHeight + addedHeight(selector)), 0, selector->getCaption()),
+    : UModalDialog(URect(0, 0, dialogWidth, dialogHeight + addedHeight(selector)), WindowResizable | WindowSizeGrip,
+                   selector->getCaption()),
       selector(selector),
       answer(start) {
     placeAtStoredLocation();
     addControls();
-    showFolder(start.folder.empty() ? currentFolder() : start.folder);
+    restoreStoredSize();
+    std::string folder = start.folder;
+    if (folder.empty()) {
+        FDefaultPool* defaults = FDefaultPool::getGlobal();
+        const char* last = defaults ? defaults->getString(UFileSelector::placementSection, folderKey) : nullptr;
+        folder = last && *last == '/' && isDialogFolder(last) ? last : currentFolder();
+    }
+    showFolder(folder);
     // Saving proposes a name, which the user may take with OK or type over.
     if (selector->getMode() == UFileSelectorFilter::save && !start.names.empty())
         nameField->getValueObject()->fromString(start.names.front().c_str());
@@ -105,6 +171,10 @@ UFileDialogWindow::UFileDialogWindow(UFileSelector* selector, const UFileSelecto
 
 UFileDialogWindow::~UFileDialogWindow() {
     if (list) list->removeDependent(this);
+    if (columns) {
+        columns->removeDependent(this);
+        columns->release();
+    }
     giveBackAddedView();
 }
 
@@ -122,13 +192,35 @@ void UFileDialogWindow::placeAtStoredLocation() {
     setLocation(stored ? *stored : UPoint(UFileSelector::defaultLeft, UFileSelector::defaultTop));
 }
 
+// The size is kept without the added view, which differs from caller to caller.
+void UFileDialogWindow::restoreStoredSize() {
+    setSizeLimits(URect(minimumWidth, minimumHeight + addedHeight(selector), defaultMaxSize, defaultMaxSize));
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    auto* stored = defaults
+                       ? static_cast<UPoint*>(defaults->getObject(UFileSelector::placementSection, sizeKey, "UPoint"))
+                       : nullptr;
+    if (!stored || (stored->x == dialogWidth && stored->y == dialogHeight)) return;
+    setSize(UPoint(std::max(stored->x, minimumWidth), std::max(stored->y, minimumHeight) + addedHeight(selector)));
+}
+
+void UFileDialogWindow::storeSettings() {
+    FDefaultPool* defaults = FDefaultPool::getGlobal();
+    if (!defaults) return;
+    auto* location = new UPoint;
+    getLocation(*location);
+    defaults->setObject(UFileSelector::placementSection, UFileSelector::locationKey, location);
+    UPoint size;
+    getSize(size);
+    if (size.x > 0 && size.y > 0)
+        defaults->setObject(UFileSelector::placementSection, sizeKey,
+                            new UPoint(size.x, size.y - addedHeight(selector)));
+    if (confirmed && !answer.folder.empty() && answer.folder.front() == '/')
+        defaults->setString(UFileSelector::placementSection, folderKey, answer.folder.c_str());
+}
+
 // The view stays the caller's: it leaves the dialog before the dialog goes.
 void UFileDialogWindow::destroy() {
-    if (FDefaultPool* defaults = FDefaultPool::getGlobal()) {
-        auto* location = new UPoint;
-        getLocation(*location);
-        defaults->setObject(UFileSelector::placementSection, UFileSelector::locationKey, location);
-    }
+    storeSettings();
     giveBackAddedView();
     UModalDialog::destroy();
 }
@@ -136,11 +228,12 @@ void UFileDialogWindow::destroy() {
 void UFileDialogWindow::giveBackAddedView() {
     if (!addedView) return;
     removeSubview(addedView);
+    addedView->setAutosizeFlags(addedViewAutosize);
     addedView->release();
     addedView = nullptr;
 }
 
-// The view keeps its height and spans the list's width.
+// The view keeps its height and spans the list's width, widening with the dialog.
 void UFileDialogWindow::addAddedView(int top, int left, int right) {
     UView* view = selector->getAddedView();
     if (!view || addedHeight(selector) == 0) return;
@@ -148,7 +241,46 @@ void UFileDialogWindow::addAddedView(int top, int left, int right) {
     view->setFrame(frame, false);
     view->retain();
     addedView = view;
+    addedViewAutosize = view->getAutosizeFlags();
+    view->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowRight | AutosizeFollowBottom);
     addSubview(view);
+}
+
+int UFileDialogWindow::labelColumnWidth() const {
+    int widest = labelWidth;
+    for (UTranslationRecord* text : { &lookInLabel, &inFolderLabel, &fileNameLabel, &folderNameLabel, &typesLabel }) {
+        ULabel probe(URect(0, 0, 1, 1), getTranslatedString(text), ULabel::alignLeft, ULabel::fitWidth);
+        probe.sizeToFitSubviews(0, 0);
+        widest = std::max(widest, probe.getWidth());
+    }
+    return widest;
+}
+
+ULabel* UFileDialogWindow::addLabel(const char* text, int left, int top, int width, int height,
+                                    std::uint32_t autosize) {
+    auto* label = new ULabel(URect(left, top, left + width, top + height), text, ULabel::alignLeft, 0);
+    label->setAutosizeFlags(autosize);
+    addSubview(label);
+    return label;
+}
+
+// A push button as wide as its title needs, its right edge at right; it follows the
+// dialog's right edge.
+UControl* UFileDialogWindow::addButton(const char* text, std::int32_t tag, int right, int top, int height) {
+    const UScheme* scheme = getScheme();
+    if (!scheme) return nullptr;
+    UControl* button =
+        scheme->createControl(UScheme::controlPushButton, URect(0, top, 0, top + height), 0, nullptr, text);
+    if (!button) return nullptr;
+    // A push button does not size itself to its title: the title's own width decides.
+    ULabel title(URect(0, 0, 1, 1), text, ULabel::alignLeft, ULabel::fitWidth);
+    title.sizeToFitSubviews(0, 0);
+    const int width = std::max(title.getWidth() + 2 * buttonPadding, height * 2);
+    button->setFrame(URect(right - width, top, right, top + height), false);
+    button->setClient(this, tag);
+    button->setAutosizeFlags(AutosizeFollowRight);
+    addSubview(button);
+    return button;
 }
 
 void UFileDialogWindow::addControls() {
@@ -159,29 +291,86 @@ void UFileDialogWindow::addControls() {
     const int width = getWidth() - 2 * m;
     const int added = addedHeight(selector);
     const int bottom = getHeight() - m - buttonHeight - m - added;
-    auto* columns = new UColumnList(0);
-    columns->addColumn(width, "Name", -1, 0);
+    const int labels = labelColumnWidth();
+    const int fieldLeft = m + labels + labelGap;
+    const bool folders = selector->getMode() >= UFileSelectorFilter::chooseFolder;
+    const bool mayName = selector->getMode() == UFileSelectorFilter::save ||
+                         selector->getMode() == UFileSelectorFilter::chooseOrCreateFolder;
+
+    // The caller's caption heads the dialog: a window manager may show none (or cut it) in
+    // its title bar, and the user must know what the dialog asks for.
+    heading = addLabel(selector->getCaption(), m, m / 2, width, row, AutosizeKeepLeft | AutosizeFollowRight);
+    // The way through the folders, above the list.
+    const int topRow = std::max(row, buttonHeight);
+    const int wayTop = m / 2 + row + m / 2;
+    addLabel(getTranslatedString(folders ? &inFolderLabel : &lookInLabel), m, wayTop, labels, topRow, 0);
+    int right = m + width;
+    if (mayName) {
+        newFolderButton = addButton(getTranslatedString(&newFolderButtonText), newFolderTag, right, wayTop, topRow);
+        if (newFolderButton) right = newFolderButton->getFrame().left - m / 2;
+    }
+    upButton = addButton(getTranslatedString(&upButtonText), upTag, right, wayTop, topRow);
+    if (upButton) right = upButton->getFrame().left - m / 2;
+    addLookInMenu(fieldLeft, wayTop, right, wayTop + topRow);
+
+    const int listTop = wayTop + topRow + m;
+    const int nameTop = bottom - 2 * row - m;
+    columns = new UColumnList(UColumnList::columnsResizable | UColumnList::columnsSortable);
+    const int nameWidth =
+        std::max(width - sizeColumnWidth - typeColumnWidth - dateColumnWidth - scrollRoom, 2 * sizeColumnWidth);
+    columns->addColumn(nameWidth, getTranslatedString(&nameTitle), -1, 0);
+    columns->addColumn(sizeColumnWidth, getTranslatedString(&sizeTitle), -1, 0);
+    columns->addColumn(typeColumnWidth, getTranslatedString(&typeTitle), -1, 0);
+    columns->addColumn(dateColumnWidth, getTranslatedString(&dateTitle), -1, 0);
+    columns->setSortColumn(UFolderListing::nameColumn);
+    columns->addDependent(this);
     const std::uint32_t selection = opensSeveral() ? 0 : UMatrixView::singleSelection;
-    list = new UMatrixView(URect(m, m, m + width, bottom - 2 * (row + m)),
-                           UScrollView::verticalBarFlag | UMatrixView::rowListMode | selection,
-                           new FileDialogListDef(&listed, this), columns);
-    columns->release();
+    list =
+        new UMatrixView(URect(m, listTop, m + width, nameTop - m),
+                        UScrollView::verticalBarFlag | UScrollView::headerFlag | UMatrixView::rowListMode | selection,
+                        new FileDialogListDef(this), columns);
+    list->setAutosizeFlags(AutosizeKeepLeft | AutosizeKeepTop | AutosizeFollowRight | AutosizeFollowBottom);
     list->addDependent(this);
     addSubview(list);
-    const bool folders = selector->getMode() >= UFileSelectorFilter::chooseFolder;
-    const int nameTop = bottom - 2 * row - m;
-    nameField = new UTextEdit(URect(m, nameTop, m + width, nameTop + row), 1 | UTextDisplay::returnToWindow, "",
-                              getTranslatedString(folders ? &folderNameLabel : &fileNameLabel), labelWidth);
+
+    // The labels stand left of their fields, each as wide as the widest needs.
+    addLabel(getTranslatedString(folders ? &folderNameLabel : &fileNameLabel), m, nameTop, labels, row,
+             AutosizeFollowBottom);
+    nameField = new FileDialogNameField(URect(fieldLeft, nameTop, m + width, nameTop + row),
+                                        1 | UTextDisplay::returnToWindow, this);
     nameField->setDisplayOption(UTextDisplay::alignLeft);
+    nameField->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowRight | AutosizeFollowBottom);
     addSubview(nameField);
     const int typeTop = nameTop + row + m / 2;
-    if (selector->getFilter().getCount() > 0) addTypeMenu(m + labelWidth, typeTop, m + width, typeTop + row);
+    if (selector->getFilter().getCount() > 0) {
+        addLabel(getTranslatedString(&typesLabel), m, typeTop, labels, row, AutosizeFollowBottom);
+        addTypeMenu(fieldLeft, typeTop, m + width, typeTop + row);
+    }
     addAddedView(bottom + addedViewAllowance / 2, m, m + width);
     addOkCancelButtons(okTag, cancelTag, nullptr);
     labelOkButton();
     // The folder chooser's button says whether OK picks the folder shown or makes the typed one.
     if (selector->getMode() == UFileSelectorFilter::chooseOrCreateFolder) requestTicks();
     setFocusView(nameField);
+}
+
+void UFileDialogWindow::addLookInMenu(int left, int top, int right, int bottom) {
+    lookInMenu = new UOptionMenu(URect(left, top, right, bottom), UTextDisplay::framed, new UMenu, nullptr, -1, false);
+    lookInMenu->getValueObject()->setClient(this, lookInTag);
+    lookInMenu->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowRight);
+    addSubview(lookInMenu);
+}
+
+// The folder shown first, then each folder that holds it, up to the root.
+void UFileDialogWindow::fillLookInMenu() {
+    if (!lookInMenu) return;
+    lookInFolders = UFolderListing::chainOf(answer.folder);
+    auto* entries = new UMenu;
+    for (std::size_t index = 0; index < lookInFolders.size(); ++index)
+        entries->appendItem(lookInFolders[index].c_str(), static_cast<std::int32_t>(index), nullptr);
+    lookInMenu->setMenu(entries);
+    lookInMenu->getValueObject()->setValue(0);
+    lookInMenu->invalidate();
 }
 
 // The button says what OK does in the mode: open, save, or (choosing a folder that may be new)
@@ -205,10 +394,17 @@ void UFileDialogWindow::labelOkButton() {
 }
 
 bool UFileDialogWindow::namesFolderToCreate() const {
-    CmText typed;
-    if (nameField) nameField->getText(typed);
-    const std::string name = typed.getChars() ? typed.getChars() : "";
+    const std::string name = textOf(nameField);
     return !name.empty() && !isFolderName(name);
+}
+
+// Backspace that no field takes goes up, wherever the keys are in the dialog.
+bool UFileDialogWindow::keyDown(const UKeyCode& key) {
+    if (key.getCode() == UKeyCode::codeBack) {
+        goUp();
+        return true;
+    }
+    return UModalDialog::keyDown(key);
 }
 
 bool UFileDialogWindow::tick() {
@@ -242,6 +438,7 @@ void UFileDialogWindow::addTypeMenu(int left, int top, int right, int bottom) {
     UValue* value = typeMenu->getValueObject();
     if (answer.entry >= 0) value->setValue(answer.entry);
     value->setClient(this, typeTag);
+    typeMenu->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowRight | AutosizeFollowBottom);
     addSubview(typeMenu);
 }
 
@@ -253,11 +450,8 @@ bool UFileDialogWindow::isFolderName(const std::string& name) const {
 
 void UFileDialogWindow::showFolder(const std::string& folder) {
     answer.folder = folder;
-    listed.clear();
-    listedFolders.clear();
-    std::vector<std::string> files;
-    listed.push_back(parentName);
-    listedFolders.push_back(true);
+    if (list->getSelectedCount() > 0) list->deselectAll();
+    listing.clear();
     FNFileSystem* fileSystem = dynamic_cast<FNFileSystem*>(FFileSystem::getCurrent());
     FNPath folderPath(folder.c_str(), FNPath::folderKind);
     FSharedHolder<FFileIterator> entries(fileSystem ? fileSystem->createIterator(&folderPath) : nullptr);
@@ -268,25 +462,74 @@ void UFileDialogWindow::showFolder(const std::string& folder) {
         const std::string name = entry->getNameText().getChars() ? entry->getNameText().getChars() : "";
         FNPath probe(*entry);
         const bool isFolder = entry->isFolder() || (fileSystem && fileSystem->folderExists(&probe));
-        if (isFolder) {
-            listed.push_back(name);
-            listedFolders.push_back(true);
-        } else if (!foldersOnly && selector->getFilter().matches(answer.entry, name.c_str())) {
-            files.push_back(name);
-        }
+        if (isFolder || (!foldersOnly && selector->getFilter().matches(answer.entry, name.c_str())))
+            listing.add(folder, name, isFolder);
     }
-    std::sort(listed.begin() + 1, listed.end());
-    std::sort(files.begin(), files.end());
-    listedFolders.resize(listed.size(), true);
-    listed.insert(listed.end(), files.begin(), files.end());
-    listedFolders.resize(listed.size(), false);
-    // The view releases the definition it holds when it goes, not one it is given over.
-    UMatrixDef* old = list->getDef();
-    list->setDef(new FileDialogListDef(&listed, this));
-    if (old) old->release();
-    list->setRowCount(static_cast<int>(listed.size()));
+    sortAsColumnsSay();
+    fillLookInMenu();
     setTitle((std::string(selector->getCaption()) + " - [" + folder + "]").c_str());
     selector->pathSelected(folder.c_str());
+}
+
+void UFileDialogWindow::sortAsColumnsSay() {
+    if (list->getSelectedCount() > 0) list->deselectAll();
+    listing.sortBy(columns->getSortColumn(), columns->getFlags() & UColumnList::sortDescending);
+    listed = listing.names();
+    listedFolders.clear();
+    for (const UFolderListing::Entry& entry : listing.getEntries()) listedFolders.push_back(entry.folder);
+    list->setRowCount(static_cast<int>(listed.size()));
+    list->invalidate();
+}
+
+// Going to another folder empties the name field, but a file name to save under stays for
+// the folder the user goes to save it in.
+void UFileDialogWindow::clearNameOnLeaving() {
+    const std::string name = textOf(nameField);
+    if (selector->getMode() == UFileSelectorFilter::save && !name.empty() && name != parentName &&
+        !UFolderListing::isTypedPath(name) && !isFolderName(name))
+        return;
+    nameField->getValueObject()->fromString("");
+}
+
+void UFileDialogWindow::goUp() {
+    const std::string parent = UFolderListing::parentOf(answer.folder);
+    if (parent == answer.folder) return;
+    clearNameOnLeaving();
+    showFolder(parent);
+}
+
+// A folder of the typed name in the folder shown, made on the disk at once as desktop dialogs
+// make it, and gone into: a new folder is where the user means to save or to choose.
+bool UFileDialogWindow::makeNewFolder() {
+    CmText typed;
+    if (!askText(getTranslatedString(&newFolderTitle), getTranslatedString(&newFolderName),
+                 getTranslatedString(&newFolderTitle), typed))
+        return false;
+    std::string name = typed.getChars() ? typed.getChars() : "";
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) return false;
+    const std::string path = UFolderListing::isTypedPath(name)
+                                 ? UFolderListing::resolveTyped(answer.folder, name, UFolderListing::homeFolder())
+                                 : UFileSelector::joined(answer.folder, name);
+    char message[1024];
+    if (const char* refusal = UFileSelector::newFolderRefusal(UFolderListing::parentOf(path).c_str())) {
+        UAlert::show(refusal);
+        return false;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        std::snprintf(message, sizeof message, getTranslatedString(&newFolderExists), name.c_str());
+        UAlert::show(message);
+        return false;
+    }
+    if (!std::filesystem::create_directory(path, error) || error) {
+        std::snprintf(message, sizeof message, getTranslatedString(&newFolderFailed), name.c_str());
+        UAlert::show(message);
+        return false;
+    }
+    clearNameOnLeaving();
+    showFolder(path);
+    return true;
 }
 
 void UFileDialogWindow::update(CmObject* sender, FChangeMessage message) {
@@ -294,17 +537,32 @@ void UFileDialogWindow::update(CmObject* sender, FChangeMessage message) {
         if (message == UMatrixView::selectionChanged) listSelectionChanged();
         return;
     }
+    if (sender == columns) {
+        if (columns->getFlags() & UColumnList::sortColumnChanged) sortAsColumnsSay();
+        return;
+    }
     auto* value = dynamic_cast<UValue*>(sender);
     if (!value) {
         UModalDialog::update(sender, message);
         return;
     }
-    if (value->getTag() == okTag)
-        confirm();
-    else if (value->getTag() == cancelTag)
-        close();
-    else if (value->getTag() == typeTag)
-        entryChosen(value->getValue());
+    switch (value->getTag()) {
+    case okTag: confirm(); break;
+    case cancelTag: close(); break;
+    case typeTag: entryChosen(value->getValue()); break;
+    case upTag: goUp(); break;
+    case newFolderTag: makeNewFolder(); break;
+    case lookInTag: {
+        const int chosen = value->getValue();
+        if (chosen > 0 && chosen < static_cast<int>(lookInFolders.size())) {
+            const std::string folder = lookInFolders[static_cast<std::size_t>(chosen)];
+            clearNameOnLeaving();
+            showFolder(folder);
+        }
+        break;
+    }
+    default: break;
+    }
 }
 
 bool UFileDialogWindow::opensSeveral() const {
@@ -356,25 +614,29 @@ void UFileDialogWindow::entryChosen(int entry) {
 }
 
 void UFileDialogWindow::confirm() {
-    CmText typed;
-    nameField->getText(typed);
-    const std::string name = typed.getChars() ? typed.getChars() : "";
-    if (name == parentName) {
-        showFolder(parentOf(answer.folder));
-        nameField->getValueObject()->fromString("");
-        return;
-    }
-    if (name.find('/') != std::string::npos && name.front() != nameQuote) return followPath(name);
+    const std::string name = textOf(nameField);
+    if (name == parentName) return goUp();
+    if (UFolderListing::isTypedPath(name)) return followPath(name);
     const bool folders = selector->getMode() >= UFileSelectorFilter::chooseFolder;
     if (!name.empty() && isFolderName(name)) {
         showFolder(UFileSelector::joined(answer.folder, name));
         nameField->getValueObject()->fromString("");
         return;
     }
+    // Return with no name on a selected folder's row goes into it.
+    if (name.empty() && list->getSelectedCount() == 1) {
+        const int row = list->getSelection().firstSet();
+        if (row >= 0 && row < static_cast<int>(listedFolders.size()) && listedFolders[static_cast<std::size_t>(row)])
+            return activateRow(row);
+    }
     if (name.empty() && !folders) return;
     std::vector<std::string> names;
     if (!name.empty()) names = namesOf(name);
     if (names.empty() && !folders) return;
+    finish(std::move(names));
+}
+
+void UFileDialogWindow::finish(std::vector<std::string> names) {
     if (refusesMissing(answer.folder, names)) return;
     answer.names = std::move(names);
     confirmed = true;
@@ -384,7 +646,7 @@ void UFileDialogWindow::confirm() {
 // The file's folder becomes the answer's, so the selector sees the name in
 // the folder it is in, as if the user had gone there first.
 void UFileDialogWindow::followPath(const std::string& typed) {
-    const std::string full = dialogNormalPath(UFileSelector::joined(answer.folder, typed));
+    const std::string full = UFolderListing::resolveTyped(answer.folder, typed, UFolderListing::homeFolder());
     nameField->getValueObject()->fromString("");
     if (isDialogFolder(full)) return showFolder(full);
     // Only a folder that is there can be chosen; a new one is made only where that is offered.
@@ -399,8 +661,18 @@ void UFileDialogWindow::followPath(const std::string& typed) {
 
 void UFileDialogWindow::activateRow(int row) {
     if (row < 0 || row >= static_cast<int>(listed.size())) return;
-    const std::string& name = listed[static_cast<std::size_t>(row)];
-    if (!listedFolders[static_cast<std::size_t>(row)]) return confirm();
-    nameField->getValueObject()->fromString("");
-    showFolder(name == parentName ? parentOf(answer.folder) : UFileSelector::joined(answer.folder, name));
+    const std::string name = listed[static_cast<std::size_t>(row)];
+    // The selected files, the row's among them, whatever the name field has heard of yet.
+    if (!listedFolders[static_cast<std::size_t>(row)]) {
+        std::vector<std::string> names;
+        for (int other = 0; other < static_cast<int>(listed.size()); ++other) {
+            const bool chosen = other == row || (opensSeveral() && list->isRowSelected(other));
+            if (chosen && !listedFolders[static_cast<std::size_t>(other)])
+                names.push_back(listed[static_cast<std::size_t>(other)]);
+        }
+        return finish(std::move(names));
+    }
+    if (name == parentName) return goUp();
+    clearNameOnLeaving();
+    showFolder(UFileSelector::joined(answer.folder, name));
 }
