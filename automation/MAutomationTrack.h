@@ -12,6 +12,7 @@
 #include "engine/MContext.h"
 #include "engine/MTrack.h"
 
+#include <atomic>
 #include <cstdint>
 
 class FMessage;
@@ -90,6 +91,8 @@ public:
     // Recording. The play context places recorded points on the track's list; without one
     // nothing is recorded. Writing registers the track for the idle tick that ends touches.
     static constexpr int idleMessage { 1000 };
+    // Told to the dependents by the idle task after a parameter got its first points.
+    static constexpr FChangeMessage firstPointsMessage { 1001 };
     static constexpr const char* writeTitle { "Write Automation" };
     // Reports of a control further apart than this (seconds) mean its value was held between.
     static constexpr double holdGap { 0.05 };
@@ -135,4 +138,6 @@ private:
     int cyclePass { 0 };
     bool stopPending { false };
     bool idleRegistered { false };
+    // Set by recording (any thread) when a parameter gets its first point; the idle task tells.
+    std::atomic<bool> firstPointsWritten { false };
 };

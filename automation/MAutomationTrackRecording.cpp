@@ -58,6 +58,8 @@ void MAutomationTrack::setWriting(bool on) {
 int MAutomationTrack::handleMessage(FMessage* message) {
     if (message == nullptr || !message->isId(idleMessage)) return MTrack::handleMessage(message);
     finishTouches();
+    // Views learn of it here, on the GUI thread, and not from the thread that recorded.
+    if (firstPointsWritten.exchange(false)) changed(firstPointsMessage);
     return 1;
 }
 
@@ -92,6 +94,7 @@ void MAutomationTrack::recordValue(double time, std::int32_t tag, float value, b
     if (known == nullptr) addParameter(tag, value);
     MAutoParamEntry* entry = parameters.entryOf(tag);
     if (entry == nullptr) return;
+    if (entry->has(MAutoParamEntry::noData)) firstPointsWritten.store(true);
     entry->setFlag(MAutoParamEntry::noData, false);
     auto* point = new MParamEvent(time, tag, value, touching);
     if (time <= 0) entry->value = value;

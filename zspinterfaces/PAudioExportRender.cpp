@@ -284,9 +284,18 @@ int PAudioExport::renderFrames(PAudioExportHost& host, Range& range, bool collec
     CurrentState scope(state);
     const double songPosition = host.songPosition();
     host.stopTransport();
+    // Offline before the locate: offline, the transport carries a locate out at once, while
+    // otherwise its clock's tick would, and that tick does not run offline. A locate left
+    // waiting would leave the mixdown's clock, and the automation it plays, where the
+    // transport stood.
+    host.setOfflineMode(true);
     host.locate(range.startSeconds);
-    if (!prepareState(state, host, range)) return 0;
+    if (!prepareState(state, host, range)) {
+        host.setOfflineMode(false);
+        return 0;
+    }
     if (!enoughDiskSpace(state, range)) {
+        host.setOfflineMode(false);
         host.alert(diskFullText);
         state.engine->closeOutput();
         deleteFiles(writtenFiles(*state.engine));
@@ -375,7 +384,6 @@ int PAudioExport::runEngine(ExportRenderState& state, PAudioExportHost& host, Ra
         host.suspendEffects();
     }
     host.suspendMonitoring();
-    host.setOfflineMode(true);
     int result = VE_processOffline(&block);
     if (state.aborted) result = 0;
     state.converters.clear();

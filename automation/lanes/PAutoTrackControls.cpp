@@ -95,6 +95,7 @@ PAutoTrackControls::PAutoTrackControls(MAutomationTrackEvent* track)
         if (first >= 0) automation->addParameter(first, value ? value->getNormalized() : 0.0f);
     }
     if (first >= 0) showTag(first);
+    if (first >= 0 && !automation->hasParameterData(first)) untouchedFirst = first;
 }
 
 PAutoTrackControls::~PAutoTrackControls() {
@@ -268,6 +269,26 @@ void PAutoTrackControls::showTag(std::int32_t tag) {
     redraw();
 }
 
+// A track made for a device shows the device's first parameter, which writing may never
+// touch: once another parameter is written the row shows that one, so that the lane shows
+// the move made and not a flat line.
+void PAutoTrackControls::followWrittenParameter() {
+    MAutomationTrack* automation = getAutomationTrack();
+    if (untouchedFirst < 0 || !automation) return;
+    if (menuValue->getTagValue() != untouchedFirst || automation->hasParameterData(untouchedFirst)) {
+        untouchedFirst = -1;
+        return;
+    }
+    for (int i = 0; i < automation->getParameterCount(); ++i) {
+        std::int32_t tag = -1;
+        if (!automation->getParameterTag(i, tag) || tag == untouchedFirst || !automation->hasParameterData(tag))
+            continue;
+        untouchedFirst = -1;
+        showTagInGroup(tag);
+        return;
+    }
+}
+
 void PAutoTrackControls::menuChosen() {
     const int index = menuValue->getValue();
     if (index < 0) return;
@@ -356,6 +377,7 @@ void PAutoTrackControls::update(CmObject* sender, FChangeMessage message) {
     if (sender == autoTrack || (automation && sender == automation)) {
         refreshFromTrack();
         if (sender == automation) refreshController();
+        followWrittenParameter();
         if (menuValue->getValue() == -1) menuValue->setValue(0);
         PAutoTrackView* lane = getLane();
         if (lane && lane->getTag() != menuValue->getTagValue() && menuValue->getTagValue() >= 0)

@@ -87,6 +87,7 @@ private:
     void buildControls();
     void refreshFromTrack();
     void refreshController();
+    void followWrittenParameter();
     void placeValueControl(UValue* value);
     void setLocked(bool locked);
     USwitch* addSwitch(const URect& frame, UValue* value, int picture, const char* tip);
@@ -107,4 +108,7 @@ private:
     UControl* menuControl { nullptr };
     UControl* valueControl { nullptr };
     int rememberedIndex { 0 };
+    // The first parameter these controls showed while it had no points, until it is
+    // written, another is written or the user chooses one; -1 when there is none.
+    std::int32_t untouchedFirst { -1 };
 };

@@ -18,6 +18,7 @@
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/EngineSession.h"
 #include "testsupport/engine/MemorySource.h"
+#include "transport/TGTransport.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/EngineInfo.h"
 #include "zspinterfaces/PAudioExport.h"
@@ -134,10 +135,10 @@ protected:
         FDefaultPool::getGlobal()->clear();
     }
     // An export of the host's locators with the engine given.
-    bool exportWith(CoderEngine* engine, const std::string& name) {
+    bool exportWith(CoderEngine* engine, const std::string& name, TestHost* through = nullptr) {
         FSharedHolder<PAudioExport> exporter(new PAudioExport(FNPath(folder.file(name).c_str(), FNPath::fileKind)));
         exporter->addEngine(engine, engine->getFileType());
-        return exporter->render(host);
+        return exporter->render(through != nullptr ? *through : host);
     }
     // The file's samples as floats, interleaved.
     std::vector<float> samplesOf(const std::string& name) const {
@@ -394,4 +395,60 @@ TEST_F(AudioExportPeerTest, SixSpeakersGiveSixInterleavedChannels) {
     EXPECT_TRUE(followsSignal(samples, 6, 1, rightSignal, projectRate, 1.0f / (1 << 22)));
     EXPECT_TRUE(followsSignal(
         samples, 6, 4, [](std::int64_t) { return 0.0f; }, projectRate, 0.0f));
+}
+
+namespace {
+
+// The host as the program's: the transport is the one the effects device and the automation
+// follow, and at each block the test notes where its clock stands.
+class TransportHost : public TestHost {
+public:
+    void stopTransport() override { TGTransport::get()->stop(); }
+    double songPosition() const override { return TGTransport::get()->getPositionSeconds(); }
+    void locate(double seconds) override {
+        TGTransport::get()->forceLocate(TTime(TTimeDomain::secondsDomain, seconds));
+    }
+    void setOfflineMode(bool on) override {
+        TestHost::setOfflineMode(on);
+        TGTransport::get()->setPlayMode(on ? TGTransport::offlinePlayMode : 0);
+    }
+    void advanceOfflineClock(double seconds) override {
+        TGTransport* transport = TGTransport::get();
+        transport->advanceTo(TTime(TTimeDomain::secondsDomain, seconds));
+        clock.push_back(transport->getClockPositionSeconds());
+    }
+    std::vector<double> clock;
+};
+
+}  // namespace
+
+// The transport stood at 5 s, past the locators (1 s to 1.5 s), as after playing a move to
+// write automation. The mixdown's clock, which the plug-ins' automation and the effects
+// device follow block by block, starts at the left locator and runs to the right one.
+TEST_F(AudioExportPeerTest, TheMixdownsClockRunsOverTheRangeWhereverTheTransportStood) {
+    std::unique_ptr<TGTransport> ownTransport;
+    if (TGTransport::get() == nullptr) ownTransport = std::make_unique<TGTransport>();
+    TGTransport* transport = TGTransport::get();
+    transport->setPlayMode(TGTransport::offlinePlayMode);
+    transport->locate(TTime(TTimeDomain::secondsDomain, 5.0));
+    transport->setPlayMode(0);
+    ASSERT_DOUBLE_EQ(transport->getClockPositionSeconds(), 5.0);
+
+    TransportHost playing;
+    PAudioExportHost::install(&playing);
+    auto engine = engineOf(2, 3);
+    const bool exported = exportWith(engine.get(), "Located.wav", &playing);
+    PAudioExportHost::install(&host);
+    ASSERT_TRUE(exported);
+    const std::vector<float> samples = samplesOf("Located.wav");
+    ASSERT_EQ(samples.size(), 48000u);
+    EXPECT_TRUE(followsSignal(samples, 2, 0, leftSignal, projectRate, 1.0f / (1 << 22)));
+
+    ASSERT_GE(playing.clock.size(), 2u);
+    const double blockSeconds = 0.05;
+    EXPECT_NEAR(playing.clock.front(), playing.left, blockSeconds) << "the first block";
+    EXPECT_NEAR(playing.clock.back(), playing.right, blockSeconds) << "the last block";
+    EXPECT_TRUE(std::is_sorted(playing.clock.begin(), playing.clock.end()));
+    EXPECT_EQ(playing.offline, (std::vector<bool> { true, false }));
+    transport->setPlayMode(0);
 }

@@ -3,6 +3,7 @@
 // context menu.
 
 #include "automation/MAutoTrackRemoveTagCommand.h"
+#include "automation/MAutomationPlayer.h"
 #include "automation/lanes/PAutoTagListValue.h"
 #include "automation/lanes/PAutoTrackControls.h"
 #include "automation/lanes/PSelectParamDialog.h"
@@ -10,6 +11,8 @@
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
+#include "engine/MContext.h"
+#include "engine/MProject.h"
 #include "engine/tests/TestTree.h"
 #include "graphed/GApplication.h"
 #include "graphed/GCommandManager.h"
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -418,4 +422,54 @@ TEST_F(AutoControlsTest, AddParameterTakesEveryChosenRowAndCancelNone) {
         EXPECT_EQ(autoLane()->getTag(), c.shown) << "ok " << c.ok << " rows " << c.rows.size();
     }
     real->setTrackListEntry(nullptr);
+}
+
+// A device's new track shows its first parameter, here Volume, before anything is written.
+// Writing another parameter while the transport runs, as a plug-in's editor does, leaves
+// that parameter in the row: the lane shows the move, not a flat line of the untouched
+// first one. A parameter the user chose stays, written or not.
+TEST_F(AutoControlsTest, AWrittenParameterIsShownInPlaceOfTheUntouchedFirstOne) {
+    ASSERT_EQ(header->getMenuValue()->getTagValue(), volumeTag);
+    ASSERT_FALSE(track().hasParameterData(volumeTag));
+    TGTransport* transport = TGTransport::get();
+    ASSERT_NE(transport, nullptr);
+    if (!MAutomationPlayer::get()) MAutomationPlayer::startUp();
+    // The root plays, as a project's does: writing records into its tracks.
+    std::unique_ptr<MProject> ownProject;
+    if (!MProject::get()) ownProject = std::make_unique<MProject>();
+    FSharedHolder<MContext> playing(new MContext(root.get()));
+    MProject::get()->setPlayFocus(nullptr, playing.get(), root.get());
+    const auto write = [&](std::int32_t tag, const std::vector<LanePoint>& moves) {
+        transport->setPlayMode(TGTransport::offlinePlayMode);
+        transport->locate(TTime(TTimeDomain::secondsDomain, 0.0));
+        transport->start();
+        transport->waitForCommands();
+        track().getAutomation().setWrite(true);
+        for (const LanePoint& move : moves) {
+            transport->advanceTo(TTime(TTimeDomain::secondsDomain, move.time));
+            device.recordParameter(move.time, tag, move.value, true);
+        }
+        transport->stop();
+        transport->waitForCommands();
+        FMessage idle(MAutomationTrack::idleMessage);
+        track().handleMessage(&idle);
+        track().getAutomation().setWrite(false);
+        transport->setPlayMode(0);
+        settle();
+    };
+    write(depthTag, { { 0.1, 0.5f }, { 0.2, 0.3f }, { 0.3, 0.1f } });
+    ASSERT_TRUE(track().hasParameterData(depthTag)) << "the move was written";
+    EXPECT_EQ(header->getMenuValue()->getTagValue(), depthTag);
+    EXPECT_EQ(autoLane()->getTag(), depthTag);
+
+    // Chosen by the user, Mute stays shown while Depth is written again.
+    track().addParameter(muteTag, 0.0f);
+    header->getMenuValue()->refreshRange();
+    header->getMenuValue()->userSetValue(track().findParameter(muteTag));
+    settle();
+    ASSERT_EQ(autoLane()->getTag(), muteTag);
+    write(depthTag, { { 0.4, 0.7f }, { 0.5, 0.9f } });
+    EXPECT_EQ(header->getMenuValue()->getTagValue(), muteTag);
+    EXPECT_EQ(autoLane()->getTag(), muteTag);
+    MProject::get()->setPlayFocus(nullptr, nullptr, nullptr);
 }
