@@ -623,8 +623,9 @@ TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysAsTheLane
     PDeviceLink link;
     link.kind = PDeviceLink::kindDevice;
     link.name = ZSPFXDevice::deviceName;
-    auto* lane = new MAutomationTrackEvent(root.get(), link);
-    static_cast<MListNode*>(root->getNode())->insertEvent(lane);
+    // The node holds the lane as well; the test's own hold ends with the test.
+    FSharedHolder<MAutomationTrackEvent> lane(new MAutomationTrackEvent(root.get(), link));
+    static_cast<MListNode*>(root->getNode())->insertEvent(lane.get());
     ASSERT_TRUE(lane->activate());
     MAutomationTrack& track = *lane->getAutomationTrack();
     ASSERT_EQ(device->getAutomation(), &track.getAutomation());
