@@ -33,6 +33,7 @@
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/views/UToolBar.h"
+#include "gui/windows/UDesktop.h"
 #include "midi/MQuantizePresetValue.h"
 #include "program/PStdButton.h"
 #include "project/MArrangeWindowFactory.h"
@@ -63,6 +64,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomainValue.h"
 
+#include <algorithm>
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(PArrangeWindow, MTimeEditor, 0)
@@ -165,6 +167,7 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     createLeftColumn(area);
     createTrackViewList(area);
     setToolBar(createToolBar());
+    widenForToolBar();
     if (shown) {
         infoLine->retain();
         addSubview(infoLine);
@@ -187,7 +190,10 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
 URect PArrangeWindow::timeArea(bool showInfo) const {
     const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
     const URect client = getClientRect();
-    URect area(2 * m + columnWidth, 2 * m + 30, client.getWidth() - m, client.getHeight() - m);
+    // The lanes start past the left column and the separator's least gap, so the separator
+    // never narrows the column below its contents.
+    URect area(m + columnFrameWidth + USeparatorView::minimumGap, 2 * m + 30, client.getWidth() - m,
+               client.getHeight() - m);
     if (showInfo) area.top += m + infoLineHeight;
     return area;
 }
@@ -281,6 +287,23 @@ void PArrangeWindow::addPaneSliders() {
     pane->addSubview(zoomSlider);
 }
 
+// The window opens wide enough for every tool of its bar, as far as the screen allows; a
+// narrower window hides the tools that do not fit.
+void PArrangeWindow::widenForToolBar() {
+    UView* bar = getToolBar();
+    if (!bar) return;
+    int needed = 0;
+    for (UView* tool = bar->getFirstSubview(); tool; tool = bar->getNextSubview(tool))
+        needed = std::max(needed, tool->getFrame().right);
+    const int missing = needed - bar->getWidth();
+    if (missing <= 0) return;
+    UPoint size;
+    getSize(size);
+    const int screenWidth = UDesktop::getScreenRect().getWidth();
+    const int width = screenWidth > 0 ? std::min(size.x + missing, screenWidth) : size.x + missing;
+    if (width > size.x) setSize(UPoint(width, size.y));
+}
+
 UToolBar* PArrangeWindow::createToolBar() {
     auto* bar = new UToolBar(URect(0, 0, getClientRect().getWidth(), PStdButton::getStandardHeight()), "Tools");
     const int b = PStdButton::getStandardWidth();
@@ -356,8 +379,8 @@ int PArrangeWindow::addSnapFrame(UToolBar* bar, int x) {
 void PArrangeWindow::addQuantizeFrame(UToolBar* bar, int x) {
     auto* frame = new UFrame(URect(x, 0, x + quantizeFrameWidth, toolFrameHeight), UFrame::etchedStyle, nullptr);
     quantizeValue = new MQuantizePresetValue;
-    quantizeMenu = new UOptionMenu(URect(2, 2, quantizeFrameWidth - 2, toolFrameHeight - 2), toolMenuStyle,
-                                   quantizeValue, getTranslatedString(&quantizeTitle), quantizeTitleWidth);
+    quantizeMenu = new UOptionMenu(URect(2, 0, frame->getWidth() - 2, frame->getHeight()), toolMenuStyle, quantizeValue,
+                                   getTranslatedString(&quantizeTitle), quantizeTitleWidth);
     quantizeMenu->setWantsFocus(false);
     frame->addSubview(quantizeMenu);
     bar->addSubview(frame);

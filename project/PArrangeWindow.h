@@ -173,6 +173,7 @@ private:
     // Building (PArrangeWindow.cpp).
     void build(PArrangement* owner, MEditContext* context);
     URect timeArea(bool showInfo) const;
+    void widenForToolBar();
     void createInfoLine(const URect& area);
     void createLeftColumn(const URect& area);
     void createValueDisplays(UView* column);
