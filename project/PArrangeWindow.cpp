@@ -33,7 +33,6 @@
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/views/UToolBar.h"
-#include "gui/windows/UDesktop.h"
 #include "midi/MQuantizePresetValue.h"
 #include "program/PStdButton.h"
 #include "project/MArrangeWindowFactory.h"
@@ -64,7 +63,6 @@
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomainValue.h"
 
-#include <algorithm>
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(PArrangeWindow, MTimeEditor, 0)
@@ -167,7 +165,6 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     createLeftColumn(area);
     createTrackViewList(area);
     setToolBar(createToolBar());
-    widenForToolBar();
     if (shown) {
         infoLine->retain();
         addSubview(infoLine);
@@ -190,10 +187,7 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
 URect PArrangeWindow::timeArea(bool showInfo) const {
     const int m = getScheme() ? getScheme()->getMetric(marginMetric) : 0;
     const URect client = getClientRect();
-    // The lanes start past the left column and the separator's least gap, so the separator
-    // never narrows the column below its contents.
-    URect area(m + columnFrameWidth + USeparatorView::minimumGap, 2 * m + 30, client.getWidth() - m,
-               client.getHeight() - m);
+    URect area(2 * m + columnWidth, 2 * m + 30, client.getWidth() - m, client.getHeight() - m);
     if (showInfo) area.top += m + infoLineHeight;
     return area;
 }
@@ -285,23 +279,6 @@ void PArrangeWindow::addPaneSliders() {
                              verticalSliderStyle, trackViewList->getTrackZoom()->getPositionValue());
     zoomSlider->setAutosizeFlags(AutosizeKeepTop | AutosizeFollowRight);
     pane->addSubview(zoomSlider);
-}
-
-// The window opens wide enough for every tool of its bar, as far as the screen allows; a
-// narrower window hides the tools that do not fit.
-void PArrangeWindow::widenForToolBar() {
-    UView* bar = getToolBar();
-    if (!bar) return;
-    int needed = 0;
-    for (UView* tool = bar->getFirstSubview(); tool; tool = bar->getNextSubview(tool))
-        needed = std::max(needed, tool->getFrame().right);
-    const int missing = needed - bar->getWidth();
-    if (missing <= 0) return;
-    UPoint size;
-    getSize(size);
-    const int screenWidth = UDesktop::getScreenRect().getWidth();
-    const int width = screenWidth > 0 ? std::min(size.x + missing, screenWidth) : size.x + missing;
-    if (width > size.x) setSize(UPoint(width, size.y));
 }
 
 UToolBar* PArrangeWindow::createToolBar() {
