@@ -61,7 +61,9 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr int initialRight { 545 };
     static constexpr int initialBottom { 370 };
     static constexpr int columnWidth { 160 };
-    static constexpr int columnFrameWidth { 164 };
+    // Narrower than the lanes' offset by the separator's least gap, which would otherwise
+    // narrow the column below its contents.
+    static constexpr int columnFrameWidth { 162 };
     static constexpr int valueHeight { 18 };
     static constexpr int infoLineHeight { 28 };
     static constexpr int rulerRowHeight { 20 };
