@@ -1,11 +1,13 @@
 #include "PluginTestSupport.h"
 
+#include "aoperator/AGraphEnvironment.h"
 #include "automation/MAutoListNode.h"
 #include "automation/MAutoReduction.h"
 #include "automation/MAutomationPlayer.h"
 #include "automation/MAutomationTrack.h"
 #include "automation/MAutomationTrackEvent.h"
 #include "automation/MParamEvent.h"
+#include "collect/FInitializer.h"
 #include "collect/FMessage.h"
 #include "collect/FSharedHolder.h"
 #include "devices/PDeviceLink.h"
@@ -15,9 +17,11 @@
 #include "engine/MListNode.h"
 #include "engine/MProject.h"
 #include "engine/MRoot.h"
+#include "exportengines/WaveEngine.h"
 #include "platform/lv2/Lv2ClassId.h"
 #include "platform/registry/RegistryFileBackend.h"
 #include "platform/registry/RegistryStore.h"
+#include "storage/FNPath.h"
 #include "storage/FRegistry.h"
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
@@ -32,6 +36,9 @@
 #include "zspinterfaces/ANEffect.h"
 #include "zspinterfaces/Lv2Plugin.h"
 #include "zspinterfaces/Lv2PluginList.h"
+#include "zspinterfaces/PAudioExport.h"
+#include "zspinterfaces/PAudioExportHost.h"
+#include "zspinterfaces/tests/AudioExportTestSignals.h"
 #include "zspinterfaces/values/ZSPContainerValue.h"
 #include "zspinterfaces/values/ZSPFXDevice.h"
 #include "zspinterfaces/values/ZSPParamValue.h"
@@ -42,6 +49,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <strings.h>
@@ -725,6 +733,202 @@ TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysAsTheLane
     }
     EXPECT_EQ(compared, static_cast<int>((samples.size() + block - 1) / block));
     std::cout << "[ figure ] the played master gain against lv2apply at the lane's gain, largest block difference: "
+              << 20.0 * std::log10(std::max(static_cast<double>(largest), 1e-12)) << " dBFS\n";
+    transport.stop();
+    device->getReadValue()->userSetValue(0);
+    device->deactivate();
+    amp->setActive(false);
+    lane->deactivate();
+    project.setPlayFocus(nullptr, nullptr, nullptr);
+}
+
+// The same move read back by the audio mixdown itself, on the engine's Null driver: the
+// transport still stands where the write stopped, the export locates it at the left locator
+// and advances its offline clock at each engine block, and each block of the tone through
+// the slot sounds as lv2apply makes it at the gain the lane gives for the block's start.
+TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysInTheMixdownAsTheLaneShows) {
+    addTranslator();
+    constexpr double seconds = 0.75;
+    constexpr int rate = 48000;
+    constexpr int block = 512;
+    // The drag: pressed at the gain the plug-in starts with, then held at each gain.
+    struct Move {
+        double at;
+        float decibels;
+    };
+    const Move moves[] { { 0.2, -20.0f }, { 0.4, -6.0f }, { 0.55, 3.0f } };
+    constexpr double pressed = 0.1;
+    constexpr double released = 0.6;
+    const auto normalised = [](float decibels) { return (decibels + 90.0f) / 114.0f; };
+    const std::string in = lv2.file("in.wav");
+    testsupport::runCommand("timeout 60 sox -n -r 48000 -c 1 -e floating-point -b 32 " + in +
+                            " synth 0.75 sine 440 gain -3");
+    testsupport::runCommand("timeout 60 sox " + in + " -t f32 " + in + ".raw 2>/dev/null");
+    const std::vector<float> samples = rawSamples(in + ".raw");
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(seconds * rate));
+
+    // The program's pieces: its transport, the project whose root plays, the automation
+    // player, and the effects device in the studio with the track the project keeps for it.
+    TGTransport transport;
+    transport.setPlayMode(TGTransport::offlinePlayMode);
+    MProject project;
+    FSharedHolder<MRoot> root(new MRoot("Song"));
+    FSharedHolder<MContext> rootContext(new MContext(root.get()));
+    project.setPlayFocus(nullptr, rootContext.get(), root.get());
+    if (!MAutomationPlayer::get()) MAutomationPlayer::startUp();
+    ManagerSession manager;
+    FSharedHolder<ZSPFXDevice> device(new ZSPFXDevice);
+    PStudio studio;
+    ASSERT_TRUE(studio.addDevice(device.get(), 0));
+    // As the studio starts it: the device follows the transport's ticks.
+    ASSERT_TRUE(device->activate());
+    PDeviceLink link;
+    link.kind = PDeviceLink::kindDevice;
+    link.name = ZSPFXDevice::deviceName;
+    // The node holds the lane as well; the test's own hold ends with the test.
+    FSharedHolder<MAutomationTrackEvent> lane(new MAutomationTrackEvent(root.get(), link));
+    static_cast<MListNode*>(root->getNode())->insertEvent(lane.get());
+    ASSERT_TRUE(lane->activate());
+    MAutomationTrack& track = *lane->getAutomationTrack();
+    ASSERT_EQ(device->getAutomation(), &track.getAutomation());
+
+    ASSERT_EQ(manager->setMasterEffect(0, manager.index(ampName)), 1);
+    ANEffect* amp = manager->getMasterEffect(0);
+    ASSERT_NE(amp, nullptr);
+    amp->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
+    amp->dispatch(ZspOpSetBlockSize, 0, block);
+    amp->setActive(true);
+    const float startGain = amp->getParameter(0);
+    ASSERT_GT(std::fabs(startGain - normalised(-40.0f)), 0.1f) << "the gain set before reading differs";
+    auto* gain =
+        dynamic_cast<ZSPParamValue*>(amp->getParameterValues()->getValue(ZSPContainerValue::firstParameterTag));
+    ASSERT_NE(gain, nullptr);
+    const std::int32_t tag = AFxManager::makeAutomationCode(0, ANEffect::codeMasterParameter, 0);
+
+    // Write: the slider's drag as the editor makes it, the transport running.
+    device->getWriteValue()->userSetValue(1);
+    const auto advance = [&](double to) { transport.advanceTo(TTime(TTimeDomain::secondsDomain, to)); };
+    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+    transport.start();
+    advance(pressed);
+    gain->lockUserEdit();
+    gain->userSetValue(gain->getValue());
+    for (const Move& move : moves) {
+        advance(move.at);
+        gain->userSetFloat(normalised(move.decibels));
+    }
+    advance(released);
+    gain->unlockUserEdit();
+    gain->userSetValue(gain->getValue());
+    advance(seconds);
+    transport.stop();
+    FMessage idle(MAutomationTrack::idleMessage);
+    track.handleMessage(&idle);
+    device->getWriteValue()->userSetValue(0);
+
+    // The lane as written: the gain at a time is the last point's at or before it, and
+    // before the first point the first point's.
+    std::vector<std::pair<double, float>> points;
+    for (const MParamEvent* point : MAutoReduction::pointsOf(*lane->getPointList(), tag))
+        points.emplace_back(point->getStart(), point->getValue());
+    ASSERT_GE(points.size(), std::size(moves)) << "the move was written";
+    EXPECT_NEAR(points.front().second, startGain, 1e-4) << "the press holds the gain the plug-in had";
+    const auto laneAt = [&](double time) {
+        float value = points.front().second;
+        for (const auto& [start, written] : points)
+            if (start <= time) value = written;
+        return value;
+    };
+    for (const Move& move : moves)
+        EXPECT_NEAR(laneAt(move.at + 0.01), normalised(move.decibels), 1e-4) << "the lane after " << move.at << " s";
+
+    // lv2apply at each gain the lane holds.
+    std::vector<float> gains;
+    std::vector<std::vector<float>> expected;
+    const auto expectedAt = [&](float value) -> const std::vector<float>& {
+        for (std::size_t i = 0; i < gains.size(); ++i)
+            if (std::fabs(gains[i] - value) < 1e-6f) return expected[i];
+        const std::string out = lv2.file("gain" + std::to_string(gains.size()) + ".wav");
+        const float decibels = value * 114.0f - 90.0f;
+        testsupport::runCommand("timeout 60 lv2apply -i " + in + " -o " + out + " -c gain " + std::to_string(decibels) +
+                                " " + ampUri);
+        testsupport::runCommand("timeout 60 sox " + out + " -t f32 " + out + ".raw 2>/dev/null");
+        gains.push_back(value);
+        expected.push_back(rawSamples(out + ".raw"));
+        return expected.back();
+    };
+
+    // Read through the mixdown itself, the transport left where the write stopped: the
+    // export locates it, and at each of the engine's blocks the slot plays that block of the
+    // tone, as the engine's master insert would.
+    gain->userSetFloat(normalised(-40.0f));
+    device->getReadValue()->userSetValue(1);
+    ASSERT_GE(transport.getClockPositionSeconds(), seconds - 0.02);
+    transport.setPlayMode(0);
+    ZspEffect* record = amp->getRecord();
+    int compared = 0;
+    float largest = 0.0f;
+    struct MixdownHost : PAudioExportHost {
+        bool hasAudioToExport() const override { return true; }
+        double leftLocator() const override { return 0.0; }
+        double rightLocator() const override { return seconds; }
+        double projectSampleRate() const override { return rate; }
+        double engineSampleRate() const override { return rate; }
+        void stopTransport() override { TGTransport::get()->stop(); }
+        double songPosition() const override { return TGTransport::get()->getPositionSeconds(); }
+        void locate(double at) override { TGTransport::get()->forceLocate(TTime(TTimeDomain::secondsDomain, at)); }
+        void setOfflineMode(bool on) override {
+            TGTransport::get()->setPlayMode(on ? TGTransport::offlinePlayMode : 0);
+        }
+        void advanceOfflineClock(double at) override {
+            TGTransport::get()->advanceTo(TTime(TTimeDomain::secondsDomain, at));
+            if (block) block(at);
+        }
+        std::function<void(double)> block;
+    } host;
+    std::size_t done = 0;
+    host.block = [&](double at) {
+        const auto until = std::min(samples.size(), static_cast<std::size_t>(std::lround(at * rate)) + block);
+        for (; done + block <= until; done += block) {
+            const double now = static_cast<double>(done) / rate;
+            std::vector<float> source(samples.begin() + done, samples.begin() + done + block);
+            std::vector<float> left(block), right(block);
+            float* inputs[] { source.data(), source.data() };
+            float* outputs[] { left.data(), right.data() };
+            record->processReplacing(record, inputs, outputs, block);
+            const std::vector<float>& due = expectedAt(laneAt(now));
+            ASSERT_EQ(due.size(), samples.size());
+            float worst = 0.0f;
+            for (int i = 0; i < block; ++i)
+                worst = std::max({ worst, std::fabs(left[i] - due[done + i]), std::fabs(right[i] - due[done + i]) });
+            EXPECT_LT(worst, 1e-6f) << "the block at " << now << " s against the lane's " << laneAt(now);
+            largest = std::max(largest, worst);
+            ++compared;
+        }
+    };
+    {
+        // The file handlers the export writes with are registered by the start-up hooks.
+        FInitializer::runInitializers();
+        EngineSession engine(exportEngineOptions(8));
+        AGraphEnvironment environment;
+        ExportSignalGraph graph(1);
+        graph.start(environment);
+        PAudioExportHost::install(&host);
+        FSharedHolder<WaveEngine> wave(new WaveEngine);
+        wave->setChannelCount(2);
+        wave->setSampleSize(3);
+        wave->setSampleRate(rate);
+        wave->setMaxChannels(2);
+        wave->initialize();
+        FSharedHolder<PAudioExport> exporter(
+            new PAudioExport(FNPath(lv2.file("mixdown.wav").c_str(), FNPath::fileKind)));
+        exporter->addEngine(wave.get(), wave->getFileType());
+        EXPECT_TRUE(exporter->render(host));
+        PAudioExportHost::install(nullptr);
+        graph.stop();
+    }
+    EXPECT_EQ(compared, static_cast<int>(samples.size() / block));
+    std::cout << "[ figure ] the mixdown's master gain against lv2apply at the lane's gain, largest block difference: "
               << 20.0 * std::log10(std::max(static_cast<double>(largest), 1e-12)) << " dBFS\n";
     transport.stop();
     device->getReadValue()->userSetValue(0);
