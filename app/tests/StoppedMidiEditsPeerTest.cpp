@@ -154,8 +154,9 @@ protected:
     static constexpr double stepsFrom { 0.5 };
     static constexpr double stepLength { 0.5 };
     static constexpr int thirdStepPitch { editedPitch + 4 };
-    // From the key editor's caption's top-left corner: the middle of the third note.
-    static constexpr int thirdStepX { 332 };
+    // From the key editor's caption's top-left corner: the middle of the third note, right
+    // of the keyboard's column; the note display fits the part's time into the room left.
+    static constexpr int thirdStepX { PMidiEditor::columnWidth + 265 };
     static constexpr int thirdStepY { 204 };
 
     static bool isNoteOff(const std::vector<std::uint8_t>& bytes) {
