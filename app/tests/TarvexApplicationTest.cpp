@@ -299,6 +299,33 @@ protected:
     }
 
     std::vector<UWindow*> documents() const { return UDesktop::get()->getDocumentPlane()->getWindows(); }
+    // Settings that name the program's own devices: the engine deck the tracks play through and
+    // the mixer their strips are in.
+    static void applyMixerStudio() {
+        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
+        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
+            setup->addTypeName(name);
+        PStudio::get()->applySetup(setup.get());
+    }
+    // A Mackie Control on the first ports of a loopback MIDI wire, both in the studio and on.
+    static void attachMackie(PLoopbackMidiInterface*& loopback, PMackieRemote*& mackie) {
+        PStudio* studio = PStudio::get();
+        loopback = new PLoopbackMidiInterface(1, 1);
+        studio->addDevice(loopback, 0);
+        loopback->release();
+        const auto store = [&](const char* key, const char* text) {
+            studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
+        };
+        store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
+        store(PMidiDevice::inputPortKey, "Loopback In 1");
+        store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
+        store(PMidiDevice::outputPortKey, "Loopback Out 1");
+        ASSERT_TRUE(loopback->activate());
+        mackie = new PMackieRemote;
+        studio->addDevice(mackie, 0);
+        mackie->release();
+        ASSERT_TRUE(mackie->activate());
+    }
     // Inside a run: new audio tracks, their strips' names and switches seen from each side.
     void namesAndSwitchesStayInStep();
     // Inside a run: a Mackie Control on a loopback wire and two new audio tracks.
@@ -968,12 +995,7 @@ std::string textOfValue(UValue* value) {
 TEST_F(TarvexApplicationTest, TrackAndMixerStripKeepOneNameAndShowTheSameMuteAndSolo) {
     // A run on settings that name the program's own devices: the engine deck the tracks play
     // through and the mixer their strips are in.
-    runOnce([] {
-        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
-        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
-            setup->addTypeName(name);
-        PStudio::get()->applySetup(setup.get());
-    });
+    runOnce([] { applyMixerStudio(); });
     runOnce([this] { namesAndSwitchesStayInStep(); });
 }
 
@@ -1054,32 +1076,15 @@ void TarvexApplicationTest::namesAndSwitchesStayInStep() {
 // wire, show in the track list's header and the mixer alike, and the surface's lights follow;
 // the header's switch lights them too.
 TEST_F(TarvexApplicationTest, AMackieControlsMuteAndSoloShowInTheTrackListTheMixerAndItsLights) {
-    runOnce([] {
-        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
-        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
-            setup->addTypeName(name);
-        PStudio::get()->applySetup(setup.get());
-    });
+    runOnce([] { applyMixerStudio(); });
     runOnce([this] { mackieSwitchesStayInStep(); });
 }
 
 void TarvexApplicationTest::mackieSwitchesStayInStep() {
-    PStudio* studio = PStudio::get();
-    auto* loopback = new PLoopbackMidiInterface(1, 1);
-    studio->addDevice(loopback, 0);
-    loopback->release();
-    const auto store = [&](const char* key, const char* text) {
-        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
-    };
-    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::inputPortKey, "Loopback In 1");
-    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::outputPortKey, "Loopback Out 1");
-    ASSERT_TRUE(loopback->activate());
-    auto* mackie = new PMackieRemote;
-    studio->addDevice(mackie, 0);
-    mackie->release();
-    ASSERT_TRUE(mackie->activate());
+    PLoopbackMidiInterface* loopback = nullptr;
+    PMackieRemote* mackie = nullptr;
+    attachMackie(loopback, mackie);
+    if (HasFatalFailure()) return;
 
     auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
     ASSERT_NE(run, nullptr);
@@ -1182,32 +1187,15 @@ void TarvexApplicationTest::mackieSwitchesStayInStep() {
 // own way: the names are shortened as the mixer shortens them, keeping their numbers, where
 // a cut to the strip's six characters left "Audio" eight times.
 TEST_F(TarvexApplicationTest, AMackieControlsScribbleStripsTellEightAudioTracksApart) {
-    runOnce([] {
-        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
-        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
-            setup->addTypeName(name);
-        PStudio::get()->applySetup(setup.get());
-    });
+    runOnce([] { applyMixerStudio(); });
     runOnce([this] { mackieStripsNameEightTracksApart(); });
 }
 
 void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
-    PStudio* studio = PStudio::get();
-    auto* loopback = new PLoopbackMidiInterface(1, 1);
-    studio->addDevice(loopback, 0);
-    loopback->release();
-    const auto store = [&](const char* key, const char* text) {
-        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
-    };
-    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::inputPortKey, "Loopback In 1");
-    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::outputPortKey, "Loopback Out 1");
-    ASSERT_TRUE(loopback->activate());
-    auto* mackie = new PMackieRemote;
-    studio->addDevice(mackie, 0);
-    mackie->release();
-    ASSERT_TRUE(mackie->activate());
+    PLoopbackMidiInterface* loopback = nullptr;
+    PMackieRemote* mackie = nullptr;
+    attachMackie(loopback, mackie);
+    if (HasFatalFailure()) return;
 
     auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
     ASSERT_NE(run, nullptr);
@@ -1281,32 +1269,15 @@ void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
 // mixer's settings saved with the solo brings it back with every other channel muted by it,
 // the channels after the soloed one included.
 TEST_F(TarvexApplicationTest, SoloAndMuteStayInStepThroughAReopenedProjectAndLoadedMixerSettings) {
-    runOnce([] {
-        FSharedHolder<PStudioSetup> setup(new PStudioSetup);
-        for (const char* name : { TransportDevice::deviceName, ZSPDeck::deviceName, ZSPMixerDevice::deviceName })
-            setup->addTypeName(name);
-        PStudio::get()->applySetup(setup.get());
-    });
+    runOnce([] { applyMixerStudio(); });
     runOnce([this] { mackieSoloAndMuteKeepInStepThroughSavesAndLoads(); });
 }
 
 void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
-    PStudio* studio = PStudio::get();
-    auto* loopback = new PLoopbackMidiInterface(1, 1);
-    studio->addDevice(loopback, 0);
-    loopback->release();
-    const auto store = [&](const char* key, const char* text) {
-        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
-    };
-    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::inputPortKey, "Loopback In 1");
-    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::outputPortKey, "Loopback Out 1");
-    ASSERT_TRUE(loopback->activate());
-    auto* mackie = new PMackieRemote;
-    studio->addDevice(mackie, 0);
-    mackie->release();
-    ASSERT_TRUE(mackie->activate());
+    PLoopbackMidiInterface* loopback = nullptr;
+    PMackieRemote* mackie = nullptr;
+    attachMackie(loopback, mackie);
+    if (HasFatalFailure()) return;
 
     auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
     ASSERT_NE(run, nullptr);
@@ -1459,22 +1430,10 @@ TEST_F(TarvexApplicationTest, AMackieControlsSaveKeyBringsTheProjectWindowToTheF
 }
 
 void TarvexApplicationTest::mackieSaveKeyBringsTheProjectForward() {
-    PStudio* studio = PStudio::get();
-    auto* loopback = new PLoopbackMidiInterface(1, 1);
-    studio->addDevice(loopback, 0);
-    loopback->release();
-    const auto store = [&](const char* key, const char* text) {
-        studio->writeObjectSetting(PMackieRemote::deviceName, key, new CmString(text));
-    };
-    store(PMidiDevice::inputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::inputPortKey, "Loopback In 1");
-    store(PMidiDevice::outputDeviceKey, PLoopbackMidiInterface::interfaceName);
-    store(PMidiDevice::outputPortKey, "Loopback Out 1");
-    ASSERT_TRUE(loopback->activate());
-    auto* mackie = new PMackieRemote;
-    studio->addDevice(mackie, 0);
-    mackie->release();
-    ASSERT_TRUE(mackie->activate());
+    PLoopbackMidiInterface* loopback = nullptr;
+    PMackieRemote* mackie = nullptr;
+    attachMackie(loopback, mackie);
+    if (HasFatalFailure()) return;
 
     auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
     ASSERT_NE(run, nullptr);

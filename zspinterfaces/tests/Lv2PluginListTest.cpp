@@ -262,6 +262,8 @@ protected:
         return names;
     }
 
+    void writeAndReadMasterGainMove(bool throughMixdown);
+
     EngineSession session;
     PluginFolder plugins;
     testsupport::TemporaryFolder lv2;
@@ -588,11 +590,11 @@ TEST_F(Lv2TranslatedPlugins, PeerAmpInAMasterSlotFollowsItsWrittenGainBlockByBlo
     amp->setActive(false);
 }
 
-// eg-amp's gain in master slot 1, dragged in its editor while the transport runs and the
-// effects device writes to the project's automation track: the lane holds the move, and
-// read back through the device in an offline pass as the mixdown makes it, each block
-// sounds as lv2apply makes the signal at the gain the lane gives for the block's start.
-TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysAsTheLaneShows) {
+// eg-amp's gain in master slot 1 dragged in its editor while the transport runs and the effects
+// device writes to the project's automation track, then read back, each block against lv2apply
+// at the gain the lane gives for the block's start: through the device in an offline pass as
+// the mixdown makes it, or through the audio mixdown itself.
+void Lv2TranslatedPlugins::writeAndReadMasterGainMove(bool throughMixdown) {
     addTranslator();
     constexpr double seconds = 0.75;
     constexpr int rate = 48000;
@@ -704,160 +706,49 @@ TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysAsTheLane
         return expected.back();
     };
 
-    // Read, as the mixdown plays: the transport stopped and located at the start, its
-    // offline clock advanced block by block.
-    gain->userSetFloat(normalised(-40.0f));
-    device->getReadValue()->userSetValue(1);
-    transport.stop();
-    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
-    ZspEffect* record = amp->getRecord();
-    int compared = 0;
-    float largest = 0.0f;
-    for (std::size_t done = 0; done < samples.size(); done += block) {
-        const double now = static_cast<double>(done) / rate;
-        advance(now);
-        const std::size_t count = std::min<std::size_t>(block, samples.size() - done);
-        std::vector<float> source(samples.begin() + done, samples.begin() + done + count);
-        std::vector<float> left(count), right(count);
-        float* inputs[] { source.data(), source.data() };
-        float* outputs[] { left.data(), right.data() };
-        record->processReplacing(record, inputs, outputs, static_cast<std::int32_t>(count));
-        const std::vector<float>& due = expectedAt(laneAt(now));
-        ASSERT_EQ(due.size(), samples.size());
-        float worst = 0.0f;
-        for (std::size_t i = 0; i < count; ++i)
-            worst = std::max({ worst, std::fabs(left[i] - due[done + i]), std::fabs(right[i] - due[done + i]) });
-        EXPECT_LT(worst, 1e-6f) << "the block at " << now << " s against the lane's " << laneAt(now);
-        largest = std::max(largest, worst);
-        ++compared;
+    // Both reads end with the transport stopped and the device and the lane switched off.
+    const auto finish = [&] {
+        transport.stop();
+        device->getReadValue()->userSetValue(0);
+        device->deactivate();
+        amp->setActive(false);
+        lane->deactivate();
+        project.setPlayFocus(nullptr, nullptr, nullptr);
+    };
+    if (!throughMixdown) {
+        // Read, as the mixdown plays: the transport stopped and located at the start, its
+        // offline clock advanced block by block.
+        gain->userSetFloat(normalised(-40.0f));
+        device->getReadValue()->userSetValue(1);
+        transport.stop();
+        transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
+        ZspEffect* record = amp->getRecord();
+        int compared = 0;
+        float largest = 0.0f;
+        for (std::size_t done = 0; done < samples.size(); done += block) {
+            const double now = static_cast<double>(done) / rate;
+            advance(now);
+            const std::size_t count = std::min<std::size_t>(block, samples.size() - done);
+            std::vector<float> source(samples.begin() + done, samples.begin() + done + count);
+            std::vector<float> left(count), right(count);
+            float* inputs[] { source.data(), source.data() };
+            float* outputs[] { left.data(), right.data() };
+            record->processReplacing(record, inputs, outputs, static_cast<std::int32_t>(count));
+            const std::vector<float>& due = expectedAt(laneAt(now));
+            ASSERT_EQ(due.size(), samples.size());
+            float worst = 0.0f;
+            for (std::size_t i = 0; i < count; ++i)
+                worst = std::max({ worst, std::fabs(left[i] - due[done + i]), std::fabs(right[i] - due[done + i]) });
+            EXPECT_LT(worst, 1e-6f) << "the block at " << now << " s against the lane's " << laneAt(now);
+            largest = std::max(largest, worst);
+            ++compared;
+        }
+        EXPECT_EQ(compared, static_cast<int>((samples.size() + block - 1) / block));
+        std::cout << "[ figure ] the played master gain against lv2apply at the lane's gain, largest block difference: "
+                  << 20.0 * std::log10(std::max(static_cast<double>(largest), 1e-12)) << " dBFS\n";
+        finish();
+        return;
     }
-    EXPECT_EQ(compared, static_cast<int>((samples.size() + block - 1) / block));
-    std::cout << "[ figure ] the played master gain against lv2apply at the lane's gain, largest block difference: "
-              << 20.0 * std::log10(std::max(static_cast<double>(largest), 1e-12)) << " dBFS\n";
-    transport.stop();
-    device->getReadValue()->userSetValue(0);
-    device->deactivate();
-    amp->setActive(false);
-    lane->deactivate();
-    project.setPlayFocus(nullptr, nullptr, nullptr);
-}
-
-// The same move read back by the audio mixdown itself, on the engine's Null driver: the
-// transport still stands where the write stopped, the export locates it at the left locator
-// and advances its offline clock at each engine block, and each block of the tone through
-// the slot sounds as lv2apply makes it at the gain the lane gives for the block's start.
-TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysInTheMixdownAsTheLaneShows) {
-    addTranslator();
-    constexpr double seconds = 0.75;
-    constexpr int rate = 48000;
-    constexpr int block = 512;
-    // The drag: pressed at the gain the plug-in starts with, then held at each gain.
-    struct Move {
-        double at;
-        float decibels;
-    };
-    const Move moves[] { { 0.2, -20.0f }, { 0.4, -6.0f }, { 0.55, 3.0f } };
-    constexpr double pressed = 0.1;
-    constexpr double released = 0.6;
-    const auto normalised = [](float decibels) { return (decibels + 90.0f) / 114.0f; };
-    const std::string in = lv2.file("in.wav");
-    testsupport::runCommand("timeout 60 sox -n -r 48000 -c 1 -e floating-point -b 32 " + in +
-                            " synth 0.75 sine 440 gain -3");
-    testsupport::runCommand("timeout 60 sox " + in + " -t f32 " + in + ".raw 2>/dev/null");
-    const std::vector<float> samples = rawSamples(in + ".raw");
-    ASSERT_EQ(samples.size(), static_cast<std::size_t>(seconds * rate));
-
-    // The program's pieces: its transport, the project whose root plays, the automation
-    // player, and the effects device in the studio with the track the project keeps for it.
-    TGTransport transport;
-    transport.setPlayMode(TGTransport::offlinePlayMode);
-    MProject project;
-    FSharedHolder<MRoot> root(new MRoot("Song"));
-    FSharedHolder<MContext> rootContext(new MContext(root.get()));
-    project.setPlayFocus(nullptr, rootContext.get(), root.get());
-    if (!MAutomationPlayer::get()) MAutomationPlayer::startUp();
-    ManagerSession manager;
-    FSharedHolder<ZSPFXDevice> device(new ZSPFXDevice);
-    PStudio studio;
-    ASSERT_TRUE(studio.addDevice(device.get(), 0));
-    // As the studio starts it: the device follows the transport's ticks.
-    ASSERT_TRUE(device->activate());
-    PDeviceLink link;
-    link.kind = PDeviceLink::kindDevice;
-    link.name = ZSPFXDevice::deviceName;
-    // The node holds the lane as well; the test's own hold ends with the test.
-    FSharedHolder<MAutomationTrackEvent> lane(new MAutomationTrackEvent(root.get(), link));
-    static_cast<MListNode*>(root->getNode())->insertEvent(lane.get());
-    ASSERT_TRUE(lane->activate());
-    MAutomationTrack& track = *lane->getAutomationTrack();
-    ASSERT_EQ(device->getAutomation(), &track.getAutomation());
-
-    ASSERT_EQ(manager->setMasterEffect(0, manager.index(ampName)), 1);
-    ANEffect* amp = manager->getMasterEffect(0);
-    ASSERT_NE(amp, nullptr);
-    amp->dispatch(ZspOpSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
-    amp->dispatch(ZspOpSetBlockSize, 0, block);
-    amp->setActive(true);
-    const float startGain = amp->getParameter(0);
-    ASSERT_GT(std::fabs(startGain - normalised(-40.0f)), 0.1f) << "the gain set before reading differs";
-    auto* gain =
-        dynamic_cast<ZSPParamValue*>(amp->getParameterValues()->getValue(ZSPContainerValue::firstParameterTag));
-    ASSERT_NE(gain, nullptr);
-    const std::int32_t tag = AFxManager::makeAutomationCode(0, ANEffect::codeMasterParameter, 0);
-
-    // Write: the slider's drag as the editor makes it, the transport running.
-    device->getWriteValue()->userSetValue(1);
-    const auto advance = [&](double to) { transport.advanceTo(TTime(TTimeDomain::secondsDomain, to)); };
-    transport.locate(TTime(TTimeDomain::secondsDomain, 0.0));
-    transport.start();
-    advance(pressed);
-    gain->lockUserEdit();
-    gain->userSetValue(gain->getValue());
-    for (const Move& move : moves) {
-        advance(move.at);
-        gain->userSetFloat(normalised(move.decibels));
-    }
-    advance(released);
-    gain->unlockUserEdit();
-    gain->userSetValue(gain->getValue());
-    advance(seconds);
-    transport.stop();
-    FMessage idle(MAutomationTrack::idleMessage);
-    track.handleMessage(&idle);
-    device->getWriteValue()->userSetValue(0);
-
-    // The lane as written: the gain at a time is the last point's at or before it, and
-    // before the first point the first point's.
-    std::vector<std::pair<double, float>> points;
-    for (const MParamEvent* point : MAutoReduction::pointsOf(*lane->getPointList(), tag))
-        points.emplace_back(point->getStart(), point->getValue());
-    ASSERT_GE(points.size(), std::size(moves)) << "the move was written";
-    EXPECT_NEAR(points.front().second, startGain, 1e-4) << "the press holds the gain the plug-in had";
-    const auto laneAt = [&](double time) {
-        float value = points.front().second;
-        for (const auto& [start, written] : points)
-            if (start <= time) value = written;
-        return value;
-    };
-    for (const Move& move : moves)
-        EXPECT_NEAR(laneAt(move.at + 0.01), normalised(move.decibels), 1e-4) << "the lane after " << move.at << " s";
-
-    // lv2apply at each gain the lane holds.
-    std::vector<float> gains;
-    std::vector<std::vector<float>> expected;
-    const auto expectedAt = [&](float value) -> const std::vector<float>& {
-        for (std::size_t i = 0; i < gains.size(); ++i)
-            if (std::fabs(gains[i] - value) < 1e-6f) return expected[i];
-        const std::string out = lv2.file("gain" + std::to_string(gains.size()) + ".wav");
-        const float decibels = value * 114.0f - 90.0f;
-        testsupport::runCommand("timeout 60 lv2apply -i " + in + " -o " + out + " -c gain " + std::to_string(decibels) +
-                                " " + ampUri);
-        testsupport::runCommand("timeout 60 sox " + out + " -t f32 " + out + ".raw 2>/dev/null");
-        gains.push_back(value);
-        expected.push_back(rawSamples(out + ".raw"));
-        return expected.back();
-    };
-
     // Read through the mixdown itself, the transport left where the write stopped: the
     // export locates it, and at each of the engine's blocks the slot plays that block of the
     // tone, as the engine's master insert would.
@@ -930,12 +821,23 @@ TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysInTheMixd
     EXPECT_EQ(compared, static_cast<int>(samples.size() / block));
     std::cout << "[ figure ] the mixdown's master gain against lv2apply at the lane's gain, largest block difference: "
               << 20.0 * std::log10(std::max(static_cast<double>(largest), 1e-12)) << " dBFS\n";
-    transport.stop();
-    device->getReadValue()->userSetValue(0);
-    device->deactivate();
-    amp->setActive(false);
-    lane->deactivate();
-    project.setPlayFocus(nullptr, nullptr, nullptr);
+    finish();
+}
+
+// eg-amp's gain in master slot 1, dragged in its editor while the transport runs and the
+// effects device writes to the project's automation track: the lane holds the move, and
+// read back through the device in an offline pass as the mixdown makes it, each block
+// sounds as lv2apply makes the signal at the gain the lane gives for the block's start.
+TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysAsTheLaneShows) {
+    writeAndReadMasterGainMove(false);
+}
+
+// The same move read back by the audio mixdown itself, on the engine's Null driver: the
+// transport still stands where the write stopped, the export locates it at the left locator
+// and advances its offline clock at each engine block, and each block of the tone through
+// the slot sounds as lv2apply makes it at the gain the lane gives for the block's start.
+TEST_F(Lv2TranslatedPlugins, PeerAMasterGainMoveWrittenAndReadBackPlaysInTheMixdownAsTheLaneShows) {
+    writeAndReadMasterGainMove(true);
 }
 
 }  // namespace
