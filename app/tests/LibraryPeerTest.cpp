@@ -6,10 +6,6 @@
 // open with an alert that says so.
 
 #include "app/tests/AudioRoadTest.h"
-#include "app/tests/HeadlessProgram.h"
-#include "collect/FSharedHolder.h"
-#include "media/PPool.h"
-#include "storage/FNPath.h"
 
 #include "testsupport/FileContents.h"
 #include "testsupport/RunCommand.h"
@@ -115,22 +111,30 @@ TEST_F(LibraryPeerTest, ANewLibrarySavedClosedAndOpenedAgainShowsItsMedium) {
 }
 
 TEST_F(LibraryPeerTest, CancelAtTheFolderQuestionOfAnOpenIsToldInAnAlert) {
-    // Saved beside its project folder, then moved away from it: the open cannot map the
-    // folder to the library's new place and asks for one.
-    const std::string folderPath = temporary.file("Shelf/Drums Folder");
-    const std::string saved = temporary.file("Shelf/Drums.tpl");
+    // Made and saved by the program beside its project folder, then moved away from it: the
+    // open cannot map the folder to the library's new place and asks for one.
+    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
+        << contentsOf(errors);
+    ASSERT_TRUE(choose({ "File", "New Library..." }));
+    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Set Project Folder"); })) << "the folder dialog";
+    runCommand("xdotool key Return");
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the library's window";
+    ASSERT_TRUE(choose({ "Pool", "Import Medium..." }));
+    ASSERT_TRUE(answer("^Import Medium", temporary.file("tone.wav"))) << "the import dialog";
+    if (peer::waitUntil([] { return windowShows("^Import Options") || !windowShows("^Import"); }) &&
+        windowShows("^Import Options"))
+        runCommand("xdotool key Return");
+    ASSERT_TRUE(audioFolderHoldsAMedium()) << contentsOf(errors);
+    ASSERT_TRUE(choose({ "File", "Save Library..." }));
+    ASSERT_TRUE(answer("^Save As", "Drums")) << "the save dialog";
+    std::string saved;
+    ASSERT_TRUE(peer::waitUntil([&] { return !(saved = savedLibrary()).empty(); })) << "Drums.tpl written";
+    quit(program);
     const std::string library = temporary.file("Elsewhere/Drums.tpl");
-    std::filesystem::create_directories(folderPath);
     std::filesystem::create_directories(temporary.file("Elsewhere"));
-    {
-        peer::HeadlessProgram maker(temporary.getPath());
-        FSharedHolder<FNPath> folder(new FNPath(folderPath.c_str(), FNPath::folderKind));
-        FSharedHolder<PPool> pool(new PPool(folder.get()));
-        ASSERT_NE(peer::importAsItStands(pool.get(), temporary.file("tone.wav")), nullptr);
-        FSharedHolder<FNPath> path(new FNPath(saved.c_str(), FNPath::fileKind));
-        pool->setPoolFilePath(path.get());
-        ASSERT_TRUE(pool->writePoolFile(path.get()));
-    }
     std::filesystem::rename(saved, library);
 
     ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
@@ -146,8 +150,6 @@ TEST_F(LibraryPeerTest, CancelAtTheFolderQuestionOfAnOpenIsToldInAnAlert) {
     EXPECT_TRUE(peer::waitUntil([&] { return alertSaying(told) != 0; })) << contentsOf(errors);
     keep("library-not-opened.png");
     EXPECT_TRUE(answerAlert(told, "Return"));
-    int left = 0;
-    int top = 0;
     EXPECT_FALSE(findActiveCaption(left, top)) << "no library window";
     quit(program);
 }

@@ -449,6 +449,8 @@ TEST_F(AutoControlsTest, AWrittenParameterIsShownInPlaceOfTheUntouchedFirstOne) 
             transport->advanceTo(TTime(TTimeDomain::secondsDomain, move.time));
             device.recordParameter(move.time, tag, move.value, true);
         }
+        // Let go, as the mouse's release ends the touch.
+        device.recordParameter(moves.back().time, tag, moves.back().value, false);
         transport->stop();
         transport->waitForCommands();
         FMessage idle(MAutomationTrack::idleMessage);
