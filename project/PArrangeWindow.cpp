@@ -356,8 +356,8 @@ int PArrangeWindow::addSnapFrame(UToolBar* bar, int x) {
 void PArrangeWindow::addQuantizeFrame(UToolBar* bar, int x) {
     auto* frame = new UFrame(URect(x, 0, x + quantizeFrameWidth, toolFrameHeight), UFrame::etchedStyle, nullptr);
     quantizeValue = new MQuantizePresetValue;
-    quantizeMenu = new UOptionMenu(URect(2, 0, frame->getWidth() - 2, frame->getHeight()), toolMenuStyle, quantizeValue,
-                                   getTranslatedString(&quantizeTitle), quantizeTitleWidth);
+    quantizeMenu = new UOptionMenu(URect(2, 2, quantizeFrameWidth - 2, toolFrameHeight - 2), toolMenuStyle,
+                                   quantizeValue, getTranslatedString(&quantizeTitle), quantizeTitleWidth);
     quantizeMenu->setWantsFocus(false);
     frame->addSubview(quantizeMenu);
     bar->addSubview(frame);

@@ -61,9 +61,7 @@ class PArrangeWindow : public MTimeEditor {
     static constexpr int initialRight { 545 };
     static constexpr int initialBottom { 370 };
     static constexpr int columnWidth { 160 };
-    // One pixel wider than the separator's least gap leaves the column: the separator takes
-    // that pixel from it, and the column's views, as wide as this, then fit it exactly.
-    static constexpr int columnFrameWidth { 163 };
+    static constexpr int columnFrameWidth { 164 };
     static constexpr int valueHeight { 18 };
     static constexpr int infoLineHeight { 28 };
     static constexpr int rulerRowHeight { 20 };

@@ -51,7 +51,6 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/URadioGroup.h"
-#include "gui/controls/USlider.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
@@ -105,7 +104,6 @@
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
 #include "timeedit/PTimeEditPreferences.h"
-#include "timeedit/PTrackList.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
@@ -1203,8 +1201,8 @@ TEST_F(WindowLayoutTest, TheMidiAndProjectMenusDialogsShowWhole) {
     expectNoFaults();
 }
 
-// A project with a MIDI track, its project window, and with the track of a long name and a
-// part of notes of a long name the windows the project window's commands open on it: the key editor on the part (Edit > Open), the
+// A project with a MIDI track of a long name and a part of notes of a long name, and the windows
+// the project window's commands open on it: the key editor on the part (Edit > Open), the
 // tempo track and the browser.
 TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
     if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
@@ -1227,16 +1225,6 @@ TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
     ASSERT_GE(tracks->getEventCount(), 1);
     auto* track = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(tracks->getEventCount() - 1));
     ASSERT_NE(track, nullptr);
-    // The project window itself, its tool bar and its MIDI track's header: at the lanes' first
-    // height, and with the lanes tall enough for the header's input, bank and program.
-    inspectShown(window, "project window of a midi track");
-    UValue* heights = window->getHeightSlider()->getValueObject();
-    const int firstHeight = heights->getValue();
-    heights->userSetValue(PTrackList::minimumZoom);
-    pump();
-    inspectShown(window, "project window of a tall midi track");
-    heights->userSetValue(firstHeight);
-    pump();
     track->setName("Grand Piano Left Hand Doubled");
     auto* part = new MMidiPartEvent("Verse Chords Second Take", TTimeDomain());
     part->setStart(1.0);

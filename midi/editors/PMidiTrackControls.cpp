@@ -136,8 +136,8 @@ void PMidiTrackControls::buildControls() {
         record->setFrame(recordRect, false);
         record->setTooltip("Record Enable");
         addSubview(record);
-        activity = new UBarScale(URect(activityLeft, activityTop, activityRight, frameHeight - 1), barStyle, nullptr,
-                                 midiTrack->getActivityValue(), nullptr);
+        auto* activity = new UBarScale(URect(activityLeft, activityTop, activityRight, frameHeight - 1), barStyle,
+                                       nullptr, midiTrack->getActivityValue(), nullptr);
         activity->setAutosizeFlags(activityAutosize);
         addSubview(activity);
     }
@@ -163,24 +163,6 @@ void PMidiTrackControls::buildControls() {
     addControl(inputMenu, inputTag, "Input");
     showPorts();
     nodeChanged();
-    showRowsThatFit();
-}
-
-bool PMidiTrackControls::layoutSubviews(const URect& oldClientRect) {
-    const bool done = PTrackControls::layoutSubviews(oldClientRect);
-    showRowsThatFit();
-    return done;
-}
-
-void PMidiTrackControls::showRowsThatFit() {
-    for (UView* row :
-         { static_cast<UView*>(inputMenu), static_cast<UView*>(bankControl), static_cast<UView*>(programControl) }) {
-        if (!row) continue;
-        const bool fits = row->getFrame().bottom <= getHeight();
-        if (fits != ((row->getFlags() & Visible) != 0)) fits ? row->show() : row->hide();
-    }
-    // The meter ends a pixel above the lane's bottom, however tall the lane.
-    if (activity) activity->setFrame(URect(activityLeft, activityTop, activityRight, getHeight() - 1), true);
 }
 
 // The port the track's routing record names, as the item of the port menu: the
@@ -242,7 +224,6 @@ void PMidiTrackControls::rebuildBankAndProgram() {
     programControl->setValue(trackEvent->getProgram());
     addControl(bankControl, bankTag, "Bank");
     addControl(programControl, programTag, "Program");
-    showRowsThatFit();
 }
 
 // ---- changes ------------------------------------------------------------------------------

@@ -323,40 +323,6 @@ TEST_F(MidiTrackLaneTest, ChannelChoicesAndLocks) {
     EXPECT_EQ(keys->getFlags() & PMidiTrackControls::lockFlags, 0) << "off clears all three locks";
 }
 
-// The rows below the first two show only when the panel is tall enough for them whole, and
-// their titles stand on the panel's own colour, where white reads.
-TEST_F(MidiTrackLaneTest, TheTitledRowsShowWholeOnThePanelsColour) {
-    auto* controls = new PMidiTrackControls(keys);
-    controls->setFrame(URect(0, 200, PMidiTrackControls::frameWidth, 232), false);
-    editor->addSubview(controls);
-    settle();
-    UControl* input = controls->findControlByTag(PMidiTrackControls::inputTag);
-    ASSERT_NE(input, nullptr);
-    for (UView* row : { static_cast<UView*>(input), static_cast<UView*>(controls->getBankControl()),
-                        static_cast<UView*>(controls->getProgramControl()) })
-        EXPECT_FALSE(row->getFlags() & UView::Visible) << "below a lane of 32";
-    controls->setFrame(URect(0, 200, PMidiTrackControls::frameWidth, 290), true);
-    settle();
-    EXPECT_TRUE(input->getFlags() & UView::Visible);
-    EXPECT_TRUE(controls->getProgramControl()->getFlags() & UView::Visible) << "78 in a panel of 90";
-    controls->redraw();
-    settle();
-    int panelColoured = 0;
-    int others = 0;
-    const URect title(input->getFrame().left + 95, input->getFrame().top, input->getFrame().right,
-                      input->getFrame().bottom);
-    for (int y = title.top; y < title.bottom; ++y)
-        for (int x = title.left; x < title.right; ++x) {
-            UPoint point(x, y);
-            controls->localToWindow(point);
-            const std::uint32_t rgb = clientPixelAt(editor, point.x, point.y) & 0xFFFFFF;
-            (rgb == PMidiTrackControls::backgroundRgb ? panelColoured : others)++;
-        }
-    EXPECT_GT(panelColoured, 2 * others) << "the Input title's ground";
-    editor->removeSubview(controls);
-    controls->release();
-}
-
 TEST_F(MidiTrackLaneTest, ShiftRenamesTheTrackAndItsParts) {
     addPart(keys, 0.0, 4.0);
     addPart(keys, 8.0, 4.0);
