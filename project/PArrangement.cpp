@@ -36,6 +36,8 @@
 #include "zspmixer/ZSPGainTable.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 TARVEX_DEFINE_CLASS(PArrangement, GDocument, PArrangement::windowStatesVersion)
@@ -49,6 +51,22 @@ UTranslationRecord PArrangement::sizeRefusedText { "Samplesize could not be set.
 UTranslationRecord PArrangement::addTrackText { "Add Track" };
 
 namespace {
+
+// "Untitled", or "Untitled 2", "Untitled 3"... when an open project already goes by that name:
+// the Window menu and the title bars tell the unsaved projects apart.
+std::string freeUntitledName(const char* base) {
+    std::set<std::string> used;
+    if (const MProject* list = MProject::get()) {
+        for (int index = 0; index < list->getRootCount(); ++index) {
+            const MRoot* each = list->getRootAt(index);
+            const CmText* name = each ? each->getName() : nullptr;
+            if (name) used.insert(name->getChars());
+        }
+    }
+    std::string name = base;
+    for (int number = 2; used.count(name); ++number) name = std::string(base) + " " + std::to_string(number);
+    return name;
+}
 
 // The mixer's pan mode of a setup code; -1 leaves the mixer alone.
 int mixerModeOfPanLaw(std::int32_t code) {
@@ -75,7 +93,7 @@ PArrangement::PArrangement(FNPath* folder) {
     FNFileSystem* files = FNFileSystem::getCurrentNative();
     if (folder && files && !files->folderExists(folder) && !files->createFolder(folder))
         PProjectInteraction::alert(getTranslatedString(&folderFailedText));
-    auto* made = new MRoot(getTranslatedString(&untitledText));
+    auto* made = new MRoot(freeUntitledName(getTranslatedString(&untitledText)).c_str());
     made->setStart(0.0);
     made->setLength(setup->length.getValueIn(TTimeDomain::secondsDomain));
     made->setProjectFolder(folder);

@@ -379,7 +379,8 @@ TEST_F(TarvexApplicationTest, NewOpensNumberedDocumentWindowsThatTheWindowMenuLi
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
     EXPECT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
     ASSERT_EQ(documents().size(), 2u);
-    EXPECT_EQ(documents().front()->getTitle(), "Tarvex Project - Untitled");
+    EXPECT_EQ(documents().front()->getTitle(), "Tarvex Project - Untitled 2") << "the newest window, numbered";
+    EXPECT_EQ(documents().back()->getTitle(), "Tarvex Project - Untitled");
     EXPECT_TRUE(documents().front()->isKindOf("PArrangeWindow"));
     EXPECT_EQ(bar->getWindowMenu()->getWindowEntryCount(), 2);
     EXPECT_EQ(send(UController::menuEnableMessage, UApplication::closeTag), 1);
@@ -447,6 +448,44 @@ TEST_F(TarvexApplicationTest, SaveAsNamesTheFileInTheTitleTheWindowMenuAndTheRec
     EXPECT_EQ(std::string(GRecentDocumentPaths::get()->getPathAt(0)->fullPath().getChars()),
               project->getPath()->fullPath().getChars());
     GRecentDocumentPaths::get()->removeAll();
+}
+
+// Open projects are told apart in the Window menu: a project from a file by the file's name,
+// each new unsaved one by a number after "Untitled"; a number freed by a closed project is
+// taken again.
+TEST_F(TarvexApplicationTest, TheWindowMenuNamesEachOpenProjectApart) {
+    start(0);
+    UMenuBar* bar = application->createMenuBar();
+    application->getController()->setMenuBar(bar);
+    bar->release();
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    auto* saved = dynamic_cast<PArrangement*>(application->getActiveDocument());
+    ASSERT_NE(saved, nullptr);
+    FSharedHolder<FNPath> path(new FNPath((runtime.getPath() + "/Projects/Song.tpr").c_str(), FNPath::fileKind));
+    saved->setPath(path.get());
+    ASSERT_TRUE(application->saveDocument(saved, nullptr));
+    send(UController::menuChosenMessage, UApplication::closeTag);
+    ASSERT_TRUE(documents().empty());
+    for (int made = 0; made < 3; ++made) ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    ASSERT_TRUE(application->openDocument(path.get()));
+    const auto entries = [&] {
+        std::multiset<std::string> names;
+        const UWindowMenu* windows = bar->getWindowMenu();
+        for (int index = windows->getFirstWindowIndex(); index < windows->getItemCount(); ++index)
+            names.insert(windows->getItemAt(index)->getText().getChars());
+        return names;
+    };
+    EXPECT_EQ(entries(), (std::multiset<std::string> { "Tarvex Project - Song", "Tarvex Project - Untitled",
+                                                       "Tarvex Project - Untitled 2", "Tarvex Project - Untitled 3" }));
+    UWindow* second = nullptr;
+    for (UWindow* window : documents())
+        if (std::string(window->getTitle().getChars()) == "Tarvex Project - Untitled 2") second = window;
+    ASSERT_NE(second, nullptr);
+    second->close();
+    ASSERT_EQ(send(UController::menuChosenMessage, UApplication::newTag), 1);
+    EXPECT_EQ(entries(), (std::multiset<std::string> { "Tarvex Project - Song", "Tarvex Project - Untitled",
+                                                       "Tarvex Project - Untitled 2", "Tarvex Project - Untitled 3" }));
+    EXPECT_TRUE(user.alerts.empty());
 }
 
 // The project saved under a name with Save As and opened again is called by that name in the
