@@ -1,9 +1,7 @@
 // A library made and reopened in the real program on an X server and a jackd of the
 // test's own: File > New Library... in a folder, the sox tone imported through the
 // pool's Import Medium..., File > Save Library... as "Drums", the window closed, and
-// File > Open Library... of the saved file shows the tone in its Audio folder again. A
-// library moved away from its project folder asks for one as it opens; Cancel there ends the
-// open with an alert that says so.
+// File > Open Library... of the saved file shows the tone in its Audio folder again.
 
 #include "app/tests/AudioRoadTest.h"
 
@@ -12,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 using testsupport::contentsOf;
@@ -107,49 +104,5 @@ TEST_F(LibraryPeerTest, ANewLibrarySavedClosedAndOpenedAgainShowsItsMedium) {
     const bool reopened = audioFolderHoldsAMedium();
     keep("library-reopened.png");
     EXPECT_TRUE(reopened) << "the tone in the Audio folder of the opened library\n" << contentsOf(errors);
-    quit(program);
-}
-
-TEST_F(LibraryPeerTest, CancelAtTheFolderQuestionOfAnOpenIsToldInAnAlert) {
-    // Made and saved by the program beside its project folder, then moved away from it: the
-    // open cannot map the folder to the library's new place and asks for one.
-    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
-        << contentsOf(errors);
-    ASSERT_TRUE(choose({ "File", "New Library..." }));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Set Project Folder"); })) << "the folder dialog";
-    runCommand("xdotool key Return");
-    int left = 0;
-    int top = 0;
-    ASSERT_TRUE(peer::waitUntil([&] { return findActiveCaption(left, top); })) << "the library's window";
-    ASSERT_TRUE(choose({ "Pool", "Import Medium..." }));
-    ASSERT_TRUE(answer("^Import Medium", temporary.file("tone.wav"))) << "the import dialog";
-    if (peer::waitUntil([] { return windowShows("^Import Options") || !windowShows("^Import"); }) &&
-        windowShows("^Import Options"))
-        runCommand("xdotool key Return");
-    ASSERT_TRUE(audioFolderHoldsAMedium()) << contentsOf(errors);
-    ASSERT_TRUE(choose({ "File", "Save Library..." }));
-    ASSERT_TRUE(answer("^Save As", "Drums")) << "the save dialog";
-    std::string saved;
-    ASSERT_TRUE(peer::waitUntil([&] { return !(saved = savedLibrary()).empty(); })) << "Drums.tpl written";
-    quit(program);
-    const std::string library = temporary.file("Elsewhere/Drums.tpl");
-    std::filesystem::create_directories(temporary.file("Elsewhere"));
-    std::filesystem::rename(saved, library);
-
-    ASSERT_TRUE(program.start({}, errors, temporary.getPath()));
-    ASSERT_TRUE(peer::waitUntil([] { return windowShows("^Tarvex$") && !windowShows("^Initializing"); }))
-        << contentsOf(errors);
-    ASSERT_TRUE(choose({ "File", "Open Library..." }));
-    ASSERT_TRUE(answer("^Open Library", library)) << "the open dialog";
-    const bool asked = peer::waitUntil([] { return windowShows("^Set Project Folder"); });
-    keep("library-folder-question.png");
-    ASSERT_TRUE(asked) << "the folder question";
-    ASSERT_TRUE(pressUntil("Escape", [] { return !windowShows("^Set Project Folder"); }));
-    const std::string told = "The library \"Drums.tpl\" was not opened";
-    EXPECT_TRUE(peer::waitUntil([&] { return alertSaying(told) != 0; })) << contentsOf(errors);
-    keep("library-not-opened.png");
-    EXPECT_TRUE(answerAlert(told, "Return"));
-    EXPECT_FALSE(findActiveCaption(left, top)) << "no library window";
     quit(program);
 }

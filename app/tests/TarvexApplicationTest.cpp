@@ -307,6 +307,18 @@ protected:
             setup->addTypeName(name);
         PStudio::get()->applySetup(setup.get());
     }
+    // File > New as the menu sends it: the running application, the new project and its window.
+    static void openNewProject(PApplication*& run, PArrangement*& project, PArrangeWindow*& window) {
+        run = dynamic_cast<PApplication*>(UController::get()->getApplication());
+        ASSERT_NE(run, nullptr);
+        FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
+        chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
+        ASSERT_EQ(run->handleMessage(chosen.get()), 1);
+        project = dynamic_cast<PArrangement*>(run->getActiveDocument());
+        ASSERT_NE(project, nullptr);
+        window = dynamic_cast<PArrangeWindow*>(project->getWindow());
+        ASSERT_NE(window, nullptr);
+    }
     // A Mackie Control on the first ports of a loopback MIDI wire, both in the studio and on.
     static void attachMackie(PLoopbackMidiInterface*& loopback, PMackieRemote*& mackie) {
         PStudio* studio = PStudio::get();
@@ -1000,15 +1012,11 @@ TEST_F(TarvexApplicationTest, TrackAndMixerStripKeepOneNameAndShowTheSameMuteAnd
 }
 
 void TarvexApplicationTest::namesAndSwitchesStayInStep() {
-    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
-    ASSERT_NE(run, nullptr);
-    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
-    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
-    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
-    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
-    ASSERT_NE(project, nullptr);
-    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
-    ASSERT_NE(window, nullptr);
+    PApplication* run = nullptr;
+    PArrangement* project = nullptr;
+    PArrangeWindow* window = nullptr;
+    openNewProject(run, project, window);
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 3; ++i) {
         FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
         FMessage message(GAction::submitMessage);
@@ -1086,15 +1094,11 @@ void TarvexApplicationTest::mackieSwitchesStayInStep() {
     attachMackie(loopback, mackie);
     if (HasFatalFailure()) return;
 
-    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
-    ASSERT_NE(run, nullptr);
-    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
-    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
-    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
-    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
-    ASSERT_NE(project, nullptr);
-    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
-    ASSERT_NE(window, nullptr);
+    PApplication* run = nullptr;
+    PArrangement* project = nullptr;
+    PArrangeWindow* window = nullptr;
+    openNewProject(run, project, window);
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 2; ++i) {
         FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
         FMessage message(GAction::submitMessage);
@@ -1197,15 +1201,11 @@ void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
     attachMackie(loopback, mackie);
     if (HasFatalFailure()) return;
 
-    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
-    ASSERT_NE(run, nullptr);
-    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
-    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
-    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
-    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
-    ASSERT_NE(project, nullptr);
-    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
-    ASSERT_NE(window, nullptr);
+    PApplication* run = nullptr;
+    PArrangement* project = nullptr;
+    PArrangeWindow* window = nullptr;
+    openNewProject(run, project, window);
+    if (HasFatalFailure()) return;
     constexpr int stripCount { 8 };
     for (int i = 0; i < stripCount; ++i) {
         FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
@@ -1279,15 +1279,11 @@ void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
     attachMackie(loopback, mackie);
     if (HasFatalFailure()) return;
 
-    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
-    ASSERT_NE(run, nullptr);
-    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
-    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
-    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
-    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
-    ASSERT_NE(project, nullptr);
-    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
-    ASSERT_NE(window, nullptr);
+    PApplication* run = nullptr;
+    PArrangement* project = nullptr;
+    PArrangeWindow* window = nullptr;
+    openNewProject(run, project, window);
+    if (HasFatalFailure()) return;
     constexpr int trackCount { 8 };
     for (int i = 0; i < trackCount; ++i) {
         FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
@@ -1549,15 +1545,11 @@ void TarvexApplicationTest::trackMixerShowsTheMidiTracks() {
     // Start-up hooks run once a process and their ends with every run: a run after another
     // in this process gives the MIDI channels their strips again, as the first did.
     ASSERT_TRUE(PMidiChannelStrip::startUp());
-    auto* run = dynamic_cast<PApplication*>(UController::get()->getApplication());
-    ASSERT_NE(run, nullptr);
-    FSharedHolder<FMessage> chosen(new FMessage(UController::menuChosenMessage));
-    chosen->addIntAttribute(UController::tagAttribute, UApplication::newTag);
-    ASSERT_EQ(run->handleMessage(chosen.get()), 1);
-    auto* project = dynamic_cast<PArrangement*>(run->getActiveDocument());
-    ASSERT_NE(project, nullptr);
-    auto* window = dynamic_cast<PArrangeWindow*>(project->getWindow());
-    ASSERT_NE(window, nullptr);
+    PApplication* run = nullptr;
+    PArrangement* project = nullptr;
+    PArrangeWindow* window = nullptr;
+    openNewProject(run, project, window);
+    if (HasFatalFailure()) return;
     const auto addMidiTrack = [&] {
         FSharedHolder<GAction> add(new GAction("AddTrack", "MIDI"));
         FMessage message(GAction::submitMessage);
