@@ -319,6 +319,16 @@ protected:
         window = dynamic_cast<PArrangeWindow*>(project->getWindow());
         ASSERT_NE(window, nullptr);
     }
+    // Audio tracks added through the project window's Add Track action, their notices delivered.
+    static void addAudioTracks(PArrangeWindow* window, int count) {
+        for (int i = 0; i < count; ++i) {
+            FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
+            FMessage message(GAction::submitMessage);
+            message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
+            ASSERT_EQ(window->handleMessage(&message), 1);
+        }
+        FDependencies::getGlobal()->flushDeferred(nullptr);
+    }
     // A Mackie Control on the first ports of a loopback MIDI wire, both in the studio and on.
     static void attachMackie(PLoopbackMidiInterface*& loopback, PMackieRemote*& mackie) {
         PStudio* studio = PStudio::get();
@@ -1017,13 +1027,8 @@ void TarvexApplicationTest::namesAndSwitchesStayInStep() {
     PArrangeWindow* window = nullptr;
     openNewProject(run, project, window);
     if (HasFatalFailure()) return;
-    for (int i = 0; i < 3; ++i) {
-        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
-        FMessage message(GAction::submitMessage);
-        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
-        ASSERT_EQ(window->handleMessage(&message), 1);
-    }
-    FDependencies::getGlobal()->flushDeferred(nullptr);
+    addAudioTracks(window, 3);
+    if (HasFatalFailure()) return;
     auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
     ASSERT_EQ(tracks->getEventCount(), 3);
     std::vector<MAudioTrackFolder*> folders;
@@ -1099,13 +1104,8 @@ void TarvexApplicationTest::mackieSwitchesStayInStep() {
     PArrangeWindow* window = nullptr;
     openNewProject(run, project, window);
     if (HasFatalFailure()) return;
-    for (int i = 0; i < 2; ++i) {
-        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
-        FMessage message(GAction::submitMessage);
-        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
-        ASSERT_EQ(window->handleMessage(&message), 1);
-    }
-    FDependencies::getGlobal()->flushDeferred(nullptr);
+    addAudioTracks(window, 2);
+    if (HasFatalFailure()) return;
     auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
     std::vector<PAudioTrackControls*> headers;
     std::vector<PChannel*> strips;
@@ -1207,13 +1207,8 @@ void TarvexApplicationTest::mackieStripsNameEightTracksApart() {
     openNewProject(run, project, window);
     if (HasFatalFailure()) return;
     constexpr int stripCount { 8 };
-    for (int i = 0; i < stripCount; ++i) {
-        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
-        FMessage message(GAction::submitMessage);
-        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
-        ASSERT_EQ(window->handleMessage(&message), 1);
-    }
-    FDependencies::getGlobal()->flushDeferred(nullptr);
+    addAudioTracks(window, stripCount);
+    if (HasFatalFailure()) return;
     auto* tracks = static_cast<MListNode*>(project->getRoot()->getNode());
     for (int i = 0; i < stripCount; ++i) {
         auto* folder = dynamic_cast<MAudioTrackFolder*>(tracks->getEventAt(i));
@@ -1285,13 +1280,8 @@ void TarvexApplicationTest::mackieSoloAndMuteKeepInStepThroughSavesAndLoads() {
     openNewProject(run, project, window);
     if (HasFatalFailure()) return;
     constexpr int trackCount { 8 };
-    for (int i = 0; i < trackCount; ++i) {
-        FSharedHolder<GAction> add(new GAction("AddTrack", "Audio"));
-        FMessage message(GAction::submitMessage);
-        message.addObjectAttribute(GAction::actionAttribute, add.get(), false);
-        ASSERT_EQ(window->handleMessage(&message), 1);
-    }
-    FDependencies::getGlobal()->flushDeferred(nullptr);
+    addAudioTracks(window, trackCount);
+    if (HasFatalFailure()) return;
 
     std::vector<PAudioTrackControls*> headers;
     std::vector<PChannel*> strips;
