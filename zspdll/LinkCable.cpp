@@ -29,6 +29,9 @@ std::uint32_t makeCableOrigin() {
 
 // The receive thread wakes this often to see whether it should stop.
 constexpr int cableReceivePollMs { 50 };
+// Datagrams waiting together are taken together: one write of the guard before acting on
+// them all.
+constexpr int cableReceiveBatch { 16 };
 constexpr int cableWireSize { LinkCable::headerSize + LinkCable::maxPayload + LinkCable::trailerSize };
 
 std::int64_t wallMilliseconds() {
@@ -378,18 +381,30 @@ void LinkCable::receiveLoop() {
     }
     if (socket < 0) return;
     unsigned char wire[cableWireSize + 1];
-    Record record {};
+    Record records[cableReceiveBatch] {};
+    std::int64_t made[cableReceiveBatch] {};
     while (!stopping.load()) {
         pollfd waiting { socket, POLLIN, 0 };
         if (::poll(&waiting, 1, cableReceivePollMs) <= 0) continue;
-        sockaddr_in source {};
-        socklen_t sourceLength = sizeof source;
-        const ssize_t length =
-            ::recvfrom(socket, wire, sizeof wire, 0, reinterpret_cast<sockaddr*>(&source), &sourceLength);
-        if (length <= 0) continue;
-        std::int64_t made = 0;
-        if (acceptDatagram(wire, static_cast<int>(length), source.sin_addr.s_addr, record, made))
-            handleRecord(record, made);
+        int count = 0;
+        for (int tries = 0; tries < cableReceiveBatch; ++tries) {
+            sockaddr_in source {};
+            socklen_t sourceLength = sizeof source;
+            const ssize_t length = ::recvfrom(socket, wire, sizeof wire, MSG_DONTWAIT,
+                                              reinterpret_cast<sockaddr*>(&source), &sourceLength);
+            if (length < 0) break;
+            if (length > 0 &&
+                acceptDatagram(wire, static_cast<int>(length), source.sin_addr.s_addr, records[count], made[count]))
+                ++count;
+        }
+        if (count == 0) continue;
+        // Taken is written down before anything is done with it: a run that ends while it
+        // acts leaves the next one knowing, and one that cannot write acts on nothing.
+        if (!keepTaken()) {
+            dropped.fetch_add(count);
+            continue;
+        }
+        for (int i = 0; i < count; ++i) handleRecord(records[i], made[i]);
     }
 }
 
@@ -430,6 +445,21 @@ std::string LinkCable::getTakenState() const {
 void LinkCable::restoreTakenState(const std::string& text) {
     std::lock_guard guard(takenLock);
     taken.restore(text);
+}
+
+void LinkCable::keepTakenIn(const std::string& folder) {
+    std::lock_guard fileGuard(takenFileLock);
+    if (takenFile.isOpen() && folder == takenFile.getFolder()) return;
+    if (!takenFile.open(folder, origin)) return;
+    const std::vector<std::string> texts = takenFile.readAll(2 * freshSeconds);
+    std::lock_guard guard(takenLock);
+    for (const std::string& text : texts) taken.restore(text);
+}
+
+bool LinkCable::keepTaken() {
+    std::lock_guard fileGuard(takenFileLock);
+    if (takenFile.getFolder().empty()) return true;
+    return takenFile.keep(getTakenState());
 }
 
 void LinkCable::handleRecord(Record& record, std::int64_t made) {

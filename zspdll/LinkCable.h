@@ -9,7 +9,9 @@
 // it was made and an HMAC-SHA-256 over all of that under the shared key. A datagram whose
 // MAC fails, that is too old, or that this machine took already (by its maker and sequence
 // number) is counted and dropped, so nobody without the key can steer the ring, nor replay
-// what it heard, even once the cable or the program was closed and opened again. A receive thread hands every packet and event to the callbacks once, and
+// what it heard, even once the cable or the program was closed and opened again, or the
+// program was killed: given a folder, the cable writes what it took there before it acts on
+// it. A receive thread hands every packet and event to the callbacks once, and
 // forwards the engine's own traffic (events and transport timecode) until it comes back to
 // the machine that made it. A packet the device passes on while it handles it keeps its
 // maker, number and hops: every machine acts on it once, and it dies after maxHops.
@@ -23,6 +25,7 @@
 //  then int64 milliseconds since 1970 when made, 32 bytes of MAC
 
 #include "zspdll/LinkReplayGuard.h"
+#include "zspdll/LinkTakenFile.h"
 
 #include <array>
 #include <atomic>
@@ -131,6 +134,10 @@ public:
     // change of port or network) and across runs, for as long as they could pass as fresh.
     std::string getTakenState() const;
     void restoreTakenState(const std::string& text);
+    // The folder what the cable takes is written to before it is acted on, so that no run
+    // of the program takes a datagram an earlier one took, however that run ended; what
+    // earlier runs left there is taken up at once. Empty: kept in memory only.
+    void keepTakenIn(const std::string& folder);
     // Whether the sockets are open: active, with an interface and a key.
     bool isListening() const;
     // The time to live of the sending socket, -1 while there is none.
@@ -159,6 +166,9 @@ private:
     bool acceptDatagram(const unsigned char* wire, int length, std::uint32_t sourceAddress, Record& record,
                         std::int64_t& made);
     void handleRecord(Record& record, std::int64_t made);
+    // Writes what the guard holds to the folder, when there is one; false when it could
+    // not be written, so what came is not acted on.
+    bool keepTaken();
     // A new record gets this cable's next sequence number and the time; a record passed on
     // keeps its own.
     bool send(Record& record, bool passedOn);
@@ -193,6 +203,8 @@ private:
     std::atomic<std::uint32_t> nextSequence { 1 };
     mutable std::mutex takenLock;  // the guard: the receive thread, and saving or restoring it
     LinkReplayGuard taken;
+    std::mutex takenFileLock;  // the folder, and writing it on the receive thread
+    LinkTakenFile takenFile;
     const std::uint32_t origin;
 };
 

@@ -1,5 +1,6 @@
 #include "zspdll/LinkCable.h"
 
+#include "testsupport/TemporaryFolder.h"
 #include "testsupport/WaitUntil.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspdll/HmacSha256.h"
@@ -9,13 +10,21 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -205,6 +214,127 @@ TEST(LinkCable, ForeignWornOldOrRepeatedDatagramsAreDropped) {
     ++expectedDropped;
     ASSERT_TRUE(cableWait([&] { return b.getDropped() == expectedDropped; }));
     EXPECT_EQ(sink.count(), 1U);
+}
+
+// Everything the files of a folder that keeps what cables took hold, joined.
+std::string takenTexts(const std::string& folder) {
+    std::string texts;
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) return texts;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        std::ifstream in(folder + "/" + name);
+        texts += name + "=" + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\n";
+    }
+    ::closedir(entries);
+    return texts;
+}
+
+// Records, when a packet reaches the device, what the cable's folder held at that moment.
+struct KeptAtHandOver {
+    std::string folder;
+    std::mutex lock;
+    std::vector<std::string> seen;
+    static void receive(const void*, void* context) {
+        auto* self = static_cast<KeptAtHandOver*>(context);
+        const std::string texts = takenTexts(self->folder);
+        std::lock_guard guard(self->lock);
+        self->seen.push_back(texts);
+    }
+    std::size_t count() {
+        std::lock_guard guard(lock);
+        return seen.size();
+    }
+};
+
+LinkCable::Record takenTestRecord(std::uint32_t sequence) {
+    LinkCable::Record record {};
+    record.magic = LinkCable::magic;
+    record.version = LinkCable::version;
+    record.origin = 0xBEEF;
+    record.type = 282;
+    record.sequence = sequence;
+    return record;
+}
+
+// A run that never saves (killed, crashed, the power gone) leaves on the disk what it took,
+// written before it acted on it: the next run of the program, a new cable on that folder,
+// refuses the copy of a datagram the first took, and takes new ones.
+TEST(LinkCable, WhatWasTakenIsOnTheDiskBeforeItIsActedOnAndTheNextRunRefusesACopy) {
+    testsupport::TemporaryFolder home;
+    const std::string folder = home.file("kept/taken");
+    const auto first = signedDatagram(takenTestRecord(41), 0, cableTestKey, nowMilliseconds());
+    {
+        LinkCable cable;
+        KeptAtHandOver device;
+        device.folder = folder;
+        cable.setPacketCallback(&KeptAtHandOver::receive, &device);
+        cable.keepTakenIn(folder);
+        openCable(cable, 8, 9);
+        sendRaw(cableTestBase + 8, first.data(), first.size());
+        ASSERT_TRUE(cableWait([&] { return device.count() == 1; }));
+        std::lock_guard guard(device.lock);
+        // The maker beef, newest number 0x29 (41).
+        EXPECT_NE(device.seen[0].find("beef:29:"), std::string::npos) << device.seen[0];
+        // Ended without saving anything: what the folder holds is all the next run learns.
+    }
+
+    LinkCable again;
+    PacketSink sink;
+    again.setPacketCallback(&PacketSink::receive, &sink);
+    again.keepTakenIn(folder);
+    openCable(again, 8, 9);
+    sendRaw(cableTestBase + 8, first.data(), first.size());
+    ASSERT_TRUE(cableWait([&] { return again.getDropped() == 1; }));
+    const auto next = signedDatagram(takenTestRecord(42), 0, cableTestKey, nowMilliseconds());
+    sendRaw(cableTestBase + 8, next.data(), next.size());
+    ASSERT_TRUE(cableWait([&] { return sink.count() == 1; }));
+    EXPECT_EQ(again.getDropped(), 1);
+    EXPECT_NE(takenTexts(folder).find("beef:2a:"), std::string::npos) << takenTexts(folder);
+}
+
+// What an earlier run left longer ago than a datagram can pass as fresh is removed instead
+// of read; a part that run was still writing is not read either. A folder that cannot be
+// written leaves the cable acting on nothing rather than on what it cannot keep.
+TEST(LinkCable, OldKeptFilesGoAndACableThatCannotKeepWhatItTakesActsOnNothing) {
+    testsupport::TemporaryFolder home;
+    const std::string folder = home.file("taken");
+    ::mkdir(folder.c_str(), 0700);
+    // Words as a run heard now would have written them, so that read they would count.
+    const auto word = [](const char* origin) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s:64:%llx:1:0:0:0", origin, static_cast<long long>(std::time(nullptr)));
+        return std::string(text);
+    };
+    const std::string old = folder + "/00000001.taken";
+    std::ofstream(old) << word("beef");
+    const ::utimbuf longAgo { std::time(nullptr) - 600, std::time(nullptr) - 600 };
+    ASSERT_EQ(::utime(old.c_str(), &longAgo), 0);
+    std::ofstream(folder + "/00000002.taken.part") << word("cafe");
+    std::ofstream(folder + "/00000003.taken") << word("f00d");
+    {
+        LinkCable cable;
+        cable.keepTakenIn(folder);
+        struct stat status { };
+        EXPECT_NE(::stat(old.c_str(), &status), 0) << "the old file is gone";
+        const std::string kept = cable.getTakenState();
+        EXPECT_EQ(kept.find("beef"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("cafe"), std::string::npos) << kept;
+        EXPECT_NE(kept.find("f00d:64:"), std::string::npos) << "a recent file is read: " << kept;
+    }
+
+    const std::string notAFolder = home.file("file");
+    std::ofstream(notAFolder) << "x";
+    LinkCable cable;
+    PacketSink sink;
+    cable.setPacketCallback(&PacketSink::receive, &sink);
+    cable.keepTakenIn(notAFolder + "/taken");
+    openCable(cable, 14, 15);
+    const auto wire = signedDatagram(takenTestRecord(7), 0, cableTestKey, nowMilliseconds());
+    sendRaw(cableTestBase + 14, wire.data(), wire.size());
+    ASSERT_TRUE(cableWait([&] { return cable.getDropped() == 1; }));
+    EXPECT_EQ(sink.count(), 0U);
 }
 
 TEST(LinkCable, StaysClosedUntilANetworkIsChosen) {

@@ -1,5 +1,6 @@
 #include "zspmixer/link/ZspLink.h"
 
+#include "collect/CmText.h"
 #include "collect/FArchive.h"
 #include "collect/FClass.h"
 #include "collect/FInitializer.h"
@@ -8,6 +9,7 @@
 #include "devices/PStudio.h"
 #include "storage/FDefaultPool.h"
 #include "storage/FDefaults.h"
+#include "storage/FSpecialFolders.h"
 #include "transport/TGTransport.h"
 #include "transport/TTempoTrack.h"
 #include "transport/TTime.h"
@@ -156,6 +158,11 @@ void ZspLink::applyCableDefaults() {
     cable.setKey(key);
     // Before the interface can open the cable: what it took before is known from the start.
     if (const char* taken = pool->findString(cableSection, cableTakenKey)) cable.restoreTakenState(taken);
+    // With the program's defaults, what the cable takes is also written down as it comes,
+    // beside the application's other files, so that it outlives a run that never saved.
+    CmText folder;
+    if (!pool->getApplicationName().isEmpty() && FSpecialFolders::getFolder(FSpecialFolders::applicationFolder, folder))
+        cable.keepTakenIn(std::string(folder.getChars()) + "/" + cableTakenFolder);
     static bool storing = false;
     if (!storing) {
         pool->addSaveCallback(&ZspLink::storeCableTaken);

@@ -43,6 +43,8 @@ class ZspLink : public PDevice, public ZSPSyncLink {
     // Which datagrams the cable took already, kept with the key so that a datagram recorded
     // before the program was quit is not taken again after the next start.
     static constexpr const char* cableTakenKey { "cableTaken" };
+    // The folder, in the application's, that keeps what the cable took as it takes it.
+    static constexpr const char* cableTakenFolder { "Link Taken" };
 
     enum PacketType : std::int32_t {
         helloPacket = 256,

@@ -5,6 +5,7 @@
 #include "testsupport/WaitUntil.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,6 +51,7 @@ public:
         : keyScope("LINK_MACHINE_KEY", ringPeerKey),
           storeScope("LINK_MACHINE_STORE", store.empty() ? nullptr : "1"),
           configScope("XDG_CONFIG_HOME", store.empty() ? std::getenv("XDG_CONFIG_HOME") : store.c_str()),
+          dataScope("XDG_DATA_HOME", store.empty() ? std::getenv("XDG_DATA_HOME") : store.c_str()),
           commands(folder.file(name + ".commands")),
           output(folder.file(name + ".out")) {
         std::ofstream(commands).flush();
@@ -59,8 +61,18 @@ public:
             this->output);
     }
     ~RingMachine() {
-        send("quit");
-        ringPeerWait([&] { return hasLine("closed"); });
+        if (!killed) {
+            send("quit");
+            ringPeerWait([&] { return hasLine("closed"); });
+        }
+        process->stop();
+    }
+    // Ends the machine's process at once, as a crash or a power cut would: it saves nothing.
+    void kill() {
+        const std::string id = pid();
+        ASSERT_FALSE(id.empty());
+        ASSERT_EQ(::kill(static_cast<pid_t>(std::stol(id)), SIGKILL), 0);
+        killed = true;
         process->stop();
     }
     void send(const std::string& command) { std::ofstream(commands, std::ios::app) << command << "\n"; }
@@ -150,10 +162,24 @@ private:
     testsupport::EnvironmentScope keyScope;
     testsupport::EnvironmentScope storeScope;
     testsupport::EnvironmentScope configScope;
+    testsupport::EnvironmentScope dataScope;
     std::string commands;
     std::string output;
     std::unique_ptr<testsupport::BackgroundProcess> process;
+    bool killed { false };
 };
+
+// Sends the recorded 140 BPM datagram of the file to the machine's input port and waits
+// until the machine has refused it; answers the tempo the machine then has.
+std::string replayTempo(RingMachine& machine, int base, int input, const std::string& kept) {
+    const long before = machine.refused();
+    const std::string sent = testsupport::runCommand("timeout 20 python3 " LINK_RECORDER " replay " +
+                                                     std::to_string(base + input) + " " + kept + " 140 2>&1");
+    EXPECT_EQ(sent.rfind("replayed ", 0), 0U) << sent;
+    EXPECT_TRUE(ringPeerWait([&] { return machine.refused() > before; })) << "the copy reached the machine";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return machine.tempo();
+}
 
 TEST(LinkRingPeer, TwoEnginesFormARingCarryMidiAndTransport) {
     testsupport::TemporaryFolder folder;
@@ -340,17 +366,7 @@ TEST(LinkRingPeer, ARecordedTempoIsNeverTakenAgainAfterAReopenARestartOrAnotherP
         ASSERT_TRUE(ringPeerWait([&] { return b->tempo() == tempo; })) << tempo;
     }
 
-    // Sends the recorded 140 BPM datagram to the input port given and waits until the
-    // receiver has refused it; answers the tempo the receiver then has.
-    const auto replayTo = [&](RingMachine& machine, int input) {
-        const long before = machine.refused();
-        const std::string sent = testsupport::runCommand("timeout 20 python3 " LINK_RECORDER " replay " +
-                                                         std::to_string(base + input) + " " + kept + " 140 2>&1");
-        EXPECT_EQ(sent.rfind("replayed ", 0), 0U) << sent;
-        EXPECT_TRUE(ringPeerWait([&] { return machine.refused() > before; })) << "the copy reached the machine";
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return machine.tempo();
-    };
+    const auto replayTo = [&](RingMachine& machine, int input) { return replayTempo(machine, base, input, kept); };
     EXPECT_EQ(replayTo(*b, 1), "90") << "at once";
 
     b->send("leave");
@@ -372,6 +388,49 @@ TEST(LinkRingPeer, ARecordedTempoIsNeverTakenAgainAfterAReopenARestartOrAnotherP
     b->send("port 2");
     ASSERT_TRUE(b->waitFor("done port"));
     EXPECT_EQ(replayTo(*b, 2), started) << "on another input port";
+    recorder.stop();
+}
+
+// The same recording, sent after the receiver was killed (as a crash or a power cut ends a
+// program: nothing saved, no goodbye) and started again with its defaults. What it took in
+// the run that was killed is still taken; what the ring sends after the restart is taken.
+TEST(LinkRingPeer, ARecordedTempoIsNotTakenAgainAfterTheReceiverWasKilled) {
+    testsupport::TemporaryFolder folder;
+    const int base = 47580;
+    const std::string kept = folder.file("kept.hex");
+    const std::string recorderOutput = folder.file("recorder.out");
+    testsupport::BackgroundProcess recorder({ "python3", LINK_RECORDER, "record", std::to_string(base + 1), kept },
+                                            recorderOutput);
+    ASSERT_TRUE(ringPeerWait([&] { return ringPeerHasLine(recorderOutput, "ready"); }));
+    const std::string store = folder.file("b-defaults");
+    RingMachine a(folder, "a", base, 0, 1);
+    auto b = std::make_unique<RingMachine>(folder, "b", base, 1, 0, store);
+    ASSERT_TRUE(a.waitFor("ready"));
+    ASSERT_TRUE(b->waitFor("ready"));
+    const std::string idA = a.id();
+    const std::string idB = b->id();
+    a.send("join");
+    ASSERT_TRUE(a.waitFor("done join"));
+    b->send("join");
+    ASSERT_TRUE(b->waitForPeers(idB + "@0 " + idA + "@1"));
+    for (const char* tempo : { "140", "90" }) {
+        a.send(std::string("tempo ") + tempo);
+        ASSERT_TRUE(ringPeerWait([&] { return b->tempo() == tempo; })) << tempo;
+    }
+
+    b->kill();
+    b.reset();
+    b = std::make_unique<RingMachine>(folder, "b-again", base, 1, 0, store);
+    ASSERT_TRUE(b->waitFor("ready"));
+    const std::string started = b->tempo();
+    ASSERT_FALSE(started.empty());
+    ASSERT_NE(started, "140");
+    b->send("join");
+    ASSERT_TRUE(b->waitFor("done join"));
+    EXPECT_EQ(replayTempo(*b, base, 1, kept), started) << "after the receiver was killed";
+
+    a.send("tempo 100");
+    EXPECT_TRUE(ringPeerWait([&] { return b->tempo() == "100"; })) << "the ring still reaches the restarted machine";
     recorder.stop();
 }
 
