@@ -12,6 +12,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <ucontext.h>
@@ -196,6 +197,8 @@ struct ModuleTable {
 
 ModuleTable moduleTables[2];
 std::atomic<int> activeModuleTable { -1 };
+// Two threads filling the spare table at once would fill it with both lists.
+std::mutex moduleTablesFilling;
 
 int addModule(dl_phdr_info* info, std::size_t, void* target) {
     auto& table = *static_cast<ModuleTable*>(target);
@@ -670,6 +673,7 @@ void FCrashLog::remove() {
 }
 
 void FCrashLog::refreshModules() {
+    const std::lock_guard<std::mutex> filling(moduleTablesFilling);
     const int next = activeModuleTable.load(std::memory_order_acquire) == 0 ? 1 : 0;
     ModuleTable& table = moduleTables[next];
     table.count = 0;

@@ -27,8 +27,9 @@ public:
     static void remove();
     static bool isInstalled();
     // Reads the list of loaded modules again for the handler, which names the module of
-    // every address from it; install reads it first, a caller that loaded a library may
-    // read it anew.
+    // every address from it and cannot ask the loader itself; install reads it first. A
+    // caller that loads a library reads it anew before any call into the library, so that a
+    // fault in the library's first call is named by its module too. Any thread may call it.
     static void refreshModules();
     // From install on, every thread the process starts gets an alternate signal stack of
     // its own as it starts, so that a stack overflow on it still writes its report.

@@ -1,5 +1,7 @@
 #include "zspinterfaces/AFxLibrary.h"
 
+#include "storage/FCrashLog.h"
+
 #include <dlfcn.h>
 #include <fenv.h>
 
@@ -21,6 +23,9 @@ std::unique_ptr<AFxLibrary> AFxLibrary::open(const std::string& path) {
     // Symbols of one plug-in must never resolve another plug-in's.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return nullptr;
+    // The crash report names a fault's module from a table it cannot read anew while it
+    // writes: the library is in it before the caller runs any of its code.
+    FCrashLog::refreshModules();
     return std::unique_ptr<AFxLibrary>(new AFxLibrary(handle));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// One plug-in library loaded into the process, released when the object goes. Also
-// restores the floating-point exception masks, which a library's start-up may change.
+// One plug-in library loaded into the process, released when the object goes; from its
+// load on the crash report names it as the module of a fault in its code. Also restores
+// the floating-point exception masks, which a library's start-up may change.
 
 #include "zspdll/ZspEffect.h"
 

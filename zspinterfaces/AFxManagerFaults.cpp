@@ -6,7 +6,6 @@
 
 #include "zspinterfaces/AFxManager.h"
 
-#include "storage/FCrashLog.h"
 #include "zspdll/VE.h"
 #include "zspinterfaces/AFxCrashLabels.h"
 #include "zspinterfaces/ANEffect.h"
@@ -43,14 +42,12 @@ void AFxManager::holdOffThisRun(const std::string& key) {
     if (!key.empty()) heldOffKeys.insert(key);
 }
 
-// The library the instance came from is loaded by now: the report names its module.
 void AFxManager::welcome(ANEffect* instance) {
     std::string key;
     std::string name;
     if (!getPluginKey(instance, key, name)) return;
     AFxCrashLabels::add(instance->getRecord(), name, key);
     if (isHeldOffThisRun(key)) instance->holdOff();
-    FCrashLog::refreshModules();
 }
 
 ANEffect* AFxManager::takeFaultedEffect() {

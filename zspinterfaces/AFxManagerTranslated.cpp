@@ -56,6 +56,10 @@ int AFxManager::loadTranslated(const AFxPluginRecord& found) {
     const std::int32_t effectId = nextRecordId;
     auto library = std::make_unique<AFxPluginRecord>(found, effectId);
     if (!passesTranslatedProbe(found, translator) || !(library->library = AFxLibrary::open(translator))) return -1;
+    // The translator loads the plug-in's library as the plug-in first starts and calls into
+    // it at once; loaded here first, the library is one the crash report names by then. One
+    // that cannot be loaded here is left to the translator, which refuses it.
+    if (!found.path.empty()) library->translatedLibrary = AFxLibrary::open(found.path);
     const auto entry = reinterpret_cast<TranslatorEntry>(reinterpret_cast<void (*)()>(library->library->entry()));
     // The translator is the program's own code: a fault in it is a fault of ours.
     zsp::PluginCallGuard::addOwnLibrary(reinterpret_cast<const void*>(entry));

@@ -47,5 +47,9 @@ public:
     // Translated plug-ins: who made it and its LV2 class's label, for the menus' folders.
     std::string maker;
     std::string category;
+    // Translated plug-ins: the LV2 plug-in's own library, loaded before the translator runs
+    // it (and let go after the translator), so that the crash report knows it from the
+    // plug-in's first call on.
+    std::unique_ptr<AFxLibrary> translatedLibrary;
     std::unique_ptr<AFxLibrary> library;
 };

@@ -7,7 +7,10 @@
 // where it crashed, the track plays on without it, and its switch stays off. One that aborts
 // in run ends the program; the crash log names it, and the next start on the saved project
 // names it and, at the user's word, starts with it off: the project's slot keeps it, also
-// when saved again, the track plays, and its switch stays off.
+// when saved again, the track plays, and its switch stays off. One that writes through a null
+// pointer in its own start-up (it passes the probe, which starts it at another rate) ends the
+// program as it is chosen; the crash log names its library as the fault's module, at an
+// offset within its start-up function.
 
 #include "app/tests/AudioRoadTest.h"
 #include "testsupport/EnvironmentScope.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,7 @@ namespace {
 constexpr const char* abortingName { "U6 Abort Instantiate" };
 constexpr const char* faultingName { "U6 Segfault Run" };
 constexpr const char* abortingInRunName { "U6 Abort Run" };
+constexpr const char* faultingAtStartName { "U7 Segfault Start" };
 constexpr const char* settingsTitle { "ZSP Channel Settings - Audio 01" };
 constexpr const char* noEffect { "No Effect" };
 // The first track's INS switch, from the project window's caption.
@@ -216,4 +221,32 @@ TEST_F(PluginFailuresPeerTest, APluginThatAbortsInRunIsNamedAtTheNextStartWhichS
     if (peer::waitUntil([&] { return windowsNamed("^Tarvex$") == 2 || !again.running(); }))
         runCommand("xdotool key Tab Return");
     EXPECT_EQ(again.wait(), 0) << contentsOf(againErrors);
+}
+
+TEST_F(PluginFailuresPeerTest, APluginThatFaultsAsItStartsIsNamedByItsLibraryInTheCrashLog) {
+    // Its bundle only in this test's plug-in path: no other test's menu offers it.
+    const std::string bundle = temporary.file("lv2") + "/u7.lv2";
+    std::filesystem::copy(ZSP_U7_BUNDLE, bundle, std::filesystem::copy_options::recursive);
+    peer::Program program;
+    ASSERT_TRUE(projectWithInserts(program, errors)) << contentsOf(errors);
+    ASSERT_TRUE(chooseInSlot(0, faultingAtStartName)) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] { return !program.running(); })) << "the fault ends the program";
+
+    const std::string log = crashLog();
+    const std::string field = "\nFault address:  ";
+    const std::size_t fault = log.rfind(field);
+    ASSERT_NE(fault, std::string::npos) << log;
+    const std::size_t from = fault + field.size();
+    std::istringstream line(log.substr(from, log.find('\n', from) - from));
+    std::string address;
+    std::string place;
+    std::string module;
+    line >> address >> place >> std::ws;
+    std::getline(line, module);
+    ASSERT_FALSE(module.empty()) << "the fault's module is named: " << log;
+    std::error_code unknown;
+    EXPECT_TRUE(std::filesystem::equivalent(module, bundle + "/u7.so", unknown)) << module;
+    const std::string offset = place.substr(place.find(':') + 1);
+    const std::string function = runCommand("addr2line -f -e '" + module + "' 0x" + offset);
+    EXPECT_EQ(function.substr(0, function.find('\n')), "instantiateAtItsRate") << log;
 }

@@ -1,6 +1,10 @@
 #include "PluginTestSupport.h"
 
+#include "storage/FCrashLog.h"
 #include "storage/FDefaultPool.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/FileContents.h"
+#include "testsupport/RunCommand.h"
 #include "testsupport/engine/EngineSession.h"
 #include "zspinterfaces/AFxPluginFolders.h"
 #include "zspinterfaces/AFxPluginRecord.h"
@@ -10,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fenv.h>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,6 +274,54 @@ TEST(AFxManagerLoad, FloatingPointExceptionsAreMaskedAgainAfterLoading) {
     ManagerSession manager;
     ASSERT_GE(manager->loadPlugin(manager.index("Traps")), 0);
     EXPECT_EQ(fegetexcept(), 0);
+}
+
+// A plug-in's entry is the first call into its library: a fault there leaves a crash report
+// that names the library as the fault's module, at an offset within the library's own code.
+// The fixture faults only where the host names itself, so that its probe passes it; the
+// manager's first scan then loads it, as it loads every plug-in it has not met before.
+TEST(AFxManagerLoad, AFaultInAPluginsEntryIsNamedByItsLibraryInTheCrashReport) {
+    PluginFolder folder;
+    folder.add({ "HostFault" });
+    const testsupport::TemporaryFolder state;
+    const testsupport::EnvironmentScope stateHome("XDG_STATE_HOME", state.getPath().c_str());
+    const int answer = testsupport::runInChild([] {
+        // The address sanitizer's own report of the fault, which follows the crash log's, is
+        // not what the test reads.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet < 0 || dup2(quiet, STDERR_FILENO) < 0) return 5;
+        if (!FCrashLog::install()) return 2;
+        EngineSession session;
+        ManagerSession manager;
+        const int index = manager.index("HostFault");
+        if (index < 0) return 3;
+        manager->loadPlugin(index);
+        return 4;
+    });
+    ASSERT_NE(answer, 5) << "the child's errors go nowhere";
+    ASSERT_NE(answer, 2) << "the crash log is installed";
+    ASSERT_NE(answer, 3) << "the plug-in is listed";
+    EXPECT_NE(answer, 4) << "its entry faults";
+
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string log = testsupport::contentsOf(state.getPath() + "/" + FCrashLog::vendorFolder + "/" +
+                                                    FCrashLog::logFileNameFor(program.c_str()).getChars());
+    const std::string field = "\nFault address:  ";
+    const std::size_t fault = log.rfind(field);
+    ASSERT_NE(fault, std::string::npos) << log;
+    const std::size_t from = fault + field.size();
+    std::istringstream line(log.substr(from, log.find('\n', from) - from));
+    std::string address;
+    std::string place;
+    std::string module;
+    line >> address >> place >> std::ws;
+    std::getline(line, module);
+    ASSERT_FALSE(module.empty()) << "the fault's module is named: " << log;
+    std::error_code unknown;
+    EXPECT_TRUE(std::filesystem::equivalent(module, folder.plugins() + "HostFault.so", unknown)) << module;
+    const std::string function =
+        testsupport::runCommand("addr2line -f -e '" + module + "' 0x" + place.substr(place.find(':') + 1));
+    EXPECT_EQ(function.substr(0, function.find('\n')), "create") << log;
 }
 
 TEST(AFxManagerIdle, AnInstanceLeavesTheIdleListWhenItAnswersZero) {
