@@ -106,7 +106,7 @@ void Resampler::run(const float* left, const float* right, int srcFrames, double
     while (head < frames && firstRead(head) < 0) runAtEdge(left, right, srcFrames, position, dstLeft, dstRight, head++);
     int tail = frames;
     while (tail > head && firstRead(tail - 1) + kernel.taps > srcFrames) --tail;
-    SampleKernels::resampleRange(kernel, left, right, position, step, dstLeft, dstRight, head, tail);
+    if (head < tail) SampleKernels::resampleRange(kernel, left, right, position, step, dstLeft, dstRight, head, tail);
     for (int i = tail; i < frames; ++i) runAtEdge(left, right, srcFrames, position, dstLeft, dstRight, i);
 }
 

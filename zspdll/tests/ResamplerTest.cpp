@@ -101,7 +101,7 @@ TEST(Resampler, OutputsAtTheSourcesEdgesReadSilenceBeyondThem) {
     }
 }
 
-// Far from the source, or over an empty one, there is only silence.
+// Far from the source, or with no source, there is only silence.
 TEST(Resampler, OutputsOutsideTheSourceAreSilent) {
     const std::vector<float> source = samples(64, 3);
     Resampler resampler;
@@ -111,8 +111,9 @@ TEST(Resampler, OutputsOutsideTheSourceAreSilent) {
         resampler.run(source.data(), source.data(), 64, position, out.data(), out.data() + 16, 16);
         for (float value : out) EXPECT_EQ(value, 0.0f) << position;
     }
+    // A read that found nothing leaves no buffer at all.
     std::vector<float> out(8, 7.0f);
-    resampler.run(source.data(), nullptr, 0, 0.0, out.data(), nullptr, 8);
+    resampler.run(nullptr, nullptr, 0, 0.0, out.data(), nullptr, 8);
     for (float value : out) EXPECT_EQ(value, 0.0f);
 }
 
