@@ -14,8 +14,9 @@ namespace {
 constexpr int crossings = 16;
 // Below the lower Nyquist frequency, so that the transition band stays under it.
 constexpr double cutoffMargin = 0.96;
-// Rows of the table per zero crossing of the kernel: linear interpolation between rows
-// this close stays far below the kernel's own deviation from an ideal filter.
+// Rows of the table per zero crossing of the kernel. Interpolating between rows adds an
+// error of its own: at 512 a crossing it matches what a per-tap lookup in a 512-step
+// table costs, at this spacing it lies below it.
 constexpr int rowsPerCrossing = 1024;
 // Typical steps (rates up to four times the engine's) tabulate without growing the table.
 constexpr double reservedStep = 4.0;
@@ -45,8 +46,8 @@ std::size_t tableFloats(const Shape& shape) {
     return static_cast<std::size_t>(shape.phases + 1) * 2 * static_cast<std::size_t>(shape.taps);
 }
 
-// The kernel at distance (in source frames) from the output, scaled so that a constant
-// source comes out at its own level.
+// The kernel at distance (in source frames) from the output; the cutoff scales it, as a
+// narrower band's kernel spreads over more source frames.
 double coefficient(double distance, double cutoff) {
     const double pi = std::acos(-1.0);
     const double x = std::fabs(distance) * cutoff;
