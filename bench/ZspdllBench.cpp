@@ -21,7 +21,8 @@
 // many shared the block.
 //
 // ResampleStereo converts ten minutes of a 48 kHz stereo sine to 44.1 kHz through the
-// streaming side's band-limited kernel, in the chunks the streaming thread reads;
+// streaming side's band-limited kernel, both channels in one pass, in the chunks the
+// streaming thread reads;
 // SoxResampleStereo times `sox in.wav -r 44100 out.wav` on the same ten minutes beside it.
 // realtime_factor is the audio's duration over the time taken.
 
@@ -30,6 +31,7 @@
 #include "zspdll/Engine.h"
 #include "zspdll/EngineClock.h"
 #include "zspdll/NullDriver.h"
+#include "zspdll/Resampler.h"
 #include "zspdll/SampleKernels.h"
 #include "zspdll/Streamer.h"
 #include "zspdll/StripWorkers.h"
@@ -300,15 +302,17 @@ void ResampleStereo(benchmark::State& state) {
     const double step = static_cast<double>(resampleFrom) / resampleTo;
     const int chunk = zsp::Streamer::chunkFrames;
     const auto outFrames = static_cast<std::int64_t>(static_cast<double>(sourceFrames - 1) / step);
-    std::vector<float> out(static_cast<std::size_t>(chunk));
+    std::vector<float> outLeft(static_cast<std::size_t>(chunk));
+    std::vector<float> outRight(static_cast<std::size_t>(chunk));
+    zsp::Resampler resampler;
+    resampler.prepare(step);
     for (auto _ : state) {
         for (std::int64_t first = 0; first < outFrames; first += chunk) {
             const int frames = static_cast<int>(std::min<std::int64_t>(chunk, outFrames - first));
-            for (const std::vector<float>* channel : { &left, &right }) {
-                zsp::SampleKernels::resample(channel->data(), static_cast<int>(sourceFrames),
-                                             static_cast<double>(first) * step, step, out.data(), frames);
-                benchmark::DoNotOptimize(out.data());
-            }
+            resampler.run(left.data(), right.data(), static_cast<int>(sourceFrames), static_cast<double>(first) * step,
+                          outLeft.data(), outRight.data(), frames);
+            benchmark::DoNotOptimize(outLeft.data());
+            benchmark::DoNotOptimize(outRight.data());
         }
     }
     state.counters["realtime_factor"] = benchmark::Counter(

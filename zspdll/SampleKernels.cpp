@@ -112,20 +112,22 @@ struct Table {
     float (*mixToTargets)(const float*, int, const MixTarget*, int);
     void (*runBiquadLanes)(BiquadLanes&, int, int);
     bool (*decodeBlock)(const unsigned char*, const StoredFormat&, int, int, float, float*);
+    void (*resampleRange)(const ResampleTaps&, const float*, const float*, double, double, float*, float*, int, int);
 };
 
 constexpr Table baselineTable { baseline::mixWithGain,  baseline::applyGain,      baseline::peak,
-                                baseline::mixToTargets, baseline::runBiquadLanes, baseline::decodeBlock };
+                                baseline::mixToTargets, baseline::runBiquadLanes, baseline::decodeBlock,
+                                baseline::resampleRange };
 
 #if ZSP_WIDE_KERNELS
-constexpr Table wideTable { wide::mixWithGain,  wide::applyGain,      wide::peak,
-                            wide::mixToTargets, wide::runBiquadLanes, wide::decodeBlock };
+constexpr Table wideTable { wide::mixWithGain,    wide::applyGain,   wide::peak,         wide::mixToTargets,
+                            wide::runBiquadLanes, wide::decodeBlock, wide::resampleRange };
 // The equaliser lanes and the strips' mixing, which read and write the mixer's buffers
 // (aligned to cache lines), gain from the widest registers; the other kernels stream
 // through buffers that are not aligned to them, where half as wide runs faster. The
 // mixing fuses its products as the AVX2 set does, so both render the same samples.
-constexpr Table widestTable { wide::mixWithGain,    wide::applyGain,        wide::peak,
-                              widest::mixToTargets, widest::runBiquadLanes, wide::decodeBlock };
+constexpr Table widestTable { wide::mixWithGain,      wide::applyGain,   wide::peak,         widest::mixToTargets,
+                              widest::runBiquadLanes, wide::decodeBlock, wide::resampleRange };
 #endif
 
 std::atomic<const Table*> activeTable { nullptr };
@@ -301,66 +303,11 @@ void encode(const float* src, int samples, const StoredFormat& format, unsigned 
     }
 }
 
-namespace {
-
-// The resampling kernel: a Blackman-windowed sinc over this many zero crossings each side,
-// tabulated at this many points between crossings and read by linear interpolation.
-constexpr int resampleCrossings = 16;
-constexpr int resampleTableSteps = 512;
-constexpr int resampleTableSize = resampleCrossings * resampleTableSteps + 2;
-// Below the lower Nyquist frequency, so that the transition band stays under it.
-constexpr double resampleCutoffMargin = 0.96;
-
-struct ResampleTable {
-    float values[resampleTableSize] {};
-    ResampleTable() {
-        const double pi = std::acos(-1.0);
-        values[0] = 1.0f;
-        for (int i = 1; i < resampleTableSize; ++i) {
-            const double x = static_cast<double>(i) / resampleTableSteps;
-            if (x >= resampleCrossings) continue;
-            const double t = x / resampleCrossings;
-            const double window = 0.42 + 0.5 * std::cos(pi * t) + 0.08 * std::cos(2.0 * pi * t);
-            values[i] = static_cast<float>(std::sin(pi * x) / (pi * x) * window);
-        }
-    }
-};
-
-const ResampleTable& resampleTable() {
-    static const ResampleTable table;
-    return table;
-}
-
-double resampleCutoff(double step) {
-    return (step > 1.0 ? 1.0 / step : 1.0) * resampleCutoffMargin;
-}
-
-}  // namespace
-
-int resampleReach(double step) {
-    return static_cast<int>(std::ceil(resampleCrossings / resampleCutoff(step))) + 1;
-}
-
-void resample(const float* src, int srcFrames, double position, double step, float* dst, int frames) {
-    const float* table = resampleTable().values;
-    const double cutoff = resampleCutoff(step);
-    const double reach = resampleCrossings / cutoff;
-    const double scale = cutoff * resampleTableSteps;
-    for (int i = 0; i < frames; ++i) {
-        const double at = position + i * step;
-        const auto first = static_cast<std::int64_t>(std::max(0.0, std::ceil(at - reach)));
-        const auto last =
-            static_cast<std::int64_t>(std::min(static_cast<double>(srcFrames - 1), std::floor(at + reach)));
-        double sum = 0.0;
-        for (std::int64_t k = first; k <= last; ++k) {
-            const double x = std::fabs(static_cast<double>(k) - at) * scale;
-            const auto index = static_cast<int>(x);
-            if (index >= resampleTableSize - 1) continue;
-            const double fraction = x - index;
-            sum += src[k] * (table[index] + fraction * (table[index + 1] - table[index]));
-        }
-        dst[i] = static_cast<float>(sum * cutoff);
-    }
+void resampleRange(const ResampleTaps& taps, const float* left, const float* right, double position, double step,
+                   float* dstLeft, float* dstRight, int from, int to) {
+    assert(taps.rows != nullptr && taps.taps > 0 && taps.taps % ResampleTaps::tapGroup == 0 && taps.phases > 0);
+    assert(left != nullptr && dstLeft != nullptr && from <= to);
+    table().resampleRange(taps, left, right, position, step, dstLeft, dstRight, from, to);
 }
 
 }  // namespace zsp::SampleKernels

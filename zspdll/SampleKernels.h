@@ -77,12 +77,24 @@ void decode(const unsigned char* stored, const StoredFormat& format, int channel
 // Encodes interleaved samples into the stored format; integers are rounded and clipped.
 void encode(const float* src, int samples, const StoredFormat& format, unsigned char* stored);
 
-// Band-limited resampling of one channel: dst[i] is the source at position + i * step (in
-// source frames, src[k] being frame k), through a windowed sinc whose cutoff follows the
-// lower of the two rates; source frames outside [0, srcFrames) count as silence. A step
-// above 1 reads a faster source, so the kernel widens to filter what the output cannot hold.
-void resample(const float* src, int srcFrames, double position, double step, float* dst, int frames);
-// The source frames the kernel reaches on each side of a position at that step.
-int resampleReach(double step);
+// A band-limited resampling kernel tabulated at one step. Row p (0 to phases) holds the
+// coefficients for an output at p / phases of the way from source frame n to n + 1: taps
+// values for the source frames from n - before on, followed by each value's difference to
+// the same tap of row p + 1 (0 in the last row), so that a position between two rows
+// interpolates linearly. taps is a multiple of tapGroup; the taps past the kernel's
+// reach are 0.
+struct ResampleTaps {
+    static constexpr int tapGroup = 8;
+    const float* rows { nullptr };
+    int taps { 0 };
+    int phases { 0 };
+    int before { 0 };
+};
+// Outputs [from, to) of one channel, or of two when right and dstRight are not null:
+// dst[i] is the source at position + i * step (in source frames, src[k] being frame k)
+// through the kernel. The caller keeps every source frame the outputs read inside the
+// buffers it passes.
+void resampleRange(const ResampleTaps& taps, const float* left, const float* right, double position, double step,
+                   float* dstLeft, float* dstRight, int from, int to);
 
 }  // namespace zsp::SampleKernels

@@ -300,7 +300,7 @@ int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t 
     if (r.memory == nullptr && r.sampleRate > 0.0 && engineRate > 0.0 && std::fabs(r.sampleRate - engineRate) > 0.5) {
         const double step = r.sampleRate / engineRate;
         const double position = static_cast<double>(r.fileOffset) + static_cast<double>(start - r.position) * step;
-        const int reach = SampleKernels::resampleReach(step);
+        const int reach = Resampler::reach(step);
         const std::int64_t firstSource =
             std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(position)) - reach);
         const std::int64_t lastSource = static_cast<std::int64_t>(std::ceil(position + (count - 1) * step)) + reach;
@@ -312,12 +312,16 @@ int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t 
         if (resampleSource.size() < static_cast<std::size_t>(sourceFrames)) resampleSource.resize(sourceFrames);
         const double at = position - static_cast<double>(firstSource);
         SampleKernels::decode(source, format, sourceChannels, 0, sourceFrames, r.gain, resampleSource.data());
-        SampleKernels::resample(resampleSource.data(), sourceFrames, at, step, left + (start - from), count);
+        float* rightSource = nullptr;
         if (right != nullptr) {
+            if (resampleSourceRight.size() < static_cast<std::size_t>(sourceFrames))
+                resampleSourceRight.resize(sourceFrames);
+            rightSource = resampleSourceRight.data();
             SampleKernels::decode(source, format, sourceChannels, sourceChannels > 1 ? 1 : 0, sourceFrames, r.gain2,
-                                  resampleSource.data());
-            SampleKernels::resample(resampleSource.data(), sourceFrames, at, step, right + (start - from), count);
+                                  rightSource);
         }
+        resamplerFor(step).run(resampleSource.data(), rightSource, sourceFrames, at, left + (start - from),
+                               right != nullptr ? right + (start - from) : nullptr, count);
         return count;
     }
     const std::int64_t firstFrame = r.fileOffset + (start - r.position);
@@ -336,6 +340,16 @@ int Streamer::renderSegment(const StreamChannel::Segment& segment, std::int64_t 
         SampleKernels::decode(stored, format, sourceChannels, sourceChannels > 1 ? 1 : 0, readable, r.gain2, rightAt);
     }
     return readable;
+}
+
+// Segments at a few rates may take turns chunk by chunk; each keeps its kernel tabulated.
+Resampler& Streamer::resamplerFor(double step) {
+    for (Resampler& resampler : resamplers)
+        if (resampler.step() == step) return resampler;
+    Resampler& replaced = resamplers[nextResampler];
+    nextResampler = (nextResampler + 1) % resamplers.size();
+    replaced.prepare(step);
+    return replaced;
 }
 
 const unsigned char* Streamer::readFile(const std::string& path, std::int64_t offset, std::size_t wanted,

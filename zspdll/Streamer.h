@@ -6,9 +6,11 @@
 // on a thread of its own, or on the driving thread when the driver has none.
 
 #include "zspdll/OpenFiles.h"
+#include "zspdll/Resampler.h"
 #include "zspdll/ServiceThread.h"
 #include "zspdll/StreamChannel.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -80,6 +82,7 @@ private:
     void releaseSegment(StreamChannel::Segment& segment);
     void feedParams();
     int fileFor(const std::string& path);
+    Resampler& resamplerFor(double step);
 
     Engine& engine;
     std::vector<std::unique_ptr<StreamChannel>> channels;
@@ -99,8 +102,11 @@ private:
     std::vector<StreamChannel::Segment> scrubSegments;
 
     std::vector<unsigned char> bytes;
-    // One channel of a segment at another rate than the engine's, decoded for resampling.
+    // The channels of a segment at another rate than the engine's, decoded for resampling.
     std::vector<float> resampleSource;
+    std::vector<float> resampleSourceRight;
+    std::array<Resampler, 4> resamplers;
+    std::size_t nextResampler { 0 };
     std::size_t bytesRead { 0 };
     OpenFiles files;
 

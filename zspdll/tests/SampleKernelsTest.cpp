@@ -1,4 +1,5 @@
 #include "zspdll/SampleKernels.h"
+#include "zspdll/Resampler.h"
 
 #include <gtest/gtest.h>
 
@@ -420,8 +421,10 @@ TEST(SampleKernels, ResamplingKeepsWhatBothRatesHoldAndFiltersWhatTheLowerCannot
         const double step = c.fromRate / c.toRate;
         const int frames = static_cast<int>((sourceFrames - 1) / step);
         std::vector<float> out(static_cast<std::size_t>(frames));
-        SampleKernels::resample(source.data(), sourceFrames, 0.0, step, out.data(), frames);
-        const int margin = SampleKernels::resampleReach(step) * 2;
+        Resampler resampler;
+        resampler.prepare(step);
+        resampler.run(source.data(), nullptr, sourceFrames, 0.0, out.data(), nullptr, frames);
+        const int margin = Resampler::reach(step) * 2;
         double worst = 0.0;
         double loudest = 0.0;
         for (int i = margin; i < frames - margin; ++i) {
