@@ -995,6 +995,31 @@ TEST_F(MixerWindow, LoadedMixerSetsShowTheFirstAndAllOfThemInTheMenu) {
     EXPECT_TRUE(window->getStrip(0)->getChannel()->isSubmixer());
 }
 
+// A record that holds no mixer sets leaves no set to choose: every channel keeps its strip,
+// rather than none, until sets come again.
+TEST_F(MixerWindow, WithoutMixerSetsEveryChannelHasItsStrip) {
+    add(0, false);
+    ZSPChannel* group = add(ZSPChannel::firstSubmixer, false);
+    open();
+    window->getMixerSetValue()->userSetValue(1);
+    pump();
+    ASSERT_EQ(window->getStripCount(), 1);
+    ASSERT_EQ(window->getStrip(0)->getChannel(), group);
+
+    holdSets(*mixer, {});
+    pump();
+    ASSERT_EQ(mixer->getMixerSets().getCount(), 0);
+    EXPECT_EQ(window->getStripCount(), 2);
+    add(1, false);
+    pump();
+    EXPECT_EQ(window->getStripCount(), 3) << "a new channel too";
+
+    holdSets(*mixer, { { "Groups", ZSPMixerSet::groupsFolder, {} } });
+    pump();
+    ASSERT_EQ(window->getStripCount(), 1);
+    EXPECT_EQ(window->getStrip(0)->getChannel(), group);
+}
+
 // A new speaker arrangement on the device rebuilds the mixer window's master section and the
 // master window's content, without either being asked.
 TEST_F(MixerWindow, TheDeviceRebuildsTheMasterSectionsWhenTheSpeakersChange) {
