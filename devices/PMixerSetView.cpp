@@ -5,6 +5,9 @@
 #include "devices/PMixerDevice.h"
 #include "gui/views/URowColumn.h"
 
+#include <algorithm>
+#include <vector>
+
 TARVEX_DEFINE_CLASS(PMixerSetView, PMixerView, 0)
 
 PMixerSetView::PMixerSetView(const URect& frame, PMixerDevice* device, PMixerSet* newSet) : PMixerView(frame, device) {
@@ -24,6 +27,11 @@ void PMixerSetView::follow(PMixerSet* newSet) {
     if (set) set->addDependent(this);
 }
 
+void PMixerSetView::showSet(PMixerSet* newSet) {
+    follow(newSet);
+    rebuild();
+}
+
 void PMixerSetView::update(CmObject* sender, FChangeMessage message) {
     if (indexOfShown(sender) >= 0 && message != PChannel::goingAwayMessage) return;
     if (auto* reporting = dynamic_cast<PMixerSet*>(sender)) follow(reporting);
@@ -40,11 +48,11 @@ PChannel* PMixerSetView::channelForEntry(int folder, int channel, int, int& flat
     return getDevice()->getChannel(flatIndex);
 }
 
+// The row ends as if every strip went and the shown channels came back one by one, but the
+// strip of a channel still shown is kept rather than made again: a device that gains or
+// loses one of many channels costs one strip, not all of them.
 void PMixerSetView::rebuild() {
-    URowColumn* row = getRow();
-    row->setLayoutSuspended(true);
-    while (getStripCount() > 0) removeChannelStrip(getShownChannel(0));
-    int position = 0;
+    std::vector<PChannel*> wanted;
     for (int folder = 0; set && folder < set->getFolderCount(); ++folder) {
         for (int channel = 0; channel < set->getFolderChannelCount(folder); ++channel) {
             if (!set->isChannelShown(folder, channel)) continue;
@@ -53,12 +61,19 @@ void PMixerSetView::rebuild() {
             for (int k = 0;; ++k) {
                 PChannel* entry = channelForEntry(folder, channel, k, flatIndex, more);
                 if (entry == nullptr) break;
-                if (entry != leaving && addChannelStrip(entry, position)) ++position;
+                if (entry != leaving && std::find(wanted.begin(), wanted.end(), entry) == wanted.end())
+                    wanted.push_back(entry);
                 if (!more) break;
             }
         }
     }
+    URowColumn* row = getRow();
+    row->setLayoutSuspended(true);
+    getStripRow().follow(wanted);
+    int position = 0;
+    for (PChannel* channel : wanted)
+        if (indexOfShown(channel) >= 0 || addChannelStrip(channel, position)) ++position;
     row->setLayoutSuspended(false);
-    getStrips().layOut();
+    getStripRow().layOut();
     fit();
 }

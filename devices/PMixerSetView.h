@@ -21,8 +21,10 @@ class PMixerSetView : public PMixerView {
     // The device channel of a set entry, and its flat index; more asks for a further
     // channel of the same entry, which the base never has.
     virtual PChannel* channelForEntry(int folder, int channel, int k, int& flatIndex, bool& more);
-    // Every strip goes; then one per channel the set shows, in the set's order.
+    // One strip per channel the set shows, in the set's order; the others go.
     void rebuild();
+    // The set is followed from now on, and the row is built from it.
+    void showSet(PMixerSet* newSet);
     PMixerSet* getSet() const { return set.get(); }
 
 private:

@@ -49,9 +49,8 @@ class PMixerView : public UView {
     int indexOfShown(const CmObject* channel) const { return strips.indexOf(channel); }
     URowColumn* getRow() const { return strips.getRow(); }
     UScrollView* getScrollView() const { return strips.getScroller(); }
-
-protected:
-    PMixerStripRow& getStrips() { return strips; }
+    // The row of strips, for the kinds of view and the window that holds the view.
+    PMixerStripRow& getStripRow() { return strips; }
 
 private:
     PMixerDevice* device { nullptr };

@@ -4,6 +4,7 @@
 #include "collect/FMessage.h"
 #include "devices/PChannel.h"
 #include "devices/PMixerDevice.h"
+#include "devices/PMixerView.h"
 #include "graphed/GAction.h"
 #include "gui/views/URowColumn.h"
 #include "gui/views/UScrollView.h"
@@ -26,26 +27,47 @@ PMixerWindow::PMixerWindow(const URect& frame, std::uint32_t style, PMixerDevice
     strips.attach(row, scroller, this);
 }
 
+PMixerWindow::PMixerWindow(const URect& frame, std::uint32_t style, PMixerDevice* mixer, PMixerView* view)
+    : GEditor(frame, style), device(mixer), stripView(view) {
+    if (device != nullptr) device->addDependent(this);
+    if (stripView == nullptr) return;
+    // The scroll view moves into the window, where it stands beside the window's other
+    // views as its own would; the view goes on choosing the strips in it.
+    UScrollView* scroller = stripView->getScrollView();
+    stripView->removeSubview(scroller);
+    const URect client = getClientRect();
+    scroller->setFrame(URect(0, 0, client.getWidth(), client.getHeight()), true);
+    scroller->setAutosizeFlags(UView::AutosizeMask);
+    addSubview(scroller);
+    shown = &stripView->getStripRow();
+}
+
 PMixerWindow::~PMixerWindow() {
     strips.forgetAll();
+    if (stripView != nullptr) stripView->release();
     if (device != nullptr) device->removeDependent(this);
 }
 
 bool PMixerWindow::addChannelStrip(PChannel* channel) {
     if (channel == nullptr) return false;
     int at = 0;
-    while (at < strips.getCount() && strips.getChannel(at)->getPositionNumber() <= channel->getPositionNumber()) ++at;
-    return strips.insert(channel, at);
+    while (at < shown->getCount() && shown->getChannel(at)->getPositionNumber() <= channel->getPositionNumber()) ++at;
+    return stripView != nullptr ? stripView->addChannelStrip(channel, at) : strips.insert(channel, at);
 }
 
 void PMixerWindow::removeChannelStrip(PChannel* channel) {
+    if (stripView != nullptr) return stripView->removeChannelStrip(channel);
     strips.remove(channel);
 }
 
+// A strip view hears the device and its channels itself.
 void PMixerWindow::update(CmObject* sender, FChangeMessage message) {
-    if (device != nullptr && sender == device) return followDevice();
-    if (const int shown = strips.indexOf(sender); message == PChannel::goingAwayMessage && shown >= 0) {
-        removeChannelStrip(strips.getChannel(shown));
+    if (device != nullptr && sender == device) {
+        if (stripView == nullptr) followDevice();
+        return;
+    }
+    if (const int index = strips.indexOf(sender); message == PChannel::goingAwayMessage && index >= 0) {
+        removeChannelStrip(strips.getChannel(index));
         strips.layOut();
         fitToStrips();
         return renumberStrips();
@@ -59,8 +81,7 @@ void PMixerWindow::followDevice() {
     URowColumn* row = strips.getRow();
     row->setLayoutSuspended(true);
     std::vector<PChannel*> order;
-    for (int i = 0; i < device->getNumChannels(); ++i)
-        if (showsChannel(device->getChannel(i))) order.push_back(device->getChannel(i));
+    for (int i = 0; i < device->getNumChannels(); ++i) order.push_back(device->getChannel(i));
     bool changed = strips.follow(order);
     for (PChannel* channel : order)
         if (strips.indexOf(channel) < 0 && addChannelStrip(channel)) changed = true;
@@ -97,5 +118,5 @@ void PMixerWindow::fitToStrips() {
 }
 
 void PMixerWindow::renumberStrips() {
-    strips.renumber();
+    shown->renumber();
 }

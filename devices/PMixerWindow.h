@@ -5,6 +5,7 @@
 // the strips take the device's order, new channels get their strips, a channel going away
 // takes its strip with it; then the window fits itself and numbers the strips from 0.
 // The "Group" and "Ungroup" edit actions link and unlink the selected channels.
+// A window may leave its strips to a mixer view instead, which chooses them itself.
 
 #include "devices/PMixerStripRow.h"
 #include "graphed/GEditor.h"
@@ -12,6 +13,7 @@
 class PChannel;
 class PChannelView;
 class PMixerDevice;
+class PMixerView;
 class URowColumn;
 class UScrollView;
 
@@ -25,6 +27,10 @@ class PMixerWindow : public GEditor {
     PMixerWindow() = default;
     // The device is not retained: it outlives its windows.
     PMixerWindow(const URect& frame, std::uint32_t style, PMixerDevice* device);
+    // The strips are the view's, which chooses them and follows the device: the window
+    // takes the view, shows the view's scroll view over its client area in place of a row
+    // of its own, and answers for the view's strips.
+    PMixerWindow(const URect& frame, std::uint32_t style, PMixerDevice* device, PMixerView* stripView);
     // Stops depending on the channels shown and on the device.
     ~PMixerWindow() override;
 
@@ -40,22 +46,25 @@ class PMixerWindow : public GEditor {
     virtual void fitToStrips();
     // Each strip's view tag becomes its place in the row, from 0.
     virtual void renumberStrips();
-    // Whether the channel gets a strip; a window that shows a choice of channels answers it.
-    virtual bool showsChannel(const PChannel*) const { return true; }
 
     PMixerDevice* getDevice() const { return device; }
-    int getStripCount() const { return strips.getCount(); }
-    PChannelView* getStripAt(int index) const { return strips.getStrip(index); }
-    PChannel* getShownChannel(int index) const { return strips.getChannel(index); }
-    int indexOfShown(const CmObject* channel) const { return strips.indexOf(channel); }
-    URowColumn* getRow() const { return strips.getRow(); }
-    UScrollView* getScrollView() const { return strips.getScroller(); }
-
-protected:
-    // The strips follow the device's channels that the window shows.
-    void followDevice();
+    // Null while the window holds its strips itself.
+    PMixerView* getStripView() const { return stripView; }
+    int getStripCount() const { return shown->getCount(); }
+    PChannelView* getStripAt(int index) const { return shown->getStrip(index); }
+    PChannel* getShownChannel(int index) const { return shown->getChannel(index); }
+    int indexOfShown(const CmObject* channel) const { return shown->indexOf(channel); }
+    URowColumn* getRow() const { return shown->getRow(); }
+    UScrollView* getScrollView() const { return shown->getScroller(); }
 
 private:
+    // The strips follow the device's channels.
+    void followDevice();
+
     PMixerDevice* device { nullptr };
     PMixerStripRow strips;
+    // Held; its scroll view is the window's subview.
+    PMixerView* stripView { nullptr };
+    // The window's own strips, or the view's.
+    PMixerStripRow* shown { &strips };
 };

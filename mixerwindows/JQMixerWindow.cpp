@@ -17,6 +17,7 @@
 #include "mixerwindows/JQMasterStrip.h"
 #include "mixerwindows/JQMasterWindow.h"
 #include "mixerwindows/JQMixerBitmaps.h"
+#include "mixerwindows/JQMixerSetView.h"
 #include "mixerwindows/JQOutputWindow.h"
 #include "mixerwindows/JQSmallMultiOutputView.h"
 #include "mixerwindows/ZSPPerformanceWindow.h"
@@ -130,7 +131,8 @@ int JQMixerWindow::scrollBarHeight() {
 }
 
 JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
-    : PMixerWindow(URect(left, top, left + initialWidth, top + stripHeight + scrollBarHeight()), windowStyle, device),
+    : PMixerWindow(URect(left, top, left + initialWidth, top + stripHeight + scrollBarHeight()), windowStyle, device,
+                   new JQMixerSetView(URect(0, 0, initialWidth, stripHeight + scrollBarHeight()), device)),
       mixer(device) {
     setTitle(windowTitle);
     setHelpTopic(helpTopic);
@@ -144,7 +146,7 @@ JQMixerWindow::JQMixerWindow(ZSPMixerDevice* device)
     mixerSetValue->setClient(this, 0);
     mixer->getMixerSets().addDependent(this);
     addSubview(new JQControlStrip(height, mixer, getShowMasterValue(), mixerSetValue.get()));
-    PMixerWindow::update(mixer, UValue::valueChanged);
+    showChosenSet();
     mixer->enableChannelMeters(true);
     resizeToFit();
     std::int32_t shown = 0;
@@ -208,11 +210,11 @@ void JQMixerWindow::update(CmObject* sender, FChangeMessage message) {
     if (sender == mixer && message == ZSPMixerDevice::speakersChangedMessage) return showMaster(rebuildMaster);
     if (showMasterValue && sender == showMasterValue.get())
         showMaster(showMasterValue->getValue() != 0 ? addMaster : hideMaster);
-    if (mixerSetValue && sender == mixerSetValue.get()) return followDevice();
+    if (mixerSetValue && sender == mixerSetValue.get()) return showChosenSet();
     // Sets read with the mixer's state: the window shows the first of them.
     if (mixer != nullptr && sender == &mixer->getMixerSets() && message == ZspMixerSets::setsReplaced) {
         if (mixerSetValue) mixerSetValue->setValue(0);
-        return followDevice();
+        return showChosenSet();
     }
     PMixerWindow::update(sender, message);
 }
@@ -221,20 +223,21 @@ UValue* JQMixerWindow::getMixerSetValue() const {
     return mixerSetValue.get();
 }
 
-// The chosen set shows a folder's channels while it shows the folder: channels and groups
-// one by one, the ReWire and instrument channels by their folders.
-bool JQMixerWindow::showsChannel(const PChannel* channel) const {
-    const ZSPMixerSet* set = mixerSetValue ? mixer->getMixerSets().at(mixerSetValue->getValue()) : nullptr;
-    const auto* own = dynamic_cast<const ZSPChannel*>(channel);
-    if (set == nullptr || own == nullptr) return true;
-    const int number = own->getChannelNumber();
-    const auto shown = [set](int folder, int index) {
-        return set->getFolderFlag(folder) && (index < 0 || set->isChannelShown(folder, index));
-    };
-    if (own->isSubmixer()) return shown(ZSPMixerSet::groupsFolder, number - ZSPChannel::firstSubmixer);
-    if ((own->getKind() & ZSPChannel::rewireKind) != 0) return shown(ZSPMixerSet::rewireFolder, -1);
-    if ((own->getKind() & ZSPChannel::instrumentKind) != 0) return shown(ZSPMixerSet::instrumentsFolder, -1);
-    return shown(ZSPMixerSet::channelsFolder, number);
+JQMixerSetView* JQMixerWindow::getSetView() const {
+    return static_cast<JQMixerSetView*>(getStripView());
+}
+
+void JQMixerWindow::showChosenSet() {
+    ZSPMixerSet* set = mixerSetValue ? mixer->getMixerSets().at(mixerSetValue->getValue()) : nullptr;
+    if (set == nullptr) {
+        if (!everyChannel) {
+            everyChannel.reset(new ZSPMixerSet);
+            for (int folder = 0; folder < everyChannel->getFolderCount(); ++folder)
+                everyChannel->setFolderFlag(folder, true);
+        }
+        set = everyChannel.get();
+    }
+    getSetView()->showSet(set);
 }
 
 JQChannelStrip* JQMixerWindow::getStrip(int position) const {

@@ -2,7 +2,8 @@
 
 // The mixer window: the common control strip at the left, then one strip per channel of
 // the engine mixer device in a row that scrolls horizontally. The strips are the channels'
-// own and follow the device's channel list; the arrow keys step the current channel and
+// own, held by a mixer set view: those the set chosen in the control strip's Mixer Set
+// menu shows, in the device's channel order. The arrow keys step the current channel and
 // raise or lower the volume of the selected channels.
 
 #include "collect/FSharedHolder.h"
@@ -12,11 +13,13 @@
 
 class GContextMenu;
 class JQChannelStrip;
+class JQMixerSetView;
 class UKeyCode;
 class UScrollView;
 class UValue;
 class UView;
 class ZSPMixerDevice;
+class ZSPMixerSet;
 class ZspMixerSetValue;
 
 class JQMixerWindow : public PMixerWindow {
@@ -56,8 +59,8 @@ class JQMixerWindow : public PMixerWindow {
     static bool shutDown();
 
     // A new speaker arrangement builds the master section again; the Show Master value
-    // shows or hides it; mixer sets replaced by others (a record read) bring the first of
-    // them; the rest is the base's (the strips follow the device).
+    // shows or hides it; the Mixer Set value gives the strip view its set, and mixer sets
+    // replaced by others (a record read) bring the first of them; the rest is the base's.
     void update(CmObject* sender, FChangeMessage message) override;
     // Solo, Mute and Record Enable of the selected channels (actions 2000 and 2001), the
     // context menu (2005) and its mixer settings commands (1002); Link and Unlink are the
@@ -77,7 +80,8 @@ class JQMixerWindow : public PMixerWindow {
     UView* getMasterView() const { return masterView; }
     // The control strip's Mixer Set menu chooses which of the device's channels have strips.
     UValue* getMixerSetValue() const;
-    bool showsChannel(const PChannel* channel) const override;
+    // The view that holds the strips and follows the chosen set.
+    JQMixerSetView* getSetView() const;
 
     ZSPMixerDevice* getMixer() const { return mixer; }
     JQChannelStrip* getStrip(int position) const;
@@ -91,11 +95,14 @@ private:
     void addLinkItem(GContextMenu& menu, const char* command, const char* title);
     int menuChosen(FMessage* message);
     static int scrollBarHeight();
+    // The set the Mixer Set value chooses, or every channel when there is none such.
+    void showChosenSet();
 
     // Not retained: the device lives from start-up to program end.
     ZSPMixerDevice* mixer { nullptr };
     FSharedHolder<UValue> showMasterValue;
     FSharedHolder<ZspMixerSetValue> mixerSetValue;
+    FSharedHolder<ZSPMixerSet> everyChannel;
     // A subview while shown, else null.
     UView* masterView { nullptr };
 };

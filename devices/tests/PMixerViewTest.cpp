@@ -245,6 +245,30 @@ TEST_F(MixerViews, ASetViewFollowsAChangedSet) {
     EXPECT_EQ(view->getSet(), other.get());
 }
 
+// One channel more, or one hidden, costs one strip: the strips of the channels still shown
+// are those the view had (held here, so that a strip made again cannot take an old one's place).
+TEST_F(MixerViews, ASetViewKeepsTheStripsOfTheChannelsStillShown) {
+    fill("ABC");
+    FSharedHolder<PMixerSet> set(new PMixerSet);
+    set->addFolder(5, "All");
+    FSharedHolder<PMixerSetView> view(new PMixerSetView(URect(0, 0, 400, 300), device, set.get()));
+    ASSERT_EQ(shownOrder(*view), "ABC");
+    std::vector<FSharedHolder<PChannelView>> before;
+    for (int i = 0; i < view->getStripCount(); ++i) {
+        view->getStripAt(i)->retain();
+        before.emplace_back(view->getStripAt(i));
+    }
+
+    fill("D");
+    device->changed(1);
+    ASSERT_EQ(shownOrder(*view), "ABCD");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(view->getStripAt(i), before[static_cast<std::size_t>(i)].get()) << i;
+    set->setChannelShown(0, 1, false);
+    ASSERT_EQ(shownOrder(*view), "ACD");
+    EXPECT_EQ(view->getStripAt(0), before[0].get());
+    EXPECT_EQ(view->getStripAt(1), before[2].get());
+}
+
 TEST_F(MixerViews, AfterAResortTheWindowsStripsFollowTheDeviceAndAreRenumbered) {
     const struct {
         char moved;

@@ -5,6 +5,7 @@
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
 #include "devices/PMixerGroup.h"
+#include "devices/PMixerSetView.h"
 #include "devices/PStudio.h"
 #include "graphed/GAction.h"
 #include "graphed/GContextMenu.h"
@@ -31,6 +32,7 @@
 #include "mixerwindows/JQMasterStrip.h"
 #include "mixerwindows/JQMasterWindow.h"
 #include "mixerwindows/JQMixerBitmaps.h"
+#include "mixerwindows/JQMixerSetView.h"
 #include "mixerwindows/JQMixerWindow.h"
 #include "mixerwindows/JQMultiOutputStrip.h"
 #include "mixerwindows/JQMultiOutputView.h"
@@ -257,6 +259,56 @@ TEST_F(MixerWindow, TheMixerSetMenuChoosesTheStripsShown) {
     choose(1);
     EXPECT_EQ(window->getStripCount(), 4);
     EXPECT_EQ(window->getStrip(0)->getChannel(), mixer->channelAt(0));
+}
+
+// The set chosen in the Mixer Set menu is the one the window's strip view follows: with the
+// tracks' channels left out, the instrument channels (by their folder) and the group stay, in
+// the device's order; a change of that set while it is shown takes a strip out and puts it back.
+TEST_F(MixerWindow, TheStripsFollowTheChosenMixerSetAndItsChanges) {
+    add(0, false);
+    ZSPChannel* first = add(1, false);
+    ZSPChannel* group = add(ZSPChannel::firstSubmixer, false);
+    ZSPChannel* second = add(2, false);
+    for (ZSPChannel* instrument : { first, second }) instrument->setKind(ZSPChannel::instrumentKind);
+    open();
+    const auto strips = [&] {
+        std::vector<PChannel*> shown;
+        for (int i = 0; i < window->getStripCount(); ++i) shown.push_back(window->getStrip(i)->getChannel());
+        return shown;
+    };
+    const std::vector<PChannel*> inDeviceOrder { mixer->channelAt(0), mixer->channelAt(1), mixer->channelAt(2),
+                                                 mixer->channelAt(3) };
+    ASSERT_EQ(strips(), inDeviceOrder);
+    auto* control = viewsOf<JQControlStrip>(*window).at(0);
+    ZSPMenuControl* sets = viewOn<ZSPMenuControl>(*control, window->getMixerSetValue());
+    ASSERT_NE(sets, nullptr);
+    std::int64_t delay = 20 * ms;
+    for (const int key : { win::VK_DOWN, win::VK_DOWN, win::VK_RETURN }) {
+        backend->pressKey(key, 0, false, delay);
+        backend->releaseKey(key, false, delay + ms);
+        delay += 20 * ms;
+    }
+    sets->mouseDown(UPoint(5, 5));
+    pump();
+
+    ZSPMixerSet* chosen = mixer->getMixerSets().at(1);
+    ASSERT_NE(chosen, nullptr);
+    PMixerSetView* view = window->getSetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getSet(), chosen) << "the view follows the set chosen";
+    EXPECT_EQ(view->getStripCount(), window->getStripCount()) << "the window's strips are the view's";
+    std::vector<PChannel*> expected;
+    for (PChannel* channel : inDeviceOrder)
+        if (channel == first || channel == second || channel == group) expected.push_back(channel);
+    EXPECT_EQ(strips(), expected);
+
+    chosen->setChannelShown(ZSPMixerSet::groupsFolder, 0, false);
+    pump();
+    EXPECT_EQ(strips(), (std::vector<PChannel*> { first, second })) << "the group hidden in the chosen set";
+    chosen->setChannelShown(ZSPMixerSet::groupsFolder, 0, true);
+    pump();
+    EXPECT_EQ(strips(), expected) << "and shown again, in its place";
+    for (int i = 0; i < window->getStripCount(); ++i) EXPECT_EQ(window->getStrip(i)->getIndex(), i);
 }
 
 // A strip's name field is the channel name edit: text typed there becomes the channel's Name.
@@ -941,6 +993,31 @@ TEST_F(MixerWindow, LoadedMixerSetsShowTheFirstAndAllOfThemInTheMenu) {
     EXPECT_EQ(menuTexts(), (std::vector<std::string> { "Only Groups" }));
     ASSERT_EQ(window->getStripCount(), 1);
     EXPECT_TRUE(window->getStrip(0)->getChannel()->isSubmixer());
+}
+
+// A record that holds no mixer sets leaves no set to choose: every channel keeps its strip,
+// rather than none, until sets come again.
+TEST_F(MixerWindow, WithoutMixerSetsEveryChannelHasItsStrip) {
+    add(0, false);
+    ZSPChannel* group = add(ZSPChannel::firstSubmixer, false);
+    open();
+    window->getMixerSetValue()->userSetValue(1);
+    pump();
+    ASSERT_EQ(window->getStripCount(), 1);
+    ASSERT_EQ(window->getStrip(0)->getChannel(), group);
+
+    holdSets(*mixer, {});
+    pump();
+    ASSERT_EQ(mixer->getMixerSets().getCount(), 0);
+    EXPECT_EQ(window->getStripCount(), 2);
+    add(1, false);
+    pump();
+    EXPECT_EQ(window->getStripCount(), 3) << "a new channel too";
+
+    holdSets(*mixer, { { "Groups", ZSPMixerSet::groupsFolder, {} } });
+    pump();
+    ASSERT_EQ(window->getStripCount(), 1);
+    EXPECT_EQ(window->getStrip(0)->getChannel(), group);
 }
 
 // A new speaker arrangement on the device rebuilds the mixer window's master section and the
