@@ -56,7 +56,18 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UPhysicalDrawDevice.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
 #include "gui/drawing/UTextMeasure.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixClient.h"
+#include "gui/grid/UMatrixDef.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/grid/UStringList.h"
 #include "gui/menus/UMenu.h"
 #include "gui/resources/UBitmap.h"
@@ -64,6 +75,7 @@
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
@@ -690,6 +702,75 @@ TEST_F(WindowLayoutTest, SeesABoxOverAMetersDrawnPartButNotBelowIt) {
     EXPECT_EQ(faults.size(), 1u) << seen;
 }
 
+// A list whose first row names a take too long for its column, and whose second, selected,
+// row is drawn in the selection's own colour: the user reads neither.
+class PlantedListDef : public UMatrixDef {
+public:
+    explicit PlantedListDef(int takeColumn) : takeColumn(takeColumn) { }
+    bool drawCell(UDrawPort* port, const URect& cell, int column, int row) override {
+        if (column != takeColumn) return true;
+        if (row == 1) {
+            UFont font = port->getFont();
+            font.setColor(currentSchemeOrDefault().getColor(UMatrixClient::selectionColorIndex));
+            port->setFont(font);
+        }
+        port->drawTextInRect(row == 0 ? "Verse Chords Second Take" : "Bass", cell, UPhysicalDrawDevice::alignLeft, 2);
+        return true;
+    }
+
+private:
+    int takeColumn;
+};
+
+// A list's cells are read as drawn: a text cut by its cell's edge, and a selected row's text
+// on the selection's ground; the same list with a wide column shows its take whole.
+TEST_F(WindowLayoutTest, SeesAListCellCutByItsColumnAndASelectedRowDarkOnDark) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    for (const int width : { 60, 250 }) {
+        FSharedHolder<UColumnList> columns(new UColumnList(UColumnList::columnsResizable));
+        columns->addColumn(width, "Take", 20, 0);
+        columns->addColumn(20, "", 20, 0);
+        auto* list =
+            new UMatrixView(URect(10, width == 60 ? 10 : 60, 290, width == 60 ? 50 : 100), UMatrixView::rowListMode,
+                            new PlantedListDef(columns->getColumnAt(0)->getId()), columns.get());
+        list->setRowCount(2);
+        list->selectRow(1);
+        dialog->addSubview(list);
+    }
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("clipped cell: UMatrixView > UScrollClient > UMatrixClient \"Verse Chords Second Take\" "
+                        "needs "),
+              std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("low contrast: UMatrixView > UScrollClient > UMatrixClient \"Bass\" reads 1:1"),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 3) << "the wide column holds its take: " << seen;
+}
+
+// A menu field's title beside it is read on the ground it stands on, as its value is on its
+// field: "Domain" in the title colour on a ground of that colour cannot be read.
+TEST_F(WindowLayoutTest, SeesAMenuFieldsTitleOnAGroundOfItsOwnColour) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    // A filled frame whose ground is the colour the fields' titles are drawn in.
+    auto* holder = new UFrame(URect(10, 10, 290, 40), UFrame::plainStyle, nullptr);
+    holder->setBrush(UBrush(currentSchemeOrDefault().getColor(UTextDisplay::titleColorIndex)));
+    const auto domains = [] {
+        auto* menu = new UMenu;
+        menu->appendItem("Seconds", 0, nullptr);
+        return menu;
+    };
+    dialog->addSubview(holder);
+    holder->addSubview(new UOptionMenu(URect(4, 4, 200, 24), UTextDisplay::titleLeft, domains(), "Domain", 120, false));
+    dialog->addSubview(
+        new UOptionMenu(URect(14, 60, 210, 80), UTextDisplay::titleLeft, domains(), "Domain", 120, false));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("low contrast: UFrame > UOptionMenu Domain (its title) reads"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << "the title on the dialog's face reads: " << seen;
+}
+
 TEST_F(WindowLayoutTest, EveryProcessDialogShowsWhole) {
     inspectWorks(PComponentRegistry::audioProcesses);
     inspectWorks(PComponentRegistry::audioAnalyses);
@@ -1203,7 +1284,7 @@ TEST_F(WindowLayoutTest, TheMidiAndProjectMenusDialogsShowWhole) {
 
 // A project with a MIDI track of a long name and a part of notes of a long name, and the windows
 // the project window's commands open on it: the key editor on the part (Edit > Open), the
-// tempo track and the browser.
+// tempo track and the browser, which lists the track's parts with two of them selected.
 TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
     if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
     PArrangement* project = (*program)->newProject(nullptr);
@@ -1238,6 +1319,17 @@ TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
         note->setData2(100);
         static_cast<MListNode*>(part->getNode())->insertEvent(note);
     }
+    // The browser's list of the track's parts: one at the start, whose start is drawn dimmed,
+    // and one two hours in, both of long names and selected.
+    std::vector<MMidiPartEvent*> listed;
+    for (const auto& [name, start] : { std::pair { "Count In Before The First Verse", 0.0 },
+                                       std::pair { "Coda Strings Held Over The Last Chorus", 7200000.0 } }) {
+        auto* more = new MMidiPartEvent(name, TTimeDomain());
+        more->setStart(start);
+        more->setLength(2500.0);
+        static_cast<MListNode*>(track->getNode())->insertEvent(more);
+        listed.push_back(more);
+    }
     FDependencies::getGlobal()->flushDeferred(nullptr);
     pump();
     UDesktop* desktop = UDesktop::get();
@@ -1262,6 +1354,10 @@ TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
     window->getTrackViewList()->getSelection()->add(part);
     opens("Edit", "Open", "key editor");
     opens("Project", "Open MasterTrack", "tempo track");
+    window->getTrackViewList()->getSelection()->removeAll();
+    for (MMidiPartEvent* each : listed) window->getTrackViewList()->getSelection()->add(each);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
     opens("Project", "Open Browser", "browser");
     expectNoFaults();
 }
