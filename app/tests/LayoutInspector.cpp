@@ -12,6 +12,7 @@
 #include "gui/drawing/UPhysicalDrawDevice.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextFitting.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
@@ -448,9 +449,7 @@ bool LayoutInspector::valueRoom(const UView* view, std::string& text, int& neede
 
 bool LayoutInspector::alikeChoices(const UView* view, std::string& first, std::string& second, std::string& shown) {
     const auto* field = dynamic_cast<const UOptionMenu*>(view);
-    // A field that shortens its text keeps the ends of its names apart.
-    if (!field || !field->getMenu() || (field->getDisplayFlags() & (UOptionMenu::noText | UTextDisplay::shortenText)))
-        return false;
+    if (!field || !field->getMenu() || (field->getDisplayFlags() & UOptionMenu::noText)) return false;
     const bool framedLeft =
         field->getAlignment() == UTextDisplay::alignLeft && (field->getDisplayFlags() & UTextDisplay::framed);
     const int margin = framedLeft ? UTextDisplay::framedLeftMargin : UTextDisplay::textMargin;
@@ -460,9 +459,22 @@ bool LayoutInspector::alikeChoices(const UView* view, std::string& first, std::s
     for (int index = 0; index < menu->getItemCount(); ++index) {
         const std::string whole = menu->getItemAt(index)->getText().getChars();
         if (whole.empty()) continue;
-        // What the field shows of the choice: its text cut where the field ends.
+        // What the field shows of the choice: a field that shortens its text keeps the head and
+        // the last two characters (as the field's own drawing does), and the text is cut where
+        // the field ends.
         std::string cut = whole;
-        while (!cut.empty() && measureTextWidth(field->getFont(), cut.c_str()) > available) cut.pop_back();
+        const auto fits = [&](const std::string& text) {
+            return measureTextWidth(field->getFont(), text.c_str()) <= available;
+        };
+        if ((field->getDisplayFlags() & UTextDisplay::shortenText) && !fits(whole) &&
+            whole.size() > static_cast<std::size_t>(fitShortestText)) {
+            const std::string shortened = shortenedText(
+                whole,
+                [&](const std::string& text) { return measureTextWidth(field->getFont(), text.c_str()) < available; },
+                3);
+            if (!shortened.empty()) cut = shortened;
+        }
+        while (!cut.empty() && !fits(cut)) cut.pop_back();
         const auto [at, added] = seen.emplace(cut, whole);
         if (!added && at->second != whole) {
             first = at->second;

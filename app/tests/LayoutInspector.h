@@ -68,8 +68,8 @@ public:
     // a view that shows no value text. Fields that shorten their text still count: a user
     // reads "No E..ct" where "No Effect" stands.
     static bool valueRoom(const UView* view, std::string& text, int& needed, int& available);
-    // Two choices of a menu field that its field cuts to the same text ("JACK MIDI: u2mi" for
-    // two ports), and that text; false when the field tells every choice apart.
+    // Two choices of a menu field that its field cuts or shortens to the same text ("JACK MIDI:
+    // u2mi" for two ports), and that text; false when the field tells every choice apart.
     static bool alikeChoices(const UView* view, std::string& first, std::string& second, std::string& shown);
 
 private:

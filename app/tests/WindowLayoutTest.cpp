@@ -70,6 +70,7 @@
 #include "gui/grid/UMatrixView.h"
 #include "gui/grid/UStringList.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
@@ -83,6 +84,7 @@
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PJackMidiDevice.h"
 #include "midi/PMidiSetup.h"
 #include "midi/PRemoveNotesSetupDialog.h"
 #include "midi/PTransposeSetupDialog.h"
@@ -115,6 +117,8 @@
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/JackMidiPeer.h"
+#include "testsupport/engine/JackServer.h"
 #include "timeedit/PTimeEditPreferences.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TTimeDomain.h"
@@ -140,6 +144,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -476,6 +481,10 @@ protected:
     FSharedHolder<PAudioClip> clip;
     std::filesystem::path shots { TARVEX_BINARY_DIR "/app/window-layouts" };
     peer::LayoutInspector inspector { plannedOverlaps, scrolledValues };
+    // A JACK server and clients of its own, for the tests that read JACK's ports; they go after
+    // the program, which is their client too.
+    std::optional<testsupport::JackServer> jackServer;
+    std::vector<std::unique_ptr<testsupport::JackMidiPeer>> jackClients;
     int windowsOpened { 0 };
     std::map<peer::LayoutFault::Kind, int> faultsByKind;
     std::string report;
@@ -610,6 +619,30 @@ TEST_F(WindowLayoutTest, SeesAMenuFieldThatCutsTwoChoicesAlike) {
               std::string::npos)
         << seen;
     EXPECT_EQ(faults.size(), 1u) << seen;
+}
+
+// A field that shortens its choices keeps their heads and last two characters: two ports of
+// one kind on two long-named clients still read alike there, two that end apart do not.
+TEST_F(WindowLayoutTest, SeesAShorteningMenuFieldThatShowsTwoChoicesAlike) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    const auto ports = [](const char* first, const char* second) {
+        auto* menu = new UMenu;
+        for (const char* name : { "None", first, second }) menu->appendItem(name, 0, nullptr);
+        return menu;
+    };
+    dialog->addSubview(new UOptionMenu(URect(10, 10, 130, 30), UTextDisplay::shortenText,
+                                       ports("JACK MIDI: Stage Keyboard Left:in", "JACK MIDI: Stage Keyboard Right:in"),
+                                       nullptr, 0, false));
+    dialog->addSubview(new UOptionMenu(URect(10, 50, 130, 70), UTextDisplay::shortenText,
+                                       ports("JACK MIDI: Stage Keyboard:in 1", "JACK MIDI: Stage Keyboard:in 2"),
+                                       nullptr, 0, false));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("alike choices: UOptionMenu shows \"JACK MIDI: Stage Keyboard Left:in\" and \"JACK MIDI: "
+                        "Stage Keyboard Right:in\" alike as \"JACK MIDI: "),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(faults.size(), 1u) << "the ports that end apart read apart: " << seen;
 }
 
 // A text field is named before it, a number's unit may follow its box: "Title:" right of its
@@ -999,6 +1032,33 @@ TEST_F(WindowLayoutTest, MetronomeSetupShowsWhole) {
     addEveryDevice();
     FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
     inspectWindow(dialog.get(), "metronome setup");
+    expectNoFaults();
+}
+
+// The studio's JACK MIDI interface offers the MIDI ports of the other clients on a JACK server
+// by their full names: two keyboards on clients whose long names differ only at their ends
+// must read apart in the output menu.
+TEST_F(WindowLayoutTest, MetronomeSetupTellsApartJackMidiPortsOfLongNamesPeer) {
+    jackServer.emplace();
+    ASSERT_TRUE(jackServer->running());
+    for (const char* name : { "Stage Keyboard Controller Upper Manual", "Stage Keyboard Controller Lower Manual" }) {
+        jackClients.push_back(std::make_unique<testsupport::JackMidiPeer>(name));
+        ASSERT_TRUE(jackClients.back()->ready()) << name;
+    }
+    setUpStudio();
+    PJackMidiDevice::startUp();
+    pump();
+    ASSERT_NE((*program)->getStudio()->findDeviceByName(PJackMidiDevice::interfaceName), nullptr);
+    FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
+    std::vector<std::string> ports;
+    for (const UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view))
+        if (const auto* menu = dynamic_cast<const UOptionMenu*>(view); menu && menu->getMenu())
+            for (int index = 0; index < menu->getMenu()->getItemCount(); ++index)
+                ports.push_back(menu->getMenu()->getItemAt(index)->getText().getChars());
+    for (const std::unique_ptr<testsupport::JackMidiPeer>& client : jackClients)
+        EXPECT_NE(std::find(ports.begin(), ports.end(), std::string("JACK MIDI: ") + client->inputPort()), ports.end())
+            << client->inputPort() << " is offered";
+    inspectWindow(dialog.get(), "metronome setup with JACK ports");
     expectNoFaults();
 }
 
