@@ -71,6 +71,34 @@ bool GFolderViewer::getRowRect(GTreeRow& row, URect& out) {
     return true;
 }
 
+bool GFolderViewer::widenColumnsToFit(int widest) {
+    UColumnList* list = getColumns();
+    GTreeInformer* treeInformer = getInformer();
+    if (!list || !treeInformer || list->getVisibleColumnCount() < 2) return false;
+    bool widened = false;
+    for (int position = 0; position < list->getVisibleColumnCount(); ++position) {
+        UColumn* column = list->getVisibleColumnAt(position);
+        int needed = 0;
+        for (std::unique_ptr<GTreeIterator> walk = createRowIterator(); walk && !walk->isDone();) {
+            GTreeEntry* entry = walk->next();
+            const int text = treeInformer->cellTextWidth(entry, column->getId());
+            if (column->getId() != 0) {
+                needed = std::max(needed, text);
+                continue;
+            }
+            // The title cell, as drawColumnCell lays it out: inset, icon, margin, then the text.
+            const int title = text > 0 ? text + textMargin : titleWidth(entry) - titlePadding + 2 * textMargin;
+            needed = std::max(needed, titleInset + entryIconWidth(entry) + title);
+        }
+        needed = std::min(needed, widest);
+        if (needed <= column->getWidth()) continue;
+        column->setWidth(needed);
+        widened = true;
+    }
+    if (widened) list->announceChange(0);
+    return widened;
+}
+
 bool GFolderViewer::getContentSize(URect& out) {
     int width = 0;
     int rows = 0;

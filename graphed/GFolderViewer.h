@@ -47,6 +47,9 @@ class GFolderViewer : public GTreeViewerBase {
     // Moves the cell focus: Tab (forward) or Shift+Tab, offering each cell
     // reached; every cell is visited at most once per walk. True when a cell took it.
     bool walkCells(bool forward, bool byRow);
+    // Widens each visible column that cuts the text of one of the shown rows, to at most
+    // widest pixels; a column wider than its texts keeps its width. True when one was widened.
+    bool widenColumnsToFit(int widest);
     GTreeViewer* getTreeViewer() const { return treeViewer.get(); }
     // The rectangle a cell's edit covers: the column's slice of the row, in the
     // title column (id 0) from after the icon; the row rectangle without columns.

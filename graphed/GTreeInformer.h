@@ -91,6 +91,9 @@ class GTreeInformer : public FShared {
     virtual bool getColumns(GTreeEntry*, UColumnList&, bool /*forFolderViewer*/) { return false; }
     // Draws one cell of a column; false leaves the title cell (id 0) to the viewer.
     virtual bool drawCell(GTreeEntry*, UDrawPort&, const URect&, int /*columnId*/) { return false; }
+    // The width drawCell needs to show the cell's text whole; 0 when it draws no text (the
+    // title cell is then the viewer's).
+    virtual int cellTextWidth(GTreeEntry*, int /*columnId*/) const { return 0; }
     // A cell was clicked (doubleClick 1) or reached by keyboard (2); true: taken.
     virtual bool clickCell(GTreeEntry*, const URect&, int /*columnId*/, GTreeViewerBase*, int /*doubleClick*/) {
         return false;

@@ -117,8 +117,15 @@ bool GTreeViewerBase::selectAndReveal(GTreeRow row) {
     if (!resolveRow(row)) return false;
     URect rect;
     getRowRect(row, rect);
-    if (isInWindow())
-        scrollRectIntoView(URect(rect.left, rowTop(row.number), rect.right, rowTop(row.number) + rowHeight));
+    if (isInWindow()) {
+        // A row that runs past the view's width is revealed from its start, as far as the view
+        // can show it with its left edge: the beginnings of the other rows stay in sight.
+        URect visible;
+        const int right = getVisibleClientRect(visible)
+                              ? std::min(rect.right, std::max(rect.left + 1, visible.getWidth()))
+                              : rect.right;
+        scrollRectIntoView(URect(rect.left, rowTop(row.number), right, rowTop(row.number) + rowHeight));
+    }
     selectRow(row, rect, true);
     return true;
 }

@@ -22,7 +22,7 @@ class PUniBankEntryListView : public UView {
     static constexpr int tableWidth { 500 };
     static constexpr int tableHeight { 240 };
     static constexpr int stripWidth { 140 };
-    static constexpr int columnWidths[5] { 80, 120, 100, 100, 80 };
+    static constexpr int columnWidths[5] { 80, 120, 125, 95, 80 };
     // Rows selected by a plain click, one at a time, with lines between the cells.
     static constexpr std::uint32_t gridStyle { 0x279A };
     static constexpr int marginMetric { 0 };

@@ -35,6 +35,8 @@ constexpr int metronomeMargin { 12 };
 constexpr int metronomeColumn { 220 };
 constexpr int metronomeLabelWidth { 110 };
 constexpr int metronomeFieldWidth { 60 };
+constexpr int metronomeOutputTitleWidth { 80 };
+constexpr int metronomeGap { 4 };
 constexpr int metronomeMaxVolume { 32767 };
 constexpr int metronomeMaxData { 127 };
 constexpr int metronomeMaxBars { 16 };
@@ -51,10 +53,9 @@ TMetronomeDialog::TMetronomeDialog()
     const int right = metronomeMargin + metronomeColumn;
     addChoice(midiClickTag, 0, 1, TMetronome::midiClickKey, 1);
     addCheckBox(midiClickTag, "MIDI Click", left, metronomeMargin);
-    addOutputMenu(left, metronomeMargin + metronomeRow);
     // The channel is stored from 0 and shown from 1.
     addChoice(channelTag, 1, metronomeChannels, TMetronome::channelKey, 9, 1);
-    addNumber(channelTag, "Channel", left, metronomeMargin + 2 * metronomeRow);
+    addNumber(channelTag, "Channel", left, metronomeMargin + metronomeRow);
     const std::pair<std::int32_t, const char*> notes[] {
         { highNoteTag, "High Note" },
         { highVelocityTag, "High Velocity" },
@@ -68,8 +69,11 @@ TMetronomeDialog::TMetronomeDialog()
         // The notes read as note names (C3), the velocities as MIDI velocities.
         UValue* value = index % 2 == 0 ? static_cast<UValue*>(new PMidiNoteValue) : new PVelocityValue;
         addChoice(notes[index].first, value, noteKeys[index], noteDefaults[index]);
-        addNumber(notes[index].first, notes[index].second, left, metronomeMargin + (3 + index) * metronomeRow);
+        addNumber(notes[index].first, notes[index].second, left, metronomeMargin + (2 + index) * metronomeRow);
     }
+    // The ports' names are long and often differ only at their ends (two keyboards of one
+    // maker): the menu takes a row across both columns.
+    addOutputMenu(left, metronomeMargin + 6 * metronomeRow);
     addChoice(audioClickTag, 0, 1, TMetronome::audioClickKey, 1);
     addCheckBox(audioClickTag, "Audio Click", right, metronomeMargin);
     addChoice(volumeTag, 0, metronomeMaxVolume, TMetronome::volumeKey, metronomeMaxVolume / 2);
@@ -149,8 +153,13 @@ void TMetronomeDialog::addOutputMenu(int left, int top) {
             std::string(device ? device->getNameText().getChars() : "") + ": " + ports[index]->getNameText().getChars();
         menu->appendItem(name.c_str(), metronomeFirstPortItem + static_cast<std::int32_t>(index), nullptr);
     }
-    auto* output = new UOptionMenu(URect(left, top, left + metronomeColumn - metronomeMargin, top + metronomeRow - 4),
-                                   0, menu, "MIDI Output", metronomeLabelWidth, true);
+    addSubview(new ULabel(URect(left, top, left + metronomeOutputTitleWidth, top + metronomeRow - 4), "MIDI Output",
+                          ULabel::alignLeft, 0));
+    const int fieldLeft = left + metronomeOutputTitleWidth + metronomeGap;
+    const int fieldRight = metronomeDialogRight - metronomeDialogLeft - metronomeMargin;
+    // Names longer still keep their heads and ends apart.
+    auto* output = new UOptionMenu(URect(fieldLeft, top, fieldRight, top + metronomeRow - 4), UTextDisplay::shortenText,
+                                   menu, nullptr, -1, true);
     output->getValueObject()->setValue(storedOutputItem());
     output->setClient(this, outputTag);
     choices.push_back(Choice { outputTag, nullptr, output });

@@ -9,8 +9,10 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/drawing/UFontMetrics.h"
+#include "gui/drawing/UPhysicalDrawDevice.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/drawing/USchemeOrDefault.h"
+#include "gui/drawing/UTextFitting.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
@@ -19,6 +21,8 @@
 #include "gui/views/ULabel.h"
 #include "gui/windows/UWindow.h"
 #include "mixerwindows/ZSPMenuControl.h"
+#include "platform/draw/DrawContext.h"
+#include "platform/draw/DrawSurface.h"
 #include "platform/win/DrawTarget.h"
 #include "platform/win/SurfaceBuffer.h"
 #include "platform/win/WindowSystem.h"
@@ -28,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -179,8 +184,7 @@ URect textArea(const UView* view) {
 
 // Where a view's text area lies in the window, less what the views it lies in cut off: a
 // column scrolled out of its view shows nothing to read.
-URect visibleTextArea(UWindow* window, const UView* view) {
-    const URect area = textArea(view);
+URect visibleArea(UWindow* window, const UView* view, const URect& area) {
     UPoint origin(area.left - view->getClientRect().left, area.top - view->getClientRect().top);
     view->localToWindow(origin);
     URect seen(origin.x, origin.y, origin.x + area.getWidth(), origin.y + area.getHeight());
@@ -192,6 +196,119 @@ URect visibleTextArea(UWindow* window, const UView* view) {
     }
     seen.intersect(URect(window->getWidth(), window->getHeight()));
     return seen;
+}
+
+URect visibleTextArea(UWindow* window, const UView* view) {
+    return visibleArea(window, view, textArea(view));
+}
+
+// Where a field draws its title beside its frame, in its frame coordinates (as the field's
+// drawTitle places it); empty for a field without a title.
+URect titleArea(const UTextDisplay* display) {
+    if (display->getTitle().isEmpty()) return URect();
+    const URect field = display->getFieldRect();
+    const int height = display->getFrame().getHeight();
+    if (display->getDisplayFlags() & UTextDisplay::titleLeft) return URect(0, 0, field.left - 2, height);
+    return URect(field.right + UTextDisplay::titleGap, 0, display->getFrame().getWidth(), height);
+}
+
+// The colours of a window area's pixels, counted, and the most common of them: the ground.
+struct AreaColours {
+    std::map<std::uint32_t, int> counts;
+    std::uint32_t ground { 0 };
+};
+
+template <typename PixelAt>
+AreaColours coloursIn(const URect& area, int width, int height, const PixelAt& pixelAt) {
+    AreaColours colours;
+    for (int y = std::max(0, area.top); y < std::min(height, area.bottom); ++y)
+        for (int x = std::max(0, area.left); x < std::min(width, area.right); ++x) ++colours.counts[pixelAt(x, y)];
+    int most = 0;
+    for (const auto& [colour, count] : colours.counts)
+        if (count > most) {
+            most = count;
+            colours.ground = colour;
+        }
+    return colours;
+}
+
+// The strongest contrast of any pixel against the ground, 1 for an area of one colour.
+double bestContrast(const AreaColours& colours) {
+    double best = 1.0;
+    for (const auto& entry : colours.counts)
+        best = std::max(best, testsupport::contrastRatio(entry.first, colours.ground));
+    return best;
+}
+
+std::string contrastText(double ratio, std::uint32_t ground) {
+    std::ostringstream out;
+    out.precision(2);
+    out << " reads " << ratio << ":1 on #" << std::hex << ground;
+    return out.str();
+}
+
+// A drawing device over a copy of a window's pixels that keeps every text drawn through it,
+// where it lies and the clip it was drawn in, all in window coordinates.
+class CellRecorder : public UPhysicalDrawDevice {
+public:
+    struct Text {
+        std::string text;
+        URect box;
+        URect clip;
+    };
+
+    CellRecorder(int width, int height)
+        : surface(DrawSurface::create(std::max(1, width), std::max(1, height))),
+          context(std::make_unique<DrawContext>(surface.get())) {
+        surface->fill(drawOpaque(0xFFFFFF));
+        setHDC(context.get());
+    }
+    ~CellRecorder() override {
+        restoreObjects();
+        setHDC(nullptr);
+    }
+    CellRecorder(const CellRecorder&) = delete;
+    CellRecorder& operator=(const CellRecorder&) = delete;
+
+    void copyFrom(const win::DrawTarget& target) {
+        surface->beginDirectAccess();
+        for (int y = 0; y < surface->getHeight(); ++y)
+            for (int x = 0; x < surface->getWidth(); ++x) {
+                const int px = target.origin.x + x;
+                const int py = target.origin.y + y;
+                if (px < 0 || py < 0 || px >= target.surface.width || py >= target.surface.height) continue;
+                surface->setPixel(x, y, drawOpaque(target.surface.pixelAt(px, py)));
+            }
+        surface->endDirectAccess(surface->getBounds());
+    }
+
+    // Every text reaches the device here, also one aligned in a rectangle.
+    void drawText(const char* text, const UPoint& point) override {
+        if (text && std::strspn(text, " ") < std::strlen(text)) {
+            UFontMetrics metrics;
+            getFontMetrics(&metrics);
+            URect clip;
+            getClipRect(&clip);
+            const URect box(point.x, point.y - metrics.ascent, point.x + getTextWidth(text), point.y + metrics.descent);
+            texts.push_back({ text, box, clip });
+        }
+        UPhysicalDrawDevice::drawText(text, point);
+    }
+
+    std::uint32_t colourAt(int x, int y) const { return surface->getColor(x, y) & 0xFFFFFF; }
+    int width() const { return surface->getWidth(); }
+    int height() const { return surface->getHeight(); }
+
+    std::vector<Text> texts;
+
+private:
+    std::unique_ptr<DrawSurface> surface;
+    std::unique_ptr<DrawContext> context;
+};
+
+// Views that draw their rows, cells or column titles themselves, without a view for each.
+bool drawsCells(const UView* view) {
+    return view->isKindOf("UMatrixClient") || view->isKindOf("GTreeViewerBase") || view->isKindOf("UColumnView");
 }
 
 bool showsText(const UView* view) {
@@ -214,6 +331,7 @@ const char* LayoutInspector::kindName(LayoutFault::Kind kind) {
     case LayoutFault::lowContrast: return "low contrast";
     case LayoutFault::alikeChoices: return "alike choices";
     case LayoutFault::titleAfterField: return "title after field";
+    case LayoutFault::clippedCell: return "clipped cell";
     }
     return "?";
 }
@@ -331,9 +449,7 @@ bool LayoutInspector::valueRoom(const UView* view, std::string& text, int& neede
 
 bool LayoutInspector::alikeChoices(const UView* view, std::string& first, std::string& second, std::string& shown) {
     const auto* field = dynamic_cast<const UOptionMenu*>(view);
-    // A field that shortens its text keeps the ends of its names apart.
-    if (!field || !field->getMenu() || (field->getDisplayFlags() & (UOptionMenu::noText | UTextDisplay::shortenText)))
-        return false;
+    if (!field || !field->getMenu() || (field->getDisplayFlags() & UOptionMenu::noText)) return false;
     const bool framedLeft =
         field->getAlignment() == UTextDisplay::alignLeft && (field->getDisplayFlags() & UTextDisplay::framed);
     const int margin = framedLeft ? UTextDisplay::framedLeftMargin : UTextDisplay::textMargin;
@@ -343,9 +459,22 @@ bool LayoutInspector::alikeChoices(const UView* view, std::string& first, std::s
     for (int index = 0; index < menu->getItemCount(); ++index) {
         const std::string whole = menu->getItemAt(index)->getText().getChars();
         if (whole.empty()) continue;
-        // What the field shows of the choice: its text cut where the field ends.
+        // What the field shows of the choice: a field that shortens its text keeps the head and
+        // the last two characters (as the field's own drawing does), and the text is cut where
+        // the field ends.
         std::string cut = whole;
-        while (!cut.empty() && measureTextWidth(field->getFont(), cut.c_str()) > available) cut.pop_back();
+        const auto fits = [&](const std::string& text) {
+            return measureTextWidth(field->getFont(), text.c_str()) <= available;
+        };
+        if ((field->getDisplayFlags() & UTextDisplay::shortenText) && !fits(whole) &&
+            whole.size() > static_cast<std::size_t>(fitShortestText)) {
+            const std::string shortened = shortenedText(
+                whole,
+                [&](const std::string& text) { return measureTextWidth(field->getFont(), text.c_str()) < available; },
+                3);
+            if (!shortened.empty()) cut = shortened;
+        }
+        while (!cut.empty() && !fits(cut)) cut.pop_back();
         const auto [at, added] = seen.emplace(cut, whole);
         if (!added && at->second != whole) {
             first = at->second;
@@ -360,6 +489,7 @@ bool LayoutInspector::alikeChoices(const UView* view, std::string& first, std::s
 std::vector<LayoutFault> LayoutInspector::inspect(UWindow* window) const {
     std::vector<LayoutFault> faults = inspectViews(window);
     inspectContrast(window, window, faults);
+    inspectCells(window, window, faults);
     return faults;
 }
 
@@ -447,40 +577,89 @@ bool LayoutInspector::isScrolled(const UView* view) const {
 
 // Reads the drawn pixels: the ground of a text's area is its most common colour, and the text
 // is readable when some pixel of it stands far enough from that ground (the cores of the
-// glyphs; their smoothed edges lie between).
+// glyphs; their smoothed edges lie between). A field's title beside it is read as well as its
+// value.
 void LayoutInspector::inspectContrast(UWindow* window, const UView* view, std::vector<LayoutFault>& faults) const {
     win::WindowSystem* system = win::WindowSystem::get();
     win::DrawTarget target;
     if (!system || !system->getDrawTarget(window->getHandle(), target)) return;
+    const auto pixelAt = [&](int x, int y) -> std::uint32_t {
+        const int px = target.origin.x + x;
+        const int py = target.origin.y + y;
+        if (px < 0 || py < 0 || px >= target.surface.width || py >= target.surface.height) return 0;
+        return target.surface.pixelAt(px, py) & 0xFFFFFF;
+    };
+    // A view's area of one colour may show no text; a title always holds one.
+    const auto read = [&](const UView* sub, const URect& seen, const std::string& what, bool holdsText) {
+        const AreaColours colours = coloursIn(seen, window->getWidth(), window->getHeight(), pixelAt);
+        if (colours.counts.empty() || (colours.counts.size() < 2 && !holdsText)) return;
+        const double best = bestContrast(colours);
+        if (best < leastTextContrast)
+            faults.push_back({ LayoutFault::lowContrast, pathOf(sub) + what + contrastText(best, colours.ground) });
+    };
     for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
         if (!isShown(sub)) continue;
         inspectContrast(window, sub, faults);
         if (sub->isDisabled() || !showsText(sub)) continue;
-        const URect seen = visibleTextArea(window, sub);
-        std::map<std::uint32_t, int> counts;
-        for (int y = seen.top; y < seen.bottom; ++y)
-            for (int x = seen.left; x < seen.right; ++x) {
-                const int px = target.origin.x + x;
-                const int py = target.origin.y + y;
-                if (px < 0 || py < 0 || px >= target.surface.width || py >= target.surface.height) continue;
-                ++counts[target.surface.pixelAt(px, py) & 0xFFFFFF];
-            }
-        if (counts.size() < 2) continue;
-        std::uint32_t ground = 0;
-        int most = 0;
-        for (const auto& [colour, count] : counts)
-            if (count > most) {
-                most = count;
-                ground = colour;
-            }
-        double best = 1.0;
-        for (const auto& entry : counts) best = std::max(best, testsupport::contrastRatio(entry.first, ground));
-        if (best < leastTextContrast) {
-            std::ostringstream out;
-            out.precision(2);
-            out << pathOf(sub) << " reads " << best << ":1 on #" << std::hex << ground;
-            faults.push_back({ LayoutFault::lowContrast, out.str() });
+        read(sub, visibleTextArea(window, sub), "", false);
+        // A title whose value is disabled is drawn in the disabled colour, as the field is.
+        if (const auto* display = dynamic_cast<const UTextDisplay*>(sub);
+            display && !display->getTitle().isEmpty() && display->getValueObject()->isEnabled())
+            read(sub, visibleArea(window, sub, titleArea(display)), " (its title)", true);
+    }
+}
+
+// A text is cut where it runs past the cell it is drawn in, unless the cell's edge is where
+// the view's visible part ends and the view scrolls to show the rest.
+void LayoutInspector::inspectCells(UWindow* window, UView* view, std::vector<LayoutFault>& faults) const {
+    for (UView* sub = view->getFirstSubview(); sub; sub = view->getNextSubview(sub)) {
+        if (!isShown(sub)) continue;
+        if (!drawsCells(sub)) {
+            inspectCells(window, sub, faults);
+            continue;
         }
+        URect visible;
+        if (!sub->getVisibleClientRect(visible) || visible.isEmpty()) continue;
+        // The whole content and its visible part, in window coordinates.
+        UPoint origin;
+        sub->getWindowOffset(origin);
+        URect content(sub->getWidth(), sub->getHeight());
+        content.offset(origin.x, origin.y);
+        URect seen = visible;
+        seen.offset(origin.x, origin.y);
+        auto* recorder = new CellRecorder(window->getWidth(), window->getHeight());
+        win::WindowSystem* system = win::WindowSystem::get();
+        win::DrawTarget target;
+        const bool pixels = system && system->getDrawTarget(window->getHandle(), target);
+        if (pixels) recorder->copyFrom(target);
+        UDrawDevice* kept = sub->getCachedDrawDevice();
+        sub->setCachedDrawDevice(recorder);
+        sub->drawSubviews(visible);
+        sub->setCachedDrawDevice(kept);
+        for (const CellRecorder::Text& text : recorder->texts) {
+            const URect& box = text.box;
+            const URect& clip = text.clip;
+            if (clip.isEmpty() || !intersects(clip, seen)) continue;
+            const bool cutRight = box.right > clip.right && (clip.right < seen.right || box.right > content.right);
+            const bool cutLeft = box.left < clip.left && (clip.left > seen.left || box.left < content.left);
+            if (cutRight || cutLeft)
+                faults.push_back(
+                    { LayoutFault::clippedCell, pathOf(sub) + " \"" + text.text + "\" needs " +
+                                                    std::to_string(box.getWidth() + std::max(0, box.left - clip.left)) +
+                                                    " px, has " + std::to_string(clip.getWidth()) });
+            if (!pixels) continue;
+            URect area = box;
+            area.intersect(clip);
+            area.intersect(seen);
+            const AreaColours colours = coloursIn(area, recorder->width(), recorder->height(),
+                                                  [&](int x, int y) { return recorder->colourAt(x, y); });
+            if (colours.counts.empty()) continue;
+            const double best = bestContrast(colours);
+            if (best < leastTextContrast)
+                faults.push_back({ LayoutFault::lowContrast,
+                                   pathOf(sub) + " \"" + text.text + "\"" + contrastText(best, colours.ground) });
+        }
+        recorder->release();
     }
 }
 

@@ -6,8 +6,10 @@
 // than its field, and text whose colours are too close to read. A view that only holds
 // controls and draws nothing of its own (a radio group) stands where its controls stand, a
 // bitmap meter where its bitmap is drawn, and a text with its shadow a pixel off is read as
-// one. The window must be shown and painted for the contrast check, which reads the pixels
-// the program drew.
+// one. The cells of lists and grids and the titles of their column headers are read as
+// their views draw them: each text against the cell it is drawn in, and on the ground it is
+// drawn on (a selected row's band). The window must be shown and painted for the contrast
+// checks, which read the pixels the program drew.
 
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ namespace peer {
 constexpr double leastTextContrast { 4.5 };
 
 struct LayoutFault {
-    enum Kind { outside, overlap, clippedText, clippedValue, lowContrast, alikeChoices, titleAfterField };
+    enum Kind { outside, overlap, clippedText, clippedValue, lowContrast, alikeChoices, titleAfterField, clippedCell };
     Kind kind { outside };
     std::string what;
 };
@@ -66,14 +68,17 @@ public:
     // a view that shows no value text. Fields that shorten their text still count: a user
     // reads "No E..ct" where "No Effect" stands.
     static bool valueRoom(const UView* view, std::string& text, int& needed, int& available);
-    // Two choices of a menu field that its field cuts to the same text ("JACK MIDI: u2mi" for
-    // two ports), and that text; false when the field tells every choice apart.
+    // Two choices of a menu field that its field cuts or shortens to the same text ("JACK MIDI:
+    // u2mi" for two ports), and that text; false when the field tells every choice apart.
     static bool alikeChoices(const UView* view, std::string& first, std::string& second, std::string& shown);
 
 private:
     void inspectSubviews(const UView* view, std::vector<LayoutFault>& faults) const;
     void inspectOverlaps(const UView* view, std::vector<LayoutFault>& faults) const;
     void inspectContrast(UWindow* window, const UView* view, std::vector<LayoutFault>& faults) const;
+    // Draws each list, grid and column header again onto a copy of the window's pixels and
+    // reads every text it draws.
+    void inspectCells(UWindow* window, UView* view, std::vector<LayoutFault>& faults) const;
     bool isPlanned(const UView* a, const UView* b) const;
     bool isScrolled(const UView* view) const;
 

@@ -56,14 +56,27 @@
 #include "gui/controls/UTextDisplay.h"
 #include "gui/controls/UTextEdit.h"
 #include "gui/controls/UValueBox.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UFont.h"
+#include "gui/drawing/UPhysicalDrawDevice.h"
+#include "gui/drawing/UScheme.h"
+#include "gui/drawing/USchemeOrDefault.h"
 #include "gui/drawing/UTextMeasure.h"
+#include "gui/grid/UColumn.h"
+#include "gui/grid/UColumnList.h"
+#include "gui/grid/UMatrixClient.h"
+#include "gui/grid/UMatrixDef.h"
+#include "gui/grid/UMatrixView.h"
 #include "gui/grid/UStringList.h"
 #include "gui/menus/UMenu.h"
+#include "gui/menus/UMenuItem.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/resources/UResLoader.h"
 #include "gui/values/UFloatValue.h"
 #include "gui/values/UIntValue.h"
 #include "gui/values/UValue.h"
+#include "gui/views/UFrame.h"
 #include "gui/views/ULabel.h"
 #include "gui/views/UScrollView.h"
 #include "gui/windows/UDesktop.h"
@@ -71,6 +84,7 @@
 #include "midi/MMidiNote.h"
 #include "midi/MMidiPartEvent.h"
 #include "midi/MMidiTrackEvent.h"
+#include "midi/PJackMidiDevice.h"
 #include "midi/PMidiSetup.h"
 #include "midi/PRemoveNotesSetupDialog.h"
 #include "midi/PTransposeSetupDialog.h"
@@ -103,6 +117,8 @@
 #include "testsupport/EnvironmentScope.h"
 #include "testsupport/RunCommand.h"
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/engine/JackMidiPeer.h"
+#include "testsupport/engine/JackServer.h"
 #include "timeedit/PTimeEditPreferences.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TTimeDomain.h"
@@ -128,6 +144,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -464,6 +481,10 @@ protected:
     FSharedHolder<PAudioClip> clip;
     std::filesystem::path shots { TARVEX_BINARY_DIR "/app/window-layouts" };
     peer::LayoutInspector inspector { plannedOverlaps, scrolledValues };
+    // A JACK server and clients of its own, for the tests that read JACK's ports; they go after
+    // the program, which is their client too.
+    std::optional<testsupport::JackServer> jackServer;
+    std::vector<std::unique_ptr<testsupport::JackMidiPeer>> jackClients;
     int windowsOpened { 0 };
     std::map<peer::LayoutFault::Kind, int> faultsByKind;
     std::string report;
@@ -600,6 +621,30 @@ TEST_F(WindowLayoutTest, SeesAMenuFieldThatCutsTwoChoicesAlike) {
     EXPECT_EQ(faults.size(), 1u) << seen;
 }
 
+// A field that shortens its choices keeps their heads and last two characters: two ports of
+// one kind on two long-named clients still read alike there, two that end apart do not.
+TEST_F(WindowLayoutTest, SeesAShorteningMenuFieldThatShowsTwoChoicesAlike) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    const auto ports = [](const char* first, const char* second) {
+        auto* menu = new UMenu;
+        for (const char* name : { "None", first, second }) menu->appendItem(name, 0, nullptr);
+        return menu;
+    };
+    dialog->addSubview(new UOptionMenu(URect(10, 10, 130, 30), UTextDisplay::shortenText,
+                                       ports("JACK MIDI: Stage Keyboard Left:in", "JACK MIDI: Stage Keyboard Right:in"),
+                                       nullptr, 0, false));
+    dialog->addSubview(new UOptionMenu(URect(10, 50, 130, 70), UTextDisplay::shortenText,
+                                       ports("JACK MIDI: Stage Keyboard:in 1", "JACK MIDI: Stage Keyboard:in 2"),
+                                       nullptr, 0, false));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("alike choices: UOptionMenu shows \"JACK MIDI: Stage Keyboard Left:in\" and \"JACK MIDI: "
+                        "Stage Keyboard Right:in\" alike as \"JACK MIDI: "),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(faults.size(), 1u) << "the ports that end apart read apart: " << seen;
+}
+
 // A text field is named before it, a number's unit may follow its box: "Title:" right of its
 // field is a fault, left of it or "frames" after a box is not.
 TEST_F(WindowLayoutTest, SeesAFieldToTypeTextInLeftOfItsTitle) {
@@ -688,6 +733,75 @@ TEST_F(WindowLayoutTest, SeesABoxOverAMetersDrawnPartButNotBelowIt) {
     EXPECT_NE(seen.find("overlap: UBitmapScale (10,10)-(21,70) and UValueBox (8,50)-(40,64)"), std::string::npos)
         << seen;
     EXPECT_EQ(faults.size(), 1u) << seen;
+}
+
+// A list whose first row names a take too long for its column, and whose second, selected,
+// row is drawn in the selection's own colour: the user reads neither.
+class PlantedListDef : public UMatrixDef {
+public:
+    explicit PlantedListDef(int takeColumn) : takeColumn(takeColumn) { }
+    bool drawCell(UDrawPort* port, const URect& cell, int column, int row) override {
+        if (column != takeColumn) return true;
+        if (row == 1) {
+            UFont font = port->getFont();
+            font.setColor(currentSchemeOrDefault().getColor(UMatrixClient::selectionColorIndex));
+            port->setFont(font);
+        }
+        port->drawTextInRect(row == 0 ? "Verse Chords Second Take" : "Bass", cell, UPhysicalDrawDevice::alignLeft, 2);
+        return true;
+    }
+
+private:
+    int takeColumn;
+};
+
+// A list's cells are read as drawn: a text cut by its cell's edge, and a selected row's text
+// on the selection's ground; the same list with a wide column shows its take whole.
+TEST_F(WindowLayoutTest, SeesAListCellCutByItsColumnAndASelectedRowDarkOnDark) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    for (const int width : { 60, 250 }) {
+        FSharedHolder<UColumnList> columns(new UColumnList(UColumnList::columnsResizable));
+        columns->addColumn(width, "Take", 20, 0);
+        columns->addColumn(20, "", 20, 0);
+        auto* list =
+            new UMatrixView(URect(10, width == 60 ? 10 : 60, 290, width == 60 ? 50 : 100), UMatrixView::rowListMode,
+                            new PlantedListDef(columns->getColumnAt(0)->getId()), columns.get());
+        list->setRowCount(2);
+        list->selectRow(1);
+        dialog->addSubview(list);
+    }
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("clipped cell: UMatrixView > UScrollClient > UMatrixClient \"Verse Chords Second Take\" "
+                        "needs "),
+              std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("low contrast: UMatrixView > UScrollClient > UMatrixClient \"Bass\" reads 1:1"),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\n'), 3) << "the wide column holds its take: " << seen;
+}
+
+// A menu field's title beside it is read on the ground it stands on, as its value is on its
+// field: "Domain" in the title colour on a ground of that colour cannot be read.
+TEST_F(WindowLayoutTest, SeesAMenuFieldsTitleOnAGroundOfItsOwnColour) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    // A filled frame whose ground is the colour the fields' titles are drawn in.
+    auto* holder = new UFrame(URect(10, 10, 290, 40), UFrame::plainStyle, nullptr);
+    holder->setBrush(UBrush(currentSchemeOrDefault().getColor(UTextDisplay::titleColorIndex)));
+    const auto domains = [] {
+        auto* menu = new UMenu;
+        menu->appendItem("Seconds", 0, nullptr);
+        return menu;
+    };
+    dialog->addSubview(holder);
+    holder->addSubview(new UOptionMenu(URect(4, 4, 200, 24), UTextDisplay::titleLeft, domains(), "Domain", 120, false));
+    dialog->addSubview(
+        new UOptionMenu(URect(14, 60, 210, 80), UTextDisplay::titleLeft, domains(), "Domain", 120, false));
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_NE(seen.find("low contrast: UFrame > UOptionMenu Domain (its title) reads"), std::string::npos) << seen;
+    EXPECT_EQ(faults.size(), 1u) << "the title on the dialog's face reads: " << seen;
 }
 
 TEST_F(WindowLayoutTest, EveryProcessDialogShowsWhole) {
@@ -918,6 +1032,33 @@ TEST_F(WindowLayoutTest, MetronomeSetupShowsWhole) {
     addEveryDevice();
     FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
     inspectWindow(dialog.get(), "metronome setup");
+    expectNoFaults();
+}
+
+// The studio's JACK MIDI interface offers the MIDI ports of the other clients on a JACK server
+// by their full names: two keyboards on clients whose long names differ only at their ends
+// must read apart in the output menu.
+TEST_F(WindowLayoutTest, MetronomeSetupTellsApartJackMidiPortsOfLongNamesPeer) {
+    jackServer.emplace();
+    ASSERT_TRUE(jackServer->running());
+    for (const char* name : { "Stage Keyboard Controller Upper Manual", "Stage Keyboard Controller Lower Manual" }) {
+        jackClients.push_back(std::make_unique<testsupport::JackMidiPeer>(name));
+        ASSERT_TRUE(jackClients.back()->ready()) << name;
+    }
+    setUpStudio();
+    PJackMidiDevice::startUp();
+    pump();
+    ASSERT_NE((*program)->getStudio()->findDeviceByName(PJackMidiDevice::interfaceName), nullptr);
+    FSharedHolder<TMetronomeDialog> dialog(new TMetronomeDialog());
+    std::vector<std::string> ports;
+    for (const UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view))
+        if (const auto* menu = dynamic_cast<const UOptionMenu*>(view); menu && menu->getMenu())
+            for (int index = 0; index < menu->getMenu()->getItemCount(); ++index)
+                ports.push_back(menu->getMenu()->getItemAt(index)->getText().getChars());
+    for (const std::unique_ptr<testsupport::JackMidiPeer>& client : jackClients)
+        EXPECT_NE(std::find(ports.begin(), ports.end(), std::string("JACK MIDI: ") + client->inputPort()), ports.end())
+            << client->inputPort() << " is offered";
+    inspectWindow(dialog.get(), "metronome setup with JACK ports");
     expectNoFaults();
 }
 
@@ -1203,7 +1344,7 @@ TEST_F(WindowLayoutTest, TheMidiAndProjectMenusDialogsShowWhole) {
 
 // A project with a MIDI track of a long name and a part of notes of a long name, and the windows
 // the project window's commands open on it: the key editor on the part (Edit > Open), the
-// tempo track and the browser.
+// tempo track and the browser, which lists the track's parts with two of them selected.
 TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
     if (!PMidiSetup::getSetup()) PMidiSetup::startUp();
     PArrangement* project = (*program)->newProject(nullptr);
@@ -1238,6 +1379,17 @@ TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
         note->setData2(100);
         static_cast<MListNode*>(part->getNode())->insertEvent(note);
     }
+    // The browser's list of the track's parts: one at the start, whose start is drawn dimmed,
+    // and one two hours in, both of long names and selected.
+    std::vector<MMidiPartEvent*> listed;
+    for (const auto& [name, start] : { std::pair { "Count In Before The First Verse", 0.0 },
+                                       std::pair { "Coda Strings Held Over The Last Chorus", 7200000.0 } }) {
+        auto* more = new MMidiPartEvent(name, TTimeDomain());
+        more->setStart(start);
+        more->setLength(2500.0);
+        static_cast<MListNode*>(track->getNode())->insertEvent(more);
+        listed.push_back(more);
+    }
     FDependencies::getGlobal()->flushDeferred(nullptr);
     pump();
     UDesktop* desktop = UDesktop::get();
@@ -1262,6 +1414,10 @@ TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
     window->getTrackViewList()->getSelection()->add(part);
     opens("Edit", "Open", "key editor");
     opens("Project", "Open MasterTrack", "tempo track");
+    window->getTrackViewList()->getSelection()->removeAll();
+    for (MMidiPartEvent* each : listed) window->getTrackViewList()->getSelection()->add(each);
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
     opens("Project", "Open Browser", "browser");
     expectNoFaults();
 }

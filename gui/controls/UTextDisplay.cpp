@@ -7,6 +7,7 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPhysicalDrawDevice.h"
 #include "gui/drawing/UScheme.h"
+#include "gui/drawing/UTextContrast.h"
 #include "gui/drawing/UTextFitting.h"
 #include "gui/drawing/UTextMeasure.h"
 #include "gui/values/UStringValue.h"
@@ -188,7 +189,11 @@ void UTextDisplay::drawTitle(UDrawDevice& port, const URect& field) {
     UFont titleFont =
         isFlat() ? currentSchemeOrDefault().getFont(flatFontIndex) : currentSchemeOrDefault().getFont(titleFontIndex);
     if (isFlat()) {
-        titleFont.setColor(UColor(flatTextColor));
+        // The flat field's light text colour reads on its dark field, not always on the holder's
+        // ground the title stands on (a tool strip's grey).
+        const UView* holder = getSuperview();
+        const UColor flat(flatTextColor);
+        titleFont.setColor(holder ? UTextContrast::readableOn(holder->getBackgroundBrush().getColor(), flat) : flat);
     } else {
         const bool enabled = getValueObject()->isEnabled();
         titleFont.setColor(currentSchemeOrDefault().getColor(enabled ? titleColorIndex : disabledColorIndex));

@@ -59,6 +59,7 @@ constexpr int insertWidth { 110 };
 constexpr int filterWidth { 175 };
 constexpr int syncWidth { 130 };
 constexpr int gap { 4 };
+constexpr int widestFittedColumn { 320 };
 constexpr std::uint16_t switchStyle { 515 };
 constexpr std::uint16_t menuFlags { 110 };
 constexpr const char* projectCategory { "Project" };
@@ -242,8 +243,11 @@ void PArrExplorer::folderShown() {
     GTreeViewer* treeViewer = getTreeViewer();
     GFolderViewer* folderViewer = getFolderViewer();
     if (!treeViewer || !folderViewer || !folderViewer->getColumns()) return;
-    if (informer->folderSelected(treeViewer->getShownFolder(), *folderViewer->getColumns(), true))
-        folderViewer->updateScrollRange();
+    const bool replaced = informer->folderSelected(treeViewer->getShownFolder(), *folderViewer->getColumns(), true);
+    // Names and times in the folder's format show whole; a column narrowed below them by the
+    // user is widened again when the folder is shown.
+    const bool widened = folderViewer->widenColumnsToFit(widestFittedColumn);
+    if (replaced || widened) folderViewer->updateScrollRange();
 }
 
 void PArrExplorer::listenToSelections(bool on) {

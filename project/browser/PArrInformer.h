@@ -116,6 +116,7 @@ class PArrInformer : public GTreeInformer {
     // Whether the cell is drawn dimmed.
     bool isCellDimmed(GTreeEntry* entry, int column) const;
     bool drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int column) override;
+    int cellTextWidth(GTreeEntry* entry, int column) const override;
     bool clickCell(GTreeEntry* entry, const URect& rect, int column, GTreeViewerBase* viewer, int flags) override;
     bool setCellValue(GTreeEntry* entry, int column, UValue* value, const URect& rect) override;
     // An edit that ended with the value; previous is what the edit began with.

@@ -15,6 +15,7 @@
 #include "graphed/GTreeEntry.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
+#include "gui/drawing/UTextMeasure.h"
 #include "marker/MMarkerEvent.h"
 #include "midi/MMidiEvent.h"
 #include "midi/MMidiSysex.h"
@@ -341,6 +342,16 @@ bool PArrInformer::isCellDimmed(GTreeEntry* entry, int column) const {
     if (isParentLocked(entry)) return true;
     if (kind == 1 && event->getStart() == 0.0) return true;
     return kind > 0 && kind < 28 && event->hasFlag(lockOfKind[kind]);
+}
+
+// The margin on each side, and the text in the font drawCell draws it in.
+int PArrInformer::cellTextWidth(GTreeEntry* entry, int column) const {
+    const int kind = getCellKind(entry, column);
+    if (kind == 0 || kind == 18 || kind == 25) return 0;
+    CmText text;
+    if (!getCellText(entry, column, text)) return 0;
+    const int margin = column == 0 ? 0 : textMargin;
+    return measureTextWidth(getStyle().textStyleFont(), text.getChars()) + 2 * margin + 1;
 }
 
 bool PArrInformer::drawCell(GTreeEntry* entry, UDrawPort& port, const URect& rect, int column) {

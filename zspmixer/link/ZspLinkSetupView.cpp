@@ -145,8 +145,8 @@ ZspLinkSetupView::ZspLinkSetupView() : UView(URect(0, 0, linkViewWidth(), 0), nu
 
     auto* columns = new UColumnList();
     columns->addColumn(30, "N", 20, 0);
-    columns->addColumn(180, translated(deviceColumnText), 30, 0);
-    columns->addColumn(40, translated(onlineText), 30, 0);
+    columns->addColumn(170, translated(deviceColumnText), 30, 0);
+    columns->addColumn(50, translated(onlineText), 30, 0);
     columns->addColumn(30, "", 30, 0);
     const int gridTop = network->getFrame().bottom + linkMargin;
     // The titles show above the rows, so that "N", "Device" and "Online" say what each column is.
