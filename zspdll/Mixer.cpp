@@ -654,10 +654,13 @@ bool Mixer::runEffect(ZspEffect* effect, float* left, float* right) {
 // Each group of equalisers runs just before the strips it filtered are mixed, while their
 // samples are still in the nearest cache; the strips mix in their order as ever.
 int Mixer::equaliseAndRunAudioStrips() {
-    if (workers == nullptr || shares.empty() || audioCount < sharedFromChannels ||
-        audioCount * frames < sharedFromStripFrames)
+    // Standing still, the channels that can give only silence were marked done as they were
+    // fetched: waking the threads for them would cost a wake-up each block and mix nothing.
+    const int toRun = audioCount - silentChannels;
+    if (workers == nullptr || shares.empty() || toRun < sharedFromChannels || toRun * frames < sharedFromStripFrames)
         return equaliseAndRun(0, audioCount, blockBusses(), lanes, equalisedStrips.data(), silence, false);
     const int count = static_cast<int>(shares.size()) + 1;
+    sharedBlockCount.fetch_add(1, std::memory_order_relaxed);
     workers->run(&Mixer::runShareJob, this);
     return sumShares(count);
 }

@@ -85,6 +85,8 @@ public:
     int activeOutputs() const { return outputCount; }
     // The audio channels the last block mixed; standing still, the silent ones are left out.
     int mixedChannels() const { return mixedChannelCount.load(std::memory_order_relaxed); }
+    // How many blocks so far shared their audio strips among threads.
+    std::uint64_t sharedBlocks() const { return sharedBlockCount.load(std::memory_order_relaxed); }
     int activeInputs() const { return inputCount; }
     void setExternalBus(int index, float* buffer) { externals[index].store(buffer, std::memory_order_release); }
 
@@ -242,6 +244,7 @@ private:
     // Bytes, not bits: the shares mark their strips side by side.
     std::vector<std::uint8_t> processed;
     std::atomic<int> mixedChannelCount { 0 };
+    std::atomic<std::uint64_t> sharedBlockCount { 0 };
     std::vector<int> equalisedStrips;
     EqLanes lanes;
     StripWorkers* workers { nullptr };

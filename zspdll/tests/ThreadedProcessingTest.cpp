@@ -7,6 +7,7 @@
 #include "testsupport/engine/EngineSession.h"
 #include "testsupport/engine/MemorySource.h"
 #include "zspdll/Engine.h"
+#include "zspdll/Mixer.h"
 #include "zspdll/NullDriver.h"
 #include "zspdll/VE.h"
 
@@ -161,4 +162,51 @@ TEST(ThreadedProcessing, TheChoiceIsKeptUntilChangedAndASingleProcessorRefuses) 
     EXPECT_EQ(VE_enableThreadedProcessing(1), 1) << "on twice stays on";
     EXPECT_EQ(VE_enableThreadedProcessing(0), 0);
     EXPECT_EQ(VE_enableThreadedProcessing(-1), 0);
+}
+
+// Standing still, the channels that can give only silence are left out of the block, and the
+// threads beside the audio thread are woken only for the work that is left: none for a still
+// project, none for fewer strip frames than are worth a wake-up. What can sound is mixed all
+// the same.
+TEST(ThreadedProcessing, StandingStillOnlyTheChannelsThatCanSoundAreShared) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "a single processor has nothing to share";
+    constexpr int sharedChannels = 64;
+    constexpr int still = 6;
+    struct Case {
+        const char* what;
+        int monitored;
+        bool play;
+        int mixed;
+        bool shared;
+    };
+    const Case cases[] = {
+        { "nothing can sound", 0, false, 0, false },
+        { "half of the channels hear their input", sharedChannels / 2, false, sharedChannels / 2, false },
+        { "every channel hears its input", sharedChannels, false, sharedChannels, true },
+        { "a playing transport", 0, true, sharedChannels, true },
+    };
+    for (const Case& c : cases) {
+        EngineSession::Options options;
+        options.channels = sharedChannels;
+        options.blockSize = zsp::Mixer::sharedFromStripFrames / sharedChannels;
+        options.input = [](int port, std::int64_t) { return port == 0 ? 0.001f : 0.0f; };
+        EngineSession session(options);
+        ASSERT_EQ(VE_enableThreadedProcessing(1), 1) << c.what;
+        for (int channel = 0; channel < c.monitored; ++channel) {
+            VE_setChannelInput(channel, 0);
+            VE_monitor(1, channel);
+        }
+        if (c.play) {
+            VE_posit(0);
+            VE_startNow();
+        }
+        session.render(2);
+        const zsp::Mixer& core = zsp::Engine::instance().core();
+        const std::uint64_t before = core.sharedBlocks();
+        const std::vector<float> heard = session.render(still);
+        EXPECT_EQ(core.sharedBlocks() - before, c.shared ? still : 0u) << c.what;
+        EXPECT_EQ(core.mixedChannels(), c.mixed) << c.what;
+        EXPECT_NEAR(heard.back(), 0.001f * static_cast<float>(c.monitored), 1e-5f) << c.what;
+        VE_enableThreadedProcessing(0);
+    }
 }
