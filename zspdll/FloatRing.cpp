@@ -88,10 +88,10 @@ void FloatRing::prefetch(std::int64_t count) const {
     const std::int64_t at = readAt;
     const std::int64_t first = std::min(n, size - at);
     const float* run = base + at;
-    for (std::int64_t i = 0; i < first; i += lineFloats) __builtin_prefetch(run + i, 0, 2);
-    __builtin_prefetch(run + first - 1, 0, 2);
-    for (std::int64_t i = 0; i < n - first; i += lineFloats) __builtin_prefetch(base + i, 0, 2);
-    if (n > first) __builtin_prefetch(base + (n - first) - 1, 0, 2);
+    for (std::int64_t i = 0; i < first; i += lineFloats) __builtin_prefetch(run + i, 0, 3);
+    __builtin_prefetch(run + first - 1, 0, 3);
+    for (std::int64_t i = 0; i < n - first; i += lineFloats) __builtin_prefetch(base + i, 0, 3);
+    if (n > first) __builtin_prefetch(base + (n - first) - 1, 0, 3);
 }
 
 void FloatRing::truncate(std::int64_t keep) {
