@@ -9,8 +9,10 @@
 // the lines in which the server told of a client that did not finish its cycle, and the
 // engine's own block load (mean and highest of the same readings). The anchor, measured
 // in the same run before the engine opens: the same figures for the server with the
-// bench's client alone.
+// bench's client and, in the engine's place, a client that writes silence to the
+// server's playback ports: what the server and the machine give without the engine.
 // Usage: jack_tracks_bench [tracks, default 200] [seconds, default 20] [period, default 64]
+//        [anchor seconds, default the seconds up to 10]
 
 #include "testsupport/TemporaryFolder.h"
 #include "zspdll/Engine.h"
@@ -155,6 +157,40 @@ private:
     jack_client_t* client { nullptr };
 };
 
+// Two output ports connected to the server's playback, as the engine's client has, and a
+// cycle that writes silence into them.
+class SilentClient {
+public:
+    explicit SilentClient(const std::string& server) {
+        jack_status_t status {};
+        client = jack_client_open("bench-silence", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                  &status, server.c_str());
+        if (client == nullptr) return;
+        for (int i = 0; i < 2; ++i)
+            ports[i] = jack_port_register(client, ("out" + std::to_string(i + 1)).c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                          JackPortIsOutput, 0);
+        jack_set_process_callback(client, &SilentClient::process, this);
+        jack_activate(client);
+        for (int i = 0; i < 2; ++i)
+            jack_connect(client, jack_port_name(ports[i]), ("system:playback_" + std::to_string(i + 1)).c_str());
+    }
+    ~SilentClient() {
+        if (client != nullptr) jack_client_close(client);
+    }
+    SilentClient(const SilentClient&) = delete;
+    SilentClient& operator=(const SilentClient&) = delete;
+
+private:
+    static int process(jack_nframes_t frames, void* self) {
+        for (jack_port_t* port : static_cast<SilentClient*>(self)->ports)
+            std::fill_n(static_cast<float*>(jack_port_get_buffer(port, frames)), frames, 0.0f);
+        return 0;
+    }
+
+    jack_client_t* client { nullptr };
+    jack_port_t* ports[2] {};
+};
+
 struct Readings {
     double meanLoad { 0 };
     double highestLoad { 0 };
@@ -214,8 +250,12 @@ int main(int argc, char** argv) {
     }
     // What the server reports while it starts is left out.
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const int anchorSeconds = std::min(seconds, 10);
-    const Readings alone = read(monitor, anchorSeconds, false);
+    const int anchorSeconds = argc > 4 ? std::max(1, std::atoi(argv[4])) : std::min(seconds, 10);
+    Readings alone;
+    {
+        SilentClient silence(server.name);
+        alone = read(monitor, anchorSeconds, false);
+    }
     const int unfinishedAlone = server.unfinishedLines();
 
     openEngine(server.name, tracks);
@@ -235,7 +275,7 @@ int main(int argc, char** argv) {
                 playing.meanLoad, playing.highestLoad, playing.xruns, unfinished);
     std::printf("engine block load: mean %.2f %%, highest %.2f %% of a period\n", playing.meanBlock,
                 playing.highestBlock);
-    std::printf("anchor, jackd with the bench's client alone (%d s): DSP load mean %.2f %%, highest %.2f %%; xruns "
+    std::printf("anchor, jackd with a client writing silence (%d s): DSP load mean %.2f %%, highest %.2f %%; xruns "
                 "%d; unfinished-cycle lines %d\n",
                 anchorSeconds, alone.meanLoad, alone.highestLoad, alone.xruns, unfinishedAlone);
     return 0;
