@@ -28,6 +28,7 @@
 
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/MemorySource.h"
+#include "zspdll/CacheLines.h"
 #include "zspdll/Engine.h"
 #include "zspdll/EngineClock.h"
 #include "zspdll/NullDriver.h"
@@ -172,16 +173,21 @@ void closeEngine() {
     VE_close();
 }
 
-// Seconds memcpy takes to copy bytes once, between buffers that stay in the caches as the
-// engine's block buffers do.
+// Seconds memcpy takes to copy bytes once, between buffers that stay in the caches and
+// start on cache lines as the engine's block buffers do. Where they start matters: two
+// buffers whose starts differ by 16 bytes past a line (as two allocations may, by where
+// the earlier work left the heap) copy many times slower by the string instruction the
+// C library takes for large copies.
 double memcpySeconds(std::size_t bytes) {
-    std::vector<unsigned char> from(bytes, 1);
-    std::vector<unsigned char> to(bytes, 0);
-    for (int warm = 0; warm < 10; ++warm) std::memcpy(to.data(), from.data(), bytes);
+    std::vector<float> fromStorage(bytes / sizeof(float) + 2 * zsp::cacheLineFloats, 1.0f);
+    std::vector<float> toStorage(bytes / sizeof(float) + 2 * zsp::cacheLineFloats, 0.0f);
+    float* from = zsp::alignedToCacheLine(fromStorage.data());
+    float* to = zsp::alignedToCacheLine(toStorage.data());
+    for (int warm = 0; warm < 10; ++warm) std::memcpy(to, from, bytes);
     const double began = zsp::EngineClock::nowNanoseconds();
     for (int pass = 0; pass < memcpyPasses; ++pass) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
+        std::memcpy(to, from, bytes);
+        benchmark::DoNotOptimize(to);
         benchmark::ClobberMemory();
     }
     return (zsp::EngineClock::nowNanoseconds() - began) * 1e-9 / memcpyPasses;

@@ -49,9 +49,14 @@ void FloatRing::commit(std::int64_t count) {
     writeIndex.store(writeIndex.load(std::memory_order_relaxed) + count, std::memory_order_release);
 }
 
+std::int64_t FloatRing::publishedEnd(std::int64_t wanted) const {
+    if (knownWrite < wanted) knownWrite = writeIndex.load(std::memory_order_acquire);
+    return knownWrite;
+}
+
 std::int64_t FloatRing::read(float* samples, std::int64_t count) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
-    const std::int64_t head = writeIndex.load(std::memory_order_acquire);
+    const std::int64_t head = publishedEnd(tail + count);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return 0;
     const std::int64_t at = readAt;
@@ -65,7 +70,7 @@ std::int64_t FloatRing::read(float* samples, std::int64_t count) {
 
 std::int64_t FloatRing::skip(std::int64_t count) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
-    const std::int64_t head = writeIndex.load(std::memory_order_acquire);
+    const std::int64_t head = publishedEnd(tail + count);
     const std::int64_t n = std::min(count, head - tail);
     if (n <= 0) return 0;
     advanceReadAt(n);
@@ -82,22 +87,22 @@ void FloatRing::advanceReadAt(std::int64_t n) {
 void FloatRing::prefetch(std::int64_t count) const {
     constexpr auto lineFloats = static_cast<std::int64_t>(cacheLineFloats);
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
-    const std::int64_t head = writeIndex.load(std::memory_order_acquire);
-    const std::int64_t n = std::min(count, head - tail);
+    const std::int64_t n = std::min(count, publishedEnd(tail + count) - tail);
     if (n <= 0) return;
     const std::int64_t at = readAt;
     const std::int64_t first = std::min(n, size - at);
     const float* run = base + at;
-    for (std::int64_t i = 0; i < first; i += lineFloats) __builtin_prefetch(run + i, 0, 2);
-    __builtin_prefetch(run + first - 1, 0, 2);
-    for (std::int64_t i = 0; i < n - first; i += lineFloats) __builtin_prefetch(base + i, 0, 2);
-    if (n > first) __builtin_prefetch(base + (n - first) - 1, 0, 2);
+    for (std::int64_t i = 0; i < first; i += lineFloats) __builtin_prefetch(run + i, 0, 3);
+    __builtin_prefetch(run + first - 1, 0, 3);
+    for (std::int64_t i = 0; i < n - first; i += lineFloats) __builtin_prefetch(base + i, 0, 3);
+    if (n > first) __builtin_prefetch(base + (n - first) - 1, 0, 3);
 }
 
 void FloatRing::truncate(std::int64_t keep) {
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
     const std::int64_t head = writeIndex.load(std::memory_order_acquire);
-    writeIndex.store(tail + std::clamp<std::int64_t>(keep, 0, head - tail), std::memory_order_release);
+    knownWrite = tail + std::clamp<std::int64_t>(keep, 0, head - tail);
+    writeIndex.store(knownWrite, std::memory_order_release);
 }
 
 }  // namespace zsp

@@ -30,6 +30,12 @@ public:
     // Consumer side: starts moving the next count readable samples into the caches, so
     // that reading them later does not wait for memory. Changes nothing.
     void prefetch(std::int64_t count) const;
+    // Consumer side: what a read or prefetch takes first (where the samples are, the
+    // consumer's index) starts on its way into the nearest cache.
+    void prefetchState() const {
+        __builtin_prefetch(&base, 0, 3);
+        __builtin_prefetch(&readIndex, 0, 3);
+    }
 
     // Consumer side while the producer waits for it: keeps only the first `keep`
     // readable samples.
@@ -37,15 +43,22 @@ public:
 
 private:
     void advanceReadAt(std::int64_t n);
+    // The write side as the consumer last read it: samples up to there are published, so
+    // the consumer reads the producer's index again only when it wants more than that.
+    std::int64_t publishedEnd(std::int64_t wanted) const;
 
     std::unique_ptr<float[]> storage;
     float* base { nullptr };  // the samples, within storage
     std::int64_t size { 0 };
-    std::atomic<std::int64_t> readIndex { 0 };
-    std::atomic<std::int64_t> writeIndex { 0 };
+    // Each side's index on a cache line of its own, beside what that side alone keeps: a
+    // line written by one side and read by the other moves between their processors at
+    // every access, and the consumer's read would wait for it at every block.
+    alignas(64) std::atomic<std::int64_t> readIndex { 0 };
     // readIndex within the storage, kept by the consumer alone: a 64-bit division per
     // read costs as much as copying a short block.
     std::int64_t readAt { 0 };
+    mutable std::int64_t knownWrite { 0 };
+    alignas(64) std::atomic<std::int64_t> writeIndex { 0 };
 };
 
 }  // namespace zsp

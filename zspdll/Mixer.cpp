@@ -347,12 +347,18 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     engine.callBlockHooks(playing);
     Scrubber& scrub = engine.scrubber();
     scrub.beginBlock(frames, rate);
-    // A channel's settings and stream state leave the caches between blocks: those of a
-    // channel a few on are asked for while the channels before it are fetched.
-    constexpr int fetchAhead = 4;
+    // A channel's settings, stream state and samples leave the caches between blocks (the
+    // rings run far ahead, so their samples are read from memory): those of the channels a
+    // few on are asked for while the channels before them are fetched, the samples once
+    // the state that locates them is on its way.
+    constexpr int stateAhead = 16;
+    constexpr int samplesAhead = 8;
+    for (int c = 0; c < std::min(stateAhead, audioCount); ++c) prefetchChannel(c);
+    for (int c = 0; c < std::min(samplesAhead, audioCount); ++c) prefetchSamples(c);
     silentChannels = 0;
     for (int c = 0; c < audioCount; ++c) {
-        if (c + fetchAhead < audioCount) prefetchChannel(c + fetchAhead);
+        if (c + stateAhead < audioCount) prefetchChannel(c + stateAhead);
+        if (c + samplesAhead < audioCount) prefetchSamples(c + samplesAhead);
         fetch(c, inputs);
     }
     finishBlockRecords();
@@ -484,9 +490,6 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     const int anchor = (strip.stereo && (channel & 1)) ? channel - 1 : channel;
     const std::int64_t ahead = engine.latencyCompensation() ? strips[anchor].insertLatency() : 0;
     const bool complete = stream->read(position + playFrom + ahead, samples + playFrom, frames - playFrom);
-    // The ring runs far ahead of the block, so its next samples have long left the caches:
-    // they come in while this block is equalised and mixed instead of when the next one reads.
-    stream->prefetch(frames);
     if (!complete && stream->fed.load(std::memory_order_relaxed)) engine.raise(VE_ErrorDiskTooSlow, 0);
     if (strip.rampIn > 0 && playedFrames < strip.rampIn) {
         for (int i = playFrom; i < frames; ++i) {
@@ -495,6 +498,10 @@ void Mixer::fetch(int channel, const float* const* inputs) {
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
+}
+
+void Mixer::prefetchSamples(int channel) {
+    if (const StreamChannel* stream = engine.streamer().channel(channel)) stream->prefetch(frames);
 }
 
 void Mixer::prefetchChannel(int channel) {

@@ -140,6 +140,7 @@ private:
     void collectEvents();
     void fetch(int channel, const float* const* inputs);
     void prefetchChannel(int channel);
+    void prefetchSamples(int channel);
     // Standing still, the channel would give nothing but silence this block.
     bool silentWhileStopped(int channel) const;
     // Nothing fed the submixer this block, and it has no equaliser, insert or delay that

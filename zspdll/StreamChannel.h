@@ -38,7 +38,7 @@ public:
     void prefetch(int frames) const { ring.prefetch(frames); }
     // The state a read takes first starts on its way into the nearest cache.
     void prefetchState() const {
-        __builtin_prefetch(&ring, 0, 3);
+        ring.prefetchState();
         __builtin_prefetch(&ringStart, 0, 3);
         __builtin_prefetch(&fed, 0, 3);
     }
@@ -67,7 +67,9 @@ public:
     std::atomic<bool> fed { false };
 
 private:
-    FloatRing ring;
+    // Apart from the producer's state above, which it writes at every refill, so that the
+    // consumer's reads of the ring find its lines where they left them.
+    alignas(64) FloatRing ring;
     std::atomic<std::int64_t> ringStart { 0 };
     std::atomic<std::int64_t> ringEnd { 0 };
     std::atomic<std::uint32_t> requestGeneration { 0 };

@@ -188,8 +188,10 @@ void Streamer::fill(int index, StreamChannel& left, StreamChannel* right) {
         }
         renderIntoRings(left, right, chunkFrames);
         dropSegmentsBefore(left, end);
-        left.fed.store(true, std::memory_order_relaxed);
-        if (right != nullptr) right->fed.store(true, std::memory_order_relaxed);
+        // Written once: the consumer reads the flag at every block.
+        if (!left.fed.load(std::memory_order_relaxed)) left.fed.store(true, std::memory_order_relaxed);
+        if (right != nullptr && !right->fed.load(std::memory_order_relaxed))
+            right->fed.store(true, std::memory_order_relaxed);
     }
 }
 

@@ -300,7 +300,10 @@ TEST(SampleKernels, BiquadLanesMatchTheCascadeToTheBitOnEdgeValues) {
         int frames;
         int at;  // the range is filtered as [0, at) and [at, frames)
     };
-    const Split splits[] = { { 1, 0 }, { 15, 15 }, { 16, 3 }, { 17, 16 }, { 33, 7 }, { 47, 32 }, { 64, 40 } };
+    // Ranges shorter than the cascade's four bands, and ones longer than the frames a
+    // pass gathers at once, split inside and outside such a run.
+    const Split splits[] = { { 1, 0 },   { 2, 1 },   { 3, 0 },   { 15, 15 }, { 16, 3 },    { 17, 16 },  { 33, 7 },
+                             { 47, 32 }, { 64, 40 }, { 129, 1 }, { 300, 5 }, { 300, 256 }, { 520, 131 } };
     for (Path path : availablePaths()) {
         OnPath on(path);
         for (const Split& split : splits) {
