@@ -213,14 +213,16 @@ void PArrangeWindow::createLeftColumn(const URect& area) {
     controlList = new PTrackControlList(URect(0, 0, columnWidth, rulerRowHeight), trackList);
     controlList->setLaneScale(trackList->getRowScale());
     auto* pane = new UScrollView(URect(0, rulerRowHeight, columnFrameWidth, c - s), 0, controlList);
-    pane->setAutosizeFlags(followBottom);
+    // The column's views follow its right edge: the separator beside it may take a pixel or
+    // two from it, and they stay inside what is left.
+    pane->setAutosizeFlags(followBottom | AutosizeFollowRight);
     pane->setVerticalScrollValue(trackList->getScrollPosition());
     leftColumn->addSubview(pane);
     recordTimeText = new UStringValue("");
     auto* recordTime = new UTextDisplay(URect(0, c - s, columnFrameWidth, c), 0, recordTimeText, nullptr);
     recordTime->setFont(getScheme() ? getScheme()->getFont(valueFontIndex) : UFont());
     recordTime->setDisplayOption(UTextDisplay::alignLeft);
-    recordTime->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowBottom);
+    recordTime->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowBottom | AutosizeFollowRight);
     leftColumn->addSubview(recordTime);
 }
 
@@ -241,6 +243,7 @@ void PArrangeWindow::createValueDisplays(UView* column) {
         if (UScheme* scheme = getScheme()) display->setFont(scheme->getFont(valueFontIndex));
         display->setBackground(UBrush(0));
         place.value->setClient(this, valueTag);
+        if (place.right == columnFrameWidth) display->setAutosizeFlags(keepLeftTop | AutosizeFollowRight);
         column->addSubview(display);
         *place.display = display;
     }
@@ -356,8 +359,9 @@ int PArrangeWindow::addSnapFrame(UToolBar* bar, int x) {
 void PArrangeWindow::addQuantizeFrame(UToolBar* bar, int x) {
     auto* frame = new UFrame(URect(x, 0, x + quantizeFrameWidth, toolFrameHeight), UFrame::etchedStyle, nullptr);
     quantizeValue = new MQuantizePresetValue;
-    quantizeMenu = new UOptionMenu(URect(2, 2, quantizeFrameWidth - 2, toolFrameHeight - 2), toolMenuStyle,
-                                   quantizeValue, getTranslatedString(&quantizeTitle), quantizeTitleWidth);
+    // Placed in the frame's inside, which its etched edge narrows.
+    quantizeMenu = new UOptionMenu(URect(2, 0, frame->getWidth() - 2, frame->getHeight()), toolMenuStyle, quantizeValue,
+                                   getTranslatedString(&quantizeTitle), quantizeTitleWidth);
     quantizeMenu->setWantsFocus(false);
     frame->addSubview(quantizeMenu);
     bar->addSubview(frame);
