@@ -33,6 +33,7 @@
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/views/UToolBar.h"
+#include "gui/windows/UDesktop.h"
 #include "midi/MQuantizePresetValue.h"
 #include "program/PStdButton.h"
 #include "project/MArrangeWindowFactory.h"
@@ -63,6 +64,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomainValue.h"
 
+#include <algorithm>
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(PArrangeWindow, MTimeEditor, 0)
@@ -165,6 +167,7 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     createLeftColumn(area);
     createTrackViewList(area);
     setToolBar(createToolBar());
+    widenForToolBar();
     if (shown) {
         infoLine->retain();
         addSubview(infoLine);
@@ -282,6 +285,23 @@ void PArrangeWindow::addPaneSliders() {
                              verticalSliderStyle, trackViewList->getTrackZoom()->getPositionValue());
     zoomSlider->setAutosizeFlags(AutosizeKeepTop | AutosizeFollowRight);
     pane->addSubview(zoomSlider);
+}
+
+// The window opens wide enough for every tool of its bar, as far as the screen allows; a
+// narrower window hides the tools that do not fit.
+void PArrangeWindow::widenForToolBar() {
+    UView* bar = getToolBar();
+    if (!bar) return;
+    int needed = 0;
+    for (UView* tool = bar->getFirstSubview(); tool; tool = bar->getNextSubview(tool))
+        needed = std::max(needed, tool->getFrame().right);
+    const int missing = needed - bar->getWidth();
+    if (missing <= 0) return;
+    UPoint size;
+    getSize(size);
+    const int screenWidth = UDesktop::getScreenRect().getWidth();
+    const int width = screenWidth > 0 ? std::min(size.x + missing, screenWidth) : size.x + missing;
+    if (width > size.x) setSize(UPoint(width, size.y));
 }
 
 UToolBar* PArrangeWindow::createToolBar() {
