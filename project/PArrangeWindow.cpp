@@ -33,6 +33,7 @@
 #include "gui/views/UScrollView.h"
 #include "gui/views/USeparatorView.h"
 #include "gui/views/UToolBar.h"
+#include "gui/windows/UDesktop.h"
 #include "midi/MQuantizePresetValue.h"
 #include "program/PStdButton.h"
 #include "project/MArrangeWindowFactory.h"
@@ -63,6 +64,7 @@
 #include "transport/TGTransport.h"
 #include "transport/TTimeDomainValue.h"
 
+#include <algorithm>
 #include <cstdio>
 
 TARVEX_DEFINE_CLASS(PArrangeWindow, MTimeEditor, 0)
@@ -165,6 +167,7 @@ void PArrangeWindow::build(PArrangement* owner, MEditContext*) {
     createLeftColumn(area);
     createTrackViewList(area);
     setToolBar(createToolBar());
+    widenForToolBar();
     if (shown) {
         infoLine->retain();
         addSubview(infoLine);
@@ -213,14 +216,16 @@ void PArrangeWindow::createLeftColumn(const URect& area) {
     controlList = new PTrackControlList(URect(0, 0, columnWidth, rulerRowHeight), trackList);
     controlList->setLaneScale(trackList->getRowScale());
     auto* pane = new UScrollView(URect(0, rulerRowHeight, columnFrameWidth, c - s), 0, controlList);
-    pane->setAutosizeFlags(followBottom);
+    // The column's views follow its right edge: the separator beside it may take a pixel or
+    // two from it, and they stay inside what is left.
+    pane->setAutosizeFlags(followBottom | AutosizeFollowRight);
     pane->setVerticalScrollValue(trackList->getScrollPosition());
     leftColumn->addSubview(pane);
     recordTimeText = new UStringValue("");
     auto* recordTime = new UTextDisplay(URect(0, c - s, columnFrameWidth, c), 0, recordTimeText, nullptr);
     recordTime->setFont(getScheme() ? getScheme()->getFont(valueFontIndex) : UFont());
     recordTime->setDisplayOption(UTextDisplay::alignLeft);
-    recordTime->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowBottom);
+    recordTime->setAutosizeFlags(AutosizeKeepLeft | AutosizeFollowBottom | AutosizeFollowRight);
     leftColumn->addSubview(recordTime);
 }
 
@@ -241,6 +246,7 @@ void PArrangeWindow::createValueDisplays(UView* column) {
         if (UScheme* scheme = getScheme()) display->setFont(scheme->getFont(valueFontIndex));
         display->setBackground(UBrush(0));
         place.value->setClient(this, valueTag);
+        if (place.right == columnFrameWidth) display->setAutosizeFlags(keepLeftTop | AutosizeFollowRight);
         column->addSubview(display);
         *place.display = display;
     }
@@ -279,6 +285,23 @@ void PArrangeWindow::addPaneSliders() {
                              verticalSliderStyle, trackViewList->getTrackZoom()->getPositionValue());
     zoomSlider->setAutosizeFlags(AutosizeKeepTop | AutosizeFollowRight);
     pane->addSubview(zoomSlider);
+}
+
+// The window opens wide enough for every tool of its bar, as far as the screen allows; a
+// narrower window hides the tools that do not fit.
+void PArrangeWindow::widenForToolBar() {
+    UView* bar = getToolBar();
+    if (!bar) return;
+    int needed = 0;
+    for (UView* tool = bar->getFirstSubview(); tool; tool = bar->getNextSubview(tool))
+        needed = std::max(needed, tool->getFrame().right);
+    const int missing = needed - bar->getWidth();
+    if (missing <= 0) return;
+    UPoint size;
+    getSize(size);
+    const int screenWidth = UDesktop::getScreenRect().getWidth();
+    const int width = screenWidth > 0 ? std::min(size.x + missing, screenWidth) : size.x + missing;
+    if (width > size.x) setSize(UPoint(width, size.y));
 }
 
 UToolBar* PArrangeWindow::createToolBar() {
@@ -356,8 +379,9 @@ int PArrangeWindow::addSnapFrame(UToolBar* bar, int x) {
 void PArrangeWindow::addQuantizeFrame(UToolBar* bar, int x) {
     auto* frame = new UFrame(URect(x, 0, x + quantizeFrameWidth, toolFrameHeight), UFrame::etchedStyle, nullptr);
     quantizeValue = new MQuantizePresetValue;
-    quantizeMenu = new UOptionMenu(URect(2, 2, quantizeFrameWidth - 2, toolFrameHeight - 2), toolMenuStyle,
-                                   quantizeValue, getTranslatedString(&quantizeTitle), quantizeTitleWidth);
+    // Placed in the frame's inside, which its etched edge narrows.
+    quantizeMenu = new UOptionMenu(URect(2, 0, frame->getWidth() - 2, frame->getHeight()), toolMenuStyle, quantizeValue,
+                                   getTranslatedString(&quantizeTitle), quantizeTitleWidth);
     quantizeMenu->setWantsFocus(false);
     frame->addSubview(quantizeMenu);
     bar->addSubview(frame);

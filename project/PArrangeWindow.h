@@ -178,6 +178,7 @@ private:
     void createValueDisplays(UView* column);
     void createTrackViewList(const URect& area);
     UToolBar* createToolBar();
+    void widenForToolBar();
     GToolGroup* createToolGroup(int x);
     int addSnapFrame(UToolBar* bar, int x);
     void addQuantizeFrame(UToolBar* bar, int x);

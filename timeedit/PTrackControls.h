@@ -37,6 +37,8 @@ class PTrackControls : public UView {
     MTrackEvent* getTrack() const { return track; }
     const UBrush& getBackground() const { return background; }
     void setBackground(const UBrush& brush) { background = brush; }
+    // Titled controls erase around their fields with their holder's ground: the panel's.
+    const UBrush& getBackgroundBrush() const override { return background; }
 
     int handleMessage(FMessage* message) override;
     bool drawContent(const URect& updateRect) override;

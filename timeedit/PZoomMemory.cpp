@@ -26,7 +26,7 @@ PZoomMemory::PZoomMemory(const URect& frame, PZoomLocations* locations, PTimeEdi
     addButton(URect(0, 0, h, h), "+", storeTag);
     addButton(URect(h, 0, 2 * h, h), "-", removeTag);
     FSharedHolder<PZoomLocationValue> value(new PZoomLocationValue(locations));
-    menu = new PZoomLocationMenu(URect(2 * h + 1, 0, getWidth(), h + 1), value.get(), this);
+    menu = new PZoomLocationMenu(URect(2 * h + 1, 0, getWidth(), h), value.get(), this);
     menu->setClient(this, selectTag);
     addSubview(menu);
 }

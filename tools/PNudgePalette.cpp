@@ -94,7 +94,8 @@ PNudgePalette::PNudgePalette(const UPoint& position, PTimeScaleSnapValue* snapVa
     : UFrame(URect(position.x, position.y, position.x + width, position.y + height), etchedStyle, nullptr) {
     addButtons();
     const int left = margin + buttonCount * buttonSize + margin;
-    menu = new UOptionMenu(URect(left, margin, width - margin, height - margin), 0, snapValue, nullptr, 0);
+    // Placed in the frame's inside, which its etched edge narrows.
+    menu = new UOptionMenu(URect(left, 0, getWidth(), getHeight()), 0, snapValue, nullptr, 0);
     if (UScheme* scheme = UScheme::getCurrent()) menu->setFont(scheme->getFont(menuFontIndex));
     addSubview(menu);
 }

@@ -14,6 +14,7 @@
 #include "gui/drawing/USchemeOrDefault.h"
 #include "gui/drawing/UTextFitting.h"
 #include "gui/drawing/UTextMeasure.h"
+#include "gui/drawing/UUtf8Offsets.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "gui/values/UValue.h"
@@ -435,6 +436,20 @@ bool LayoutInspector::valueRoom(const UView* view, std::string& text, int& neede
         const int margin = framedLeft ? UTextDisplay::framedLeftMargin : UTextDisplay::textMargin;
         needed = measureTextWidth(display->getFont(), shown.getChars());
         available = display->getClientRect().getWidth() - 2 * margin;
+        // A field that shortens its text around two dots shows that shortened form; the user
+        // reads the whole only when the field's tooltip holds it.
+        const std::string whole = shown.getChars();
+        const int length = UUtf8Offsets(whole).count();
+        if ((display->getDisplayFlags() & UTextDisplay::shortenText) && needed > available &&
+            length > fitShortestText && length <= fitLongestText && view->getTooltip() == shown) {
+            const std::string shortened = shortenedText(
+                whole,
+                [&](const std::string& candidate) {
+                    return measureTextWidth(display->getFont(), candidate.c_str()) < available;
+                },
+                3);
+            if (!shortened.empty()) needed = measureTextWidth(display->getFont(), shortened.c_str());
+        }
     } else if (const auto* menu = dynamic_cast<const ZSPMenuControl*>(view)) {
         if (!menu->getValueObject()) return false;
         menu->getValueObject()->toString(shown);

@@ -51,6 +51,7 @@
 #include "gui/controls/UOptionMenu.h"
 #include "gui/controls/URadioButton.h"
 #include "gui/controls/URadioGroup.h"
+#include "gui/controls/USlider.h"
 #include "gui/controls/USwitch.h"
 #include "gui/controls/UTextButton.h"
 #include "gui/controls/UTextDisplay.h"
@@ -120,6 +121,8 @@
 #include "testsupport/engine/JackMidiPeer.h"
 #include "testsupport/engine/JackServer.h"
 #include "timeedit/PTimeEditPreferences.h"
+#include "timeedit/PTrackList.h"
+#include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackViewList.h"
 #include "transport/TTimeDomain.h"
 #include "transport/TransportDevice.h"
@@ -598,6 +601,25 @@ TEST_F(WindowLayoutTest, SeesANumberAndAnEditsTextWiderThanTheirFields) {
     EXPECT_NE(seen.find("clipped value: UValueBox shows \"120.00\""), std::string::npos) << seen;
     EXPECT_NE(seen.find("clipped value: UTextEdit shows \"Pre-CrossFade\""), std::string::npos) << seen;
     EXPECT_EQ(faults.size(), 2u) << "the wide box holds its number: " << seen;
+}
+
+// A name longer than its field may show shortened around two dots when its tooltip holds the
+// whole; shortened without that tooltip, or cut without shortening, the user cannot read it.
+TEST_F(WindowLayoutTest, TakesAShortenedNameOnlyWithTheWholeNameAsItsTooltip) {
+    FSharedHolder<PlantedDialog> dialog(new PlantedDialog);
+    const char* name = "Grand Piano Left Hand Doubled";
+    const std::uint16_t shortened = UTextDisplay::framed | UTextDisplay::shortenText;
+    auto* whole = new UTextEdit(URect(10, 10, 88, 26), shortened, name, nullptr);
+    whole->setTooltip(name);
+    auto* untold = new UTextEdit(URect(10, 40, 88, 56), shortened, name, nullptr);
+    untold->setTooltip("Grand Piano");
+    auto* cut = new UTextEdit(URect(10, 70, 88, 86), UTextDisplay::framed, name, nullptr);
+    cut->setTooltip(name);
+    for (UTextEdit* edit : { whole, untold, cut }) dialog->addSubview(edit);
+    const std::vector<peer::LayoutFault> faults = plantedFaults(dialog.get());
+    const std::string seen = peer::describe(faults);
+    EXPECT_EQ(faults.size(), 2u) << seen;
+    for (const peer::LayoutFault& fault : faults) EXPECT_EQ(fault.kind, peer::LayoutFault::clippedValue) << seen;
 }
 
 // A menu field too narrow for its choices' ends shows two ports alike, though its chosen
@@ -1367,6 +1389,27 @@ TEST_F(WindowLayoutTest, TheKeyEditorTempoTrackAndBrowserOfAMidiPartShowWhole) {
     auto* track = dynamic_cast<MMidiTrackEvent*>(tracks->getEventAt(tracks->getEventCount() - 1));
     ASSERT_NE(track, nullptr);
     track->setName("Grand Piano Left Hand Doubled");
+    FDependencies::getGlobal()->flushDeferred(nullptr);
+    pump();
+    // The project window itself, its tool bar and its MIDI track's header: at the lanes' first
+    // height, and with the lanes at their tallest, where the header shows its lower rows.
+    inspectShown(window, "project window of a midi track");
+    UValue* heights = window->getHeightSlider()->getValueObject();
+    const int firstHeight = heights->getValue();
+    heights->userSetValue(PTrackList::minimumZoom);
+    pump();
+    inspectShown(window, "project window of a tall midi track");
+    heights->userSetValue(firstHeight);
+    pump();
+    // Its lane sized apart from the others, tall enough for the program row too.
+    PTrackListEntry* entry = window->getTrackList()->findEntry(track);
+    ASSERT_NE(entry, nullptr);
+    const int entryHeight = entry->getHeight();
+    entry->setHeight(PTrackListEntry::maximumHeight / 4);
+    pump();
+    inspectShown(window, "project window of a midi track sized apart");
+    entry->setHeight(entryHeight);
+    pump();
     auto* part = new MMidiPartEvent("Verse Chords Second Take", TTimeDomain());
     part->setStart(1.0);
     part->setLength(2.0);

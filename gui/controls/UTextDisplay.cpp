@@ -140,7 +140,11 @@ void UTextDisplay::getShownText(UDrawDevice& port, const URect& rect, CmText& ou
     }
     if (displayFlags & shortenText) {
         port.setFont(textFont());
-        fitTextToWidth(&port, &out, rect);
+        // Shortened to the room the text is drawn in: the field less its margin either side.
+        const int margin = (alignment == alignLeft && isFramed()) ? framedLeftMargin : textMargin;
+        URect room = rect;
+        room.insetXY(margin, 0);
+        fitTextToWidth(&port, &out, room);
     }
 }
 

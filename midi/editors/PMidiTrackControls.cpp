@@ -123,7 +123,11 @@ void PMidiTrackControls::addControl(UControl* control, std::int32_t tag, const c
 void PMidiTrackControls::buildControls() {
     const CmText* name = trackEvent->getName();
     nameValue.reset(new UStringValue(name ? name->getChars() : ""));
-    addControl(new UTextEdit(nameRect, menuStyle, nameValue.get(), nullptr), nameTag, nullptr);
+    // A name longer than its field shows its head and end around two dots; the whole name
+    // is its tooltip, and the edit holds it whole.
+    nameEdit = new UTextEdit(nameRect, menuStyle | UTextDisplay::shortenText, nameValue.get(), nullptr);
+    addControl(nameEdit, nameTag, nullptr);
+    nameEdit->setTooltip(nameValue->getText().getChars());
     timebaseValue = makeSwitchValue(timebaseTag);
     addControl(makeSwitch(timebaseRect, timebasePicture, switchStyle, timebaseValue.get()), timebaseTag,
                "Toggle Timebase");
@@ -136,8 +140,8 @@ void PMidiTrackControls::buildControls() {
         record->setFrame(recordRect, false);
         record->setTooltip("Record Enable");
         addSubview(record);
-        auto* activity = new UBarScale(URect(activityLeft, activityTop, activityRight, frameHeight - 1), barStyle,
-                                       nullptr, midiTrack->getActivityValue(), nullptr);
+        activity = new UBarScale(URect(activityLeft, activityTop, activityRight, frameHeight - 1), barStyle, nullptr,
+                                 midiTrack->getActivityValue(), nullptr);
         activity->setAutosizeFlags(activityAutosize);
         addSubview(activity);
     }
@@ -163,6 +167,24 @@ void PMidiTrackControls::buildControls() {
     addControl(inputMenu, inputTag, "Input");
     showPorts();
     nodeChanged();
+    showRowsThatFit();
+}
+
+bool PMidiTrackControls::layoutSubviews(const URect& oldClientRect) {
+    const bool done = PTrackControls::layoutSubviews(oldClientRect);
+    showRowsThatFit();
+    return done;
+}
+
+void PMidiTrackControls::showRowsThatFit() {
+    for (UView* row :
+         { static_cast<UView*>(inputMenu), static_cast<UView*>(bankControl), static_cast<UView*>(programControl) }) {
+        if (!row) continue;
+        const bool fits = row->getFrame().bottom <= getHeight();
+        if (fits != ((row->getFlags() & Visible) != 0)) fits ? row->show() : row->hide();
+    }
+    // The meter ends a pixel above the lane's bottom, however tall the lane.
+    if (activity) activity->setFrame(URect(activityLeft, activityTop, activityRight, getHeight() - 1), true);
 }
 
 // The port the track's routing record names, as the item of the port menu: the
@@ -224,6 +246,7 @@ void PMidiTrackControls::rebuildBankAndProgram() {
     programControl->setValue(trackEvent->getProgram());
     addControl(bankControl, bankTag, "Bank");
     addControl(programControl, programTag, "Program");
+    showRowsThatFit();
 }
 
 // ---- changes ------------------------------------------------------------------------------
@@ -248,6 +271,7 @@ void PMidiTrackControls::update(CmObject* sender, FChangeMessage message) {
 void PMidiTrackControls::nodeChanged() {
     const CmText* name = trackEvent->getName();
     if (name && !(nameValue->getText() == *name)) nameValue->setText(name->getChars());
+    if (nameEdit) nameEdit->setTooltip(nameValue->getText().getChars());
     timebaseValue->setValue(trackEvent->getTimeDomain().isMusical() ? 1 : 0);
     lockValue->setValue(trackEvent->hasFlag(lockFlags) ? 1 : 0);
 }
@@ -264,7 +288,10 @@ void PMidiTrackControls::trackChanged() {
 }
 
 void PMidiTrackControls::valueEdited(UValue* value) {
-    if (value == nameValue.get()) return rename();
+    if (value == nameValue.get()) {
+        if (nameEdit) nameEdit->setTooltip(nameValue->getText().getChars());
+        return rename();
+    }
     if (value == lockValue.get()) return lockChanged(value->getValue() != 0);
     switch (value->getTag()) {
     case outputTag: return choosePort(false, value->getValue());

@@ -16,6 +16,7 @@ class UControl;
 class UOptionMenu;
 class UStringListValue;
 class UStringValue;
+class UTextEdit;
 class UValue;
 
 class PMidiTrackControls : public PTrackControls {
@@ -62,6 +63,7 @@ class PMidiTrackControls : public PTrackControls {
 
     void update(CmObject* sender, FChangeMessage message) override;
     int handleMessage(FMessage* message) override;
+    bool layoutSubviews(const URect& oldClientRect) override;
 
     MMidiTrackEvent* getTrackEvent() const { return trackEvent; }
     UControl* findControlByTag(std::int32_t tag) const;
@@ -82,6 +84,8 @@ private:
     void choosePort(bool input, int menuIndex);
     int routedPortItem(bool input) const;
     void showPorts();
+    // The rows below the first two show only when the lane is tall enough for them whole.
+    void showRowsThatFit();
     void toggleTimebase(bool musical);
     void setMuteOrSolo(bool solo, bool on);
     int flipSwitch(std::int32_t tag);
@@ -102,5 +106,7 @@ private:
     UOptionMenu* inputMenu { nullptr };
     UControl* bankControl { nullptr };
     UControl* programControl { nullptr };
+    UView* activity { nullptr };
+    UTextEdit* nameEdit { nullptr };
     bool applyingSoloOrMute { false };
 };

@@ -195,3 +195,23 @@ TEST_F(PArrangeWindowBarsTest, TheZeroCrossingButtonShowsTheProgramsSwitchThatSn
     PSnapper::setSnapToZeroCrossing(false);
     PZeroCrossingValue::setProgramValue(nullptr);
 }
+
+TEST_F(PArrangeWindowBarsTest, ANewWindowIsWideEnoughForEveryToolAndANarrowerOneHidesWhatItCannotHold) {
+    ASSERT_NE(openProject(), nullptr);
+    UView* bar = window->getToolBar();
+    ASSERT_NE(bar, nullptr);
+    const auto everyToolShows = [bar] {
+        for (UView* tool = bar->getFirstSubview(); tool; tool = bar->getNextSubview(tool))
+            if (!(tool->getFlags() & UView::Visible) || tool->getFrame().right > bar->getWidth()) return false;
+        return true;
+    };
+    EXPECT_TRUE(everyToolShows()) << "the bar is " << bar->getWidth() << " px wide";
+    UPoint size;
+    window->getSize(size);
+    window->setSize(UPoint(size.x / 2, size.y));
+    EXPECT_FALSE(everyToolShows());
+    for (UView* tool = bar->getFirstSubview(); tool; tool = bar->getNextSubview(tool))
+        if (tool->getFlags() & UView::Visible) EXPECT_LE(tool->getFrame().right, bar->getWidth());
+    window->setSize(size);
+    EXPECT_TRUE(everyToolShows()) << "the tools come back when the window is widened again";
+}

@@ -90,7 +90,10 @@ TEST_F(PNudgePaletteTest, SixButtonsInARowThenTheSnapMenu) {
     }
     EXPECT_EQ(PNudgePalette::commandOfTag(1006), nullptr);
     ASSERT_NE(palette->getMenu(), nullptr);
-    EXPECT_EQ(palette->getMenu()->getFrame(), URect(124, 2, 198, 26));
+    // The menu fills the rest of the palette's inside, which its etched edge makes 196 by 24.
+    EXPECT_EQ(palette->getMenu()->getFrame(), URect(124, 0, 196, 24));
+    EXPECT_EQ(palette->getWidth(), 196);
+    EXPECT_EQ(palette->getHeight(), 24);
     EXPECT_EQ(palette->getMenu()->getValueObject(), editor->getTimeScale()->getSnapValue());
 }
 

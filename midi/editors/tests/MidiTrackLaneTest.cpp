@@ -18,6 +18,7 @@
 #include "graphed/GTool.h"
 #include "gui/controls/UControl.h"
 #include "gui/controls/UOptionMenu.h"
+#include "gui/controls/UTextDisplay.h"
 #include "gui/grid/UScale.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
@@ -40,7 +41,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -321,6 +324,85 @@ TEST_F(MidiTrackLaneTest, ChannelChoicesAndLocks) {
     lock->setValue(1);
     lock->userSetValue(0);
     EXPECT_EQ(keys->getFlags() & PMidiTrackControls::lockFlags, 0) << "off clears all three locks";
+}
+
+// The rows below the first two show only when the panel is tall enough for them whole, and
+// their titles stand on the panel's own colour, where white reads.
+TEST_F(MidiTrackLaneTest, TheTitledRowsShowWholeOnThePanelsColour) {
+    auto* controls = new PMidiTrackControls(keys);
+    controls->setFrame(URect(0, 200, PMidiTrackControls::frameWidth, 232), false);
+    editor->addSubview(controls);
+    settle();
+    UControl* input = controls->findControlByTag(PMidiTrackControls::inputTag);
+    ASSERT_NE(input, nullptr);
+    for (UView* row : { static_cast<UView*>(input), static_cast<UView*>(controls->getBankControl()),
+                        static_cast<UView*>(controls->getProgramControl()) })
+        EXPECT_FALSE(row->getFlags() & UView::Visible) << "below a lane of 32";
+    controls->setFrame(URect(0, 200, PMidiTrackControls::frameWidth, 290), true);
+    settle();
+    EXPECT_TRUE(input->getFlags() & UView::Visible);
+    EXPECT_TRUE(controls->getProgramControl()->getFlags() & UView::Visible) << "78 in a panel of 90";
+    controls->redraw();
+    settle();
+    int panelColoured = 0;
+    int others = 0;
+    const URect title(input->getFrame().left + 95, input->getFrame().top, input->getFrame().right,
+                      input->getFrame().bottom);
+    for (int y = title.top; y < title.bottom; ++y)
+        for (int x = title.left; x < title.right; ++x) {
+            UPoint point(x, y);
+            controls->localToWindow(point);
+            const std::uint32_t rgb = clientPixelAt(editor, point.x, point.y) & 0xFFFFFF;
+            (rgb == PMidiTrackControls::backgroundRgb ? panelColoured : others)++;
+        }
+    EXPECT_GT(panelColoured, 2 * others) << "the Input title's ground";
+    editor->removeSubview(controls);
+    controls->release();
+}
+
+// A name longer than its field shows shortened inside the field's margins, never cut at its
+// edge, and the field's tooltip gives it whole; a rename gives the tooltip the new name.
+TEST_F(MidiTrackLaneTest, ALongNameShowsShortenedWithTheWholeNameAsTooltip) {
+    const char* longName = "Grand Piano Left Hand Doubled";
+    keys->setName(longName);
+    auto* controls = new PMidiTrackControls(keys);
+    controls->setFrame(URect(0, 200, PMidiTrackControls::frameWidth, 232), false);
+    editor->addSubview(controls);
+    settle();
+    UControl* name = controls->findControlByTag(PMidiTrackControls::nameTag);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name->getTooltip().getChars(), longName);
+    controls->redraw();
+    settle();
+    // The last column that differs from the field's ground, inside its frame.
+    const URect field = name->getFrame();
+    std::map<std::uint32_t, int> colours;
+    std::vector<std::vector<std::uint32_t>> rows;
+    for (int y = field.top + 2; y < field.bottom - 2; ++y) {
+        rows.emplace_back();
+        for (int x = field.left + 1; x < field.right - 1; ++x) {
+            UPoint point(x, y);
+            controls->localToWindow(point);
+            rows.back().push_back(clientPixelAt(editor, point.x, point.y) & 0xFFFFFF);
+            ++colours[rows.back().back()];
+        }
+    }
+    ASSERT_FALSE(colours.empty());
+    const std::uint32_t ground = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                                     return a.second < b.second;
+                                 })->first;
+    int lastText = -1;
+    for (const auto& row : rows)
+        for (int x = 0; x < static_cast<int>(row.size()); ++x)
+            if (row[static_cast<std::size_t>(x)] != ground) lastText = std::max(lastText, x);
+    const int inside = field.getWidth() - 2;
+    EXPECT_GT(lastText, inside / 2) << "the name's head and end show";
+    EXPECT_LT(lastText, inside - UTextDisplay::framedLeftMargin) << "the text keeps the field's margin at its right";
+    controls->getNameValue()->fromString("Strings");
+    settle();
+    EXPECT_STREQ(name->getTooltip().getChars(), "Strings");
+    editor->removeSubview(controls);
+    controls->release();
 }
 
 TEST_F(MidiTrackLaneTest, ShiftRenamesTheTrackAndItsParts) {
