@@ -14,6 +14,7 @@
 // Usage: jack_tracks_bench [tracks, default 200] [seconds, default 20] [period, default 64]
 //        [anchor seconds, default the seconds up to 10]
 
+#include "bench/LoopedSegments.h"
 #include "testsupport/TemporaryFolder.h"
 #include "zspdll/Engine.h"
 #include "zspdll/VE.h"
@@ -49,19 +50,8 @@ constexpr auto readingPause = std::chrono::milliseconds(100);
 std::vector<std::string> filePaths;
 
 int feedFiles(std::int64_t first, std::int64_t end, int channel) {
-    for (std::int64_t at = first; at < end;) {
-        VE_Segment segment;
-        segment.path = filePaths[static_cast<std::size_t>(channel)].c_str();
-        segment.channel = channel;
-        segment.position = at;
-        segment.fileOffset = (at + channel * 977) % fileFrames;
-        segment.length = std::min(end - at, fileFrames - segment.fileOffset);
-        segment.bits = 8 * storedBytes;
-        segment.sampleType = VE_SampleSigned;
-        segment.format = VE_FormatMono;
-        VE_append_segment(&segment);
-        at += segment.length;
-    }
+    bench::appendLoopedSegments(filePaths[static_cast<std::size_t>(channel)].c_str(), channel, first, end, fileFrames,
+                                storedBytes);
     return 1;
 }
 

@@ -26,6 +26,7 @@
 // SoxResampleStereo times `sox in.wav -r 44100 out.wav` on the same ten minutes beside it.
 // realtime_factor is the audio's duration over the time taken.
 
+#include "bench/LoopedSegments.h"
 #include "testsupport/TemporaryFolder.h"
 #include "testsupport/engine/MemorySource.h"
 #include "zspdll/CacheLines.h"
@@ -74,29 +75,13 @@ float noise(std::uint32_t& seed) {
     return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
 }
 
-std::int64_t loopOffset(std::int64_t at, int channel) {
-    return (at + channel * 977) % sourceFrames;
-}
-
 int feedMemory(std::int64_t first, std::int64_t end, int channel) {
-    memorySource->appendLooped(channel, first, end, channel * 977);
+    memorySource->appendLooped(channel, first, end, channel * bench::channelStagger);
     return 1;
 }
 
 int feedFiles(std::int64_t first, std::int64_t end, int channel) {
-    for (std::int64_t at = first; at < end;) {
-        VE_Segment segment;
-        segment.path = filePaths[channel].c_str();
-        segment.channel = channel;
-        segment.position = at;
-        segment.fileOffset = loopOffset(at, channel);
-        segment.length = std::min(end - at, sourceFrames - segment.fileOffset);
-        segment.bits = 8 * storedBytes;
-        segment.sampleType = VE_SampleSigned;
-        segment.format = VE_FormatMono;
-        VE_append_segment(&segment);
-        at += segment.length;
-    }
+    bench::appendLoopedSegments(filePaths[channel].c_str(), channel, first, end, sourceFrames, storedBytes);
     return 1;
 }
 
