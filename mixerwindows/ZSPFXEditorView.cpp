@@ -142,12 +142,14 @@ void ZSPFXEditorView::openEditor() {
                              0, width, height, window->getHandle());
     system->setWindowLongPtr(nativeWindow, win::GWL_USERDATA, reinterpret_cast<std::intptr_t>(this));
     placeDisplayChild();
+    if (AFxManager* manager = AFxManager::global()) editorLibrary = manager->openEditorLibrary(*effect);
     try {
         effect->dispatch(ZspOpOpenEditor, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(nativeId)));
         effect->dispatch(ZspOpEditorToFront);
     } catch (...) {
         destroyNativeWindow();
         effect->setEditorWindow(nullptr);
+        editorLibrary.reset();
         throw;
     }
     if (!getEditorSize(width, height)) {
@@ -251,6 +253,7 @@ void ZSPFXEditorView::closeEditor() {
         }
     }
     editorOpen = false;
+    editorLibrary.reset();
     if (effect->getEditorWindow() != nullptr) effect->setEditorWindow(nullptr);
     if (AFxManager::global() != nullptr) effect->setEditorShown(false);
 }

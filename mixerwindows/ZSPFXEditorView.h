@@ -7,8 +7,10 @@
 #include "gui/views/UView.h"
 #include "platform/win/Handle.h"
 #include "platform/win/Types.h"
+#include "zspinterfaces/AFxLibrary.h"
 
 #include <cstdint>
+#include <memory>
 
 class ANEffect;
 class UKeyCode;
@@ -93,4 +95,7 @@ private:
     bool editorOpen { false };
     win::WindowHandle nativeWindow;
     std::uint32_t nativeId { 0 };
+    // An LV2 plug-in's editor library, loaded before the editor opens and let go after it
+    // closed, so that the crash report names it from the editor's first call on.
+    std::unique_ptr<AFxLibrary> editorLibrary;
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 class AFxGraphClient;
+class AFxLibrary;
 class AFxHostServices;
 class AFxMixerClient;
 class AFxPluginRecord;
@@ -98,6 +99,11 @@ class AFxManager : public CmObject {
     int getInstancesCreated() const { return instancesCreated; }
     const AFxPluginRecord* findRecord(std::int32_t recordId) const;
     const AFxPluginRecord* findFound(std::int32_t pluginIndex) const;
+    // The library of an LV2 plug-in's own editor, loaded before the translator opens the
+    // editor, to be held while the editor is open: the editor's library is loaded inside the
+    // translator and runs at once, and loaded here first it is one the crash report names.
+    // Null for any other instance and for a library that cannot be loaded here.
+    std::unique_ptr<AFxLibrary> openEditorLibrary(const ANEffect& instance) const;
     // The position-th found plug-in of a kind (of the enabled ones when asked).
     bool getPluginByKind(int position, std::int32_t kind, std::int32_t& recordId, std::string& name,
                          std::string& folder, bool onlyEnabled) const;

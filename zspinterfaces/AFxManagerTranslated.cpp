@@ -29,6 +29,7 @@ void AFxManager::addTranslatedPlugins() {
         record.uri = plugin.getUri();
         record.maker = plugin.getMaker();
         record.category = plugin.getCategory();
+        record.editorPath = plugin.getEditorPath();
         record.enabled = plugin.getUse();
     }
 }
@@ -48,6 +49,13 @@ bool AFxManager::passesTranslatedProbe(const AFxPluginRecord& found, const std::
                                 AFxProbe::program() + " cannot be started.");
     }
     return !refusedByProbe(known->second, found.name) && known->second == AFxProbe::Verdict::passed;
+}
+
+std::unique_ptr<AFxLibrary> AFxManager::openEditorLibrary(const ANEffect& instance) const {
+    const AFxPluginRecord* record = findRecord(instance.getEffectId());
+    if (record == nullptr || record->kind != AFxPluginRecord::kindTranslated || record->editorPath.empty())
+        return nullptr;
+    return AFxLibrary::open(record->editorPath);
 }
 
 int AFxManager::loadTranslated(const AFxPluginRecord& found) {

@@ -16,7 +16,8 @@ AFxPluginRecord::AFxPluginRecord(const AFxPluginRecord& other, std::int32_t newR
       classId(other.classId),
       uri(other.uri),
       maker(other.maker),
-      category(other.category) {
+      category(other.category),
+      editorPath(other.editorPath) {
 }
 
 bool AFxPluginRecord::isShell() const {

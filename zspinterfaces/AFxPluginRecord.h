@@ -47,6 +47,8 @@ public:
     // Translated plug-ins: who made it and its LV2 class's label, for the menus' folders.
     std::string maker;
     std::string category;
+    // Translated plug-ins: the library of the plug-in's X11 editor; empty when it has none.
+    std::string editorPath;
     // Translated plug-ins: the LV2 plug-in's own library, loaded before the translator runs
     // it (and let go after the translator), so that the crash report knows it from the
     // plug-in's first call on.

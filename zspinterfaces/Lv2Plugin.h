@@ -2,7 +2,8 @@
 
 // One foreign (LV2) audio plug-in the host offers through its translator: name, class
 // identifier, audio inputs and outputs, the "Use Plugin" switch kept in the registry,
-// the number of effect slots holding it and its library's path. The program-wide list
+// the number of effect slots holding it, its library's path and its editor's library. The
+// program-wide list
 // of them, in name order, is Lv2PluginList.
 
 #include "collect/CmObject.h"
@@ -39,6 +40,9 @@ class Lv2Plugin : public CmObject {
     void setUseCount(std::int32_t count) { useCount = count; }
     const std::string& getPath() const { return path; }
     const std::string& getUri() const { return uri; }
+    // The library of its X11 editor; empty when it has none.
+    const std::string& getEditorPath() const { return editorPath; }
+    void setEditorPath(const std::string& path) { editorPath = path; }
     // Who made it and its LV2 class's label; empty when its description names none.
     const std::string& getMaker() const { return maker; }
     const std::string& getCategory() const { return category; }
@@ -60,6 +64,7 @@ private:
     std::int32_t useCount { 0 };
     std::string path;
     std::string uri;
+    std::string editorPath;
     std::string maker;
     std::string category;
 };

@@ -102,7 +102,9 @@ int Lv2PluginList::enumerate(const std::vector<std::string>* exclusions) {
                  plugin.uri))
             continue;
         ++state.enumerated;
-        find(plugin.classId)->setMakerAndCategory(plugin.maker, plugin.category);
+        Lv2Plugin& listed = *find(plugin.classId);
+        listed.setMakerAndCategory(plugin.maker, plugin.category);
+        if (!plugin.x11UiUri.empty()) listed.setEditorPath(plugin.x11UiLibraryPath);
     }
     return state.enumerated;
 }

@@ -10,7 +10,8 @@
 // when saved again, the track plays, and its switch stays off. One that writes through a null
 // pointer in its own start-up (it passes the probe, which starts it at another rate) ends the
 // program as it is chosen; the crash log names its library as the fault's module, at an
-// offset within its start-up function.
+// offset within its start-up function. So does one whose editor, a library of its own that only
+// the editor's opening loads, does so as the slot's editor switch opens it.
 
 #include "app/tests/AudioRoadTest.h"
 #include "testsupport/EnvironmentScope.h"
@@ -35,6 +36,7 @@ constexpr const char* abortingName { "U6 Abort Instantiate" };
 constexpr const char* faultingName { "U6 Segfault Run" };
 constexpr const char* abortingInRunName { "U6 Abort Run" };
 constexpr const char* faultingAtStartName { "U7 Segfault Start" };
+constexpr const char* editorFaultingName { "U8 Segfault Editor" };
 constexpr const char* settingsTitle { "ZSP Channel Settings - Audio 01" };
 constexpr const char* noEffect { "No Effect" };
 // The first track's INS switch, from the project window's caption.
@@ -104,6 +106,24 @@ protected:
         peer::click((menu.rect.left + menu.rect.right) / 2, (menu.rect.top + menu.rect.bottom) / 2);
         return clickText("LV2", menuBarHeight(), -1) && clickText(plugin, menuBarHeight(), -1);
     }
+    // The slot's editor switch, the second of the two switches below its menu.
+    static bool clickEditorSwitch(int slot) {
+        peer::ProgramState state;
+        if (!state.ask()) return false;
+        for (const peer::ShownWindow& window : state.getWindows()) {
+            std::vector<peer::ShownView> views;
+            if (window.title != settingsTitle || !peer::ProgramState::askViews(window.id, views)) continue;
+            int menus = 0;
+            for (std::size_t i = 0; i + 2 < views.size(); ++i) {
+                if (views[i].className != "ZSPFXTypeMenu" || menus++ != slot) continue;
+                const peer::ShownView& editor = views[i + 2];
+                if (views[i + 1].className != "JQInsertOnSwitch" || editor.className != "USwitch") return false;
+                peer::click((editor.rect.left + editor.rect.right) / 2, (editor.rect.top + editor.rect.bottom) / 2);
+                return true;
+            }
+        }
+        return false;
+    }
     bool clickSwitch(int slot) {
         peer::ShownView menu;
         peer::ShownView on;
@@ -127,6 +147,21 @@ protected:
         });
     }
     std::string crashLog() const { return contentsOf(temporary.file("state") + "/Velmorant/tarvex.LOG"); }
+    // The module the crash log names for the fault and the fault's offset in it, in hex; false
+    // when the log names no module for it.
+    static bool faultPlace(const std::string& log, std::string& module, std::string& offset) {
+        const std::string field = "\nFault address:  ";
+        const std::size_t fault = log.rfind(field);
+        if (fault == std::string::npos) return false;
+        const std::size_t from = fault + field.size();
+        std::istringstream line(log.substr(from, log.find('\n', from) - from));
+        std::string address;
+        std::string place;
+        line >> address >> place >> std::ws;
+        std::getline(line, module);
+        offset = place.substr(place.find(':') + 1);
+        return !module.empty();
+    }
 
     std::unique_ptr<testsupport::EnvironmentScope> lv2Path;
 };
@@ -233,20 +268,33 @@ TEST_F(PluginFailuresPeerTest, APluginThatFaultsAsItStartsIsNamedByItsLibraryInT
     ASSERT_TRUE(peer::waitUntil([&] { return !program.running(); })) << "the fault ends the program";
 
     const std::string log = crashLog();
-    const std::string field = "\nFault address:  ";
-    const std::size_t fault = log.rfind(field);
-    ASSERT_NE(fault, std::string::npos) << log;
-    const std::size_t from = fault + field.size();
-    std::istringstream line(log.substr(from, log.find('\n', from) - from));
-    std::string address;
-    std::string place;
     std::string module;
-    line >> address >> place >> std::ws;
-    std::getline(line, module);
-    ASSERT_FALSE(module.empty()) << "the fault's module is named: " << log;
+    std::string offset;
+    ASSERT_TRUE(faultPlace(log, module, offset)) << "the fault's module is named: " << log;
     std::error_code unknown;
     EXPECT_TRUE(std::filesystem::equivalent(module, bundle + "/u7.so", unknown)) << module;
-    const std::string offset = place.substr(place.find(':') + 1);
     const std::string function = runCommand("addr2line -f -e '" + module + "' 0x" + offset);
     EXPECT_EQ(function.substr(0, function.find('\n')), "instantiateAtItsRate") << log;
+}
+
+TEST_F(PluginFailuresPeerTest, AnEditorThatFaultsAsItOpensIsNamedByItsLibraryInTheCrashLog) {
+    // Its bundle only in this test's plug-in path: no other test's menu offers it.
+    const std::string bundle = temporary.file("lv2") + "/u8.lv2";
+    std::filesystem::copy(ZSP_U8_BUNDLE, bundle, std::filesystem::copy_options::recursive);
+    peer::Program program;
+    ASSERT_TRUE(projectWithInserts(program, errors)) << contentsOf(errors);
+    ASSERT_TRUE(chooseInSlot(0, editorFaultingName)) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([] { return slotShows(0) == editorFaultingName; })) << contentsOf(errors);
+    ASSERT_TRUE(program.running()) << "the plug-in itself runs";
+    ASSERT_TRUE(clickEditorSwitch(0)) << contentsOf(errors);
+    ASSERT_TRUE(peer::waitUntil([&] { return !program.running(); })) << "the editor's fault ends the program";
+
+    const std::string log = crashLog();
+    std::string module;
+    std::string offset;
+    ASSERT_TRUE(faultPlace(log, module, offset)) << "the fault's module is named: " << log;
+    std::error_code unknown;
+    EXPECT_TRUE(std::filesystem::equivalent(module, bundle + "/u8editor.so", unknown)) << module;
+    const std::string function = runCommand("addr2line -f -e '" + module + "' 0x" + offset);
+    EXPECT_EQ(function.substr(0, function.find('\n')), "instantiateEditor") << log;
 }
