@@ -48,6 +48,9 @@ LinkTakenFile::~LinkTakenFile() {
     if (folderHandle >= 0) ::close(folderHandle);
 }
 
+// The folder is made only when the first datagram is kept: a run that never hears the link
+// leaves the user's data folder as it found it, and other defaults that look for that folder
+// (where an untitled project records) see what they saw before.
 bool LinkTakenFile::open(const std::string& newFolder, std::uint32_t cable) {
     if (folderHandle >= 0) ::close(folderHandle);
     folderHandle = -1;
@@ -55,8 +58,14 @@ bool LinkTakenFile::open(const std::string& newFolder, std::uint32_t cable) {
     char word[16];
     std::snprintf(word, sizeof word, "%08" PRIx32, cable);
     name = word;
-    if (folder.empty() || !makeFolders(folder)) return false;
-    folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.empty()) return false;
+    struct stat status { };
+    if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) openFolder();
+    return true;
+}
+
+bool LinkTakenFile::openFolder() {
+    if (folderHandle < 0) folderHandle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return folderHandle >= 0;
 }
 
@@ -89,7 +98,8 @@ std::vector<std::string> LinkTakenFile::readAll(double keepSeconds) const {
 }
 
 bool LinkTakenFile::keep(const std::string& text) {
-    if (folderHandle < 0) return false;
+    if (folder.empty()) return false;
+    if (folderHandle < 0 && !(makeFolders(folder) && openFolder())) return false;
     const std::string path = folder + "/" + name + ending;
     const std::string part = folder + "/" + name + partEnding;
     const int handle = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -23,18 +23,21 @@ public:
     LinkTakenFile(const LinkTakenFile&) = delete;
     LinkTakenFile& operator=(const LinkTakenFile&) = delete;
 
-    // Where the files go (made when missing) and the cable whose file this run writes;
-    // an empty folder keeps nothing. False when the folder cannot be made or opened.
+    // Where the files go (made when the first is kept) and the cable whose file this run
+    // writes; an empty folder keeps nothing and gives false.
     bool open(const std::string& folder, std::uint32_t cable);
     bool isOpen() const { return folderHandle >= 0; }
     const std::string& getFolder() const { return folder; }
     // The texts the files of the folder hold. Files left longer ago than keepSeconds hold
     // only what is too old to pass anyway: they are removed instead of read.
     std::vector<std::string> readAll(double keepSeconds) const;
-    // Replaces this run's file by the text; true once it is on the disk.
+    // Replaces this run's file by the text, making the folder when missing; true once it
+    // is on the disk.
     bool keep(const std::string& text);
 
 private:
+    bool openFolder();
+
     std::string folder;
     std::string name;
     int folderHandle { -1 };
