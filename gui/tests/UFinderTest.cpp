@@ -36,12 +36,14 @@ using testsupport::TemporaryFolder;
 
 namespace {
 
-// A search that never ends by itself: a new candidate every millisecond until stopped.
+// A search that never ends by itself: a new candidate every five milliseconds until stopped,
+// as fast as a search of a disk finds its files, and slow enough for a GUI thread under a
+// thread checker to draw each one and still reach its timer.
 class EndlessFinder : public UFinder {
 public:
     explicit EndlessFinder(CmObjectFilter* criterion) { addCriterion(criterion); }
     CmObject* nextCandidate() override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         candidate.setName(("take" + std::to_string(++count) + ".wav").c_str());
         return &candidate;
     }
