@@ -162,6 +162,25 @@ protected:
         offset = place.substr(place.find(':') + 1);
         return !module.empty();
     }
+    // Copies a test bundle into this test's plug-in path only, so no other test's menu
+    // offers it; its folder there.
+    std::string bundleInPath(const char* source, const char* name) const {
+        const std::string bundle = temporary.file("lv2") + "/" + name;
+        std::filesystem::copy(source, bundle, std::filesystem::copy_options::recursive);
+        return bundle;
+    }
+    // The crash log names the library as the fault's module, and the fault's offset lies in
+    // the function.
+    void expectFaultIn(const std::string& library, const std::string& function) const {
+        const std::string log = crashLog();
+        std::string module;
+        std::string offset;
+        ASSERT_TRUE(faultPlace(log, module, offset)) << "the fault's module is named: " << log;
+        std::error_code unknown;
+        EXPECT_TRUE(std::filesystem::equivalent(module, library, unknown)) << module;
+        const std::string found = runCommand("addr2line -f -e '" + module + "' 0x" + offset);
+        EXPECT_EQ(found.substr(0, found.find('\n')), function) << log;
+    }
 
     std::unique_ptr<testsupport::EnvironmentScope> lv2Path;
 };
@@ -259,28 +278,16 @@ TEST_F(PluginFailuresPeerTest, APluginThatAbortsInRunIsNamedAtTheNextStartWhichS
 }
 
 TEST_F(PluginFailuresPeerTest, APluginThatFaultsAsItStartsIsNamedByItsLibraryInTheCrashLog) {
-    // Its bundle only in this test's plug-in path: no other test's menu offers it.
-    const std::string bundle = temporary.file("lv2") + "/u7.lv2";
-    std::filesystem::copy(ZSP_U7_BUNDLE, bundle, std::filesystem::copy_options::recursive);
+    const std::string bundle = bundleInPath(ZSP_U7_BUNDLE, "u7.lv2");
     peer::Program program;
     ASSERT_TRUE(projectWithInserts(program, errors)) << contentsOf(errors);
     ASSERT_TRUE(chooseInSlot(0, faultingAtStartName)) << contentsOf(errors);
     ASSERT_TRUE(peer::waitUntil([&] { return !program.running(); })) << "the fault ends the program";
-
-    const std::string log = crashLog();
-    std::string module;
-    std::string offset;
-    ASSERT_TRUE(faultPlace(log, module, offset)) << "the fault's module is named: " << log;
-    std::error_code unknown;
-    EXPECT_TRUE(std::filesystem::equivalent(module, bundle + "/u7.so", unknown)) << module;
-    const std::string function = runCommand("addr2line -f -e '" + module + "' 0x" + offset);
-    EXPECT_EQ(function.substr(0, function.find('\n')), "instantiateAtItsRate") << log;
+    expectFaultIn(bundle + "/u7.so", "instantiateAtItsRate");
 }
 
 TEST_F(PluginFailuresPeerTest, AnEditorThatFaultsAsItOpensIsNamedByItsLibraryInTheCrashLog) {
-    // Its bundle only in this test's plug-in path: no other test's menu offers it.
-    const std::string bundle = temporary.file("lv2") + "/u8.lv2";
-    std::filesystem::copy(ZSP_U8_BUNDLE, bundle, std::filesystem::copy_options::recursive);
+    const std::string bundle = bundleInPath(ZSP_U8_BUNDLE, "u8.lv2");
     peer::Program program;
     ASSERT_TRUE(projectWithInserts(program, errors)) << contentsOf(errors);
     ASSERT_TRUE(chooseInSlot(0, editorFaultingName)) << contentsOf(errors);
@@ -288,13 +295,5 @@ TEST_F(PluginFailuresPeerTest, AnEditorThatFaultsAsItOpensIsNamedByItsLibraryInT
     ASSERT_TRUE(program.running()) << "the plug-in itself runs";
     ASSERT_TRUE(clickEditorSwitch(0)) << contentsOf(errors);
     ASSERT_TRUE(peer::waitUntil([&] { return !program.running(); })) << "the editor's fault ends the program";
-
-    const std::string log = crashLog();
-    std::string module;
-    std::string offset;
-    ASSERT_TRUE(faultPlace(log, module, offset)) << "the fault's module is named: " << log;
-    std::error_code unknown;
-    EXPECT_TRUE(std::filesystem::equivalent(module, bundle + "/u8editor.so", unknown)) << module;
-    const std::string function = runCommand("addr2line -f -e '" + module + "' 0x" + offset);
-    EXPECT_EQ(function.substr(0, function.find('\n')), "instantiateEditor") << log;
+    expectFaultIn(bundle + "/u8editor.so", "instantiateEditor");
 }
