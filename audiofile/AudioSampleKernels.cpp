@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little, "the kernels read samples in this machine's order");
 
 namespace AudioSampleKernels {
@@ -164,32 +168,39 @@ void fToS8(const Byte* s, Byte* d, std::int64_t n) {
 void fToS16(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) store16(d + 2 * i, floatToS16(loadFloat(s + 4 * i)));
 }
-// Four little-endian 24-bit samples packed into three 32-bit words: 12 bytes in three stores
-// where byte stores take twelve.
-void store24x4(Byte* p, const std::int32_t* v) {
-    const auto a = static_cast<std::uint32_t>(v[0]) & 0xffffffu;
-    const auto b = static_cast<std::uint32_t>(v[1]) & 0xffffffu;
-    const auto c = static_cast<std::uint32_t>(v[2]) & 0xffffffu;
-    const auto e = static_cast<std::uint32_t>(v[3]) & 0xffffffu;
-    const std::uint32_t words[3] = { a | (b << 24), (b >> 8) | (c << 16), (c >> 16) | (e << 8) };
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(p, words, sizeof words);
-    } else {
-        for (int i = 0; i < 4; ++i) store24(p + 3 * i, v[i]);
-    }
+#if defined(__SSE2__)
+// Four floats to four 24-bit samples by the rules of floatToS24: non-finite values are
+// silence, full scale is rounded in the current mode, below full scale the limit decides
+// (above it the rounded value is the limit already).
+__m128i floatsToS24x4(__m128 v) {
+    const __m128 magnitude = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    const __m128 f = _mm_and_ps(v, _mm_cmplt_ps(magnitude, _mm_set1_ps(INFINITY)));
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+    const __m128i rounded = _mm_srai_epi32(_mm_cvtps_epi32(_mm_mul_ps(clamped, _mm_set1_ps(s24FromFloat))), 8);
+    const __m128i below = _mm_castps_si128(_mm_cmplt_ps(f, _mm_set1_ps(-1.0f)));
+    return _mm_or_si128(_mm_andnot_si128(below, rounded), _mm_and_si128(below, _mm_set1_epi32(-8388608)));
 }
 
-// Three-byte stores do not vectorise: the samples are worked out a block at a time first.
+// Each 64-bit half becomes its two samples' six bytes at its bottom; the two eight-byte
+// stores overlap by two, so a group writes two bytes past its twelve.
+void storeS24x4Over(Byte* p, __m128i samples) {
+    const __m128i low = _mm_and_si128(samples, _mm_set1_epi64x(0xffffff));
+    const __m128i high = _mm_and_si128(_mm_srli_epi64(samples, 8), _mm_set1_epi64x(0xffffff000000));
+    const __m128i packed = _mm_or_si128(low, high);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), packed);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 6), _mm_unpackhi_epi64(packed, packed));
+}
+#endif
+
+// A group of four is written in vector registers only while a later sample owns the two
+// bytes its stores run over; the rest sample by sample.
 void fToS24(const Byte* s, Byte* d, std::int64_t n) {
-    constexpr std::int64_t blockSamples = 256;
-    std::int32_t block[blockSamples];
-    for (std::int64_t at = 0; at < n; at += blockSamples) {
-        const std::int64_t count = std::min(blockSamples, n - at);
-        for (std::int64_t i = 0; i < count; ++i) block[i] = floatToS24(loadFloat(s + 4 * (at + i)));
-        std::int64_t i = 0;
-        for (; i + 4 <= count; i += 4) store24x4(d + 3 * (at + i), block + i);
-        for (; i < count; ++i) store24(d + 3 * (at + i), block[i]);
-    }
+    std::int64_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 5 <= n; i += 4)
+        storeS24x4Over(d + 3 * i, floatsToS24x4(_mm_loadu_ps(reinterpret_cast<const float*>(s + 4 * i))));
+#endif
+    for (; i < n; ++i) store24(d + 3 * i, floatToS24(loadFloat(s + 4 * i)));
 }
 void fToS32(const Byte* s, Byte* d, std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) store32(d + 4 * i, floatToS32(loadFloat(s + 4 * i)));

@@ -5,6 +5,7 @@
 // drop and the converted channels of the block being gathered. The render and its
 // callbacks run on one thread, so nothing here is locked.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,9 @@ class PAudioExportHost;
 
 struct ExportRenderState {
     static constexpr int maxChannels { 16 };
+    // Interleaved bytes are handed to the engine in writes of at least this size: one
+    // write a block would cost a system call and a file position query every 1024 frames.
+    static constexpr std::size_t writeBytes { 256 * 1024 };
 
     PAudioExportHost* host { nullptr };
     CoderEngine* engine { nullptr };
@@ -42,6 +46,12 @@ struct ExportRenderState {
     std::vector<std::uint8_t> interleaved;
     std::vector<std::vector<std::uint8_t>> channelData;
     std::vector<std::unique_ptr<AudioConverter>> converters;
+    // Set when the samples convert one by one: the block's frames gathered, and the
+    // converted bytes still to be written.
+    std::unique_ptr<AudioConverter> frameConverter;
+    std::vector<float> frames;
+    std::vector<std::uint8_t> pending;
+    std::size_t pendingBytes { 0 };
 
     ExportRenderState();
     ~ExportRenderState();

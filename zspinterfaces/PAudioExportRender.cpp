@@ -1,6 +1,8 @@
 // The render of the mixdown export: the engine runs the mixer offline block by block; the
 // progress callback installs the master tap before each block, and the tap converts each
-// master channel and hands it to the export engine.
+// master channel and hands it to the export engine. An interleaved file whose samples
+// convert one by one takes the master's channels side by side as floats, converts the
+// frames in one pass and gets them in large writes.
 
 #include "aoperator/AMasterBus.h"
 #include "aoperator/AMasterInsert.h"
@@ -142,6 +144,38 @@ bool handToEngine(ExportRenderState& state, int channel, const std::uint8_t* dat
     return true;
 }
 
+bool handPendingToEngine(ExportRenderState& state) {
+    const int bytes = static_cast<int>(state.pendingBytes);
+    state.pendingBytes = 0;
+    return handToEngine(state, 0, state.pending.data(), bytes);
+}
+
+// A channel's block in its place among the block's interleaved frames.
+void gatherChannel(ExportRenderState& state, int channel, const float* samples, int frames) {
+    const int channels = state.sourceChannels;
+    const std::size_t needed = static_cast<std::size_t>(frames) * channels;
+    if (state.frames.size() < needed) state.frames.resize(needed);
+    float* into = state.frames.data() + channel;
+    for (int frame = 0; frame < frames; ++frame) into[frame * channels] = samples[frame];
+}
+
+// The gathered frames converted at the end of the bytes waiting for the engine, which
+// gets them once they fill a write.
+int convertGathered(ExportRenderState& state, int frames) {
+    const std::size_t frameBytes = static_cast<std::size_t>(state.bytesPerSample) * state.sourceChannels;
+    const std::size_t needed = state.pendingBytes + static_cast<std::size_t>(frames) * frameBytes;
+    if (state.pending.size() < needed) state.pending.resize(std::max(needed, ExportRenderState::writeBytes + needed));
+    std::uint8_t* target = state.pending.data() + state.pendingBytes;
+    std::int64_t count = frames;
+    if (!state.frameConverter->convert(target, state.frames.data(), count, state.remainingFrames <= 0)) return 0;
+    int converted = static_cast<int>(count * static_cast<std::int64_t>(frameBytes));
+    const int dropped = skipLatency(state, 0, true, converted);
+    if (dropped > 0) std::memmove(target, target + dropped, static_cast<std::size_t>(converted));
+    state.pendingBytes += static_cast<std::size_t>(converted);
+    if (state.pendingBytes < ExportRenderState::writeBytes) return 1;
+    return handPendingToEngine(state) ? 1 : 0;
+}
+
 std::int16_t exportTap(int channel, float* samples, int bytes, void* user) {
     auto* state = static_cast<ExportRenderState*>(user);
     if (samples == nullptr || bytes == 0) {
@@ -170,6 +204,11 @@ std::int16_t exportTap(int channel, float* samples, int bytes, void* user) {
         state->monoLeftHeld = false;
         channel = 0;
         source = state->samples.data();
+    }
+    // Samples that convert one by one convert as frames, once the last channel is in.
+    if (interleave && state->frameConverter != nullptr) {
+        gatherChannel(*state, channel, source, frames);
+        return channel == state->sourceChannels - 1 ? convertGathered(*state, frames) : 1;
     }
     // The channels of an interleaved file wait for the last one in their own buffers.
     std::vector<std::uint8_t>& into = interleave ? state->channelData[channel] : state->converted;
@@ -206,24 +245,25 @@ int masterInsertLatency() {
     return inserts != nullptr ? std::max(inserts->getLatency(), 0) : 0;
 }
 
-std::unique_ptr<AudioConverter> converterFor(const ExportRenderState& state, const CoderEngine& engine) {
+std::unique_ptr<AudioConverter> converterFor(const ExportRenderState& state, const CoderEngine& engine,
+                                             int channels = 1) {
     auto converter = std::make_unique<AudioConverter>(true);
     AudioSampleFormat source;
     source.sampleRate = static_cast<float>(static_cast<std::int32_t>(state.projectRate));
-    source.frameSize = 4;
+    source.frameSize = 4 * channels;
     source.bitsPerSample = 32;
     source.sampleType = AudioStream::floatSamples;
-    source.channelCount = 1;
+    source.channelCount = channels;
     AudioSampleFormat target;
     target.sampleRate = static_cast<float>(state.outputRate);
-    target.frameSize = state.bytesPerSample;
+    target.frameSize = state.bytesPerSample * channels;
     target.bitsPerSample = state.bytesPerSample * 8;
     // Four-byte samples keep their float values.
     target.sampleType = state.bytesPerSample == 4     ? AudioStream::floatSamples
                         : engine.isUnsignedEightBit() ? AudioStream::unsignedSamples
                                                       : AudioStream::signedSamples;
     target.byteSwapped = !engine.isLittleEndian();
-    target.channelCount = 1;
+    target.channelCount = channels;
     converter->setSourceFormat(source);
     converter->setTargetFormat(target);
     return converter;
@@ -334,6 +374,11 @@ bool PAudioExport::prepareState(ExportRenderState& state, PAudioExportHost& host
     state.remainingFrames = range.end - range.start;
     state.channelData.resize(static_cast<std::size_t>(state.sourceChannels));
     for (int c = 0; c < state.outputChannels; ++c) state.converters.push_back(converterFor(state, *engine));
+    // Without a rate to change, nothing carries from sample to sample, so the channels of
+    // an interleaved file can be converted together, as frames.
+    if (!state.split && state.outputChannels > 1 && state.outputChannels == state.sourceChannels &&
+        (state.converters.front()->plan() & AudioConverter::rateStep) == 0)
+        state.frameConverter = converterFor(state, *engine, state.sourceChannels);
     return true;
 }
 
@@ -385,8 +430,10 @@ int PAudioExport::runEngine(ExportRenderState& state, PAudioExportHost& host, Ra
     }
     host.suspendMonitoring();
     int result = VE_processOffline(&block);
+    if (!state.aborted && state.pendingBytes > 0) handPendingToEngine(state);
     if (state.aborted) result = 0;
     state.converters.clear();
+    state.frameConverter.reset();
     return result;
 }
 

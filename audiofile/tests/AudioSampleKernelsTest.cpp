@@ -283,16 +283,18 @@ TEST(AudioSampleKernels, FloatsRoundToIntegersAsTheyAlwaysHave) {
 }  // namespace
 
 // Long runs are converted four samples to a store: every count, and every sample of the
-// run, must come out as the one-sample conversion gives it, with no byte past the end.
+// run, must come out as the one-sample conversion gives it, with no byte past the end (a
+// group's stores reach two bytes past its own).
 TEST(AudioSampleKernels, ALongRunOfFloatsTo24BitsEqualsOneSampleAtATime) {
     for (const int count : { 1, 3, 4, 5, 7, 8, 255, 256, 257, 1000, 1027 }) {
         std::vector<float> floats(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) floats[i] = std::sin(0.37f * static_cast<float>(i)) * 1.2f;
-        std::vector<std::uint8_t> run(static_cast<std::size_t>(count) * 3 + 1, 0xA5);
+        std::vector<std::uint8_t> run(static_cast<std::size_t>(count) * 3 + 2, 0xA5);
         ASSERT_TRUE(AudioSampleKernels::convertSamples(Kind::f32, floats.data(), Kind::s24, run.data(), count));
         for (int i = 0; i < count; ++i)
             ASSERT_EQ(sampleValue(Kind::s24, run.data() + 3 * i), fromFloat(Kind::s24, floats[i]))
                 << "sample " << i << " of " << count;
+        EXPECT_EQ(run[run.size() - 2], 0xA5) << count;
         EXPECT_EQ(run.back(), 0xA5) << count;
     }
 }
