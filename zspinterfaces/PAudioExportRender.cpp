@@ -24,6 +24,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The render under way, for the engine's callbacks.
@@ -150,11 +154,38 @@ bool handPendingToEngine(ExportRenderState& state) {
     return handToEngine(state, 0, state.pending.data(), bytes);
 }
 
-// A channel's block in its place among the block's interleaved frames.
+// Two channels side by side, four frames to a pair of vector stores.
+void interleavePair(const float* left, const float* right, float* frames, int count) {
+    int frame = 0;
+#if defined(__SSE2__)
+    for (; frame + 4 <= count; frame += 4) {
+        const __m128 l = _mm_loadu_ps(left + frame);
+        const __m128 r = _mm_loadu_ps(right + frame);
+        _mm_storeu_ps(frames + 2 * frame, _mm_unpacklo_ps(l, r));
+        _mm_storeu_ps(frames + 2 * frame + 4, _mm_unpackhi_ps(l, r));
+    }
+#endif
+    for (; frame < count; ++frame) {
+        frames[2 * frame] = left[frame];
+        frames[2 * frame + 1] = right[frame];
+    }
+}
+
+// A channel's block in its place among the block's interleaved frames. The master clears
+// each channel once it is tapped, so a pair's left waits in a copy for its right.
 void gatherChannel(ExportRenderState& state, int channel, const float* samples, int frames) {
     const int channels = state.sourceChannels;
     const std::size_t needed = static_cast<std::size_t>(frames) * channels;
     if (state.frames.size() < needed) state.frames.resize(needed);
+    if (channels == 2) {
+        if (channel == 0) {
+            state.samples.assign(samples, samples + frames);
+        } else {
+            interleavePair(state.samples.data(), samples, state.frames.data(),
+                           std::min(frames, static_cast<int>(state.samples.size())));
+        }
+        return;
+    }
     float* into = state.frames.data() + channel;
     for (int frame = 0; frame < frames; ++frame) into[frame * channels] = samples[frame];
 }

@@ -199,6 +199,30 @@ TEST_F(AudioExportPeerTest, TheLocatorRangeBecomesAFileOfExactlyItsFrames) {
     EXPECT_EQ(host.trackImports + host.poolImports, 0);
 }
 
+// A range of several seconds reaches the file in many writes, the last a part of one and of
+// a block: every frame of it, in every sample size, is where the signal puts it.
+TEST_F(AudioExportPeerTest, ALongRangeKeepsEveryFrameInEverySampleSize) {
+    struct Case {
+        int bytes;
+        float tolerance;
+    };
+    host.left = 0.25;
+    host.right = 3.7103;
+    const std::int64_t first = 12000;
+    const std::int64_t frames = 178094 - first;
+    for (const Case& c : { Case { 2, 1.0f / (1 << 14) }, Case { 3, 1.0f / (1 << 22) }, Case { 4, 1e-7f } }) {
+        SCOPED_TRACE(c.bytes);
+        auto engine = engineOf(2, c.bytes);
+        const std::string name = "Long" + std::to_string(c.bytes) + ".wav";
+        ASSERT_TRUE(exportWith(engine.get(), name));
+        EXPECT_EQ(soxi("-s", name), std::to_string(frames) + "\n");
+        const std::vector<float> samples = samplesOf(name);
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(2 * frames));
+        EXPECT_TRUE(followsSignal(samples, 2, 0, leftSignal, first, c.tolerance));
+        EXPECT_TRUE(followsSignal(samples, 2, 1, rightSignal, first, c.tolerance));
+    }
+}
+
 TEST_F(AudioExportPeerTest, AnotherOutputRateIsConvertedOverTheWholeRange) {
     auto engine = engineOf(2, 2);
     engine->setSampleRate(44100);
