@@ -705,11 +705,8 @@ int Engine::processOffline(const VE_OfflineRenderBlock& block) {
 
     const int frames = mixer.blockSize();
     std::vector<std::vector<float>> inputs(std::max(mixer.driverInputs, 1), std::vector<float>(frames, 0.0f));
-    std::vector<std::vector<float>> outputs(std::max(mixer.driverOutputs, 1), std::vector<float>(frames, 0.0f));
     std::vector<const float*> inputPointers;
-    std::vector<float*> outputPointers;
     for (auto& buffer : inputs) inputPointers.push_back(buffer.data());
-    for (auto& buffer : outputs) outputPointers.push_back(buffer.data());
 
     int blocks = 0;
     bool aborted = !block.progress(-1, 0);
@@ -725,7 +722,9 @@ int Engine::processOffline(const VE_OfflineRenderBlock& block) {
                 break;
             }
             streaming.service();
-            mixer.render(inputPointers.data(), outputPointers.data(), frames, nanoseconds);
+            // Heard through the master's tap and the process hooks: nobody plays the
+            // driver's ports, so the block neither clears nor fills them.
+            mixer.render(inputPointers.data(), nullptr, frames, nanoseconds);
             writing.service();
             nanoseconds += frames * nanosecondsPerFrame;
             ++blocks;
