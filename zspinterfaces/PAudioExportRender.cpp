@@ -461,7 +461,9 @@ int PAudioExport::runEngine(ExportRenderState& state, PAudioExportHost& host, Ra
     }
     host.suspendMonitoring();
     int result = VE_processOffline(&block);
-    if (!state.aborted && state.pendingBytes > 0) handPendingToEngine(state);
+    // What waits is written even when the export is stopped: the file holds every block
+    // rendered, as it would with one write a block.
+    if (!state.writeError && state.pendingBytes > 0) handPendingToEngine(state);
     if (state.aborted) result = 0;
     state.converters.clear();
     state.frameConverter.reset();
