@@ -5,7 +5,9 @@
 // with the project fitted to the window or three times wider, each until the
 // window system has presented the pixels; on the headless window system and
 // on a real X server (an Xvfb of the bench's own, through SDL). With TARVEX_BENCH_PICTURE set to a path, the
-// repaint benchmarks leave the window's last picture there as PNG.
+// repaint benchmarks leave the window's last picture there as PNG. Beside each repaint stands its
+// yardstick from the same run, taken between the repaints: one plain fill of as many pixels as
+// the window has, in rows as wide as its own; the machine's load moves both alike.
 
 #include "app/ProgramResources.h"
 #include "app/TarvexApplication.h"
@@ -46,11 +48,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -217,15 +223,49 @@ private:
     FSharedHolder<PAudioClip> clip;
 };
 
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void repaint(benchmark::State& state, Screen screen) {
     ProjectWindowBench bench(screen);
     bool ran = false;
     bench.run(fitted, [&](PArrangeWindow* window) {
         ran = true;
+        // The yardstick's pixels: apart from the window's, so that its picture is the repaint's alone.
+        std::vector<std::uint32_t> yardstick(static_cast<std::size_t>(screenWidth) * screenHeight);
+        std::uint32_t shade = 0xFF000000u;
+        std::vector<double> repaints;
+        std::vector<double> fills;
         for (auto _ : state) {
+            state.PauseTiming();
+            const auto fillStart = std::chrono::steady_clock::now();
+            shade ^= 0x00FFFFFFu;
+            for (int y = 0; y < screenHeight; ++y) {
+                std::uint32_t* row = yardstick.data() + static_cast<std::size_t>(y) * screenWidth;
+                std::fill(row, row + screenWidth, shade);
+            }
+            benchmark::DoNotOptimize(yardstick.data());
+            benchmark::ClobberMemory();
+            fills.push_back(millisecondsSince(fillStart));
+            state.ResumeTiming();
+            const auto repaintStart = std::chrono::steady_clock::now();
             window->invalidate();
             ProjectWindowBench::settle();
+            repaints.push_back(millisecondsSince(repaintStart));
         }
+        const double repaintMs = medianOf(repaints);
+        const double fillMs = medianOf(fills);
+        state.counters["repaint_median_ms"] = repaintMs;
+        state.counters["plain_fill_ms"] = fillMs;
+        state.counters["fills_a_repaint"] = fillMs > 0.0 ? repaintMs / fillMs : 0.0;
         if (const char* png = std::getenv("TARVEX_BENCH_PICTURE")) {
             win::DrawTarget target;
             win::WindowSystem::get()->getDrawTarget(window->getHandle(), target);

@@ -15,6 +15,13 @@
 // AVX-512 kernels (kernels:2, which the processor chooses where it has them), on AVX2 with
 // FMA (kernels:1) and on the portable baseline (kernels:0) that older machines run.
 //
+// BlockRenderWithout is BlockRender on AVX2 with one part of the work left out at a time;
+// what each costs a block is its median_block_us under that of without:0.
+//
+// EqualiserLanes times the equalisers' kernel alone over the blocks of 256 channels in the
+// caches, beside recursion_floor_us: the chain of dependent operations its recursions wait
+// for, the least any kernel rounding as it does could take with four bands side by side.
+//
 // BlockRenderThreaded is BlockRender in 1024-frame blocks on the kernels the processor
 // chooses, with the strips shared among threads beside the audio thread (threaded:1, the
 // Expert Options' "Multi Processing") and without (threaded:0); its threads counter says how
@@ -122,7 +129,13 @@ bool choosePath(benchmark::State& state) {
     return false;
 }
 
-void openEngine(VE_Feeder feeder, int frames = blockFrames) {
+// What a render leaves out, to show what each part of it costs.
+struct LeftOut {
+    bool equalisers { false };
+    bool sends { false };
+};
+
+void openEngine(VE_Feeder feeder, int frames = blockFrames, LeftOut out = {}) {
     zsp::NullDriver::Settings settings;
     settings.stepMode = true;
     settings.blockSize = frames;
@@ -139,12 +152,12 @@ void openEngine(VE_Feeder feeder, int frames = blockFrames) {
     for (int c = 0; c < channels; ++c) {
         VE_setParam(c, VE_ParamGains, 6000 + c * 10, 9000 - c * 10, 0);
         for (int band = 0; band < 4; ++band) {
-            VE_setParam(c, VE_ParamEqEnable, 1, 0, band);
+            VE_setParam(c, VE_ParamEqEnable, out.equalisers ? 0 : 1, 0, band);
             VE_setParam(c, VE_ParamEqGain, 12000 + band * 3000, 0, band);
             VE_setParam(c, VE_ParamEqFrequency, 2000 + band * 6000, 0, band);
         }
         for (int send = 0; send < 2; ++send) {
-            VE_setParam(c, VE_ParamSendEnable, 1, 0, send);
+            VE_setParam(c, VE_ParamSendEnable, out.sends ? 0 : 1, 0, send);
             VE_setParam(c, VE_ParamSendLevel, 20000, 0, send);
         }
         VE_setChannelBus(c, (c % 4) * 2);
@@ -222,6 +235,38 @@ void BlockRender(benchmark::State& state) {
     report(state, seconds, blocks, floatBytes, blockTimes);
 }
 
+// BlockRender on AVX2 with one part left out: nothing (without:0), the equalisers (1) or the
+// sends (2). The difference to without:0 is what the part costs a block.
+void BlockRenderWithout(benchmark::State& state) {
+    if (!zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Avx2Fma)) {
+        state.SkipWithError("the processor has no AVX2 and FMA");
+        return;
+    }
+    const int part = static_cast<int>(state.range(0));
+    makeMemorySource();
+    LeftOut out;
+    out.equalisers = part == 1;
+    out.sends = part == 2;
+    openEngine(feedMemory, blockFrames, out);
+    zsp::NullDriver* driver = zsp::NullDriver::current();
+    driver->renderBlocks(64, false);
+    double seconds = 0.0;
+    std::int64_t blocks = 0;
+    std::vector<double> blockTimes;
+    blockTimes.reserve(keptBlockTimes);
+    for (auto _ : state) {
+        driver->renderBlocks(1, false);
+        const double rendered = zsp::Engine::instance().core().lastBlockLoad() * blockSeconds;
+        state.SetIterationTime(rendered);
+        seconds += rendered;
+        ++blocks;
+        if (blockTimes.size() < keptBlockTimes) blockTimes.push_back(rendered);
+    }
+    closeEngine();
+    report(state, seconds, blocks, floatBytes, blockTimes);
+    state.counters["median_block_us"] = median(blockTimes) * 1e6;
+}
+
 void BlockRenderThreaded(benchmark::State& state) {
     zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Avx512) ||
         zsp::SampleKernels::choosePath(zsp::SampleKernels::Path::Avx2Fma) ||
@@ -275,6 +320,75 @@ void BlockRenderAndDecode(benchmark::State& state) {
     removeFiles();
     report(state, seconds, blocks, floatBytes + static_cast<std::size_t>(channels) * blockFrames * storedBytes,
            blockTimes);
+}
+
+// The four dependent operations each step of one band's recursion waits for (y from s1, a1
+// times y, b1 x less that, plus s2), for every step of every pass of eight lanes the
+// equalisers of 256 channels take in a block: one chain, the time no ordering of the
+// same arithmetic gets under where four bands run side by side.
+// The chain alone: its values live in registers across the loop.
+[[gnu::noinline]] float recursionChain(int steps, float a, float b) {
+    float y = 0.5f;
+    float s = 0.25f;
+    for (int n = 0; n < steps; ++n) {
+        y = y + s;
+        __asm__("" : "+x"(y));
+        float t = a * y;
+        __asm__("" : "+x"(t));
+        t = b - t;
+        __asm__("" : "+x"(t));
+        s = t + b;
+        __asm__("" : "+x"(s));
+    }
+    return y;
+}
+
+double recursionFloorSeconds() {
+    constexpr int passes = channels / 8;
+    constexpr int steps = blockFrames + zsp::SampleKernels::BiquadLanes::bands - 1;
+    double best = 1e9;
+    for (int round = 0; round < 200; ++round) {
+        const double began = zsp::EngineClock::nowNanoseconds();
+        benchmark::DoNotOptimize(recursionChain(passes * steps, 0.999f, 1e-3f));
+        best = std::min(best, (zsp::EngineClock::nowNanoseconds() - began) * 1e-9);
+    }
+    return best;
+}
+
+// The equalisers' kernel alone on the blocks of 256 channels (four bands each), in the
+// caches: block_us beside recursion_floor_us, the dependent chain its recursions wait for.
+void EqualiserLanes(benchmark::State& state) {
+    if (!choosePath(state)) return;
+    using Lanes = zsp::SampleKernels::BiquadLanes;
+    constexpr int groups = channels / Lanes::width;
+    std::vector<float> storage(static_cast<std::size_t>(channels) * blockFrames + zsp::cacheLineFloats);
+    float* samples = zsp::alignedToCacheLine(storage.data());
+    std::uint32_t seed = 4242;
+    for (int i = 0; i < channels * blockFrames; ++i) samples[i] = noise(seed);
+    std::vector<Lanes> lanes(groups);
+    for (int g = 0; g < groups; ++g)
+        for (int band = 0; band < Lanes::bands; ++band)
+            for (int lane = 0; lane < Lanes::width; ++lane) {
+                // A gentle peak per band, stable, so that the samples stay in range block after block.
+                lanes[g].b0[band][lane] = 1.02f;
+                lanes[g].b1[band][lane] = -1.9f + 0.01f * band;
+                lanes[g].b2[band][lane] = 0.91f;
+                lanes[g].a1[band][lane] = -1.9f + 0.01f * band;
+                lanes[g].a2[band][lane] = 0.93f;
+                lanes[g].channel[lane] = samples + static_cast<std::ptrdiff_t>(g * Lanes::width + lane) * blockFrames;
+            }
+    std::vector<double> blockTimes;
+    blockTimes.reserve(keptBlockTimes);
+    for (auto _ : state) {
+        const double began = zsp::EngineClock::nowNanoseconds();
+        for (Lanes& group : lanes) zsp::SampleKernels::runBiquadLanes(group, 0, blockFrames);
+        const double spent = (zsp::EngineClock::nowNanoseconds() - began) * 1e-9;
+        state.SetIterationTime(spent);
+        if (blockTimes.size() < keptBlockTimes) blockTimes.push_back(spent);
+    }
+    benchmark::DoNotOptimize(samples);
+    state.counters["block_us"] = median(blockTimes) * 1e6;
+    state.counters["recursion_floor_us"] = recursionFloorSeconds() * 1e6;
 }
 
 constexpr int resampleSeconds = 600;
@@ -338,6 +452,21 @@ BENCHMARK(BlockRender)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
+BENCHMARK(BlockRenderWithout)
+    ->ArgName("without")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK(EqualiserLanes)
+    ->ArgName("kernels")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 BENCHMARK(BlockRenderThreaded)
     ->ArgName("threaded")
     ->Arg(0)

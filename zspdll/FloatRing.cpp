@@ -1,10 +1,12 @@
 #include "zspdll/FloatRing.h"
 
 #include "zspdll/CacheLines.h"
+#include "zspdll/RingArena.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace zsp {
 
@@ -14,6 +16,11 @@ FloatRing::FloatRing(std::int64_t capacity)
     : storage(capacity > 0 ? std::make_unique<float[]>(capacity + cacheLineFloats) : nullptr),
       size(std::max<std::int64_t>(capacity, 0)) {
     if (storage != nullptr) base = alignedToCacheLine(storage.get());
+}
+
+FloatRing::FloatRing(std::shared_ptr<RingArena> from, int index)
+    : arena(std::move(from)), size(arena != nullptr ? arena->capacity() : 0) {
+    if (arena != nullptr && size > 0) base = arena->ring(index);
 }
 
 std::int64_t FloatRing::readable() const {

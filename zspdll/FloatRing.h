@@ -1,7 +1,8 @@
 #pragma once
 
 // A single-producer, single-consumer ring of float samples. The producer and the
-// consumer may run on different threads without a lock; the storage is allocated once.
+// consumer may run on different threads without a lock; the storage is allocated once,
+// by the ring or as one of an arena's rings.
 
 #include <atomic>
 #include <cstdint>
@@ -9,9 +10,13 @@
 
 namespace zsp {
 
+class RingArena;
+
 class FloatRing {
 public:
     explicit FloatRing(std::int64_t capacity = 0);
+    // The arena's ring index, with the arena's capacity; the ring keeps the arena.
+    FloatRing(std::shared_ptr<RingArena> arena, int index);
 
     std::int64_t capacity() const { return size; }
     std::int64_t readable() const;
@@ -48,6 +53,7 @@ private:
     std::int64_t publishedEnd(std::int64_t wanted) const;
 
     std::unique_ptr<float[]> storage;
+    std::shared_ptr<RingArena> arena;
     float* base { nullptr };  // the samples, within storage
     std::int64_t size { 0 };
     // Each side's index on a cache line of its own, beside what that side alone keeps: a

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csetjmp>
+#include <dlfcn.h>
 #include <link.h>
 #include <mutex>
 #include <pthread.h>
@@ -42,6 +43,7 @@ struct LibraryLookup {
     std::uintptr_t address;
     bool program;
     bool found;
+    const char* file;
 };
 
 // The executable segments of the module holding the address (or of the program file).
@@ -63,14 +65,20 @@ int addSegmentsOf(dl_phdr_info* info, std::size_t, void* data) {
     }
     ownRangeCount.store(count, std::memory_order_release);
     lookup.found = true;
+    lookup.file = info->dlpi_name;
     // The loader lists the program file first.
     return 1;
 }
 
+// A library listed stays loaded for the rest of the run, as the list is never shrunk: once
+// closed, its addresses could come to hold a plug-in's library, whose faults would then
+// count as the program's own and end it.
 void addOwnModule(std::uintptr_t address, bool program) {
     std::lock_guard<std::mutex> hold(ownRangesLock);
-    LibraryLookup lookup { address, program, false };
+    LibraryLookup lookup { address, program, false, nullptr };
     dl_iterate_phdr(&addSegmentsOf, &lookup);
+    if (!program && lookup.found && lookup.file != nullptr && lookup.file[0] != '\0')
+        dlopen(lookup.file, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 // The program file is own code from its start on.

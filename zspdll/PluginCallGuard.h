@@ -40,7 +40,8 @@ public:
 
     // A library of the program's own (the LV2 translator): a fault in its code is ours to
     // fix, never taken back. Any address inside the library names it; the program file
-    // counts as own from the first guarded call on. Not for the real-time thread.
+    // counts as own from the first guarded call on. The library stays loaded from then on,
+    // closed or not. Not for the real-time thread.
     static void addOwnLibrary(const void* address);
     // Whether an instruction address lies in the program's own code.
     static bool isOwnCode(std::uintptr_t address);

@@ -3,10 +3,14 @@
 #include "zspdll/SampleKernels.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zsp {
 
 StreamChannel::StreamChannel(std::int64_t capacity) : ring(capacity) {
+}
+
+StreamChannel::StreamChannel(std::shared_ptr<RingArena> arena, int index) : ring(std::move(arena), index) {
 }
 
 void StreamChannel::serviceRequests() {

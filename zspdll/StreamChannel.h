@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     };
 
     explicit StreamChannel(std::int64_t capacity);
+    // With the arena's ring index for its samples.
+    StreamChannel(std::shared_ptr<RingArena> arena, int index);
 
     // Consumer (audio thread, or whoever holds the processing lock).
     // Carries out a pending flush or cut.

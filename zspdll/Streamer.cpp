@@ -1,6 +1,7 @@
 #include "zspdll/Streamer.h"
 
 #include "zspdll/Engine.h"
+#include "zspdll/RingArena.h"
 #include "zspdll/SampleKernels.h"
 
 #include <fcntl.h>
@@ -46,20 +47,28 @@ void Streamer::resizeChannels(int count, std::int64_t capacity) {
             for (auto& segment : channels[i]->segments) releaseSegment(segment);
         channels.resize(count);
     }
-    for (int i = 0; i < static_cast<int>(channels.size()); ++i) {
-        if (channels[i]->samples().capacity() == capacity) continue;
-        for (auto& segment : channels[i]->segments) releaseSegment(segment);
-        channels[i] = std::make_unique<StreamChannel>(capacity);
-        channels[i]->requestFlush(start);
-        channels[i]->serviceRequests();
-        channels[i]->writePosition = channels[i]->fedPosition = start;
+    // The channels that take new rings take them from one arena, made once the rings they
+    // leave are given back; a channel that keeps its ring keeps the arena it came from.
+    int fresh = std::max(count - static_cast<int>(channels.size()), 0);
+    for (auto& channel : channels) {
+        if (channel->samples().capacity() == capacity) continue;
+        for (auto& segment : channel->segments) releaseSegment(segment);
+        channel.reset();
+        ++fresh;
     }
-    while (static_cast<int>(channels.size()) < count) {
-        channels.push_back(std::make_unique<StreamChannel>(capacity));
-        channels.back()->requestFlush(start);
-        channels.back()->serviceRequests();
-        channels.back()->writePosition = channels.back()->fedPosition = start;
-    }
+    const auto arena = fresh > 0 && capacity > 0 ? std::make_shared<RingArena>(fresh, capacity) : nullptr;
+    int taken = 0;
+    const auto made = [&] {
+        auto channel = arena != nullptr ? std::make_unique<StreamChannel>(arena, taken++)
+                                        : std::make_unique<StreamChannel>(capacity);
+        channel->requestFlush(start);
+        channel->serviceRequests();
+        channel->writePosition = channel->fedPosition = start;
+        return channel;
+    };
+    for (auto& channel : channels)
+        if (channel == nullptr) channel = made();
+    while (static_cast<int>(channels.size()) < count) channels.push_back(made());
     auto generations = std::make_unique<std::atomic<std::uint32_t>[]>(count);
     for (int i = 0; i < count; ++i) generations[i].store(i < old ? invalidateGeneration[i].load() : 0);
     seenInvalidate.resize(count, 0);

@@ -131,22 +131,67 @@ void coverTwoTextPixels(std::uint32_t* pixels, const std::uint8_t* coverage, Tex
     std::memcpy(pixels, &bytes, sizeof bytes);
 }
 
-void coverTextRow(std::uint32_t* row, const std::uint8_t* coverage, int width, std::uint32_t source) {
-    TextBytes sourceBytes;
-    const std::uint32_t sourceTwo[2] { source, source };
-    std::memcpy(&sourceBytes, sourceTwo, sizeof sourceBytes);
-    const TextLanes sourceLanes = __builtin_convertvector(sourceBytes, TextLanes);
+// Eight pixels in one pass of the same arithmetic: a glyph's strokes cover
+// runs of pixels, and a pass per pair spent more on its loop than on them.
+typedef std::uint16_t TextLanesEight __attribute__((vector_size(64)));
+typedef std::uint8_t TextBytesEight __attribute__((vector_size(32)));
+typedef std::uint8_t TextBytesSixteen __attribute__((vector_size(16)));
+
+void coverEightTextPixels(std::uint32_t* pixels, std::uint64_t eight, TextLanesEight source) {
+    // Each pixel's coverage in its four channels by interleaving in registers (a pass through
+    // memory, or a shuffle the baseline instruction set lacks, stalled the loads).
+    typedef std::uint64_t Words __attribute__((vector_size(16)));
+    const Words words { eight, 0 };
+    TextBytesSixteen coverage;
+    std::memcpy(&coverage, &words, sizeof coverage);
+    const TextBytesSixteen pairs =
+        __builtin_shufflevector(coverage, coverage, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const TextBytesSixteen low =
+        __builtin_shufflevector(pairs, pairs, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
+    const TextBytesSixteen high =
+        __builtin_shufflevector(pairs, pairs, 8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31);
+    TextBytesEight covered;
+    std::memcpy(&covered, &low, sizeof low);
+    std::memcpy(reinterpret_cast<unsigned char*>(&covered) + sizeof low, &high, sizeof high);
+    const TextLanesEight m = __builtin_convertvector(covered, TextLanesEight);
+    TextBytesEight bytes;
+    std::memcpy(&bytes, pixels, sizeof bytes);
+    const TextLanesEight kept = __builtin_convertvector(bytes, TextLanesEight);
+    const TextLanesEight t = source * m + 0x80;
+    const TextLanesEight u = kept * (0xFF - m) + 0x80;
+    TextLanesEight sum = ((t + (t >> 8)) >> 8) + ((u + (u >> 8)) >> 8);
+    sum |= TextLanesEight {} - (sum >> 8);
+    bytes = __builtin_convertvector(sum, TextBytesEight);
+    std::memcpy(pixels, &bytes, sizeof bytes);
+}
+
+// The text colour as the blends take it, worked out once a line.
+struct TextSource {
+    explicit TextSource(std::uint32_t source) : word(source) {
+        TextBytes sourceBytes;
+        const std::uint32_t sourceTwo[2] { source, source };
+        std::memcpy(&sourceBytes, sourceTwo, sizeof sourceBytes);
+        two = __builtin_convertvector(sourceBytes, TextLanes);
+        for (std::size_t k = 0; k < sizeof eight / sizeof two; ++k)
+            std::memcpy(reinterpret_cast<unsigned char*>(&eight) + k * sizeof two, &two, sizeof two);
+    }
+    std::uint32_t word;
+    TextLanes two;
+    TextLanesEight eight;
+};
+
+void coverTextRow(std::uint32_t* row, const std::uint8_t* coverage, int width, const TextSource& text) {
+    const std::uint32_t source = text.word;
+    const TextLanes sourceLanes = text.two;
+    const TextLanesEight sourceLanesEight = text.eight;
     int i = 0;
+    // Most of a line's box is blank: eight blank pixels at a time are passed over.
+    for (; i + 8 <= width; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, coverage + i, sizeof eight);
+        if (eight != 0) coverEightTextPixels(row + i, eight, sourceLanesEight);
+    }
     for (; i + 2 <= width; i += 2) {
-        // Most of a line's box is blank: eight blank pixels at a time are passed over.
-        if (i + 8 <= width) {
-            std::uint64_t eight;
-            std::memcpy(&eight, coverage + i, sizeof eight);
-            if (eight == 0) {
-                i += 6;
-                continue;
-            }
-        }
         if ((coverage[i] | coverage[i + 1]) != 0) coverTwoTextPixels(row + i, coverage + i, sourceLanes);
     }
     for (; i < width; ++i) {
@@ -627,10 +672,17 @@ void DrawContext::drawColumnRun(DrawRect& written) {
         const int* tops = runTops.data() + (part.left - runLeft);
         const int* bottoms = runBottoms.data() + (part.left - runLeft);
         const int width = part.width();
+        // A loud waveform lights every column of most rows: those rows are stores alone.
+        const int allFrom = *std::max_element(tops, tops + width);
+        const int allTo = *std::min_element(bottoms, bottoms + width);
         for (int y = part.top; y < part.bottom; ++y) {
             std::uint32_t* row = target->getRow(y) + part.left;
             if (copy) {
-                lightColumnRunRow(row, tops, bottoms, width, y, word);
+                if (y >= allFrom && y < allTo) {
+                    fillRow(row, width, word);
+                } else {
+                    lightColumnRunRow(row, tops, bottoms, width, y, word);
+                }
                 continue;
             }
             for (int i = 0; i < width; ++i)
@@ -787,7 +839,7 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
         return;
     const DrawRect box { static_cast<int>(maskX), static_cast<int>(maskY), static_cast<int>(maskX) + line.maskWidth,
                          static_cast<int>(maskY) + line.maskHeight };
-    const std::uint32_t source = drawOpaque(textColor);
+    const TextSource source(drawOpaque(textColor));
     DrawRect written { box.right, box.bottom, box.left, box.top };
     for (const DrawRect& r : clipRects) {
         const DrawRect part = box.intersected(r);

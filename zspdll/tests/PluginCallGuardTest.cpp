@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <vector>
 
@@ -128,6 +130,26 @@ TEST(PluginCallGuard, AFaultInTheProgramsOwnCodeIsNotTakenBack) {
             buffers.run(effect);
         },
         ownFaultReport);
+}
+
+// Closed after it was listed, an own library's addresses could be given to a plug-in's
+// library loaded later, and the plug-in's faults would end the program. Run apart, as the
+// fixture library becomes own code for the rest of the process.
+TEST(PluginCallGuard, ALibraryCountedAsOwnCodeStaysLoadedWhenItsOwnerClosesIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::uintptr_t inside = 0;
+            {
+                const FaultingLibrary library;
+                inside = reinterpret_cast<std::uintptr_t>(library.process("passesThrough"));
+                if (inside == 0) std::_Exit(2);
+                PluginCallGuard::addOwnLibrary(reinterpret_cast<const void*>(inside));
+            }
+            const bool loaded = dlopen(ZSPDLL_FAULTING_FIXTURE, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+            std::_Exit(loaded && PluginCallGuard::isOwnCode(inside) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PluginCallGuard, ThePluginRunningIsKnownOnlyInsideItsCall) {

@@ -528,6 +528,53 @@ TEST(DrawContext, ColumnSpansLightWhatTheirLinesLightOneByOne) {
     }
 }
 
+// A loud waveform lights every column of most of its rows, and those rows are
+// written whole: the rows every column shares, the ones only some reach, a
+// column left out, clips that cut the shared rows, and a moved origin light
+// what the lines light one by one.
+TEST(DrawContext, LoudColumnRunsLightTheRowsAllTheirColumnsShareAndNoMore) {
+    struct Case {
+        const char* name;
+        std::vector<int> tops;
+        std::vector<int> bottoms;
+        std::vector<DrawRect> clip;
+    };
+    std::vector<int> wideTops;
+    std::vector<int> wideBottoms;
+    for (int i = 0; i < 33; ++i) {
+        wideTops.push_back(2 + i % 3);
+        wideBottoms.push_back(27 - (i * 5) % 4);
+    }
+    const Case cases[] {
+        { "one column", { 4 }, { 20 }, {} },
+        { "shared rows", wideTops, wideBottoms, {} },
+        { "one short column", { 1, 1, 10, 1, 1, 1, 1, 1, 1 }, { 28, 28, 12, 28, 28, 28, 28, 28, 28 }, {} },
+        { "a column left out", { 1, 1, 1, 9, 1, 1, 1, 1, 1, 1 }, { 28, 28, 28, 3, 28, 28, 28, 28, 28, 28 }, {} },
+        { "clips across the shared rows", wideTops, wideBottoms, { { 0, 0, 9, 12 }, { 12, 6, 30, 30 } } },
+    };
+    for (const DrawPoint origin : { DrawPoint { 0, 0 }, DrawPoint { 3, -2 } }) {
+        for (const Case& c : cases) {
+            DrawRegion region;
+            for (const DrawRect& r : c.clip) region.unionRect(r);
+            DrawPen pen(DrawPenStyle::solid, 1, red);
+            Canvas spans;
+            Canvas apart;
+            for (Canvas* canvas : { &spans, &apart }) {
+                (*canvas)->setOrigin(origin.x, origin.y);
+                (*canvas)->selectPen(&pen);
+                if (!c.clip.empty()) (*canvas)->selectClipRegion(&region);
+            }
+            const int columns = static_cast<int>(c.tops.size());
+            spans->columnSpans(2, c.tops.data(), c.bottoms.data(), columns);
+            for (std::size_t i = 0; i < c.tops.size(); ++i)
+                if (c.bottoms[i] >= c.tops[i])
+                    line(apart, 2 + static_cast<int>(i), c.tops[i], 2 + static_cast<int>(i), c.bottoms[i]);
+            EXPECT_EQ(spans.words(), apart.words()) << c.name << ", origin " << origin.x << "," << origin.y;
+            EXPECT_FALSE(spans.other().empty()) << c.name;
+        }
+    }
+}
+
 // A blit without stretching puts source pixel (sx, sy) at the destination
 // pixel as far from the destination's corner as it is from the source
 // rectangle's: wherever the source rectangle runs past the picture (nothing

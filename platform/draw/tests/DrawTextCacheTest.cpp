@@ -117,6 +117,9 @@ TEST(DrawTextCache, KeptCoverageDrawsTheSamePixelsAsGlyphsDrawnDirectly) {
         { boldItalic, "AVAWAY ff fi", drawRgb(200, 30, 90), 5, 44 },
         { describe(24, false, "Courier New"), "Bus 12", drawRgb(20, 220, 60), 1, 70 },
         { describe(11), "\xC3\xA9t\xC3\xA9 \xE2\x99\xAA 1/4", drawRgb(40, 40, 250), -6, 8 },
+        // Channels whose products with a coverage land halfway between two levels, where the rounding shows.
+        { describe(17), "Gain 1/8 @ 44.1 kHz", drawRgb(1, 2, 4), 2, 40 },
+        { describe(13, false, "Times New Roman"), "Wave (sync) 3%", drawRgb(128, 64, 32), 4, 62 },
     };
     // Two rectangles that cut through the texts, and the surface's edges.
     DrawRegion clip(DrawRect { 0, 0, 140, 50 });
