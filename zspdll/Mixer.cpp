@@ -350,15 +350,16 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     // A channel's settings, stream state and samples leave the caches between blocks (the
     // rings run far ahead, so their samples are read from memory): those of the channels a
     // few on are asked for while the channels before them are fetched, the samples once
-    // the state that locates them is on its way.
+    // the state that locates them is on its way. Standing still no ring is read, and asking
+    // for every channel's block from memory was most of what a stopped block cost.
     constexpr int stateAhead = 16;
-    constexpr int samplesAhead = 8;
+    const int samplesAhead = playing ? 8 : 0;
     for (int c = 0; c < std::min(stateAhead, audioCount); ++c) prefetchChannel(c);
     for (int c = 0; c < std::min(samplesAhead, audioCount); ++c) prefetchSamples(c);
     silentChannels = 0;
     for (int c = 0; c < audioCount; ++c) {
         if (c + stateAhead < audioCount) prefetchChannel(c + stateAhead);
-        if (c + samplesAhead < audioCount) prefetchSamples(c + samplesAhead);
+        if (samplesAhead > 0 && c + samplesAhead < audioCount) prefetchSamples(c + samplesAhead);
         fetch(c, inputs);
     }
     finishBlockRecords();
