@@ -102,6 +102,7 @@ void Mixer::resetState() {
     audioCount = 0;
     submixerCount = 0;
     for (int i = 0; i < externalLimit; ++i) externals[i].store(nullptr);
+    externalsWritten.store(true);
     for (int i = 0; i < sendBusses; ++i) {
         sendEffect[i] = masterInsert[i] = nullptr;
         sendEffectOn[i] = masterInsertOn[i] = false;
@@ -818,8 +819,13 @@ float* Mixer::bus(int id, const BusSet& set) {
         (set.accessed != nullptr ? set.accessed[k] : strips[audioLimit + k].accessed) = true;
         return set.submixers + static_cast<std::size_t>(k) * frames;
     }
-    if (id >= externalBusBase && id < externalBusBase + externalLimit)
-        return externals[id - externalBusBase].load(std::memory_order_acquire);
+    if (id >= externalBusBase && id < externalBusBase + externalLimit) {
+        float* buffer = externals[id - externalBusBase].load(std::memory_order_acquire);
+        // Read first: the shares' threads would otherwise contend for the line at every strip.
+        if (buffer != nullptr && !externalsWritten.load(std::memory_order_relaxed))
+            externalsWritten.store(true, std::memory_order_relaxed);
+        return buffer;
+    }
     return nullptr;
 }
 
