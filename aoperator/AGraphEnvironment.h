@@ -37,6 +37,9 @@ public:
         return -1;
     }
     virtual void removeBus(int /*handle*/) { }
+    // Whether the engine alone writes the buffers of the table's entries, through
+    // VE_addExternalBus, so that VE_takeExternalBusWrites tells when they may hold sound.
+    virtual bool engineWritesBusses() const { return false; }
     virtual void setBusBuffers(int /*handle*/, float* /*first*/, float* /*second*/) { }
     virtual void renameBus(int /*handle*/, const char* /*name*/) { }
     virtual int busPortIndex(int /*handle*/, bool /*output*/) const { return -1; }

@@ -67,7 +67,7 @@ void AOpVirtualBus::setName(const char* name) {
     if (busHandle != noHandle) AGraphEnvironment::current().renameBus(busHandle, name);
 }
 
-bool AOpVirtualBus::restsOnSilence() const {
+bool AOpVirtualBus::keptInputsSilent() const {
     const int frames = graphSettings().blockFrames();
     for (int k = 0; k < 2; ++k) {
         const float* side = getInputNode(k) != nullptr ? getInputNode(k)->getSlice(0) : nullptr;

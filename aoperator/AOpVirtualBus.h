@@ -25,8 +25,9 @@ public:
     bool process(int slice) override;
     bool processWholeBlock() override;
     bool writesUnconnectedOutputs() const override { return false; }
-    // Its sides are busses anything may write between blocks: it rests while both are silent.
-    bool restsOnSilence() const override;
+    // Its sides are busses written between blocks: it rests while both are silent.
+    bool restsOnSilence() const override { return true; }
+    bool keptInputsSilent() const override;
     // Renames the bus table's entry with the operator.
     void setName(const char* name) override;
 

@@ -68,6 +68,9 @@ public:
     // feeds it silence. A plug-in may ring on or sound by itself, so only operators that
     // know their own processing say yes.
     virtual bool restsOnSilence() const { return false; }
+    // Whether the inputs the graph leaves to others to write between blocks hold silence;
+    // only an operator with such inputs has to look.
+    virtual bool keptInputsSilent() const { return true; }
     // Points the current rows at a slice of the tables.
     void selectSlice(int slice);
     float** getCurrentInputs() const { return currentInputs; }

@@ -139,6 +139,7 @@ void AOperatorContainer::rebuildOrder() {
     orderDivided = false;
     // A new order runs once before it may rest.
     quietBlockRan = false;
+    restedLastBlock = false;
     for (AOperator* op = operators; op != nullptr; op = op->nextInGraph) {
         op->nextInOrder = nullptr;
         op->AOperator::setOrdered(false);

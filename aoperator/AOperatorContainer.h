@@ -232,6 +232,8 @@ private:
     bool sharing { false };
     // The last block ran fed silence by operators that stay silent on it.
     bool quietBlockRan { false };
+    // The last block rested: nothing of the graph wrote its inputs.
+    bool restedLastBlock { false };
     AOperatorList* operatorList { nullptr };
     struct MasterSlot {
         ZspEffect* record { nullptr };

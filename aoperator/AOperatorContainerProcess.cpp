@@ -93,13 +93,20 @@ bool AOperatorContainer::processBlock() {
 // then gives silence too: once one such block has run, leaving every input silenced, the
 // ones after it are skipped until the engine feeds something, an instrument or an operator
 // that may sound by itself comes in, or automation has points to apply.
+// The busses' inputs, which the graph does not clear, were found silent when the last block
+// rested; when the engine alone writes them and has written none since, they still are, and
+// are not read again (64 KB a block, the most a still graph did).
 bool AOperatorContainer::restsThisBlock() {
     const AInstrumentSlots* instruments = AInstrumentSlots::current();
     bool quiet = VE_isBlockQuiet() != 0 && (instruments == nullptr || !instruments->anyRendering());
+    const bool busWrites = VE_takeExternalBusWrites() != 0;
+    const bool inputsKnownSilent = restedLastBlock && !busWrites && AGraphEnvironment::current().engineWritesBusses();
     for (const AOperator* op = order; quiet && op != nullptr; op = op->nextInOrder)
-        quiet = !runsInBlock(op) || (op->restsOnSilence() && !op->hasQueuedAutomation());
+        quiet = !runsInBlock(op) ||
+                (op->restsOnSilence() && (inputsKnownSilent || op->keptInputsSilent()) && !op->hasQueuedAutomation());
     const bool rest = quiet && quietBlockRan;
     quietBlockRan = quiet;
+    restedLastBlock = rest;
     return rest;
 }
 

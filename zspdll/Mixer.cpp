@@ -102,6 +102,7 @@ void Mixer::resetState() {
     audioCount = 0;
     submixerCount = 0;
     for (int i = 0; i < externalLimit; ++i) externals[i].store(nullptr);
+    externalsWritten.store(true);
     for (int i = 0; i < sendBusses; ++i) {
         sendEffect[i] = masterInsert[i] = nullptr;
         sendEffectOn[i] = masterInsertOn[i] = false;
@@ -350,15 +351,16 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     // A channel's settings, stream state and samples leave the caches between blocks (the
     // rings run far ahead, so their samples are read from memory): those of the channels a
     // few on are asked for while the channels before them are fetched, the samples once
-    // the state that locates them is on its way.
+    // the state that locates them is on its way. Standing still no ring is read, and asking
+    // for every channel's block from memory was most of what a stopped block cost.
     constexpr int stateAhead = 16;
-    constexpr int samplesAhead = 8;
+    const int samplesAhead = playing ? 8 : 0;
     for (int c = 0; c < std::min(stateAhead, audioCount); ++c) prefetchChannel(c);
     for (int c = 0; c < std::min(samplesAhead, audioCount); ++c) prefetchSamples(c);
     silentChannels = 0;
     for (int c = 0; c < audioCount; ++c) {
         if (c + stateAhead < audioCount) prefetchChannel(c + stateAhead);
-        if (c + samplesAhead < audioCount) prefetchSamples(c + samplesAhead);
+        if (samplesAhead > 0 && c + samplesAhead < audioCount) prefetchSamples(c + samplesAhead);
         fetch(c, inputs);
     }
     finishBlockRecords();
@@ -817,8 +819,13 @@ float* Mixer::bus(int id, const BusSet& set) {
         (set.accessed != nullptr ? set.accessed[k] : strips[audioLimit + k].accessed) = true;
         return set.submixers + static_cast<std::size_t>(k) * frames;
     }
-    if (id >= externalBusBase && id < externalBusBase + externalLimit)
-        return externals[id - externalBusBase].load(std::memory_order_acquire);
+    if (id >= externalBusBase && id < externalBusBase + externalLimit) {
+        float* buffer = externals[id - externalBusBase].load(std::memory_order_acquire);
+        // Read first: the shares' threads would otherwise contend for the line at every strip.
+        if (buffer != nullptr && !externalsWritten.load(std::memory_order_relaxed))
+            externalsWritten.store(true, std::memory_order_relaxed);
+        return buffer;
+    }
     return nullptr;
 }
 

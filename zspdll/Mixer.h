@@ -88,7 +88,14 @@ public:
     // How many blocks so far shared their audio strips among threads.
     std::uint64_t sharedBlocks() const { return sharedBlockCount.load(std::memory_order_relaxed); }
     int activeInputs() const { return inputCount; }
-    void setExternalBus(int index, float* buffer) { externals[index].store(buffer, std::memory_order_release); }
+    void setExternalBus(int index, float* buffer) {
+        externals[index].store(buffer, std::memory_order_release);
+        externalsWritten.store(true, std::memory_order_release);
+    }
+    // Whether an external bus may have been written since the last call: the strips and
+    // submixers reach one only through bus(), and a bus set anew may hold anything. One
+    // caller, on the audio thread.
+    bool takeExternalWrites() { return externalsWritten.exchange(false, std::memory_order_acq_rel); }
 
     ClockState clock() const;
     std::int64_t locatePosition() const { return published.locate.load(std::memory_order_acquire); }
@@ -219,6 +226,7 @@ private:
     float* scratch { nullptr };
     float* silence { nullptr };
     std::unique_ptr<std::atomic<float*>[]> externals;
+    std::atomic<bool> externalsWritten { true };
 
     int inputPort[portLimit] {};
     int outputPort[portLimit] {};

@@ -559,6 +559,10 @@ int VE_isBlockQuiet() {
     return e.core().rendering() && e.core().quietBlock() ? 1 : 0;
 }
 
+int VE_takeExternalBusWrites() {
+    return engine().core().takeExternalWrites() ? 1 : 0;
+}
+
 float* VE_getMasterBuffer(int index) {
     VE_NOTE_CALL(index);
     return engine().core().masterBuffer(index);

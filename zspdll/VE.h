@@ -277,6 +277,9 @@ void VE_processSubmixer(int first, int last, int frames);
 // From inside the external process: 1 when, standing still, no channel or submixer gave
 // the busses anything this block (the master and send buffers hold silence).
 int VE_isBlockQuiet();
+// From inside the external process: 1 when the engine may have written a bus added with
+// VE_addExternalBus since the last call, or one was added or removed; the call clears it.
+int VE_takeExternalBusWrites();
 float* VE_getMasterBuffer(int index);
 float* VE_getSendBuffer(int index);
 int VE_setChannelBus(int channel, int bus);

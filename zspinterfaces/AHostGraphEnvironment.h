@@ -12,6 +12,7 @@ public:
     int groupChannelCount() const override;
     int addBus(const char* name, int kind, int mode, float* first, float* second, int number) override;
     void removeBus(int handle) override;
+    bool engineWritesBusses() const override { return true; }
     void setBusBuffers(int handle, float* first, float* second) override;
     void renameBus(int handle, const char* name) override;
     // The engine bus a bus-list entry feeds, and a channel sent to an engine bus.

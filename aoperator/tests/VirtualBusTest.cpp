@@ -6,10 +6,14 @@
 #include "aoperator/AOperatorContainer.h"
 #include "aoperator/tests/GraphFixture.h"
 #include "collect/CmText.h"
+#include "zspdll/VE.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -175,6 +179,54 @@ TEST_F(VirtualBusses, AResumeRepointsEachEntryAtTheNewBuffers) {
         EXPECT_EQ(last->second, side(op, 1));
         EXPECT_EQ(op->getInputNode(0)->getSlice(1), side(op, 0) + graphSettings().sliceLength);
     }
+}
+
+namespace {
+
+// The program's host table: each side is a bus of the engine's, which only the engine writes.
+class EngineBusTable : public BusTable {
+public:
+    int addBus(const char* name, int kind, int mode, float* first, float* second, int number) override {
+        const int handle = BusTable::addBus(name, kind, mode, first, second, number);
+        if (handle >= 0) engineSides[handle] = { VE_addExternalBus(first), VE_addExternalBus(second) };
+        return handle;
+    }
+    void setBusBuffers(int handle, float* first, float* second) override {
+        BusTable::setBusBuffers(handle, first, second);
+        for (const int side : engineSides[handle]) VE_removeExternalBus(side);
+        engineSides[handle] = { VE_addExternalBus(first), VE_addExternalBus(second) };
+    }
+    bool engineWritesBusses() const override { return true; }
+
+    std::map<int, std::array<int, 2>> engineSides;
+};
+
+}  // namespace
+
+// Standing still, the graph rests without reading the busses again while the engine writes
+// none of them; what the engine sends to a bus is heard in the block it comes, each time.
+TEST(VirtualBussesOfTheEngine, WhatReachesABusIsHeardWhileTheGraphRests) {
+    EngineBusTable table;
+    graphtest::GraphSession::Options options;
+    options.input = [](int port, std::int64_t) { return port == 0 ? 0.5f : 0.0f; };
+    options.environment = &table;
+    graphtest::GraphSession session(options);
+    auto* inserts = dynamic_cast<AMasterInsert*>(session.graph->findOperator(AOperatorContainer::masterInsertsName));
+    ASSERT_NE(inserts, nullptr);
+    AOpVirtualBus* op = inserts->getVirtualBus(0);
+    ASSERT_NE(op, nullptr);
+    const int blockFrames = graphSettings().sliceLength * graphSettings().sliceCount;
+    const auto side = [](const AOpVirtualBus* bus, int input) { return bus->getInputNode(input)->getSlice(0); };
+    EXPECT_EQ(session.render(4).back(), 0.0f);
+
+    ASSERT_EQ(VE_setChannelBus(0, VE_getExternalBusId(table.engineSides[op->getBusHandle()][0])), 1);
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    EXPECT_NEAR(session.render(1).back(), 1.0f, 1e-6) << "both sides, folded into the master channel";
+    ASSERT_EQ(VE_monitor(0, 0), 1);
+    EXPECT_EQ(session.render(4).back(), 0.0f);
+    EXPECT_EQ(*std::max_element(side(op, 0), side(op, 0) + blockFrames), 0.0f) << "left cleared";
+    ASSERT_EQ(VE_monitor(1, 0), 1);
+    EXPECT_NEAR(session.render(1).back(), 1.0f, 1e-6) << "heard again from a graph that rested";
 }
 
 TEST_F(VirtualBusses, TearingTheGraphDownRemovesEveryEntry) {

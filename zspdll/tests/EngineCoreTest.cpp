@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using testsupport::EngineSession;
 
@@ -101,6 +103,70 @@ TEST(EngineCore, ALevelSetWhileAChannelStandsSilentIsHeardOnceItSounds) {
     session.render(2);
     EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 0.5f);
     EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 0.5f);
+}
+
+// The operator graph reads a bus outside the mixer only when the engine says it may have
+// written it: every road the engine has into such a bus (a channel's or a submixer's output
+// or send) says so in the block it writes, as does a bus set anew, and a block that writes
+// none says nothing.
+TEST(EngineCore, EveryWriteOfABusOutsideTheMixerIsTold) {
+    struct Case {
+        const char* what;
+        void (*route)(int bus);
+    };
+    const Case cases[] = {
+        { "a channel's output", [](int bus) { VE_setChannelBus(0, bus); } },
+        { "a channel's send",
+          [](int bus) {
+              VE_setParam(0, VE_ParamSendEnable, 1, 0, 0);
+              VE_setParam(0, VE_ParamSendLevel, 16384, 0, 0);
+              VE_setChannelFxBus(0, 0, bus);
+          } },
+        { "a submixer's output",
+          [](int bus) {
+              VE_addSubmixerChannel(0);
+              VE_setChannelBus(0, VE_getSubmixerChannelBusId(0));
+              VE_setSubmixerChannelBus(0, bus);
+          } },
+        { "a submixer's send",
+          [](int bus) {
+              VE_addSubmixerChannel(0);
+              VE_setChannelBus(0, VE_getSubmixerChannelBusId(0));
+              VE_setSubmixerParam(0, VE_ParamSendEnable, 1, 0, 0);
+              VE_setSubmixerParam(0, VE_ParamSendLevel, 16384, 0, 0);
+              VE_setSubmixerChannelFxBus(0, 0, bus);
+          } },
+    };
+    const auto loudest = [](const std::vector<float>& samples) {
+        float peak = 0.0f;
+        for (float sample : samples) peak = std::max(peak, std::fabs(sample));
+        return peak;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inputLevel = 1.0f;
+        EngineSession session(monitoredInput());
+        std::vector<float> outside(EngineSession::Options {}.blockSize, 0.0f);
+        const int handle = VE_addExternalBus(outside.data());
+        EXPECT_EQ(VE_takeExternalBusWrites(), 1) << "a new bus may hold anything";
+        EXPECT_EQ(VE_takeExternalBusWrites(), 0) << "told once";
+        VE_monitor(1, 0);
+        session.render(2);
+        EXPECT_EQ(VE_takeExternalBusWrites(), 0) << "heard on the master only";
+        c.route(VE_getExternalBusId(handle));
+        session.render(1);
+        EXPECT_GT(loudest(outside), 0.1f);
+        EXPECT_EQ(VE_takeExternalBusWrites(), 1) << "written";
+        VE_monitor(0, 0);
+        session.render(2);
+        std::fill(outside.begin(), outside.end(), 0.0f);
+        VE_takeExternalBusWrites();
+        session.render(3);
+        EXPECT_EQ(loudest(outside), 0.0f);
+        EXPECT_EQ(VE_takeExternalBusWrites(), 0) << "standing still with nothing heard, nothing is written";
+        VE_removeExternalBus(handle);
+        EXPECT_EQ(VE_takeExternalBusWrites(), 1) << "a bus gone is a change";
+    }
 }
 
 TEST(EngineCore, MonitoredInputReachesOutputsWithChannelGains) {
