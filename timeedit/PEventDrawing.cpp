@@ -12,6 +12,7 @@
 #include "gui/drawing/UTextContrast.h"
 #include "gui/resources/UBitmap.h"
 
+#include <array>
 #include <climits>
 #include <string>
 
@@ -83,16 +84,18 @@ const UColor& PEventDrawing::rangeSelectionDarkColor() {
     return color;
 }
 
+// The frame and the bevel go to the port in one call: a lane draws a box for every event.
 bool PEventDrawing::drawEventBox(bool filled, bool selected, UDrawPort& port, const URect& rect, const UColor& fill) {
-    if (filled)
-        port.setPen(UPen(selected ? selectedEventFrameColor() : eventFrameColor()));
-    else
-        port.setPenColorIndex(selected ? selectedOutlineIndex : outlineIndex);
+    const UColor frameColor = filled ? (selected ? selectedEventFrameColor() : eventFrameColor())
+                                     : UColor(selected ? selectedOutlineIndex : outlineIndex);
     URect box = rect;
-    port.frameRect(box);
     box.inset(1);
-    if (box.getWidth() <= 1) return false;
-    drawEventBevel(port, box);
+    if (box.getWidth() <= 1) {
+        port.drawFramedLines(rect, frameColor, nullptr, 0);
+        return false;
+    }
+    const auto bevel = bevelLines(box);
+    port.drawFramedLines(rect, frameColor, bevel.data(), bevelLineCount);
     box.inset(1);
     if (box.getWidth() <= 1) return false;
     if (selected)
@@ -104,15 +107,18 @@ bool PEventDrawing::drawEventBox(bool filled, bool selected, UDrawPort& port, co
 }
 
 // Light from the bottom-left corner up and across the top; dark along the bottom and up the right.
+std::array<UPenLine, PEventDrawing::bevelLineCount> PEventDrawing::bevelLines(const URect& rect) {
+    const UColor light(bevelLightIndex);
+    const UColor dark(bevelDarkIndex);
+    return { { { UPoint(rect.left, rect.bottom - 1), UPoint(rect.left, rect.top), light },
+               { UPoint(rect.left, rect.top), UPoint(rect.right - 2, rect.top), light },
+               { UPoint(rect.left + 1, rect.bottom - 1), UPoint(rect.right - 1, rect.bottom - 1), dark },
+               { UPoint(rect.right - 1, rect.bottom - 1), UPoint(rect.right - 1, rect.top), dark } } };
+}
+
 void PEventDrawing::drawEventBevel(UDrawPort& port, const URect& rect) {
-    port.setPenColorIndex(bevelLightIndex);
-    port.moveTo(UPoint(rect.left, rect.bottom - 1));
-    port.lineTo(UPoint(rect.left, rect.top));
-    port.lineTo(UPoint(rect.right - 2, rect.top));
-    port.setPenColorIndex(bevelDarkIndex);
-    port.moveTo(UPoint(rect.left + 1, rect.bottom - 1));
-    port.lineTo(UPoint(rect.right - 1, rect.bottom - 1));
-    port.lineTo(UPoint(rect.right - 1, rect.top));
+    const auto lines = bevelLines(rect);
+    port.drawFramedLines(URect(), UColor(bevelLightIndex), lines.data(), bevelLineCount);
 }
 
 void PEventDrawing::drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected) {

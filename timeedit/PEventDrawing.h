@@ -4,6 +4,9 @@
 // name, its status marks (shared, grouped, locked) and its edge handles, and
 // the colours of event and range-selection drawing.
 
+#include "gui/drawing/UDrawDevice.h"
+
+#include <array>
 #include <cstdint>
 
 class MEvent;
@@ -52,6 +55,9 @@ public:
     static UBitmap* getLockBitmap() { return lockBitmap; }
 
 private:
+    static constexpr int bevelLineCount { 4 };
+    static std::array<UPenLine, bevelLineCount> bevelLines(const URect& rect);
+
     static void drawLabelIn(const char* text, UDrawPort& port, const URect& rect, bool selected,
                             const UColor& textColour);
 

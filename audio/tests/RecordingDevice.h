@@ -50,6 +50,16 @@ public:
             if (bottoms[i] >= tops[i]) segments.push_back({ left + i, tops[i], left + i, bottoms[i], penColor() });
         DrawContext::columnSpans(left, tops, bottoms, count);
     }
+    // Spans along an axis arrive as the lines that light them, from the first pixel to just past the last.
+    void axisSpans(const DrawRect* spans, const DrawColor* colors, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const DrawRect& span = spans[i];
+            const bool across = span.height() == 1;
+            lines.push_back({ span.left, span.top, across ? span.right : span.left, across ? span.top : span.bottom,
+                              colors[i] & 0xFFFFFFu });
+        }
+        DrawContext::axisSpans(spans, colors, count);
+    }
     void textOut(int x, int y, const char* text, int length) override {
         texts.push_back({ x, y, length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length)) });
         DrawContext::textOut(x, y, text, length);

@@ -1,6 +1,7 @@
 #include "gui/drawing/UDrawDevice.h"
 
 #include "collect/FClass.h"
+#include "gui/drawing/UPen.h"
 
 #include <array>
 
@@ -20,4 +21,15 @@ void UDrawDevice::drawColumnSpans(int left, const int* tops, const int* bottoms,
         }
     }
     if (used > 0) drawSegments(values.data(), used);
+}
+
+void UDrawDevice::drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count) {
+    setPen(UPen(frameColor));
+    frameRect(frame);
+    if (!lines) return;
+    for (int i = 0; i < count; ++i) {
+        setPen(UPen(lines[i].color));
+        moveTo(lines[i].from);
+        lineTo(lines[i].to);
+    }
 }

@@ -5,6 +5,7 @@
 // exclude their right and bottom edges; named colours index the colour table.
 
 #include "collect/FShared.h"
+#include "gui/drawing/UColor.h"
 #include "gui/geometry/UPoint.h"
 #include "gui/geometry/URect.h"
 
@@ -16,6 +17,13 @@ class UFont;
 class UPen;
 class UPolygon;
 struct UFontMetrics;
+
+// A line drawn with a pen of its own colour, solid, one pixel wide, in copy mode.
+struct UPenLine {
+    UPoint from;
+    UPoint to;
+    UColor color;
+};
 
 class UDrawDevice : public FShared {
     TARVEX_CLASS(UDrawDevice)
@@ -44,6 +52,10 @@ class UDrawDevice : public FShared {
     virtual void eraseRect(const URect& rect) = 0;
     // Outline with the current pen, inside the rectangle.
     virtual void frameRect(const URect& rect) = 0;
+    // frameRect with a pen of frameColor, then each line from its start to its end with a pen
+    // of its own colour (a box's frame and its bevel); the pen is left as the last one drawn
+    // with, the position at the last line's end. Devices that can draw them at once do so.
+    virtual void drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count);
     virtual void fillRect(const URect& rect) = 0;
     virtual void invertRect(const URect& rect) = 0;
     virtual void frameOval(const URect& rect) = 0;

@@ -164,6 +164,20 @@ void UDrawPort::frameRect(const URect& rect) {
     if (device) device->frameRect(transform.toDevice(rect));
 }
 
+void UDrawPort::drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count) {
+    if (!device) return;
+    if (!lines || count <= 0) {
+        device->drawFramedLines(transform.toDevice(frame), frameColor, nullptr, 0);
+        return;
+    }
+    // Every event box hands over its frame and bevel: the buffer stays between calls.
+    thread_local std::vector<UPenLine> mapped;
+    mapped.clear();
+    for (int i = 0; i < count; ++i)
+        mapped.push_back({ transform.toDevice(lines[i].from), transform.toDevice(lines[i].to), lines[i].color });
+    device->drawFramedLines(transform.toDevice(frame), frameColor, mapped.data(), count);
+}
+
 void UDrawPort::fillRect(const URect& rect) {
     if (device) device->fillRect(transform.toDevice(rect));
 }

@@ -38,6 +38,8 @@ class UDrawPort : public UDrawDevice {
     // A view's port fills with its window's background brush.
     void eraseRect(const URect& rect) override;
     void frameRect(const URect& rect) override;
+    // The frame maps as frameRect's rectangle does, the lines' ends as points.
+    void drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count) override;
     void fillRect(const URect& rect) override;
     void invertRect(const URect& rect) override;
     void frameOval(const URect& rect) override;

@@ -365,6 +365,80 @@ void UPhysicalDrawDevice::frameRect(const URect& rect) {
     hdc->lineTo(left, top);
 }
 
+namespace {
+
+// The pixels the context lights from one end of a line along an axis up to, not including, the other.
+bool exclusiveSpan(UPoint from, UPoint to, DrawRect& span) {
+    if (from.x == to.x && from.y == to.y) return false;
+    if (from.x == to.x) {
+        span = from.y < to.y ? DrawRect { from.x, from.y, from.x + 1, to.y }
+                             : DrawRect { from.x, to.y + 1, from.x + 1, from.y + 1 };
+    } else {
+        span = from.x < to.x ? DrawRect { from.x, from.y, to.x, from.y + 1 }
+                             : DrawRect { to.x + 1, from.y, from.x + 1, from.y + 1 };
+    }
+    return true;
+}
+
+}  // namespace
+
+// The spans are those frameRect and lineTo hand the context one line at a time: the frame's
+// ends held inside frameLimit and its lines' ends left out, the lines' ends inside clipLimit
+// and both of them drawn.
+void UPhysicalDrawDevice::drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines,
+                                          int count) {
+    if (!lines) count = 0;
+    const bool slanted = std::any_of(lines, lines + count, [](const UPenLine& line) {
+        return line.from.x != line.to.x && line.from.y != line.to.y;
+    });
+    if (slanted || !hdc) {
+        UDrawDevice::drawFramedLines(frame, frameColor, lines, count);
+        return;
+    }
+    setPen(UPen(count > 0 ? lines[count - 1].color : frameColor));
+    if (count > 0) penPosition = lines[count - 1].to;
+    if ((frame.isEmpty() && count == 0) || !applyClip()) return;
+    if (cachedRop != static_cast<std::int16_t>(DrawRop2::copyPen)) {
+        hdc->setRop2(DrawRop2::copyPen);
+        cachedRop = static_cast<std::int16_t>(DrawRop2::copyPen);
+    }
+    thread_local std::vector<DrawRect> spans;
+    thread_local std::vector<DrawColor> colors;
+    spans.clear();
+    colors.clear();
+    if (!frame.isEmpty()) {
+        const int left = std::max(frame.left, -frameLimit);
+        const int right = frame.right > frameLimit ? frameLimit : frame.right - 1;
+        const int top = frame.top;
+        const int bottom = frame.bottom - 1;
+        const UPoint corners[] { { left, top }, { right, top }, { right, bottom }, { left, bottom }, { left, top } };
+        const DrawColor color = toDrawColor(frameColor.toColorRef());
+        DrawRect span;
+        for (int i = 0; i < 4; ++i) {
+            if (!exclusiveSpan(corners[i], corners[i + 1], span)) continue;
+            spans.push_back(span);
+            colors.push_back(color);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const UPoint from = lines[i].from;
+        const UPoint to = lines[i].to;
+        const bool vertical = from.x == to.x;
+        const int fixed = vertical ? from.x : from.y;
+        int a = vertical ? from.y : from.x;
+        int b = vertical ? to.y : to.x;
+        if (fixed < -clipLimit || fixed > clipLimit) continue;
+        if ((a < -clipLimit && b < -clipLimit) || (a > clipLimit && b > clipLimit)) continue;
+        a = std::clamp(a, -clipLimit, clipLimit);
+        b = std::clamp(b, -clipLimit, clipLimit);
+        if (a > b) std::swap(a, b);
+        ++b;
+        spans.push_back(vertical ? DrawRect { fixed, a, fixed + 1, b } : DrawRect { a, fixed, b, fixed + 1 });
+        colors.push_back(toDrawColor(lines[i].color.toColorRef()));
+    }
+    hdc->axisSpans(spans.data(), colors.data(), static_cast<int>(spans.size()));
+}
+
 void UPhysicalDrawDevice::fillRect(const URect& rect) {
     if (rect.isEmpty() || !prepareFill()) return;
     if (!cachedPattern) {

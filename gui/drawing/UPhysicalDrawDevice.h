@@ -52,6 +52,8 @@ class UPhysicalDrawDevice : public UDrawDevice {
     void drawColumnSpans(int left, const int* tops, const int* bottoms, int count) override;
     void eraseRect(const URect& rect) override;
     void frameRect(const URect& rect) override;
+    // Lines along the axes go to the context as the spans of their pixels, all in one call.
+    void drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count) override;
     void fillRect(const URect& rect) override;
     void invertRect(const URect& rect) override;
     void frameOval(const URect& rect) override;

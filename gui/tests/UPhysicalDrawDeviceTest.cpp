@@ -332,3 +332,84 @@ TEST(UPhysicalDrawDevice, EraseInvertAndScroll) {
     EXPECT_EQ(canvas.at(15, 15), white);
     EXPECT_EQ(canvas.at(13, 13), 0u);
 }
+
+// The frame and lines drawn at once light the pixels that frameRect and one line after another
+// light, leave the same pen and position, and draw in copy mode whatever the pen was before.
+TEST(UPhysicalDrawDevice, FramedLinesLightWhatTheFrameAndEachLineLightAlone) {
+    const UColor frame(UColor::Named::red);
+    const UColor light(UColor::Named::gray10);
+    const UColor dark(UColor::Named::blue);
+    struct Case {
+        const char* name;
+        URect frame;
+        std::vector<UPenLine> lines;
+        UPoint origin;
+        URect clip;
+    };
+    const URect whole(0, 0, 40, 30);
+    const URect everywhere(-100000, -100000, 100000, 100000);
+    const std::vector<Case> cases {
+        { "a box and its bevel",
+          { 2, 2, 20, 12 },
+          { { { 3, 10 }, { 3, 3 }, light },
+            { { 3, 3 }, { 17, 3 }, light },
+            { { 4, 10 }, { 18, 10 }, dark },
+            { { 18, 10 }, { 18, 3 }, dark } },
+          { 0, 0 },
+          whole },
+        { "a frame alone", { 5, 5, 9, 25 }, {}, { 0, 0 }, whole },
+        { "a frame a column wide", { 5, 5, 6, 25 }, {}, { 0, 0 }, whole },
+        { "a frame a row high", { 5, 5, 30, 6 }, {}, { 0, 0 }, whole },
+        { "a frame of one pixel lights nothing", { 5, 5, 6, 6 }, {}, { 0, 0 }, whole },
+        { "an empty frame and lines every way",
+          { 8, 8, 8, 20 },
+          { { { 30, 4 }, { 10, 4 }, dark }, { { 12, 25 }, { 12, 6 }, light }, { { 20, 20 }, { 20, 20 }, dark } },
+          { 0, 0 },
+          whole },
+        { "clipped",
+          { 0, 0, 40, 30 },
+          { { { 0, 15 }, { 39, 15 }, dark }, { { 20, 0 }, { 20, 29 }, light } },
+          { 0, 0 },
+          { 6, 4, 25, 18 } },
+        { "past the frame limit",
+          { 0, 2, 40000, 10 },
+          { { { 31995, 12 }, { 31995, 20 }, dark } },
+          { -31990, 0 },
+          everywhere },
+        { "past the line limit",
+          { -40000, 2, 5, 10 },
+          { { { -50000, 14 }, { 50000, 14 }, light }, { { 30001, 0 }, { 30001, 29 }, dark } },
+          { -29990, 0 },
+          everywhere },
+        { "a slanted line among them",
+          { 2, 2, 20, 12 },
+          { { { 3, 3 }, { 17, 3 }, light }, { { 0, 0 }, { 9, 7 }, dark } },
+          { 0, 0 },
+          whole },
+    };
+    for (const Case& c : cases) {
+        TestCanvas together;
+        TestCanvas alone;
+        for (TestCanvas* canvas : { &together, &alone }) {
+            (*canvas)->getHDC()->setOrigin(c.origin.x, c.origin.y);
+            (*canvas)->setClipRect(c.clip);
+            UPen merging(UColor::Named::green);
+            merging.setMode(UPen::modeMerge);
+            (*canvas)->setPen(merging);
+            line(*canvas, 0, 29, 39, 29);
+        }
+        together->drawFramedLines(c.frame, frame, c.lines.data(), static_cast<int>(c.lines.size()));
+        alone->setPen(UPen(frame));
+        alone->frameRect(c.frame);
+        for (const UPenLine& one : c.lines) {
+            alone->setPen(UPen(one.color));
+            line(alone, one.from.x, one.from.y, one.to.x, one.to.y);
+        }
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(together.at(x, y), alone.at(x, y)) << c.name << " at " << x << ", " << y;
+        EXPECT_EQ(together->getPen().getColor().getRgb(), alone->getPen().getColor().getRgb()) << c.name;
+        EXPECT_EQ(together->getPen().getMode(), UPen::modeCopy) << c.name;
+        EXPECT_TRUE(together->getPenPosition().equals(alone->getPenPosition())) << c.name;
+    }
+}

@@ -644,6 +644,23 @@ void DrawContext::columnSpans(int left, const int* tops, const int* bottoms, int
     target->endDirectAccess(written);
 }
 
+void DrawContext::axisSpans(const DrawRect* spans, const DrawColor* colors, int count) {
+    if (!spans || !colors || count <= 0 || !target || clipRects.empty()) return;
+    target->beginDirectAccess();
+    DrawRect written;
+    for (int i = 0; i < count; ++i) {
+        const DrawRect area = toSurface(spans[i]);
+        for (const DrawRect& r : clipRects) fillSpan(area.intersected(r), colors[i]);
+        const DrawRect drawn = area.intersected(clipBounds);
+        if (drawn.isEmpty()) continue;
+        written = written.isEmpty()
+                      ? drawn
+                      : DrawRect { std::min(written.left, drawn.left), std::min(written.top, drawn.top),
+                                   std::max(written.right, drawn.right), std::max(written.bottom, drawn.bottom) };
+    }
+    target->endDirectAccess(written);
+}
+
 // A vertical line lights the rows from its start up to, not including, its
 // end; held in surface coordinates until the run of columns ends.
 void DrawContext::addToColumnRun(DrawPoint from, DrawPoint to, DrawRect& written) {

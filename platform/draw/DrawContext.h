@@ -83,6 +83,10 @@ public:
     // from tops[i] down to, not including, bottoms[i]; a column whose bottom lies above its top is
     // left out. The pixels of the lines (x, top) to (x, bottom), written row by row.
     virtual void columnSpans(int left, const int* tops, const int* bottoms, int count);
+    // Lines along an axis, each given as the rectangle of its pixels (one column or one row wide)
+    // and its own colour: the pixels lineTo draws with a thin solid pen of that colour under the
+    // raster mode, for all the lines in one access to the pixels. The position is left alone.
+    virtual void axisSpans(const DrawRect* spans, const DrawColor* colors, int count);
     // Interior with the brush (alternate filling), then the closed outline with the pen.
     virtual void polygon(const DrawPoint* points, int count);
     // The ellipse inscribed in the rectangle: interior with the brush, outline with the pen.

@@ -4,7 +4,9 @@
 #include "collect/FSharedHolder.h"
 #include "engine/MPartEvent.h"
 #include "engine/MPartNode.h"
+#include "gui/drawing/UBrush.h"
 #include "gui/drawing/UDrawPort.h"
+#include "gui/drawing/UPen.h"
 #include "gui/resources/UBitmap.h"
 #include "gui/tests/TestCanvas.h"
 #include "testsupport/ColourContrast.h"
@@ -73,6 +75,69 @@ TEST(EventDrawingTest, ABoxIsFramedBevelledAndFilledWhenWideEnough) {
     EXPECT_TRUE(PEventDrawing::drawEventBox(true, true, port, URect(2, 2, 12, 12), fill));
     EXPECT_EQ(canvas.at(2, 5), rgbOf(PEventDrawing::selectedEventFrameColor()));
     EXPECT_EQ(canvas.at(6, 6), rgbOf(UColor(6))) << "a selected box fills with colour 6";
+}
+
+// Every pixel of a box as its frame, its bevel (light up the left and across the top, dark
+// along the bottom and up the right) and its fill draw it one call after another, through a
+// port that moves the box and clips it, in every look and at the widths where parts drop out.
+TEST(EventDrawingTest, ABoxLightsThePixelsOfItsFrameBevelAndFillDrawnOneByOne) {
+    const UColor fill = UColor::fromRgb(0x20C040);
+    struct Look {
+        bool filled;
+        bool selected;
+    };
+    const URect visible(0, 0, 36, 26);
+    for (const Look look : { Look { true, false }, Look { true, true }, Look { false, false }, Look { false, true } }) {
+        for (const int width : { 0, 1, 2, 3, 4, 5, 6, 7, 30, 50 }) {
+            for (const int height : { 1, 2, 3, 5, 18 }) {
+                SCOPED_TRACE(testing::Message() << "filled " << look.filled << " selected " << look.selected
+                                                << " width " << width << " height " << height);
+                TestCanvas drawn(40, 30);
+                TestCanvas expected(40, 30);
+                const URect box(3, 2, 3 + width, 2 + height);
+                UDrawPort port(drawn.device, UPoint(2, 3), visible);
+                const bool filledIn = PEventDrawing::drawEventBox(look.filled, look.selected, port, box, fill);
+                UDrawPort reference(expected.device, UPoint(2, 3), visible);
+                if (look.filled)
+                    reference.setPen(UPen(look.selected ? PEventDrawing::selectedEventFrameColor()
+                                                        : PEventDrawing::eventFrameColor()));
+                else
+                    reference.setPenColorIndex(look.selected ? 7 : 0);
+                reference.frameRect(box);
+                URect inner = box;
+                inner.inset(1);
+                EXPECT_EQ(filledIn, width > 5);
+                if (inner.getWidth() > 1) {
+                    reference.setPenColorIndex(3);
+                    reference.moveTo(UPoint(inner.left, inner.bottom - 1));
+                    reference.lineTo(UPoint(inner.left, inner.top));
+                    reference.lineTo(UPoint(inner.right - 2, inner.top));
+                    reference.setPenColorIndex(9);
+                    reference.moveTo(UPoint(inner.left + 1, inner.bottom - 1));
+                    reference.lineTo(UPoint(inner.right - 1, inner.bottom - 1));
+                    reference.lineTo(UPoint(inner.right - 1, inner.top));
+                    inner.inset(1);
+                    if (inner.getWidth() > 1) {
+                        if (look.selected)
+                            reference.setBrushColorIndex(6);
+                        else
+                            reference.setBrush(UBrush(fill));
+                        reference.fillRect(inner);
+                    }
+                }
+                int differing = 0;
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x) differing += drawn.at(x, y) != expected.at(x, y);
+                EXPECT_EQ(differing, 0);
+                EXPECT_EQ(port.getPen().getColor().getRgb(), reference.getPen().getColor().getRgb())
+                    << "the pen it leaves";
+                if (width > 40) {
+                    EXPECT_NE(drawn.at(37, 5), 0xFFFFFFu) << "the frame's top inside the port";
+                    EXPECT_EQ(drawn.at(39, 5), 0xFFFFFFu) << "and none of it past the port";
+                }
+            }
+        }
+    }
 }
 
 TEST(EventDrawingTest, EdgeHandlesNeedMoreThanEightPixels) {
