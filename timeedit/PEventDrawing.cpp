@@ -116,11 +116,6 @@ std::array<UPenLine, PEventDrawing::bevelLineCount> PEventDrawing::bevelLines(co
                { UPoint(rect.right - 1, rect.bottom - 1), UPoint(rect.right - 1, rect.top), dark } } };
 }
 
-void PEventDrawing::drawEventBevel(UDrawPort& port, const URect& rect) {
-    const auto lines = bevelLines(rect);
-    port.drawFramedLines(URect(), UColor(bevelLightIndex), lines.data(), bevelLineCount);
-}
-
 void PEventDrawing::drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected) {
     drawLabelIn(text, port, rect, selected, UColor(textIndex));
 }
