@@ -213,10 +213,9 @@ void report(benchmark::State& state, double seconds, std::int64_t blocks, std::s
 
 constexpr std::size_t floatBytes = static_cast<std::size_t>(channels) * blockFrames * sizeof(float);
 
-void BlockRender(benchmark::State& state) {
-    if (!choosePath(state)) return;
-    makeMemorySource();
-    openEngine(feedMemory);
+// Renders one block an iteration on the opened engine, timed by the engine's own block load,
+// then closes it and reports; gives the blocks' times for figures of the caller's own.
+std::vector<double> renderTimedBlocks(benchmark::State& state) {
     zsp::NullDriver* driver = zsp::NullDriver::current();
     driver->renderBlocks(64, false);
     double seconds = 0.0;
@@ -233,6 +232,14 @@ void BlockRender(benchmark::State& state) {
     }
     closeEngine();
     report(state, seconds, blocks, floatBytes, blockTimes);
+    return blockTimes;
+}
+
+void BlockRender(benchmark::State& state) {
+    if (!choosePath(state)) return;
+    makeMemorySource();
+    openEngine(feedMemory);
+    renderTimedBlocks(state);
 }
 
 // BlockRender on AVX2 with one part left out: nothing (without:0), the equalisers (1) or the
@@ -248,22 +255,7 @@ void BlockRenderWithout(benchmark::State& state) {
     out.equalisers = part == 1;
     out.sends = part == 2;
     openEngine(feedMemory, blockFrames, out);
-    zsp::NullDriver* driver = zsp::NullDriver::current();
-    driver->renderBlocks(64, false);
-    double seconds = 0.0;
-    std::int64_t blocks = 0;
-    std::vector<double> blockTimes;
-    blockTimes.reserve(keptBlockTimes);
-    for (auto _ : state) {
-        driver->renderBlocks(1, false);
-        const double rendered = zsp::Engine::instance().core().lastBlockLoad() * blockSeconds;
-        state.SetIterationTime(rendered);
-        seconds += rendered;
-        ++blocks;
-        if (blockTimes.size() < keptBlockTimes) blockTimes.push_back(rendered);
-    }
-    closeEngine();
-    report(state, seconds, blocks, floatBytes, blockTimes);
+    std::vector<double> blockTimes = renderTimedBlocks(state);
     state.counters["median_block_us"] = median(blockTimes) * 1e6;
 }
 
