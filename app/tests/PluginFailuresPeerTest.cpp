@@ -73,20 +73,26 @@ protected:
     // The settings window's plug-in menu of the slot and its on switch (the first of the two
     // switches below it).
     static bool slotViews(int slot, peer::ShownView& menu, peer::ShownView& on) {
+        std::vector<peer::ShownView> views;
+        const std::size_t at = slotMenuAt(slot, views);
+        if (at + 1 >= views.size()) return false;
+        menu = views[at];
+        on = views[at + 1];
+        return on.className == "JQInsertOnSwitch";
+    }
+    // The settings window's views, and where the slot's plug-in menu stands among them
+    // (past their end when the window or the slot is not shown).
+    static std::size_t slotMenuAt(int slot, std::vector<peer::ShownView>& views) {
         peer::ProgramState state;
-        if (!state.ask()) return false;
+        if (!state.ask()) return views.size();
         for (const peer::ShownWindow& window : state.getWindows()) {
-            std::vector<peer::ShownView> views;
+            views.clear();
             if (window.title != settingsTitle || !peer::ProgramState::askViews(window.id, views)) continue;
             int menus = 0;
-            for (std::size_t i = 0; i + 1 < views.size(); ++i) {
-                if (views[i].className != "ZSPFXTypeMenu" || menus++ != slot) continue;
-                menu = views[i];
-                on = views[i + 1];
-                return on.className == "JQInsertOnSwitch";
-            }
+            for (std::size_t i = 0; i < views.size(); ++i)
+                if (views[i].className == "ZSPFXTypeMenu" && menus++ == slot) return i;
         }
-        return false;
+        return views.size();
     }
     static std::string slotShows(int slot) {
         peer::ShownView menu;
@@ -108,21 +114,13 @@ protected:
     }
     // The slot's editor switch, the second of the two switches below its menu.
     static bool clickEditorSwitch(int slot) {
-        peer::ProgramState state;
-        if (!state.ask()) return false;
-        for (const peer::ShownWindow& window : state.getWindows()) {
-            std::vector<peer::ShownView> views;
-            if (window.title != settingsTitle || !peer::ProgramState::askViews(window.id, views)) continue;
-            int menus = 0;
-            for (std::size_t i = 0; i + 2 < views.size(); ++i) {
-                if (views[i].className != "ZSPFXTypeMenu" || menus++ != slot) continue;
-                const peer::ShownView& editor = views[i + 2];
-                if (views[i + 1].className != "JQInsertOnSwitch" || editor.className != "USwitch") return false;
-                peer::click((editor.rect.left + editor.rect.right) / 2, (editor.rect.top + editor.rect.bottom) / 2);
-                return true;
-            }
-        }
-        return false;
+        std::vector<peer::ShownView> views;
+        const std::size_t at = slotMenuAt(slot, views);
+        if (at + 2 >= views.size()) return false;
+        const peer::ShownView& editor = views[at + 2];
+        if (views[at + 1].className != "JQInsertOnSwitch" || editor.className != "USwitch") return false;
+        peer::click((editor.rect.left + editor.rect.right) / 2, (editor.rect.top + editor.rect.bottom) / 2);
+        return true;
     }
     bool clickSwitch(int slot) {
         peer::ShownView menu;
