@@ -45,6 +45,8 @@ void AGainOp::rebuild() {
     targetGain = std::move(targets);
     currentGain = std::move(current);
     active = std::make_unique<bool[]>(channelCount);
+    scaledInBlock = std::make_unique<std::uint64_t[]>(channelCount);
+    unwrittenInBlock = std::make_unique<std::uint64_t[]>(channelCount);
     builtCount = channelCount;
     releasePorts();
     createInputs(std::max(channelCount, minimumPorts), ANode::pooledBuffer);
@@ -71,6 +73,47 @@ float AGainOp::getGain(int channel) const {
     return channel >= 0 && channel < builtCount ? targetGain[channel].load(std::memory_order_acquire) : 0.0f;
 }
 
+int AGainOp::soleFeedChannel(const ANode* input) const {
+    if (input == nullptr || input->getConnectionCount() != 1) return -1;
+    for (int c = 0; c < builtCount; ++c)
+        if (getInputNode(c) == input) return c;
+    return -1;
+}
+
+bool AGainOp::scalesInPlace(const ANode* input, const float* into, int& channel, float& gain) const {
+    if (into == nullptr || !isProcessing() || isEngineFed() || isAutomationPlaying() || !slicesAdjoin()) return false;
+    const int c = soleFeedChannel(input);
+    const ANode* output = c >= 0 ? getOutputNode(c) : nullptr;
+    const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+    if (destination == nullptr || destination->getSlice(0) != into) return false;
+    const float target = targetGain[c].load(std::memory_order_acquire);
+    if (target != currentGain[c]) return false;
+    channel = c;
+    gain = target;
+    return true;
+}
+
+void AGainOp::passOver(int channel) {
+    if (channel < 0 || channel >= builtCount) return;
+    scaledInBlock[channel] = graphSettings().blockNumber;
+    unwrittenInBlock[channel] = graphSettings().blockNumber;
+}
+
+void AGainOp::leaveUnwritten(int channel) {
+    if (channel >= 0 && channel < builtCount) unwrittenInBlock[channel] = graphSettings().blockNumber;
+}
+
+bool AGainOp::stampedNow(const std::unique_ptr<std::uint64_t[]>& stamps, int channel) const {
+    const std::uint64_t block = graphSettings().blockNumber;
+    return block != 0 && channel >= 0 && channel < builtCount && stamps[channel] == block;
+}
+
+bool AGainOp::discarded(const float* out, int slice) {
+    const AGraphSettings& settings = graphSettings();
+    return settings.discardOutputBuffer != nullptr &&
+           out == settings.discardOutputBuffer + slice * settings.sliceLength;
+}
+
 void AGainOp::applyParameterEvent(double, double, float, float endValue, std::int32_t tag) {
     if (parameterTarget != nullptr) parameterTarget->scheduleParameter(-1.0, tag, endValue);
 }
@@ -83,9 +126,10 @@ bool AGainOp::process(int slice) {
     if (isAutomationPlaying()) playParameterEvents(slice);
     const int length = graphSettings().sliceLength;
     for (int c = 0; c < builtCount; ++c) {
+        if (passedOver(c)) continue;
         const float target = targetGain[c].load(std::memory_order_acquire);
         const float gain = currentGain[c];
-        if (active[c]) {
+        if (active[c] && !discarded(outputs[c], slice)) {
             const float* in = inputs[c];
             float* out = outputs[c];
             if (target == gain || length < 2) {
@@ -105,14 +149,14 @@ bool AGainOp::process(int slice) {
 bool AGainOp::processWholeBlock() {
     if (!slicesAdjoin() || isAutomationPlaying()) return false;
     for (int c = 0; c < builtCount; ++c)
-        if (targetGain[c].load(std::memory_order_acquire) != currentGain[c]) return false;
+        if (!passedOver(c) && targetGain[c].load(std::memory_order_acquire) != currentGain[c]) return false;
     selectSlice(0);
     float** inputs = getCurrentInputs();
     float** outputs = getCurrentOutputs();
     if (inputs == nullptr || outputs == nullptr) return true;
     const int length = graphSettings().blockFrames();
     for (int c = 0; c < builtCount; ++c) {
-        if (!active[c]) continue;
+        if (!active[c] || passedOver(c) || discarded(outputs[c], 0)) continue;
         const float gain = currentGain[c];
         const float* in = inputs[c];
         float* out = outputs[c];

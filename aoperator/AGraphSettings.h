@@ -33,6 +33,12 @@ struct AGraphSettings {
     std::int64_t sharingThreshold { defaultSharingThreshold };
     // The workers take part in every block, however little work there is (tests, benchmarks).
     bool sharingForced { false };
+    // Counts the graph's blocks, so that what an operator learns about one block is not
+    // taken for the next; the first block is number 1.
+    std::uint64_t blockNumber { 0 };
+    // Whether the engine may have written a virtual bus outside the graph since the last
+    // block, as it told at this block's start.
+    bool busWritesThisBlock { true };
 
     int blockFrames() const { return sliceCount * sliceLength; }
     int submixerCount() const { return groupChannels + otherSubmixers; }

@@ -1,6 +1,7 @@
 #include "aoperator/AMasterInsert.h"
 
 #include "aoperator/ADelayOp.h"
+#include "aoperator/AGainOp.h"
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/ANode.h"
@@ -150,26 +151,64 @@ void AMasterInsert::setChannelCount(int count) {
 // The master mix moves into the chain and leaves the master buffers empty; the chain ends
 // in "Master", whose inputs are those buffers again.
 bool AMasterInsert::process(int slice) {
-    moveMasters(slice, graphSettings().sliceLength);
+    moveMasters(slice, graphSettings().sliceLength, false);
     return true;
 }
 
 bool AMasterInsert::processWholeBlock() {
-    return runWholeBlock([this](int length) { moveMasters(0, length); });
+    return runWholeBlock([this](int length) { moveMasters(0, length, true); });
 }
 
-void AMasterInsert::moveMasters(int slice, int length) {
+void AMasterInsert::moveMasters(int slice, int length, bool wholeBlock) {
     if (inputBound == nullptr) return;
     for (int i = 0; i < getNumOutputs() && i < boundCount; ++i) {
-        if (!inputBound[i]) continue;
         const ANode* output = getOutputNode(i);
         const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+        if (!inputBound[i]) {
+            // A channel past the engine's masters feeds its gain nothing.
+            if (auto* gain = destination != nullptr ? dynamic_cast<AGainOp*>(destination->getOwner()) : nullptr)
+                gain->leaveUnwritten(gain->soleFeedChannel(destination));
+            continue;
+        }
         float* into = destination != nullptr ? destination->getSlice(slice) : nullptr;
         float* master = getInputNode(i)->getSlice(slice);
         if (into == nullptr || master == nullptr || into == master) continue;
+        if (wholeBlock && fedBeforeThis(i) && scaleInPlace(destination, master, length)) continue;
         for (int f = 0; f < length; ++f) into[f] += master[f];
         std::fill_n(master, length, 0.0f);
     }
+}
+
+// Whatever adds into a master buffer runs before this moves it on. One that ran after would
+// add to the emptied buffer, which the gain then overwrites: scaled in place, it would be
+// heard.
+bool AMasterInsert::fedBeforeThis(int input) const {
+    const ANode* node = getInputNode(input);
+    if (orderPlace < 0 || node == nullptr) return false;
+    for (int c = 0; c < node->getConnectionCount(); ++c) {
+        const auto* source = static_cast<const ANode*>(node->getConnection(c));
+        const AOperator* feeder = source != nullptr ? source->getOwner() : nullptr;
+        if (feeder == nullptr || feeder->orderPlace < 0 || feeder->orderPlace >= orderPlace) return false;
+    }
+    return true;
+}
+
+// With nothing inserted, the master mix goes into the master gain and comes back scaled into
+// the master buffer it left, which the gain wholly overwrites. Where the gain holds through
+// the block, the same sums are made in place: a silenced input plus the mix (which turns a
+// negative zero positive), times the gain, which at unity changes nothing.
+bool AMasterInsert::scaleInPlace(const ANode* destination, float* master, int length) {
+    auto* gain = dynamic_cast<AGainOp*>(destination->getOwner());
+    int channel = 0;
+    float scale = 1.0f;
+    if (gain == nullptr || !gain->scalesInPlace(destination, master, channel, scale)) return false;
+    if (scale == 1.0f) {
+        for (int f = 0; f < length; ++f) master[f] = 0.0f + master[f];
+    } else {
+        for (int f = 0; f < length; ++f) master[f] = (0.0f + master[f]) * scale;
+    }
+    gain->passOver(channel);
+    return true;
 }
 
 bool AMasterInsert::getPatch(int slot, AOPatch& patch) const {

@@ -83,7 +83,9 @@ private:
 
     // Adds each bound master buffer into its output over `length` frames from the slice's
     // start and clears it.
-    void moveMasters(int slice, int length);
+    void moveMasters(int slice, int length, bool wholeBlock);
+    bool fedBeforeThis(int input) const;
+    bool scaleInPlace(const ANode* destination, float* master, int length);
     void addVirtualBusses();
     void connectVirtualBusses();
     void removeBuiltOperators(AOperatorContainer& graph);

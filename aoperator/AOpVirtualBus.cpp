@@ -56,6 +56,7 @@ AOperator* AOpVirtualBus::instantiate() {
 
 void AOpVirtualBus::resume() {
     AOperator::resume();
+    sidesEmptied = false;
     if (!isInstantiated() || busHandle < 0) return;
     float* first = inputBuffer(0);
     float* second = inputBuffer(1);
@@ -76,32 +77,44 @@ bool AOpVirtualBus::keptInputsSilent() const {
     return true;
 }
 
+bool AOpVirtualBus::sidesKnownSilent() const {
+    if (!sidesEmptied || graphSettings().busWritesThisBlock) return false;
+    for (int k = 0; k < 2; ++k)
+        if (getInputNode(k) == nullptr || getInputNode(k)->isConnected()) return false;
+    return true;
+}
+
 bool AOpVirtualBus::process(int slice) {
-    foldSides(slice, graphSettings().sliceLength);
+    if (sidesKnownSilent()) return true;
+    const bool emptied = foldSides(slice, graphSettings().sliceLength);
+    if (!emptied || slice == graphSettings().sliceCount - 1) sidesEmptied = emptied;
     return true;
 }
 
 bool AOpVirtualBus::processWholeBlock() {
-    return runWholeBlock([this](int length) { foldSides(0, length); });
+    if (!slicesAdjoin()) return false;
+    if (sidesKnownSilent()) return true;
+    return runWholeBlock([this](int length) { sidesEmptied = foldSides(0, length); });
 }
 
-void AOpVirtualBus::foldSides(int slice, int length) {
+bool AOpVirtualBus::foldSides(int slice, int length) {
     const ANode* output = getOutputNode(0);
     const ANode* target = output != nullptr ? output->getDestination() : nullptr;
     float* sum = target != nullptr ? target->getSlice(slice) : nullptr;
     float* left = getInputNode(0) != nullptr ? getInputNode(0)->getSlice(slice) : nullptr;
     float* right = getInputNode(1) != nullptr ? getInputNode(1)->getSlice(slice) : nullptr;
-    if (sum == nullptr || left == nullptr || right == nullptr) return;
+    if (sum == nullptr || left == nullptr || right == nullptr) return false;
     if (left == right) {
         for (int f = 0; f < length; ++f) {
             sum[f] += left[f];
             left[f] = 0.0f;
         }
-        return;
+        return true;
     }
     for (int f = 0; f < length; ++f) {
         sum[f] += right[f] + left[f];
         left[f] = 0.0f;
         right[f] = 0.0f;
     }
+    return true;
 }

@@ -37,9 +37,14 @@ public:
 private:
     float* inputBuffer(int index) const;
     // Adds both sides into the master channel over `length` frames from the slice's start
-    // and clears them.
-    void foldSides(int slice, int length);
+    // and clears them; false when there is nowhere to add them, and they are left.
+    bool foldSides(int slice, int length);
+    // Sides emptied by the last fold that nothing has written since: folding them adds
+    // nothing. The engine says when it may have written them; operators of the graph can
+    // only through a connection.
+    bool sidesKnownSilent() const;
 
     int busHandle { noHandle };
     int busNumber { 0 };
+    bool sidesEmptied { false };
 };

@@ -358,14 +358,18 @@ int AOperator::selectWholeBlock() {
 
 void AOperator::clearInputs() {
     const bool skipIdle = leavesInputsAlone();
-    for (ANode* input : inputNodes)
-        if (!skipIdle || !input->staysSilent()) input->clear();
+    for (std::size_t k = 0; k < inputNodes.size(); ++k) {
+        ANode* input = inputNodes[k];
+        if (!skipIdle || !(input->staysSilent() || leftUntouched(static_cast<int>(k)))) input->clear();
+    }
 }
 
 void AOperator::clearInputSlice(int slice) {
     const bool skipIdle = leavesInputsAlone();
-    for (ANode* input : inputNodes)
-        if (!skipIdle || !input->staysSilent()) input->clearSlice(slice);
+    for (std::size_t k = 0; k < inputNodes.size(); ++k) {
+        ANode* input = inputNodes[k];
+        if (!skipIdle || !(input->staysSilent() || leftUntouched(static_cast<int>(k)))) input->clearSlice(slice);
+    }
 }
 
 AOperator* AOperator::instantiate() {

@@ -63,6 +63,9 @@ public:
     // Whether processing never writes the operator's own input buffers: then an input
     // nothing feeds stays silent without being silenced in every block.
     virtual bool leavesInputsAlone() const { return false; }
+    // An input nothing wrote in this block, as the operator knows, needs no clearing either
+    // (asked only of operators that leave their inputs alone).
+    virtual bool leftUntouched(int) const { return false; }
     // Whether, fed nothing but silence, the operator writes nothing but silence and keeps
     // nothing that sounds later: a graph of such operators need not run while the engine
     // feeds it silence. A plug-in may ring on or sound by itself, so only operators that
@@ -172,6 +175,8 @@ public:
     int getY() const { return y; }
     AOperator* nextInGraph { nullptr };
     AOperator* nextInOrder { nullptr };
+    // Where the operator runs in the block's order, or -1 outside it.
+    int orderPlace { -1 };
 
 protected:
     void setInstantiated(bool on) { instantiated = on; }

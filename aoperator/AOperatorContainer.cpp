@@ -142,6 +142,7 @@ void AOperatorContainer::rebuildOrder() {
     restedLastBlock = false;
     for (AOperator* op = operators; op != nullptr; op = op->nextInGraph) {
         op->nextInOrder = nullptr;
+        op->orderPlace = -1;
         op->AOperator::setOrdered(false);
         op->prepareBuffers();
     }

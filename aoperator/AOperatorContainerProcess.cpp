@@ -76,8 +76,11 @@ void advanceSliceProgress(std::atomic<int>& finished, int reached, const std::at
 
 // On the engine's audio thread, once per block, with the processing lock held.
 bool AOperatorContainer::processBlock() {
+    ++graphSettings().blockNumber;
     if (restsThisBlock()) return true;
     preProcess();
+    // The instruments and submixers just rendered reach the busses as the strips do.
+    if (VE_takeExternalBusWrites() != 0) graphSettings().busWritesThisBlock = true;
     bool cleared = false;
     if (extraSlices == 0) {
         runSlicesAlone(1);
@@ -100,6 +103,7 @@ bool AOperatorContainer::restsThisBlock() {
     const AInstrumentSlots* instruments = AInstrumentSlots::current();
     bool quiet = VE_isBlockQuiet() != 0 && (instruments == nullptr || !instruments->anyRendering());
     const bool busWrites = VE_takeExternalBusWrites() != 0;
+    graphSettings().busWritesThisBlock = busWrites || !AGraphEnvironment::current().engineWritesBusses();
     const bool inputsKnownSilent = restedLastBlock && !busWrites && AGraphEnvironment::current().engineWritesBusses();
     for (const AOperator* op = order; quiet && op != nullptr; op = op->nextInOrder)
         quiet = !runsInBlock(op) ||
@@ -203,7 +207,10 @@ void AOperatorContainer::shareSlices(int slices) {
 // the one before. The silent stand-in is only read and links nobody.
 void AOperatorContainer::indexOrder() {
     orderArray.clear();
-    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) orderArray.push_back(op);
+    for (AOperator* op = order; op != nullptr; op = op->nextInOrder) {
+        op->orderPlace = static_cast<int>(orderArray.size());
+        orderArray.push_back(op);
+    }
     const AGraphSettings& settings = graphSettings();
     struct Touch {
         const float* buffer;

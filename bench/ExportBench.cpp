@@ -42,9 +42,11 @@ private:
     double seconds;
 };
 
+// The program's own environment: the engine writes the virtual busses only as it tells.
 class TwoOutputs : public AGraphEnvironment {
 public:
     int activeOutputCount() const override { return 2; }
+    bool engineWritesBusses() const override { return true; }
 };
 
 double secondsSince(std::chrono::steady_clock::time_point began) {

@@ -1,3 +1,4 @@
+#include "aoperator/AGainOp.h"
 #include "aoperator/AGraphSettings.h"
 #include "aoperator/AMasterInsert.h"
 #include "aoperator/ANode.h"
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -196,9 +199,14 @@ public:
         for (const int side : engineSides[handle]) VE_removeExternalBus(side);
         engineSides[handle] = { VE_addExternalBus(first), VE_addExternalBus(second) };
     }
-    bool engineWritesBusses() const override { return true; }
+    bool engineWritesBusses() const override { return engineTells; }
+    int groupChannelCount() const override { return groups; }
 
     std::map<int, std::array<int, 2>> engineSides;
+    // Whether the graph is told which blocks the engine wrote a bus in.
+    bool engineTells { true };
+    // Submixers the graph renders before its operators run.
+    int groups { 0 };
 };
 
 }  // namespace
@@ -227,6 +235,112 @@ TEST(VirtualBussesOfTheEngine, WhatReachesABusIsHeardWhileTheGraphRests) {
     EXPECT_EQ(*std::max_element(side(op, 0), side(op, 0) + blockFrames), 0.0f) << "left cleared";
     ASSERT_EQ(VE_monitor(1, 0), 1);
     EXPECT_NEAR(session.render(1).back(), 1.0f, 1e-6) << "heard again from a graph that rested";
+}
+
+namespace {
+
+struct MasterSectionRun {
+    int processors;
+    bool shared;
+};
+
+constexpr int masterSectionBlocks { 34 };
+
+// Channel 0, a sounding input, goes to virtual bus 0 and back to the master, then channel 1
+// to bus 1 and back, while the master gain of channel 0 leaves unity, holds at half and
+// comes back, and that of channel 1 goes to a quarter; then channel 0 reaches bus 0 through
+// a submixer the graph renders, and last goes to bus 1 while that bus is cut off from the
+// master, and back, before the bus is joined again. The first two master channels of every
+// block, one after another. Where the graph is told nothing of the engine's bus
+// writes and the master gain plays automation, every bus is folded and the gain scales
+// each slice after the master inserts have moved the mix: every stage of the master
+// section runs in every block.
+std::vector<float> renderMasterSection(const MasterSectionRun& run, bool everyStage) {
+    EngineBusTable table;
+    table.engineTells = !everyStage;
+    table.groups = 1;
+    graphtest::GraphSession::Options options;
+    options.processors = run.processors;
+    options.multiprocessing = run.processors > 1;
+    options.input = [](int port, std::int64_t frame) {
+        return port < 2 ? 0.3f * std::sin(0.01f * static_cast<float>(frame) + static_cast<float>(port)) + 0.1f : 0.0f;
+    };
+    options.environment = &table;
+    graphtest::GraphSession session(options);
+    graphSettings().sharingForced = run.shared;
+    auto* inserts = dynamic_cast<AMasterInsert*>(session.graph->findOperator(AOperatorContainer::masterInsertsName));
+    auto* gain = dynamic_cast<AGainOp*>(session.graph->findOperator(AOperatorContainer::masterGainName));
+    EXPECT_NE(inserts, nullptr);
+    EXPECT_NE(gain, nullptr);
+    if (inserts == nullptr || gain == nullptr) return {};
+    if (everyStage) EXPECT_TRUE(gain->setAutomationPlaying(true));
+    const auto busId = [&](int bus) {
+        return VE_getExternalBusId(table.engineSides[inserts->getVirtualBus(bus)->getBusHandle()][0]);
+    };
+    EXPECT_EQ(VE_monitor(1, 0), 1);
+    EXPECT_EQ(VE_monitor(1, 1), 1);
+    EXPECT_EQ(VE_addSubmixerChannel(0), 1);
+    AOpVirtualBus* second = inserts->getVirtualBus(1);
+    std::vector<float> rendered;
+    for (int block = 0; block < masterSectionBlocks; ++block) {
+        switch (block) {
+        case 3: EXPECT_EQ(VE_setChannelBus(0, busId(0)), 1); break;
+        case 6: EXPECT_EQ(VE_setChannelBus(0, 0), 1); break;
+        case 9: gain->setGain(0, 0.5f); break;
+        case 12: gain->setGain(0, 1.0f); break;
+        case 15: EXPECT_EQ(VE_setChannelBus(1, busId(1)), 1); break;
+        case 17: gain->setGain(1, 0.25f); break;
+        case 20: EXPECT_EQ(VE_setChannelBus(1, 0), 1); break;
+        case 22:
+            EXPECT_EQ(VE_setSubmixerChannelBus(0, busId(0)), 1);
+            EXPECT_EQ(VE_setChannelBus(0, VE_getSubmixerChannelBusId(0)), 1);
+            break;
+        case 25: EXPECT_EQ(VE_setChannelBus(0, 0), 1); break;
+        case 27:
+            second->getOutputNode(0)->disconnectAll();
+            session.graph->rebuildOrder();
+            EXPECT_EQ(VE_setChannelBus(0, busId(1)), 1);
+            break;
+        case 29: EXPECT_EQ(VE_setChannelBus(0, 0), 1); break;
+        case 31:
+            session.graph->connect(second, 0, inserts, 1);
+            session.graph->rebuildOrder();
+            break;
+        default: break;
+        }
+        for (int port = 0; port < 2; ++port) {
+            const std::vector<float> samples = port == 0 ? session.render(1) : session.engine.driver->kept(1);
+            rendered.insert(rendered.end(), samples.begin(), samples.end());
+        }
+    }
+    graphSettings().sharingForced = false;
+    return rendered;
+}
+
+}  // namespace
+
+// Busses nothing wrote are not folded, and a master gain that holds is applied in place:
+// a bus that starts and stops sounding, and a gain that leaves unity and comes back, are
+// heard to the bit as when every stage runs, whether one thread runs the block or its
+// slices are shared.
+TEST(VirtualBussesOfTheEngine, ABusOrGainThatComesAndGoesSoundsAsWithEveryStageRun) {
+    for (const MasterSectionRun run : { MasterSectionRun { 1, false }, MasterSectionRun { 4, true } }) {
+        SCOPED_TRACE(run.processors);
+        const std::vector<float> fast = renderMasterSection(run, false);
+        const std::vector<float> full = renderMasterSection(run, true);
+        ASSERT_EQ(fast.size(), full.size());
+        ASSERT_FALSE(fast.empty());
+        const std::size_t channels = 2 * masterSectionBlocks;
+        const std::size_t block = fast.size() / channels;
+        for (std::size_t b = 0; b < channels; ++b) {
+            const float* got = fast.data() + b * block;
+            const float* want = full.data() + b * block;
+            EXPECT_EQ(std::memcmp(got, want, block * sizeof(float)), 0)
+                << "block " << b / 2 << " channel " << b % 2 << ": " << got[block - 1] << " against "
+                << want[block - 1];
+            EXPECT_NE(*std::max_element(want, want + block), 0.0f) << "block " << b / 2 << " channel " << b % 2;
+        }
+    }
 }
 
 TEST_F(VirtualBusses, TearingTheGraphDownRemovesEveryEntry) {
