@@ -93,6 +93,13 @@ bool AGainOp::scalesInPlace(const ANode* input, const float* into, int& channel,
     return true;
 }
 
+int AGainOp::unheardChannel(const ANode* input) const {
+    const int c = soleFeedChannel(input);
+    const ANode* output = c >= 0 ? getOutputNode(c) : nullptr;
+    const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+    return c >= 0 && (destination == nullptr || destination->getSlice(0) == nullptr) ? c : -1;
+}
+
 void AGainOp::passOver(int channel) {
     if (channel < 0 || channel >= builtCount) return;
     scaledInBlock[channel] = graphSettings().blockNumber;

@@ -47,6 +47,9 @@ public:
     int soleFeedChannel(const ANode* input) const;
     // Nothing wrote the channel's input this block: it is still silent, and needs no clearing.
     void leaveUnwritten(int channel);
+    // The channel `input` feeds, when nothing but one connection writes it and its output
+    // lands nowhere, or -1: what reaches that input is never heard.
+    int unheardChannel(const ANode* input) const;
     // Due automation goes to the mixer device, which schedules it.
     void setParameterTarget(PController* target) { parameterTarget = target; }
     void applyParameterEvent(double startFrame, double endFrame, float startValue, float endValue,

@@ -174,9 +174,20 @@ void AMasterInsert::moveMasters(int slice, int length, bool wholeBlock) {
         float* master = getInputNode(i)->getSlice(slice);
         if (into == nullptr || master == nullptr || into == master) continue;
         if (wholeBlock && fedBeforeThis(i) && scaleInPlace(destination, master, length)) continue;
-        for (int f = 0; f < length; ++f) into[f] += master[f];
+        if (!unheardPastGain(destination))
+            for (int f = 0; f < length; ++f) into[f] += master[f];
         std::fill_n(master, length, 0.0f);
     }
+}
+
+// A master the speakers do not take goes through a gain whose output lands nowhere: emptied,
+// it need not be added to the gain's input, which then needs no clearing.
+bool AMasterInsert::unheardPastGain(const ANode* destination) const {
+    auto* gain = dynamic_cast<AGainOp*>(destination->getOwner());
+    const int channel = gain != nullptr ? gain->unheardChannel(destination) : -1;
+    if (channel < 0) return false;
+    gain->leaveUnwritten(channel);
+    return true;
 }
 
 // Whatever adds into a master buffer runs before this moves it on. One that ran after would

@@ -85,6 +85,7 @@ private:
     // start and clears it.
     void moveMasters(int slice, int length, bool wholeBlock);
     bool fedBeforeThis(int input) const;
+    bool unheardPastGain(const ANode* destination) const;
     bool scaleInPlace(const ANode* destination, float* master, int length);
     void addVirtualBusses();
     void connectVirtualBusses();

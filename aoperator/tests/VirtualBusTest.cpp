@@ -242,16 +242,21 @@ namespace {
 struct MasterSectionRun {
     int processors;
     bool shared;
+    // The master channels the graph takes of the engine's four.
+    int outputs;
 };
 
-constexpr int masterSectionBlocks { 34 };
+constexpr int engineMasters { 4 };
+
+constexpr int masterSectionBlocks { 36 };
 
 // Channel 0, a sounding input, goes to virtual bus 0 and back to the master, then channel 1
 // to bus 1 and back, while the master gain of channel 0 leaves unity, holds at half and
 // comes back, and that of channel 1 goes to a quarter; then channel 0 reaches bus 0 through
 // a submixer the graph renders, and last goes to bus 1 while that bus is cut off from the
-// master, and back, before the bus is joined again. The first two master channels of every
-// block, one after another. Where the graph is told nothing of the engine's bus
+// master, and back, before the bus is joined again; last channel 1 goes to the third and
+// fourth masters, which a graph of two outputs leaves past its gain. The engine's four
+// master channels of every block, one after another. Where the graph is told nothing of the engine's bus
 // writes and the master gain plays automation, every bus is folded and the gain scales
 // each slice after the master inserts have moved the mix: every stage of the master
 // section runs in every block.
@@ -259,6 +264,7 @@ std::vector<float> renderMasterSection(const MasterSectionRun& run, bool everySt
     EngineBusTable table;
     table.engineTells = !everyStage;
     table.groups = 1;
+    table.outputs = run.outputs;
     graphtest::GraphSession::Options options;
     options.processors = run.processors;
     options.multiprocessing = run.processors > 1;
@@ -306,10 +312,11 @@ std::vector<float> renderMasterSection(const MasterSectionRun& run, bool everySt
             session.graph->connect(second, 0, inserts, 1);
             session.graph->rebuildOrder();
             break;
+        case 33: EXPECT_EQ(VE_setChannelBus(1, 2), 1); break;
         default: break;
         }
-        for (int port = 0; port < 2; ++port) {
-            const std::vector<float> samples = port == 0 ? session.render(1) : session.engine.driver->kept(1);
+        for (int port = 0; port < engineMasters; ++port) {
+            const std::vector<float> samples = port == 0 ? session.render(1) : session.engine.driver->kept(port);
             rendered.insert(rendered.end(), samples.begin(), samples.end());
         }
     }
@@ -324,21 +331,29 @@ std::vector<float> renderMasterSection(const MasterSectionRun& run, bool everySt
 // heard to the bit as when every stage runs, whether one thread runs the block or its
 // slices are shared.
 TEST(VirtualBussesOfTheEngine, ABusOrGainThatComesAndGoesSoundsAsWithEveryStageRun) {
-    for (const MasterSectionRun run : { MasterSectionRun { 1, false }, MasterSectionRun { 4, true } }) {
-        SCOPED_TRACE(run.processors);
+    for (const MasterSectionRun run :
+         { MasterSectionRun { 1, false, 4 }, MasterSectionRun { 4, true, 4 }, MasterSectionRun { 1, false, 2 } }) {
+        SCOPED_TRACE(testing::Message() << run.processors << " processors, " << run.outputs << " outputs");
         const std::vector<float> fast = renderMasterSection(run, false);
         const std::vector<float> full = renderMasterSection(run, true);
         ASSERT_EQ(fast.size(), full.size());
         ASSERT_FALSE(fast.empty());
-        const std::size_t channels = 2 * masterSectionBlocks;
+        const std::size_t channels = engineMasters * masterSectionBlocks;
         const std::size_t block = fast.size() / channels;
         for (std::size_t b = 0; b < channels; ++b) {
+            const std::size_t at = b / engineMasters;
+            const std::size_t channel = b % engineMasters;
             const float* got = fast.data() + b * block;
             const float* want = full.data() + b * block;
             EXPECT_EQ(std::memcmp(got, want, block * sizeof(float)), 0)
-                << "block " << b / 2 << " channel " << b % 2 << ": " << got[block - 1] << " against "
-                << want[block - 1];
-            EXPECT_NE(*std::max_element(want, want + block), 0.0f) << "block " << b / 2 << " channel " << b % 2;
+                << "block " << at << " channel " << channel << ": " << got[block - 1] << " against " << want[block - 1];
+            const bool heard = channel < 2 || (run.outputs == engineMasters && at >= 33);
+            if (heard)
+                EXPECT_NE(*std::max_element(want, want + block), 0.0f) << "block " << at << " channel " << channel;
+            // The masters past the graph's outputs are emptied on their way through its gain.
+            if (channel >= static_cast<std::size_t>(run.outputs))
+                EXPECT_TRUE(std::all_of(got, got + block, [](float x) { return x == 0.0f; }))
+                    << "block " << at << " channel " << channel;
         }
     }
 }
