@@ -342,7 +342,10 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     for (int e = events.firstOfMaster(); e >= 0; e = events.next(e)) applyNow(events.command(e));
 
     SampleKernels::clear(masters, outputCount * frames);
-    SampleKernels::clear(sends, sendBusses * frames);
+    // Rolling, effect busses nothing sent to in the last block still hold the silence this
+    // left in them: 32 KB a block that need not be written again.
+    if (sendsWritten.exchange(false, std::memory_order_relaxed) || !playing)
+        SampleKernels::clear(sends, sendBusses * frames);
     std::fill(processed.begin(), processed.end(), std::uint8_t { 0 });
 
     engine.callBlockHooks(playing);
@@ -832,7 +835,10 @@ float* Mixer::bus(int id, const BusSet& set) {
 float* Mixer::sendTarget(int target, const BusSet& set) {
     if (target < 0) {
         const int effectBus = ~target;
-        return effectBus < sendBusses ? set.sends + static_cast<std::size_t>(effectBus) * frames : nullptr;
+        if (effectBus >= sendBusses) return nullptr;
+        // Read first: the shares' threads would otherwise contend for the line at every strip.
+        if (!sendsWritten.load(std::memory_order_relaxed)) sendsWritten.store(true, std::memory_order_relaxed);
+        return set.sends + static_cast<std::size_t>(effectBus) * frames;
     }
     return bus(target, set);
 }

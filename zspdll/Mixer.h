@@ -227,6 +227,9 @@ private:
     float* silence { nullptr };
     std::unique_ptr<std::atomic<float*>[]> externals;
     std::atomic<bool> externalsWritten { true };
+    // Whether a strip may have sent to an effect bus since the busses were last silenced:
+    // besides the strips, only the graph's send bus writes them, and only to empty them.
+    std::atomic<bool> sendsWritten { true };
 
     int inputPort[portLimit] {};
     int outputPort[portLimit] {};

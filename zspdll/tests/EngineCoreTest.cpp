@@ -169,6 +169,64 @@ TEST(EngineCore, EveryWriteOfABusOutsideTheMixerIsTold) {
     }
 }
 
+namespace {
+
+std::vector<float> firstSendSeen;
+
+void watchFirstSend() {
+    const float* samples = VE_getSendBuffer(0);
+    firstSendSeen.insert(firstSendSeen.end(), samples, samples + VE_getBlockSize());
+}
+
+constexpr int sendBlocks { 10 };
+constexpr int sendFrom { 3 };
+
+// Rolling, the monitored channel sends to effect bus 0 from block 3 until block `until`
+// (never at -1); what the external process finds on the bus, block after block.
+std::vector<float> renderSend(int until) {
+    inputLevel = 1.0f;
+    firstSendSeen.clear();
+    EngineSession session(monitoredInput());
+    VE_setExternalProcess(watchFirstSend);
+    EXPECT_EQ(VE_monitor(1, 0), 1);
+    VE_setParam(0, VE_ParamSendLevel, 16384, 0, 0);
+    VE_setChannelFxBus(0, 0, ~0);
+    VE_startNow();
+    for (int block = 0; block < sendBlocks; ++block) {
+        if (block == sendFrom) VE_setParam(0, VE_ParamSendEnable, 1, 0, 0);
+        if (block == until) VE_setParam(0, VE_ParamSendEnable, 0, 0, 0);
+        session.render(1);
+    }
+    EXPECT_GT(VE_getPosition(), 0) << "rolling";
+    VE_setExternalProcess(nullptr);
+    return firstSendSeen;
+}
+
+}  // namespace
+
+// An effect bus nothing sent to is not silenced again in every block: one that starts and
+// stops being sent to holds in each block what that block sent, and silence after.
+TEST(EngineCore, AnEffectBusHoldsOnlyWhatItsBlockSent) {
+    const std::vector<float> stopping = renderSend(6);
+    const std::vector<float> sending = renderSend(-1);
+    ASSERT_EQ(stopping.size(), sending.size());
+    ASSERT_FALSE(stopping.empty());
+    const std::size_t frames = stopping.size() / sendBlocks;
+    for (std::size_t b = 0; b < sendBlocks; ++b) {
+        SCOPED_TRACE(b);
+        const float* got = stopping.data() + b * frames;
+        const float* sent = sending.data() + b * frames;
+        const bool on = b >= sendFrom && b < 6;
+        if (on) {
+            EXPECT_EQ(std::memcmp(got, sent, frames * sizeof(float)), 0) << got[0] << " against " << sent[0];
+            EXPECT_GT(*std::max_element(got, got + frames), 0.1f);
+        } else {
+            EXPECT_TRUE(std::all_of(got, got + frames, [](float x) { return x == 0.0f; })) << got[0];
+        }
+        if (b >= sendFrom) EXPECT_GT(*std::max_element(sent, sent + frames), 0.1f);
+    }
+}
+
 TEST(EngineCore, MonitoredInputReachesOutputsWithChannelGains) {
     inputLevel = 1.0f;
     EngineSession session(monitoredInput());
