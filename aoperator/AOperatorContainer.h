@@ -141,6 +141,8 @@ private:
     int suspendCount { 0 };
     // Counts the shared blocks begun: the workers sleep on it, and one wake reaches them all.
     alignas(64) std::atomic<unsigned> blockStarts { 0 };
+    // Workers asleep on blockStarts.
+    alignas(64) std::atomic<int> workerSleepers { 0 };
     FWorkerPool* workerPool { nullptr };
     int workerCount { 0 };
     int extraSlices { 0 };
