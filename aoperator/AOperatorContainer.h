@@ -227,6 +227,8 @@ private:
     std::int64_t singleBlockTime { 0 };
     std::int64_t sharedBlockTime { 0 };
     std::int64_t singleBlockWork { 0 };
+    // The parts' working time in a shared block, summed: what one thread would take for it.
+    std::int64_t sharedBlockWork { 0 };
     int blocksThisWay { 0 };
     int unmeasuredBlocks { 0 };
     int unreadWorkBlocks { 0 };

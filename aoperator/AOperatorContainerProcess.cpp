@@ -194,6 +194,9 @@ void AOperatorContainer::shareSlices(int slices) {
     for (int k = 1; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
     waitForSliceProgress(slicesDone, slices, progressSleepers, spinNanoseconds);
+    std::int64_t partsWork = 0;
+    for (int k = 0; k < slices; ++k) partsWork += progress[k].work.load(std::memory_order_relaxed);
+    smoothBlockTime(sharedBlockWork, partsWork);
     balanceParts(slices);
 }
 
@@ -585,7 +588,14 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
     // Alone, blocksThisWay counts the measured blocks only.
     const int aloneRetry = blocksBeforeRetry * retryScale / (timesEveryBlock() ? 1 : aloneMeasureInterval);
-    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry);
+    // A try alone runs a few blocks at one thread's pace, which for a graph that fills its
+    // threads may well be longer than the engine's period. It is made only while the shared
+    // blocks fall short of what one thread would take (the parts' working time, summed) by
+    // less than a third: a graph sharing plainly better tells so in every block, and stays.
+    const bool sharingPlainlyPays = sharing && sharedBlockTime > 0 &&
+                                    sharedBlockWork >= graphSettings().sharingThreshold &&
+                                    2 * sharedBlockWork >= 3 * sharedBlockTime;
+    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry) && !sharingPlainlyPays;
     if (!sharing) {
         switchSharing(enoughWork && (sharingPays || retry));
     } else if (enoughWork && sharingPays && !retry) {

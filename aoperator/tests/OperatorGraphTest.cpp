@@ -582,6 +582,75 @@ TEST(OperatorGraph, AWorkerTakesItsSliceOfEveryBlockWhetherItLooksOrSleeps) {
     graphSettings().workerSpinNanoseconds = AGraphSettings::defaultWorkerSpinNanoseconds;
 }
 
+namespace {
+
+// Passes its input on after a plug-in's worth of work: a fixed chain of dependent
+// multiply-adds, its share of them in each slice.
+class BusyOp : public AOperator {
+public:
+    static constexpr int stepsPerBlock { 4000 };
+    bool createPorts() override {
+        setInstantiated(true);
+        return createInputs(1, ANode::pooledBuffer) && createOutputs(1);
+    }
+    bool process(int) override {
+        const int steps = stepsPerBlock * graphSettings().sliceLength / graphSettings().blockFrames();
+        float value = carried;
+        for (int i = 0; i < steps; ++i) value = value * 0.999f + 0.001f;
+        carried = value;
+        float** inputs = getCurrentInputs();
+        float** outputs = getCurrentOutputs();
+        if (inputs == nullptr || outputs == nullptr) return false;
+        for (int f = 0; f < graphSettings().sliceLength; ++f) outputs[0][f] += inputs[0][f] * carried;
+        return true;
+    }
+
+private:
+    float carried { 1.0f };
+};
+
+}  // namespace
+
+// A graph whose work fills four threads shares block after block: one thread alone would
+// take several times as long, maybe longer than the engine's period, so it is not tried.
+TEST(OperatorGraph, AGraphThatPlainlyGainsFromItsSlicesKeepsSharingThem) {
+    constexpr int branches { 8 };
+    constexpr int blocks { 1600 };
+    GraphSession session(slicedWave(4));
+    AOperatorContainer* graph = session.graph;
+    AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+    std::vector<AOperator*> made;
+    for (int b = 0; b < branches; ++b) {
+        AOperator* from = new ToneOp(0.01 * (b + 1));
+        std::vector<AOperator*> branch { from };
+        for (int i = 0; i < 4; ++i) branch.push_back(new BusyOp);
+        for (AOperator* op : branch) {
+            op->createPorts();
+            graph->addOperator(op, inserts);
+            op->setProcessing(true);
+            made.push_back(op);
+        }
+        from->setSource(true);
+        for (std::size_t i = 0; i + 1 < branch.size(); ++i) ASSERT_TRUE(graph->connect(branch[i], 0, branch[i + 1], 0));
+        ASSERT_TRUE(graph->connect(branch.back(), 0, inserts, 0));
+    }
+    graph->rebuildOrder();
+    int firstShared = -1;
+    int aloneAfter = 0;
+    for (int block = 0; block < blocks; ++block) {
+        session.render(1);
+        if (graph->isSharingSlices() && firstShared < 0) firstShared = block;
+        if (!graph->isSharingSlices() && firstShared >= 0) ++aloneAfter;
+    }
+    ASSERT_GE(firstShared, 0) << "the graph never shared its slices";
+    EXPECT_LT(firstShared + 1100, blocks) << "too few shared blocks to reach a retry";
+    EXPECT_EQ(aloneAfter, 0) << "blocks alone after sharing began at block " << firstShared;
+    for (AOperator* op : made) {
+        graph->removeOperator(op);
+        op->release();
+    }
+}
+
 TEST(OperatorGraph, ASendEffectRunsInItsSlotWithTheHookInstalled) {
     GraphSession::Options options;
     options.input = one;
