@@ -98,6 +98,13 @@ public:
     bool locate(const TTime& position) override;
     bool prepareLocate(const TTime& position) override;
 
+    // Whether shared blocks beat one thread so plainly that a try at one thread would only
+    // risk a block longer than the engine's period: the parts' working time, summed (what
+    // one thread would take), is above the threshold and at least half as long again as the
+    // shared block.
+    static bool sharingPlainlyPays(std::int64_t sharedBlockTime, std::int64_t sharedBlockWork,
+                                   std::int64_t sharingThreshold);
+
 private:
     void appendToOrder(AOperator* op);
     void removeFromOrder(AOperator* op);

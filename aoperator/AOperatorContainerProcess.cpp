@@ -589,13 +589,10 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     // Alone, blocksThisWay counts the measured blocks only.
     const int aloneRetry = blocksBeforeRetry * retryScale / (timesEveryBlock() ? 1 : aloneMeasureInterval);
     // A try alone runs a few blocks at one thread's pace, which for a graph that fills its
-    // threads may well be longer than the engine's period. It is made only while the shared
-    // blocks fall short of what one thread would take (the parts' working time, summed) by
-    // less than a third: a graph sharing plainly better tells so in every block, and stays.
-    const bool sharingPlainlyPays = sharing && sharedBlockTime > 0 &&
-                                    sharedBlockWork >= graphSettings().sharingThreshold &&
-                                    2 * sharedBlockWork >= 3 * sharedBlockTime;
-    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry) && !sharingPlainlyPays;
+    // threads may well be longer than the engine's period: a graph sharing plainly better
+    // tells so in every block, and stays.
+    const bool stays = sharing && sharingPlainlyPays(sharedBlockTime, sharedBlockWork, settings.sharingThreshold);
+    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry) && !stays;
     if (!sharing) {
         switchSharing(enoughWork && (sharingPays || retry));
     } else if (enoughWork && sharingPays && !retry) {
@@ -605,6 +602,11 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     } else {
         switchSharing(false);
     }
+}
+
+bool AOperatorContainer::sharingPlainlyPays(std::int64_t sharedBlockTime, std::int64_t sharedBlockWork,
+                                            std::int64_t sharingThreshold) {
+    return sharedBlockTime > 0 && sharedBlockWork >= sharingThreshold && 2 * sharedBlockWork >= 3 * sharedBlockTime;
 }
 
 bool AOperatorContainer::enoughWorkToShare() const {

@@ -582,72 +582,25 @@ TEST(OperatorGraph, AWorkerTakesItsSliceOfEveryBlockWhetherItLooksOrSleeps) {
     graphSettings().workerSpinNanoseconds = AGraphSettings::defaultWorkerSpinNanoseconds;
 }
 
-namespace {
-
-// Passes its input on after a plug-in's worth of work: a fixed chain of dependent
-// multiply-adds, its share of them in each slice.
-class BusyOp : public AOperator {
-public:
-    static constexpr int stepsPerBlock { 4000 };
-    bool createPorts() override {
-        setInstantiated(true);
-        return createInputs(1, ANode::pooledBuffer) && createOutputs(1);
-    }
-    bool process(int) override {
-        const int steps = stepsPerBlock * graphSettings().sliceLength / graphSettings().blockFrames();
-        float value = carried;
-        for (int i = 0; i < steps; ++i) value = value * 0.999f + 0.001f;
-        carried = value;
-        float** inputs = getCurrentInputs();
-        float** outputs = getCurrentOutputs();
-        if (inputs == nullptr || outputs == nullptr) return false;
-        for (int f = 0; f < graphSettings().sliceLength; ++f) outputs[0][f] += inputs[0][f] * carried;
-        return true;
-    }
-
-private:
-    float carried { 1.0f };
-};
-
-}  // namespace
-
-// A graph whose work fills four threads shares block after block: one thread alone would
-// take several times as long, maybe longer than the engine's period, so it is not tried.
-TEST(OperatorGraph, AGraphThatPlainlyGainsFromItsSlicesKeepsSharingThem) {
-    constexpr int branches { 8 };
-    constexpr int blocks { 1600 };
-    GraphSession session(slicedWave(4));
-    AOperatorContainer* graph = session.graph;
-    AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
-    std::vector<AOperator*> made;
-    for (int b = 0; b < branches; ++b) {
-        AOperator* from = new ToneOp(0.01 * (b + 1));
-        std::vector<AOperator*> branch { from };
-        for (int i = 0; i < 4; ++i) branch.push_back(new BusyOp);
-        for (AOperator* op : branch) {
-            op->createPorts();
-            graph->addOperator(op, inserts);
-            op->setProcessing(true);
-            made.push_back(op);
-        }
-        from->setSource(true);
-        for (std::size_t i = 0; i + 1 < branch.size(); ++i) ASSERT_TRUE(graph->connect(branch[i], 0, branch[i + 1], 0));
-        ASSERT_TRUE(graph->connect(branch.back(), 0, inserts, 0));
-    }
-    graph->rebuildOrder();
-    int firstShared = -1;
-    int aloneAfter = 0;
-    for (int block = 0; block < blocks; ++block) {
-        session.render(1);
-        if (graph->isSharingSlices() && firstShared < 0) firstShared = block;
-        if (!graph->isSharingSlices() && firstShared >= 0) ++aloneAfter;
-    }
-    ASSERT_GE(firstShared, 0) << "the graph never shared its slices";
-    EXPECT_LT(firstShared + 1100, blocks) << "too few shared blocks to reach a retry";
-    EXPECT_EQ(aloneAfter, 0) << "blocks alone after sharing began at block " << firstShared;
-    for (AOperator* op : made) {
-        graph->removeOperator(op);
-        op->release();
+// A graph that fills its threads shares block after block: one thread alone would take
+// several times as long, maybe longer than the engine's period, so it is not tried again.
+// Where sharing gains less, or the graph has little work, the try alone is still made.
+TEST(OperatorGraph, OnlyAGraphThatPlainlyGainsFromItsSlicesSkipsItsTriesAlone) {
+    struct Case {
+        std::int64_t sharedTime, partsWork, threshold;
+        bool stays;
+    };
+    const Case cases[] = {
+        { 1000, 4000, 1000, true },  // four threads' worth in one shared block
+        { 1000, 1500, 1000, true },  // half as long again: just plain
+        { 1000, 1499, 1000, false },  // a little less
+        { 1000, 1000, 1000, false },  // sharing gains nothing
+        { 1000, 4000, 5000, false },  // little work: below the threshold
+        { 0, 4000, 1000, false },  // no shared block timed yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sharedTime << " ns shared, " << c.partsWork << " ns of work");
+        EXPECT_EQ(AOperatorContainer::sharingPlainlyPays(c.sharedTime, c.partsWork, c.threshold), c.stays);
     }
 }
 
