@@ -17,6 +17,10 @@ struct AGraphSettings {
     // with bench/AoperatorBench.
     static constexpr std::int64_t defaultSharingThreshold { 60000 };
 
+    // How long a worker looks for the next block before it sleeps: about ten wake-ups, and
+    // short beside a block that has work enough to share (see AGraphWorker).
+    static constexpr std::int64_t defaultWorkerSpinNanoseconds { 200000 };
+
     int sliceCount { 1 };
     int sliceLength { startSliceLength };
     double sampleRate { startSampleRate };
@@ -31,6 +35,7 @@ struct AGraphSettings {
     std::int64_t pipeliningBudget { 0 };
     std::int64_t sliceDuration { 0 };
     std::int64_t sharingThreshold { defaultSharingThreshold };
+    std::int64_t workerSpinNanoseconds { defaultWorkerSpinNanoseconds };
     // The workers take part in every block, however little work there is (tests, benchmarks).
     bool sharingForced { false };
     // Counts the graph's blocks, so that what an operator learns about one block is not

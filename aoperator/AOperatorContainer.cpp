@@ -42,15 +42,15 @@ AOperatorContainer::~AOperatorContainer() {
 void AOperatorContainer::startWorkers() {
     workerPool = new FWorkerPool(workerPoolName, workerCount, timeCriticalPriority);
     for (int i = 1; i <= workerCount; ++i) {
-        workerPool->addJob(new AGraphWorker(this, i, &blockStarts, &stopWorkers), nullptr);
+        workerPool->addJob(new AGraphWorker(this, i, &blockStarts, &workerSleepers, &stopWorkers), nullptr);
     }
 }
 
 // One wake reaches every worker: woken one by one, each by the one before, the last would
-// start several wake-ups into the block.
+// start several wake-ups into the block. Workers still looking for the block need none.
 void AOperatorContainer::wakeWorkers() {
-    blockStarts.fetch_add(1, std::memory_order_release);
-    blockStarts.notify_all();
+    blockStarts.fetch_add(1, std::memory_order_seq_cst);
+    if (workerSleepers.load(std::memory_order_seq_cst) > 0) blockStarts.notify_all();
 }
 
 void AOperatorContainer::stopWorkerThreads() {

@@ -98,6 +98,13 @@ public:
     bool locate(const TTime& position) override;
     bool prepareLocate(const TTime& position) override;
 
+    // Whether shared blocks beat one thread so plainly that a try at one thread would only
+    // risk a block longer than the engine's period: the parts' working time, summed (what
+    // one thread would take), is above the threshold and at least half as long again as the
+    // shared block.
+    static bool sharingPlainlyPays(std::int64_t sharedBlockTime, std::int64_t sharedBlockWork,
+                                   std::int64_t sharingThreshold);
+
 private:
     void appendToOrder(AOperator* op);
     void removeFromOrder(AOperator* op);
@@ -141,6 +148,8 @@ private:
     int suspendCount { 0 };
     // Counts the shared blocks begun: the workers sleep on it, and one wake reaches them all.
     alignas(64) std::atomic<unsigned> blockStarts { 0 };
+    // Workers asleep on blockStarts.
+    alignas(64) std::atomic<int> workerSleepers { 0 };
     FWorkerPool* workerPool { nullptr };
     int workerCount { 0 };
     int extraSlices { 0 };
@@ -225,6 +234,8 @@ private:
     std::int64_t singleBlockTime { 0 };
     std::int64_t sharedBlockTime { 0 };
     std::int64_t singleBlockWork { 0 };
+    // The parts' working time in a shared block, summed: what one thread would take for it.
+    std::int64_t sharedBlockWork { 0 };
     int blocksThisWay { 0 };
     int unmeasuredBlocks { 0 };
     int unreadWorkBlocks { 0 };

@@ -198,6 +198,9 @@ void AOperatorContainer::shareSlices(int slices) {
     for (int k = 1; k < slices; ++k)
         if (claimSlice(k)) runPart(k, slices);
     waitForSliceProgress(slicesDone, slices, progressSleepers, spinNanoseconds);
+    std::int64_t partsWork = 0;
+    for (int k = 0; k < slices; ++k) partsWork += progress[k].work.load(std::memory_order_relaxed);
+    smoothBlockTime(sharedBlockWork, partsWork);
     balanceParts(slices);
 }
 
@@ -592,7 +595,11 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     const bool sharingPays = sharedBlockTime == 0 || sharedBlockTime < singleBlockTime;
     // Alone, blocksThisWay counts the measured blocks only.
     const int aloneRetry = blocksBeforeRetry * retryScale / (timesEveryBlock() ? 1 : aloneMeasureInterval);
-    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry);
+    // A try alone runs a few blocks at one thread's pace, which for a graph that fills its
+    // threads may well be longer than the engine's period: a graph sharing plainly better
+    // tells so in every block, and stays.
+    const bool stays = sharing && sharingPlainlyPays(sharedBlockTime, sharedBlockWork, settings.sharingThreshold);
+    const bool retry = blocksThisWay >= (sharing ? blocksBeforeRetry : aloneRetry) && !stays;
     if (!sharing) {
         switchSharing(enoughWork && (sharingPays || retry));
     } else if (enoughWork && sharingPays && !retry) {
@@ -602,6 +609,11 @@ void AOperatorContainer::chooseSharing(std::int64_t nanoseconds) {
     } else {
         switchSharing(false);
     }
+}
+
+bool AOperatorContainer::sharingPlainlyPays(std::int64_t sharedBlockTime, std::int64_t sharedBlockWork,
+                                            std::int64_t sharingThreshold) {
+    return sharedBlockTime > 0 && sharedBlockWork >= sharingThreshold && 2 * sharedBlockWork >= 3 * sharedBlockTime;
 }
 
 bool AOperatorContainer::enoughWorkToShare() const {

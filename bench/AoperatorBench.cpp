@@ -14,12 +14,18 @@
 // Each run times processBlock alone, as the engine's audio thread calls it. The figure to
 // track is realtime_fraction, the share of one block's duration that the block takes.
 //
-// The Loaded rows give each operator of the wide graph the work of a plug-in, about 10 us a
-// block on one thread (256 of them fill an eighth of a block), as a project whose inserts fill
-// more than one core: there a thread's wake-up weighs little beside the work, and the rows of
-// 2, 4 and 8 processors against the row of 1 show how well the graph shares a block. Their
-// yardstick is ForkJoinSpinning: the same work cut into even parts on workers that spin a
-// while before they sleep, the best any sharing of that work can do on this machine.
+// The Loaded rows give each operator of the wide graph the work of a plug-in, a fixed count
+// of dependent multiply-adds (about 10 us a block on one thread; 256 of them fill about an
+// eighth of a block), as a project whose inserts fill more than one core: there a thread's
+// wake-up weighs little beside the work, and the rows of 2, 4 and 8 processors against the
+// row of 1 show how well the graph shares a block. A chain of dependent operations takes its
+// count times their latency whatever the caches, the vector units or the host's share of the
+// processor at start-up do, so every row and its yardstick do the same work; each row prints
+// that work's time on one thread measured in the same run (nominal_us), its median block
+// (median_us) and, from the second row on, the one-processor row's median over its own
+// (speedup). Their yardstick is ForkJoinSpinning: the same operators' work cut into even
+// parts on workers that spin a while before they sleep, the best any sharing of that work can
+// do on this machine.
 //
 // The ForkJoin rows are the yardstick for the shared rows: the least a block shared by so
 // many threads can cost on this machine. A fixed amount of vector work (work_us on one
@@ -72,49 +78,87 @@ AOperator* makeChainOperator(int i) {
     return delay;
 }
 
-// Passes over a block-long scratch buffer: a plug-in's work that leaves the samples alone.
+// A plug-in's work: a chain of multiply-adds, each waiting for the one before, over a value
+// kept between calls; the samples are left alone.
 class PluginWork {
 public:
-    PluginWork() : scratch(blockFrames, 1.0f) { }
-    void run(int passes, int frames) {
-        float* samples = scratch.data();
-        for (int p = 0; p < passes; ++p)
-            for (int i = 0; i < frames; ++i) samples[i] = samples[i] * 0.999f + 0.001f;
-        benchmark::DoNotOptimize(samples);
+    // About 10 us on this machine's 3 GHz cores.
+    static constexpr int stepsPerBlock { 5000 };
+    void run(int steps) {
+        float value = carried;
+        for (int i = 0; i < steps; ++i) value = value * 0.999f + 0.001f;
+        benchmark::DoNotOptimize(value);
+        carried = value;
     }
-    // Passes over a whole block that take about the time given on one thread.
-    static int passesFor(std::chrono::microseconds wanted) {
-        constexpr int probe = 20000;
-        PluginWork work;
-        const auto began = std::chrono::steady_clock::now();
-        work.run(probe, blockFrames);
-        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - began;
-        return std::max(1, static_cast<int>(probe * static_cast<double>(wanted.count()) / spent.count()));
-    }
+    // A slice's share of a block's steps; the slices of a block together take them all.
+    static int stepsFor(int frames) { return stepsPerBlock * frames / blockFrames; }
 
 private:
-    std::vector<float> scratch;
+    float carried { 1.0f };
 };
 
 // A gain that works as long as a plug-in would, in slices or in the whole block alike.
 class LoadedGainOp : public AGainOp {
 public:
-    explicit LoadedGainOp(int passes) : AGainOp(1), passes(passes) { }
+    LoadedGainOp() : AGainOp(1) { }
     bool process(int slice) override {
         if (!AGainOp::process(slice)) return false;
-        work.run(passes, graphSettings().sliceLength);
+        work.run(PluginWork::stepsFor(graphSettings().sliceLength));
         return true;
     }
     bool processWholeBlock() override {
         if (!AGainOp::processWholeBlock()) return false;
-        work.run(passes, graphSettings().blockFrames());
+        work.run(PluginWork::stepsFor(graphSettings().blockFrames()));
         return true;
     }
 
 private:
-    int passes;
     PluginWork work;
 };
+
+// Block times of one row, for its median: the mean hides a row whose blocks the host
+// preempted now and then behind one whose every block is slow.
+class BlockTimes {
+public:
+    BlockTimes() { seconds.reserve(1 << 16); }
+    template <class Block>
+    void time(Block&& block) {
+        const auto began = std::chrono::steady_clock::now();
+        block();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+        if (seconds.size() < seconds.capacity()) seconds.push_back(spent.count());
+    }
+    double medianMicroseconds() {
+        if (seconds.empty()) return 0.0;
+        auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+        std::nth_element(seconds.begin(), middle, seconds.end());
+        return *middle * 1e6;
+    }
+
+private:
+    std::vector<double> seconds;
+};
+
+// The operators' work on one thread, operator after operator, as in a block of one slice:
+// the median of so many blocks, in microseconds.
+double nominalMicroseconds(int operators) {
+    std::vector<PluginWork> works(static_cast<std::size_t>(operators));
+    BlockTimes times;
+    for (int block = 0; block < 201; ++block)
+        times.time([&] {
+            for (PluginWork& work : works) work.run(PluginWork::stepsPerBlock);
+        });
+    return times.medianMicroseconds();
+}
+
+// The speedup counter of a row of several processors: the row of one processor of the same
+// benchmark in this run, over this row's median.
+void countSpeedup(benchmark::State& state, double& oneProcessorMedian, double median) {
+    if (state.range(0) == 1) oneProcessorMedian = median;
+    if (state.range(0) > 1 && oneProcessorMedian > 0.0 && median > 0.0)
+        state.counters["speedup"] = oneProcessorMedian / median;
+    state.counters["median_us"] = median;
+}
 
 std::vector<AOperator*> buildChain(AOperatorContainer* graph, int chainLength) {
     std::vector<AOperator*> chain;
@@ -139,7 +183,7 @@ constexpr int wideBranches = 8;
 // Branch after branch in the graph's list, so the order keeps each branch together; the
 // branches mix pairwise into the master inserts' first input. A source feeds its branch from
 // both outputs, so that no branch writes the shared discard buffer.
-std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators, int loadPasses = 0) {
+std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators, bool loaded = false) {
     std::vector<AOperator*> all;
     AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
     std::vector<AOperator*> ends;
@@ -150,11 +194,11 @@ std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators, int 
         source->setSource(true);
         branch.push_back(source);
         for (int i = 0; i < operators / wideBranches; ++i) {
-            if (loadPasses == 0) {
+            if (!loaded) {
                 branch.push_back(makeChainOperator(i + b));
                 continue;
             }
-            auto* gain = new LoadedGainOp(loadPasses);
+            auto* gain = new LoadedGainOp;
             gain->createPorts();
             gain->setGain(0, 0.999f);
             branch.push_back(gain);
@@ -187,7 +231,8 @@ std::vector<AOperator*> buildWide(AOperatorContainer* graph, int operators, int 
     return all;
 }
 
-void runGraphBlock(benchmark::State& state, bool alwaysShared, bool wide = false, int loadPasses = 0) {
+// The median block of a timed row, or 0.
+double runGraphBlock(benchmark::State& state, bool alwaysShared, bool wide = false, bool loaded = false) {
     const int processors = static_cast<int>(state.range(0));
     const int chainLength = static_cast<int>(state.range(1));
     testsupport::EngineSession::Options options;
@@ -198,10 +243,15 @@ void runGraphBlock(benchmark::State& state, bool alwaysShared, bool wide = false
     environment.processors = processors;
     AGraphEnvironment::install(&environment);
     AOperatorContainer* graph = buildOperatorGraph();
-    std::vector<AOperator*> chain = wide ? buildWide(graph, chainLength, loadPasses) : buildChain(graph, chainLength);
+    std::vector<AOperator*> chain = wide ? buildWide(graph, chainLength, loaded) : buildChain(graph, chainLength);
     graphSettings().sharingForced = alwaysShared;
+    BlockTimes times;
     const auto began = std::chrono::steady_clock::now();
-    for (auto _ : state) graph->processBlock();
+    if (loaded) {
+        for (auto _ : state) times.time([graph] { graph->processBlock(); });
+    } else {
+        for (auto _ : state) graph->processBlock();
+    }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
     state.counters["slices"] = graph->getExtraSlices() + 1;
     state.counters["shared"] = graph->isSharingSlices() ? 1 : 0;
@@ -213,6 +263,7 @@ void runGraphBlock(benchmark::State& state, bool alwaysShared, bool wide = false
     graphSettings().sharingForced = false;
     destroyOperatorGraph();
     AGraphEnvironment::install(nullptr);
+    return loaded ? times.medianMicroseconds() : 0.0;
 }
 
 void GraphBlock(benchmark::State& state) {
@@ -231,19 +282,22 @@ void GraphBlockWideAlwaysShared(benchmark::State& state) {
     runGraphBlock(state, true, true);
 }
 
-constexpr std::chrono::microseconds pluginMicroseconds { 10 };
-
 void GraphBlockLoaded(benchmark::State& state) {
-    static const int passes = PluginWork::passesFor(pluginMicroseconds);
-    runGraphBlock(state, false, true, passes);
-    state.counters["work_us"] = static_cast<double>(state.range(1) * pluginMicroseconds.count());
+    static double oneProcessorMedian = 0.0;
+    const double nominal = nominalMicroseconds(static_cast<int>(state.range(1)));
+    countSpeedup(state, oneProcessorMedian, runGraphBlock(state, false, true, true));
+    state.counters["nominal_us"] = nominal;
 }
 
 // Vector work in units of one pass over a block of samples, cut into even parts.
 class ForkJoin {
 public:
-    explicit ForkJoin(int parts, bool spinning = false)
-        : spinning(spinning), buffers(static_cast<std::size_t>(parts), std::vector<float>(blockFrames, 1.0f)) {
+    // With pluginWork, a unit is one operator's work of the Loaded rows in place of a pass.
+    explicit ForkJoin(int parts, bool spinning = false, bool pluginWork = false)
+        : spinning(spinning),
+          pluginWork(pluginWork),
+          buffers(static_cast<std::size_t>(parts), std::vector<float>(blockFrames, 1.0f)),
+          pluginWorks(static_cast<std::size_t>(parts)) {
         for (int k = 1; k < parts; ++k) workers.emplace_back([this, k] { serve(k); });
     }
     ~ForkJoin() {
@@ -282,6 +336,11 @@ private:
     }
 
     void work(int part) {
+        if (pluginWork) {
+            PluginWork& own = pluginWorks[static_cast<std::size_t>(part)].work;
+            for (int u = 0; u < unitsPerPart; ++u) own.run(PluginWork::stepsPerBlock);
+            return;
+        }
         float* samples = buffers[static_cast<std::size_t>(part)].data();
         for (int u = 0; u < unitsPerPart; ++u)
             for (int i = 0; i < blockFrames; ++i) samples[i] = samples[i] * 0.999f + 0.001f;
@@ -308,8 +367,15 @@ private:
         while (blockStarts.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) { }
     }
 
+    // Each part's carried value on a cache line of its own.
+    struct alignas(64) PartWork {
+        PluginWork work;
+    };
+
     bool spinning;
+    bool pluginWork;
     std::vector<std::vector<float>> buffers;
+    std::vector<PartWork> pluginWorks;
     std::vector<std::thread> workers;
     std::atomic<int> blockStarts { 0 };
     std::atomic<int> finished { 0 };
@@ -326,10 +392,15 @@ void ForkJoinYardstick(benchmark::State& state) {
 
 // The yardstick of the Loaded rows: their operators' work, shared by workers that spin first.
 void ForkJoinSpinning(benchmark::State& state) {
+    static double oneProcessorMedian = 0.0;
     const int parts = std::min(static_cast<int>(state.range(0)), 4);
-    ForkJoin forkJoin(parts, true);
-    const int units = forkJoin.unitsFor(std::chrono::microseconds(state.range(1)));
-    for (auto _ : state) forkJoin.runBlock(units);
+    const int operators = static_cast<int>(state.range(1));
+    const double nominal = nominalMicroseconds(operators);
+    ForkJoin forkJoin(parts, true, true);
+    BlockTimes times;
+    for (auto _ : state) times.time([&] { forkJoin.runBlock(operators); });
+    countSpeedup(state, oneProcessorMedian, times.medianMicroseconds());
+    state.counters["nominal_us"] = nominal;
     state.counters["realtime_fraction"] =
         benchmark::Counter(blockSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -366,8 +437,8 @@ BENCHMARK(GraphBlockLoaded)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ForkJoinSpinning)
-    ->ArgNames({ "processors", "work_us" })
-    ->ArgsProduct({ { 1, 2, 4, 8 }, { 2560 } })
+    ->ArgNames({ "processors", "operators" })
+    ->ArgsProduct({ { 1, 2, 4, 8 }, { 256 } })
     ->MinTime(3.0)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);

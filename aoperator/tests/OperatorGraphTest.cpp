@@ -16,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 using graphtest::GraphSession;
@@ -488,6 +491,117 @@ TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
                 op->release();
             }
         }
+}
+
+namespace {
+
+// Notes each call made on a thread other than the one that renders; on that thread it waits,
+// for a long while at most, until a call on another thread has come in the present block:
+// while the rendering thread waits inside its own part, no other part runs unless a worker
+// came for it.
+class MeetingOp : public AOperator {
+public:
+    static inline std::atomic<int> callsElsewhere { 0 };
+    static inline int callsBeforeBlock { 0 };
+    static inline std::thread::id renderingThread;
+    static inline bool missed { false };
+
+    bool createPorts() override {
+        setInstantiated(true);
+        return createInputs(1, ANode::pooledBuffer) && createOutputs(1);
+    }
+    bool process(int) override {
+        if (std::this_thread::get_id() != renderingThread) {
+            callsElsewhere.fetch_add(1, std::memory_order_release);
+            return true;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (callsElsewhere.load(std::memory_order_acquire) <= callsBeforeBlock && !missed)
+            if (std::chrono::steady_clock::now() > giveUp) missed = true;
+        return true;
+    }
+};
+
+}  // namespace
+
+// A worker takes its part of every shared block, whether it looks for the next block or
+// sleeps between blocks and has to be woken.
+TEST(OperatorGraph, AWorkerTakesItsSliceOfEveryBlockWhetherItLooksOrSleeps) {
+    struct Machine {
+        int processors;
+        std::int64_t workerSpin;
+    } machines[] = { { 2, 0 },
+                     { 2, AGraphSettings::defaultWorkerSpinNanoseconds },
+                     { 4, 0 },
+                     { 4, AGraphSettings::defaultWorkerSpinNanoseconds } };
+    constexpr int branches { 8 };
+    constexpr int blocks { 40 };
+    for (const Machine& m : machines) {
+        SCOPED_TRACE(testing::Message() << m.processors << " processors, worker spin " << m.workerSpin);
+        graphSettings().workerSpinNanoseconds = m.workerSpin;
+        GraphSession session(slicedWave(m.processors));
+        AOperatorContainer* graph = session.graph;
+        AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
+        std::vector<AOperator*> made;
+        auto add = [&](AOperator* op) {
+            op->createPorts();
+            graph->addOperator(op, inserts);
+            op->setProcessing(true);
+            made.push_back(op);
+            return op;
+        };
+        std::vector<AOperator*> ends;
+        for (int b = 0; b < branches; ++b) {
+            AOperator* from = add(new ToneOp(0.01 * (b + 1)));
+            from->setSource(true);
+            for (int i = 0; i < 4; ++i) {
+                AOperator* meeting = add(new MeetingOp);
+                ASSERT_TRUE(graph->connect(from, 0, meeting, 0));
+                from = meeting;
+            }
+            ends.push_back(from);
+        }
+        for (AOperator* end : ends) ASSERT_TRUE(graph->connect(end, 0, inserts, 0));
+        graph->rebuildOrder();
+        graphSettings().sharingForced = true;
+        MeetingOp::renderingThread = std::this_thread::get_id();
+        MeetingOp::missed = false;
+        for (int block = 0; block < blocks && !MeetingOp::missed; ++block) {
+            MeetingOp::callsBeforeBlock = MeetingOp::callsElsewhere.load();
+            session.render(1);
+            if (block % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        graphSettings().sharingForced = false;
+        EXPECT_FALSE(MeetingOp::missed) << "a block ran no part on a worker";
+        EXPECT_TRUE(graph->isSharingSlices());
+        for (AOperator* op : made) {
+            graph->removeOperator(op);
+            op->release();
+        }
+    }
+    graphSettings().workerSpinNanoseconds = AGraphSettings::defaultWorkerSpinNanoseconds;
+}
+
+// A graph that fills its threads shares block after block: one thread alone would take
+// several times as long, maybe longer than the engine's period, so it is not tried again.
+// Where sharing gains less, or the graph has little work, the try alone is still made.
+TEST(OperatorGraph, OnlyAGraphThatPlainlyGainsFromItsSlicesSkipsItsTriesAlone) {
+    struct Case {
+        std::int64_t sharedTime, partsWork, threshold;
+        bool stays;
+    };
+    const Case cases[] = {
+        { 1000, 4000, 1000, true },  // four threads' worth in one shared block
+        { 1000, 1500, 1000, true },  // half as long again: just plain
+        { 1000, 1499, 1000, false },  // a little less
+        { 1000, 1000, 1000, false },  // sharing gains nothing
+        { 1000, 4000, 5000, false },  // little work: below the threshold
+        { 0, 4000, 1000, false },  // no shared block timed yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sharedTime << " ns shared, " << c.partsWork << " ns of work");
+        EXPECT_EQ(AOperatorContainer::sharingPlainlyPays(c.sharedTime, c.partsWork, c.threshold), c.stays);
+    }
 }
 
 TEST(OperatorGraph, ASendEffectRunsInItsSlotWithTheHookInstalled) {
