@@ -3,7 +3,8 @@
 // (its own application object, the lanes and headers it registers). Timed:
 // a full repaint with every event on the screen, and a resize by one pixel
 // with the project fitted to the window or three times wider, each until the
-// window system has presented the pixels; on the headless window system and
+// window system has presented the pixels (the repaint's figure beside the
+// time the program was busy with it before it handed the frame over); on the headless window system and
 // on a real X server (an Xvfb of the bench's own, through SDL). With TARVEX_BENCH_PICTURE set to a path, the
 // repaint benchmarks leave the window's last picture there as PNG. Beside each repaint stands its
 // yardstick from the same run, taken between the repaints: one plain fill of as many pixels as
@@ -243,6 +244,8 @@ void repaint(benchmark::State& state, Screen screen) {
         std::vector<std::uint32_t> yardstick(static_cast<std::size_t>(screenWidth) * screenHeight);
         std::uint32_t shade = 0xFF000000u;
         std::vector<double> repaints;
+        // Until the program had handed the frame to the window system, free for its next message.
+        std::vector<double> handedOver;
         std::vector<double> fills;
         for (auto _ : state) {
             state.PauseTiming();
@@ -259,11 +262,14 @@ void repaint(benchmark::State& state, Screen screen) {
             const auto repaintStart = std::chrono::steady_clock::now();
             window->invalidate();
             ProjectWindowBench::settle();
+            handedOver.push_back(millisecondsSince(repaintStart));
+            win::WindowSystem::get()->finishShowing();
             repaints.push_back(millisecondsSince(repaintStart));
         }
         const double repaintMs = medianOf(repaints);
         const double fillMs = medianOf(fills);
         state.counters["repaint_median_ms"] = repaintMs;
+        state.counters["handed_over_median_ms"] = medianOf(handedOver);
         state.counters["plain_fill_ms"] = fillMs;
         state.counters["fills_a_repaint"] = fillMs > 0.0 ? repaintMs / fillMs : 0.0;
         if (const char* png = std::getenv("TARVEX_BENCH_PICTURE")) {
@@ -288,6 +294,7 @@ void resizeByOnePixel(benchmark::State& state, Screen screen, double screens) {
             width = width == screenWidth ? screenWidth - 1 : screenWidth;
             window->setSize(UPoint(width, screenHeight));
             ProjectWindowBench::settle();
+            win::WindowSystem::get()->finishShowing();
         }
     });
     if (!ran) state.SkipWithError(bench.error.empty() ? "the program did not start" : bench.error.c_str());

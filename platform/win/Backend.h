@@ -76,8 +76,11 @@ public:
     virtual void presentSurface(int surface, const Region& area) = 0;
     // Shows every area presented since the last call, each surface's at
     // once: the window system calls it when it runs out of messages to
-    // deliver and before it waits or sleeps.
+    // deliver and before it waits or sleeps. The display server may still be
+    // taking the pixels when it returns: getSurfaceBuffer waits for that.
     virtual void showPresented() { }
+    // Returns when the display server has on the screen every area shown.
+    virtual void finishShowing() { }
 
     // Input: one event at a time, false when none is waiting.
     virtual bool pollEvent(BackendEvent& event) = 0;

@@ -139,6 +139,8 @@ void ProbeChannel::answerPending() {
         if (!asked) return;
         asking = question;
     }
+    // The answer tells what the screen shows.
+    system.finishShowing();
     std::string reply = answerer(asking);
     {
         std::lock_guard<std::mutex> guard(lock);

@@ -568,7 +568,10 @@ void SdlBackend::setSurfaceShape(int surface, const Region* shape) {
 SurfaceBuffer SdlBackend::getSurfaceBuffer(int surface) {
     Surface* s = surfaceFor(surface);
     if (s == nullptr) return SurfaceBuffer {};
-    return s->shared ? s->shared->getBuffer() : s->pixels.getBuffer();
+    if (!s->shared) return s->pixels.getBuffer();
+    // Whoever asks may draw: the server must have read what it was shown first.
+    s->shared->sync();
+    return s->shared->getBuffer();
 }
 
 // A paint pass presents window after window; copying each to the screen at
@@ -581,19 +584,27 @@ void SdlBackend::presentSurface(int surface, const Region& area) {
     }
 }
 
+// The server copies a shared store's pixels while the program goes on with
+// its messages; only the next drawing into them waits (getSurfaceBuffer).
 void SdlBackend::showPresented() {
-    // The windows share one connection: one wait covers them all.
-    X11SharedStore* waited = nullptr;
+    X11SharedStore* sent = nullptr;
     for (auto& [id, surface] : surfaces) {
         if (surface.presented.isEmpty()) {
             continue;
         }
         if (isMapped(surface) && presentRects(surface, surface.presented.getRects())) {
-            waited = surface.shared.get();
+            sent = surface.shared.get();
         }
         surface.presented.clear();
     }
-    if (waited != nullptr) waited->sync();
+    // The windows share one connection.
+    if (sent != nullptr) sent->flush();
+}
+
+void SdlBackend::finishShowing() {
+    for (auto& [id, surface] : surfaces) {
+        if (surface.shared) surface.shared->sync();
+    }
 }
 
 void SdlBackend::presentWhole(Surface& surface) {

@@ -72,6 +72,7 @@ public:
     SurfaceBuffer getSurfaceBuffer(int surface) override;
     void presentSurface(int surface, const Region& area) override;
     void showPresented() override;
+    void finishShowing() override;
     bool pollEvent(BackendEvent& event) override;
     void waitEvents(std::int64_t deadline) override;
     void wake() override;

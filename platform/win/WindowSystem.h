@@ -275,6 +275,9 @@ public:
     // modal one, has shown what was drawn and is about to wait or finds no message. The
     // hook only looks; it never takes messages itself. Null: none.
     void setIdleHook(std::function<void()> hook) { idleHook = std::move(hook); }
+    // Returns when the display server has on the screen everything shown so far; a
+    // loop hands frames over without waiting for it.
+    void finishShowing();
 
     // Shows the text with an OK button and waits, in a loop of its own, until
     // the user answers; the owner (if any) is disabled meanwhile. MB_* flags;

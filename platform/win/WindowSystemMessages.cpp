@@ -145,6 +145,10 @@ bool WindowSystem::takeMessage(Message& out, WindowHandle filter, std::uint32_t 
     return takePaint(out, filter, first, last) || takeTimer(out, filter, first, last, remove);
 }
 
+void WindowSystem::finishShowing() {
+    backend->finishShowing();
+}
+
 void WindowSystem::showPresented() {
     backend->showPresented();
     if (!idleHook || inIdleHook) return;

@@ -147,6 +147,8 @@ bool X11SharedStore::resize(int newWidth, int newHeight) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     if (newWidth == width && newHeight == height) return false;
+    // The pixels are about to be cleared or copied.
+    sync();
     // An empty store needs no memory; memory much larger than the size needs is given back.
     const bool fits =
         newWidth == 0 || newHeight == 0 ||
@@ -205,10 +207,17 @@ void X11SharedStore::put(const Rect& rect) {
     if (part.isEmpty()) return;
     XShmPutImage(x11->display, x11->window, x11->gc, segment->image, part.left, part.top, part.left, part.top,
                  static_cast<unsigned>(part.width()), static_cast<unsigned>(part.height()), False);
+    putSinceSync = true;
+}
+
+void X11SharedStore::flush() {
+    XFlush(x11->display);
 }
 
 void X11SharedStore::sync() {
+    if (!putSinceSync) return;
     XSync(x11->display, False);
+    putSinceSync = false;
 }
 
 }  // namespace win

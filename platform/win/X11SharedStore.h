@@ -37,10 +37,13 @@ public:
     int getHeight() const { return height; }
 
     // Asks the server to copy the part of rect inside the store to the same
-    // place in the window.
+    // place in the window; the request may wait in the connection's buffer.
     void put(const Rect& rect);
+    // Sends what was put without waiting for the server.
+    void flush();
     // Returns when the server has copied everything put: drawing into the
-    // pixels before would change what reaches the screen.
+    // pixels before would change what reaches the screen. At once when
+    // nothing was put since.
     void sync();
 
 private:
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<Segment> segment;
     int width { 0 };
     int height { 0 };
+    bool putSinceSync { false };
 };
 
 }  // namespace win

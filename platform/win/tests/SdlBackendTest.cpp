@@ -27,6 +27,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -482,6 +483,47 @@ TEST_F(SdlPeerTest, TheScreenShowsWhatTheWindowDrewAndAnUncoveredWindowIsShownAg
     for (const Received& r : received({ WM_PAINT })) {
         EXPECT_NE(r.window, top) << "the backend shows its backing store again; nothing is repainted";
     }
+}
+
+// Another client holds the server, so that nothing the program sends is done: the program
+// hands a frame over and goes on, and waits only when it is about to draw into the pixels
+// the server has not read yet; once the server is free the screen shows the frame.
+TEST_F(SdlPeerTest, AFrameIsHandedOverWithoutWaitingAndItsPixelsAreDrawnAgainOnlyOnceTheServerHasThem) {
+    const Rect rect { 200, 150, 360, 270 };
+    const WindowHandle top = createTop(rect, WS_POPUP | WS_VISIBLE);
+    findWindow("top");
+    std::string difference;
+    ASSERT_TRUE(pumpUntil([&] { return (difference = screenDifference(top, rect)) == "0"; })) << difference;
+    Display* holder = XOpenDisplay(nullptr);
+    ASSERT_NE(holder, nullptr);
+    for (const std::uint32_t colour : { 0xFF20A040u, 0xFFC03010u }) {
+        SCOPED_TRACE(colour);
+        DrawTarget target;
+        ASSERT_TRUE(system->getDrawTarget(top, target));
+        for (int y = 10; y < 90; ++y)
+            std::fill_n(target.surface.pixels + static_cast<std::ptrdiff_t>(y) * target.surface.stride / 4 + 20, 100,
+                        colour);
+        system->present(top, Rect { 20, 10, 120, 90 });
+        XGrabServer(holder);
+        XSync(holder, False);
+        std::atomic<bool> released { false };
+        std::thread releaser([&] {
+            // Time for a wrong wait or a wrong early return to show; nothing is timed.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            released = true;
+            XUngrabServer(holder);
+            XFlush(holder);
+        });
+        system->getBackend().showPresented();
+        EXPECT_FALSE(released) << "showing the frame waited for the server";
+        DrawTarget again;
+        EXPECT_TRUE(system->getDrawTarget(top, again));
+        EXPECT_TRUE(released) << "the pixels were handed out while the server had not read them";
+        releaser.join();
+        system->finishShowing();
+        EXPECT_TRUE(pumpUntil([&] { return (difference = screenDifference(top, rect)) == "0"; })) << difference;
+    }
+    XCloseDisplay(holder);
 }
 
 // Smaller and larger than it was, then large enough to need new memory, then
