@@ -223,7 +223,9 @@ TEST(EngineCore, AnEffectBusHoldsOnlyWhatItsBlockSent) {
         } else {
             EXPECT_TRUE(std::all_of(got, got + frames, [](float x) { return x == 0.0f; })) << got[0];
         }
-        if (b >= sendFrom) EXPECT_GT(*std::max_element(sent, sent + frames), 0.1f);
+        if (b >= sendFrom) {
+            EXPECT_GT(*std::max_element(sent, sent + frames), 0.1f);
+        }
     }
 }
 
