@@ -68,7 +68,8 @@ bool MEventList::addEvent(MEvent* event) {
     if (!event) return false;
     // After the last event that starts at or before it; first when none does
     // (a start that compares with nothing, too).
-    const MEventIndex::Slot slot = currentIndex().slotAfterStart(event->getStart());
+    currentIndex();
+    const MEventIndex::Slot slot = index.slotAfterStartRenewing(event->getStart());
     if (!linkAfter(index.eventBefore(slot), event)) return false;
     index.insertAt(slot, event);
     markIndexCurrent();
