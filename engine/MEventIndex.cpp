@@ -130,9 +130,31 @@ int MEventIndex::blockOfEvent(const MEvent* event) const {
     // Compared, never followed: the note may be left from an index long gone.
     const MEventIndexBlock* noted = event->indexBlock;
     if (noted == nullptr) return -1;
+    // First where its start puts it among the kept starts: the first block that ends at or
+    // after it, or one after that when equal starts run on; then every block.
+    const double start = event->getStart();
+    const auto before = [start](double other) { return other < start; };
+    for (std::size_t block = firstFailingStart(lastStarts.data(), lastStarts.size(), before); block < blocks.size();
+         ++block) {
+        if (blocks[block].get() == noted) return static_cast<int>(block);
+        if (!(lastStarts[block] <= start)) break;
+    }
     for (std::size_t block = 0; block < blocks.size(); ++block)
         if (blocks[block].get() == noted) return static_cast<int>(block);
     return -1;
+}
+
+int MEventIndex::placeInBlock(std::size_t block, const MEvent* event) const {
+    // The same way within the block, then over all of it.
+    const Rows& held = rows[block];
+    const double start = event->getStart();
+    const auto before = [start](double other) { return other < start; };
+    for (std::size_t place = firstFailingStart(held.starts, held.size, before); place < held.size; ++place) {
+        if (held.events[place] == event) return static_cast<int>(place);
+        if (!(held.starts[place] <= start)) break;
+    }
+    const auto found = std::find(held.events, held.events + held.size, event);
+    return found == held.events + held.size ? -1 : static_cast<int>(found - held.events);
 }
 
 MEvent* MEventIndex::at(int index) const {
@@ -145,10 +167,9 @@ int MEventIndex::indexOf(const MEvent* event) const {
     if (event == nullptr) return -1;
     const int block = blockOfEvent(event);
     if (block < 0) return -1;
-    const MEventIndexBlock& held = *blocks[static_cast<std::size_t>(block)];
-    const auto found = std::find(held.events.begin(), held.events.end(), event);
-    if (found == held.events.end()) return -1;
-    return knownFirsts()[static_cast<std::size_t>(block)] + static_cast<int>(found - held.events.begin());
+    const int place = placeInBlock(static_cast<std::size_t>(block), event);
+    if (place < 0) return -1;
+    return knownFirsts()[static_cast<std::size_t>(block)] + place;
 }
 
 int MEventIndex::countStartingAtOrBefore(double start) const {
@@ -288,10 +309,10 @@ bool MEventIndex::erase(const MEvent* event) {
     const int block = blockOfEvent(event);
     if (block < 0) return false;
     MEventIndexBlock& held = *blocks[static_cast<std::size_t>(block)];
-    const auto found = std::find(held.events.begin(), held.events.end(), event);
-    if (found == held.events.end()) return false;
-    held.starts.erase(held.starts.begin() + (found - held.events.begin()));
-    held.events.erase(found);
+    const int place = placeInBlock(static_cast<std::size_t>(block), event);
+    if (place < 0) return false;
+    held.starts.erase(held.starts.begin() + place);
+    held.events.erase(held.events.begin() + place);
     const_cast<MEvent*>(event)->indexBlock = nullptr;
     --total;
     if (holdsOthers(event)) --holders;

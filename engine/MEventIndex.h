@@ -79,6 +79,8 @@ private:
     int blockOfPlace(int index) const;
     // The block the event notes, when it is one of ours; -1 otherwise.
     int blockOfEvent(const MEvent* event) const;
+    // The event's place in the block, or -1.
+    int placeInBlock(std::size_t block, const MEvent* event) const;
     void shiftFirsts(int fromBlock, int delta);
     void splitBlock(int block);
     void dropOrMergeBlock(int block);
