@@ -47,10 +47,17 @@ std::size_t firstFailingStart(const double* starts, std::size_t count, Predicate
 }  // namespace
 
 std::unique_ptr<MEventIndexBlock> MEventIndex::newBlock() {
-    auto block = std::make_unique<MEventIndexBlock>();
-    block->events.reserve(blockLimit + 1);
-    block->starts.reserve(blockLimit + 1);
-    return block;
+    return std::make_unique<MEventIndexBlock>();
+}
+
+void MEventIndex::makeRoom(MEventIndexBlock& block, std::size_t count) {
+    // Grown by doubling, but never past what a block holds before it splits: the lists of
+    // a few events, which most are, keep blocks of their size.
+    if (block.events.capacity() >= count) return;
+    const std::size_t capacity =
+        std::min(std::max({ count, 2 * block.events.capacity(), std::size_t { 8 } }), std::max(count, blockLimit + 1));
+    block.events.reserve(capacity);
+    block.starts.reserve(capacity);
 }
 
 void MEventIndex::noteLast(std::size_t block) {
@@ -62,6 +69,7 @@ void MEventIndex::noteLast(std::size_t block) {
 
 void MEventIndex::insertInBlock(std::size_t block, std::size_t offset, MEvent* event) {
     MEventIndexBlock& held = *blocks[block];
+    makeRoom(held, held.events.size() + 1);
     held.events.insert(held.events.begin() + static_cast<std::ptrdiff_t>(offset), event);
     held.starts.insert(held.starts.begin() + static_cast<std::ptrdiff_t>(offset), event->getStart());
     noteLast(block);
@@ -95,6 +103,7 @@ void MEventIndex::rebuild(MEvent* first) {
             lastStarts.push_back(0.0);
             rows.emplace_back();
         }
+        makeRoom(*blocks.back(), blocks.back()->events.size() + 1);
         blocks.back()->events.push_back(event);
         blocks.back()->starts.push_back(event->getStart());
         noteLast(blocks.size() - 1);
@@ -344,6 +353,7 @@ void MEventIndex::dropOrMergeBlock(int block) {
     MEventIndexBlock& following = *blocks[next];
     if (held.events.size() + following.events.size() > blockLimit) return;
     const std::size_t from = held.events.size();
+    makeRoom(held, from + following.events.size());
     held.events.insert(held.events.end(), following.events.begin(), following.events.end());
     held.starts.insert(held.starts.end(), following.starts.begin(), following.starts.end());
     noteBlock(&held, from);

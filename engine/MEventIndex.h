@@ -87,6 +87,8 @@ private:
     void removeBlock(std::size_t block);
     static void noteBlock(MEventIndexBlock* block, std::size_t from);
     static std::unique_ptr<MEventIndexBlock> newBlock();
+    // Room in the block's arrays for the count of events.
+    static void makeRoom(MEventIndexBlock& block, std::size_t count);
     // The block's last event and its kept start, after a change to the block.
     void noteLast(std::size_t block);
     void insertInBlock(std::size_t block, std::size_t offset, MEvent* event);
@@ -117,8 +119,8 @@ private:
     std::vector<MEvent*> lasts;
     // Per block: its last event's start as kept in the block.
     std::vector<double> lastStarts;
-    // Per block: where its arrays lie and its size. Reserved to the limit as the block is
-    // made, the arrays never move; kept here, a search reads no block before its starts.
+    // Per block: where its arrays lie and its size, renewed after every change to the block;
+    // kept here, a search reads no block before its starts.
     struct Rows {
         const double* starts { nullptr };
         MEvent* const* events { nullptr };
