@@ -27,12 +27,65 @@ std::size_t firstFailing(MEvent* const* events, std::size_t count, Predicate hol
     return static_cast<std::size_t>(base - events) + (holds(*base) ? 1 : 0);
 }
 
+// The same search over kept starts, step for step, so that where the kept starts are the live
+// ones it finds the very place the search over the events finds. A block's starts lie in a few
+// dozen cache lines that a random insertion finds cold: each step asks for both the next may read.
+template <class Predicate>
+std::size_t firstFailingStart(const double* starts, std::size_t count, Predicate holds) {
+    if (count == 0) return 0;
+    const double* base = starts;
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        __builtin_prefetch(base + half / 2);
+        __builtin_prefetch(base + half + half / 2);
+        base = holds(base[half]) ? base + half : base;
+        count -= half;
+    }
+    return static_cast<std::size_t>(base - starts) + (holds(*base) ? 1 : 0);
+}
+
 }  // namespace
+
+std::unique_ptr<MEventIndexBlock> MEventIndex::newBlock() {
+    return std::make_unique<MEventIndexBlock>();
+}
+
+void MEventIndex::makeRoom(MEventIndexBlock& block, std::size_t count) {
+    // Grown by doubling, but never past what a block holds before it splits: the lists of
+    // a few events, which most are, keep blocks of their size.
+    if (block.events.capacity() >= count) return;
+    const std::size_t capacity =
+        std::min(std::max({ count, 2 * block.events.capacity(), std::size_t { 8 } }), std::max(count, blockLimit + 1));
+    block.events.reserve(capacity);
+    block.starts.reserve(capacity);
+}
+
+void MEventIndex::noteLast(std::size_t block) {
+    const MEventIndexBlock& held = *blocks[block];
+    lasts[block] = held.events.back();
+    lastStarts[block] = held.starts.back();
+    rows[block] = { held.starts.data(), held.events.data(), held.events.size() };
+}
+
+void MEventIndex::insertInBlock(std::size_t block, std::size_t offset, MEvent* event) {
+    MEventIndexBlock& held = *blocks[block];
+    makeRoom(held, held.events.size() + 1);
+    held.events.insert(held.events.begin() + static_cast<std::ptrdiff_t>(offset), event);
+    held.starts.insert(held.starts.begin() + static_cast<std::ptrdiff_t>(offset), event->getStart());
+    noteLast(block);
+    event->indexBlock = &held;
+    ++total;
+    if (holdsOthers(event)) ++holders;
+    shiftFirsts(static_cast<int>(block) + 1, 1);
+    if (held.events.size() > blockLimit) splitBlock(static_cast<int>(block));
+}
 
 void MEventIndex::clear() {
     blocks.clear();
     firsts.clear();
     lasts.clear();
+    lastStarts.clear();
+    rows.clear();
     firstsKnown.store(0, std::memory_order_release);
     total = 0;
     holders = 0;
@@ -44,14 +97,16 @@ void MEventIndex::rebuild(MEvent* first) {
     constexpr std::size_t fill = blockLimit / 2;
     for (MEvent* event = first; event; event = static_cast<MEvent*>(event->getNext())) {
         if (blocks.empty() || blocks.back()->events.size() >= fill) {
-            auto block = std::make_unique<MEventIndexBlock>();
-            block->events.reserve(blockLimit + 1);
-            blocks.push_back(std::move(block));
+            blocks.push_back(newBlock());
             firsts.push_back(total);
             lasts.push_back(nullptr);
+            lastStarts.push_back(0.0);
+            rows.emplace_back();
         }
+        makeRoom(*blocks.back(), blocks.back()->events.size() + 1);
         blocks.back()->events.push_back(event);
-        lasts.back() = event;
+        blocks.back()->starts.push_back(event->getStart());
+        noteLast(blocks.size() - 1);
         event->indexBlock = blocks.back().get();
         ++total;
         if (holdsOthers(event)) ++holders;
@@ -84,9 +139,31 @@ int MEventIndex::blockOfEvent(const MEvent* event) const {
     // Compared, never followed: the note may be left from an index long gone.
     const MEventIndexBlock* noted = event->indexBlock;
     if (noted == nullptr) return -1;
+    // First where its start puts it among the kept starts: the first block that ends at or
+    // after it, or one after that when equal starts run on; then every block.
+    const double start = event->getStart();
+    const auto before = [start](double other) { return other < start; };
+    for (std::size_t block = firstFailingStart(lastStarts.data(), lastStarts.size(), before); block < blocks.size();
+         ++block) {
+        if (blocks[block].get() == noted) return static_cast<int>(block);
+        if (!(lastStarts[block] <= start)) break;
+    }
     for (std::size_t block = 0; block < blocks.size(); ++block)
         if (blocks[block].get() == noted) return static_cast<int>(block);
     return -1;
+}
+
+int MEventIndex::placeInBlock(std::size_t block, const MEvent* event) const {
+    // The same way within the block, then over all of it.
+    const Rows& held = rows[block];
+    const double start = event->getStart();
+    const auto before = [start](double other) { return other < start; };
+    for (std::size_t place = firstFailingStart(held.starts, held.size, before); place < held.size; ++place) {
+        if (held.events[place] == event) return static_cast<int>(place);
+        if (!(held.starts[place] <= start)) break;
+    }
+    const auto found = std::find(held.events, held.events + held.size, event);
+    return found == held.events + held.size ? -1 : static_cast<int>(found - held.events);
 }
 
 MEvent* MEventIndex::at(int index) const {
@@ -99,10 +176,9 @@ int MEventIndex::indexOf(const MEvent* event) const {
     if (event == nullptr) return -1;
     const int block = blockOfEvent(event);
     if (block < 0) return -1;
-    const MEventIndexBlock& held = *blocks[static_cast<std::size_t>(block)];
-    const auto found = std::find(held.events.begin(), held.events.end(), event);
-    if (found == held.events.end()) return -1;
-    return knownFirsts()[static_cast<std::size_t>(block)] + static_cast<int>(found - held.events.begin());
+    const int place = placeInBlock(static_cast<std::size_t>(block), event);
+    if (place < 0) return -1;
+    return knownFirsts()[static_cast<std::size_t>(block)] + place;
 }
 
 int MEventIndex::countStartingAtOrBefore(double start) const {
@@ -111,11 +187,9 @@ int MEventIndex::countStartingAtOrBefore(double start) const {
 }
 
 int MEventIndex::countStartingBefore(double start) const {
-    const auto before = [start](const MEvent* event) { return event->getStart() < start; };
-    const std::size_t block = firstFailing(lasts.data(), lasts.size(), before);
-    if (block == lasts.size()) return total;
-    const auto& events = blocks[block]->events;
-    return knownFirsts()[block] + static_cast<int>(firstFailing(events.data(), events.size(), before));
+    bool kept = false;
+    const Slot slot = findSlot([start](double other) { return other < start; }, kept);
+    return slot.block < 0 ? 0 : knownFirsts()[static_cast<std::size_t>(slot.block)] + slot.offset;
 }
 
 void MEventIndex::noteBlock(MEventIndexBlock* block, std::size_t from) {
@@ -128,68 +202,114 @@ void MEventIndex::shiftFirsts(int fromBlock, int delta) {
     if (from < firstsKnown.load(std::memory_order_relaxed)) firstsKnown.store(from, std::memory_order_release);
 }
 
-MEventIndex::Slot MEventIndex::slotAfterStart(double start) const {
+template <class Predicate>
+MEventIndex::Slot MEventIndex::findSlotLive(Predicate holds) const {
     if (blocks.empty()) return {};
-    const auto atOrBefore = [start](const MEvent* event) { return event->getStart() <= start; };
-    // The first block that ends after the time holds the place.
-    const std::size_t block = firstFailing(lasts.data(), lasts.size(), atOrBefore);
-    // After every event: at the end of the last block.
+    const auto live = [&holds](const MEvent* event) { return holds(event->getStart()); };
+    // The first block that ends where the predicate fails holds the place.
+    const std::size_t block = firstFailing(lasts.data(), lasts.size(), live);
+    // Where it holds for every event: at the end of the last block.
     if (block == lasts.size()) return { static_cast<int>(block) - 1, static_cast<int>(blocks.back()->events.size()) };
     const auto& events = blocks[block]->events;
-    return { static_cast<int>(block), static_cast<int>(firstFailing(events.data(), events.size(), atOrBefore)) };
+    return { static_cast<int>(block), static_cast<int>(firstFailing(events.data(), events.size(), live)) };
+}
+
+template <class Predicate>
+bool MEventIndex::boundsSlot(const Slot& slot, Predicate holds) const {
+    const MEvent* before = eventBefore(slot);
+    const MEvent* at = eventAtSlot(slot);
+    return (before == nullptr || holds(before->getStart())) && (at == nullptr || !holds(at->getStart()));
+}
+
+template <class Predicate>
+MEventIndex::Slot MEventIndex::findSlot(Predicate holds, bool& kept) const {
+    kept = true;
+    if (blocks.empty()) return {};
+    Slot slot;
+    const std::size_t block = firstFailingStart(lastStarts.data(), lastStarts.size(), holds);
+    if (block == lastStarts.size()) {
+        slot = { static_cast<int>(block) - 1, static_cast<int>(rows.back().size) };
+    } else {
+        const Rows& held = rows[block];
+        slot = { static_cast<int>(block), static_cast<int>(firstFailingStart(held.starts, held.size, holds)) };
+    }
+    if (boundsSlot(slot, holds)) return slot;
+    kept = false;
+    return findSlotLive(holds);
+}
+
+MEventIndex::Slot MEventIndex::slotAfterStart(double start) const {
+    bool kept = false;
+    return findSlot([start](double other) { return other <= start; }, kept);
+}
+
+MEventIndex::Slot MEventIndex::slotAfterStartRenewing(double start) {
+    bool kept = false;
+    const Slot slot = findSlot([start](double other) { return other <= start; }, kept);
+    if (!kept && slot.block >= 0) renewKeptStarts(static_cast<std::size_t>(slot.block));
+    return slot;
+}
+
+void MEventIndex::renewKeptStarts(std::size_t block) {
+    // The blocks' last starts lead every search; of the blocks' own, those of the block the
+    // place is in: a list whose starts moved in place is brought back block by block, as it is used.
+    MEventIndexBlock& held = *blocks[block];
+    for (std::size_t place = 0; place < held.events.size(); ++place)
+        held.starts[place] = held.events[place]->getStart();
+    for (std::size_t each = 0; each < blocks.size(); ++each) {
+        blocks[each]->starts.back() = lasts[each]->getStart();
+        lastStarts[each] = blocks[each]->starts.back();
+    }
+}
+
+MEvent* MEventIndex::eventAtSlot(const Slot& slot) const {
+    if (slot.block < 0) return nullptr;
+    const auto block = static_cast<std::size_t>(slot.block);
+    const Rows& held = rows[block];
+    if (static_cast<std::size_t>(slot.offset) < held.size) return held.events[slot.offset];
+    return block + 1 < rows.size() ? rows[block + 1].events[0] : nullptr;
 }
 
 MEvent* MEventIndex::eventBefore(const Slot& slot) const {
     if (slot.block < 0) return nullptr;
-    if (slot.offset > 0) return blocks[static_cast<std::size_t>(slot.block)]->events[slot.offset - 1];
+    if (slot.offset > 0) return rows[static_cast<std::size_t>(slot.block)].events[slot.offset - 1];
     return slot.block > 0 ? lasts[static_cast<std::size_t>(slot.block) - 1] : nullptr;
 }
 
 void MEventIndex::insertAt(const Slot& slot, MEvent* event) {
     if (slot.block < 0) return insertAt(0, event);
-    const auto block = static_cast<std::size_t>(slot.block);
-    MEventIndexBlock& held = *blocks[block];
-    held.events.insert(held.events.begin() + slot.offset, event);
-    lasts[block] = held.events.back();
-    event->indexBlock = &held;
-    ++total;
-    if (holdsOthers(event)) ++holders;
-    shiftFirsts(slot.block + 1, 1);
-    if (held.events.size() > blockLimit) splitBlock(slot.block);
+    insertInBlock(static_cast<std::size_t>(slot.block), static_cast<std::size_t>(slot.offset), event);
 }
 
 void MEventIndex::insertAt(int index, MEvent* event) {
     index = std::clamp(index, 0, total);
     if (blocks.empty()) {
-        auto block = std::make_unique<MEventIndexBlock>();
-        block->events.reserve(blockLimit + 1);
-        blocks.push_back(std::move(block));
+        blocks.push_back(newBlock());
         firsts.push_back(0);
         lasts.push_back(nullptr);
+        lastStarts.push_back(0.0);
+        rows.emplace_back();
     }
     const int block = blockOfPlace(index);
-    MEventIndexBlock& held = *blocks[static_cast<std::size_t>(block)];
-    held.events.insert(held.events.begin() + (index - knownFirsts()[static_cast<std::size_t>(block)]), event);
-    lasts[static_cast<std::size_t>(block)] = held.events.back();
-    event->indexBlock = &held;
-    ++total;
-    if (holdsOthers(event)) ++holders;
-    shiftFirsts(block + 1, 1);
-    if (held.events.size() > blockLimit) splitBlock(block);
+    insertInBlock(static_cast<std::size_t>(block),
+                  static_cast<std::size_t>(index - knownFirsts()[static_cast<std::size_t>(block)]), event);
 }
 
 void MEventIndex::splitBlock(int block) {
     MEventIndexBlock& held = *blocks[static_cast<std::size_t>(block)];
     const std::size_t half = held.events.size() / 2;
-    auto second = std::make_unique<MEventIndexBlock>();
-    second->events.reserve(blockLimit + 1);
+    std::unique_ptr<MEventIndexBlock> second = newBlock();
     second->events.assign(held.events.begin() + static_cast<std::ptrdiff_t>(half), held.events.end());
+    second->starts.assign(held.starts.begin() + static_cast<std::ptrdiff_t>(half), held.starts.end());
     held.events.resize(half);
+    held.starts.resize(half);
     noteBlock(second.get(), 0);
-    lasts[static_cast<std::size_t>(block)] = held.events.back();
+    noteLast(static_cast<std::size_t>(block));
     firsts.insert(firsts.begin() + block + 1, 0);
     shiftFirsts(block + 1, 1);
     lasts.insert(lasts.begin() + block + 1, second->events.back());
+    lastStarts.insert(lastStarts.begin() + block + 1, second->starts.back());
+    rows.insert(rows.begin() + block + 1, { second->starts.data(), second->events.data(), second->events.size() });
     blocks.insert(blocks.begin() + block + 1, std::move(second));
 }
 
@@ -198,9 +318,10 @@ bool MEventIndex::erase(const MEvent* event) {
     const int block = blockOfEvent(event);
     if (block < 0) return false;
     MEventIndexBlock& held = *blocks[static_cast<std::size_t>(block)];
-    const auto found = std::find(held.events.begin(), held.events.end(), event);
-    if (found == held.events.end()) return false;
-    held.events.erase(found);
+    const int place = placeInBlock(static_cast<std::size_t>(block), event);
+    if (place < 0) return false;
+    held.starts.erase(held.starts.begin() + place);
+    held.events.erase(held.events.begin() + place);
     const_cast<MEvent*>(event)->indexBlock = nullptr;
     --total;
     if (holdsOthers(event)) --holders;
@@ -214,6 +335,8 @@ void MEventIndex::removeBlock(std::size_t block) {
     firsts.erase(firsts.begin() + static_cast<std::ptrdiff_t>(block));
     shiftFirsts(static_cast<int>(block), -1);
     lasts.erase(lasts.begin() + static_cast<std::ptrdiff_t>(block));
+    lastStarts.erase(lastStarts.begin() + static_cast<std::ptrdiff_t>(block));
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(block));
 }
 
 void MEventIndex::dropOrMergeBlock(int block) {
@@ -222,7 +345,7 @@ void MEventIndex::dropOrMergeBlock(int block) {
         removeBlock(static_cast<std::size_t>(block));
         return;
     }
-    lasts[static_cast<std::size_t>(block)] = held.events.back();
+    noteLast(static_cast<std::size_t>(block));
     // A thin block joins the next one when both fit, so that removals do not
     // leave many near-empty blocks behind.
     const std::size_t next = static_cast<std::size_t>(block) + 1;
@@ -230,8 +353,10 @@ void MEventIndex::dropOrMergeBlock(int block) {
     MEventIndexBlock& following = *blocks[next];
     if (held.events.size() + following.events.size() > blockLimit) return;
     const std::size_t from = held.events.size();
+    makeRoom(held, from + following.events.size());
     held.events.insert(held.events.end(), following.events.begin(), following.events.end());
+    held.starts.insert(held.starts.end(), following.starts.begin(), following.starts.end());
     noteBlock(&held, from);
-    lasts[static_cast<std::size_t>(block)] = held.events.back();
+    noteLast(static_cast<std::size_t>(block));
     removeBlock(next);
 }

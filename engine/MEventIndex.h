@@ -7,10 +7,14 @@
 // block's worth of pointers. Each event notes its block, so that removing it
 // needs no search by time (many events may share a start).
 //
-// It reads starts live from the events: it relies on the list being sorted,
-// as the list itself does. The blocks' first places and last events are kept
-// side by side in arrays of their own, so that the searches over the blocks
-// read contiguous memory and only the events they compare.
+// Beside each event it keeps the start the event had when it came in, and
+// beside each block its last event's: a search by time runs over those
+// contiguous numbers and then reads the two events around the place it found.
+// Their live starts decide: when they bound the time as the place needs (the
+// list is sorted, so one place does), the place stands; when a start was
+// changed in place since, the search runs again over the live starts, as it
+// does without the kept ones, and a writer's search renews what it kept.
+// Either way the index relies on the list being sorted, as the list itself does.
 
 #include <atomic>
 #include <memory>
@@ -21,6 +25,8 @@ class MEvent;
 
 struct MEventIndexBlock {
     std::vector<MEvent*> events;
+    // The events' starts as they came in, side by side with them.
+    std::vector<double> starts;
 };
 
 class MEventIndex {
@@ -54,6 +60,9 @@ public:
         int offset { 0 };
     };
     Slot slotAfterStart(double start) const;
+    // The same place for the list's own insertion: when a kept start proved old, the kept
+    // starts the place depends on are read again from the events.
+    Slot slotAfterStartRenewing(double start);
     // The event just before the slot; null at the front.
     MEvent* eventBefore(const Slot& slot) const;
     // Inserts at the slot, which no change since slotAfterStart has moved.
@@ -70,11 +79,30 @@ private:
     int blockOfPlace(int index) const;
     // The block the event notes, when it is one of ours; -1 otherwise.
     int blockOfEvent(const MEvent* event) const;
+    // The event's place in the block, or -1.
+    int placeInBlock(std::size_t block, const MEvent* event) const;
     void shiftFirsts(int fromBlock, int delta);
     void splitBlock(int block);
     void dropOrMergeBlock(int block);
     void removeBlock(std::size_t block);
     static void noteBlock(MEventIndexBlock* block, std::size_t from);
+    static std::unique_ptr<MEventIndexBlock> newBlock();
+    // Room in the block's arrays for the count of events.
+    static void makeRoom(MEventIndexBlock& block, std::size_t count);
+    // The block's last event and its kept start, after a change to the block.
+    void noteLast(std::size_t block);
+    void insertInBlock(std::size_t block, std::size_t offset, MEvent* event);
+    // The place where the predicate on starts first fails: found over the kept starts, kept
+    // when the live starts around it agree (found again over the live ones otherwise).
+    template <class Predicate>
+    Slot findSlot(Predicate holds, bool& kept) const;
+    template <class Predicate>
+    Slot findSlotLive(Predicate holds) const;
+    template <class Predicate>
+    bool boundsSlot(const Slot& slot, Predicate holds) const;
+    // The event at the slot (the first of the next block past a block's end), or null.
+    MEvent* eventAtSlot(const Slot& slot) const;
+    void renewKeptStarts(std::size_t block);
 
     // Blocks keep their addresses: events note the block that holds them.
     std::vector<std::unique_ptr<MEventIndexBlock>> blocks;
@@ -89,6 +117,16 @@ private:
     // Readers share the index: one of them brings the places up to date.
     mutable std::mutex firstsLock;
     std::vector<MEvent*> lasts;
+    // Per block: its last event's start as kept in the block.
+    std::vector<double> lastStarts;
+    // Per block: where its arrays lie and its size, renewed after every change to the block;
+    // kept here, a search reads no block before its starts.
+    struct Rows {
+        const double* starts { nullptr };
+        MEvent* const* events { nullptr };
+        std::size_t size { 0 };
+    };
+    std::vector<Rows> rows;
     int total { 0 };
     int holders { 0 };
 };

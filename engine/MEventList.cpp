@@ -68,7 +68,8 @@ bool MEventList::addEvent(MEvent* event) {
     if (!event) return false;
     // After the last event that starts at or before it; first when none does
     // (a start that compares with nothing, too).
-    const MEventIndex::Slot slot = currentIndex().slotAfterStart(event->getStart());
+    currentIndex();
+    const MEventIndex::Slot slot = index.slotAfterStartRenewing(event->getStart());
     if (!linkAfter(index.eventBefore(slot), event)) return false;
     index.insertAt(slot, event);
     markIndexCurrent();
@@ -110,9 +111,10 @@ bool MEventList::insertBefore(MEvent* existing, MEvent* event) {
 }
 
 bool MEventList::remove(const MEvent* event) {
-    // Out of the index first: the list may release the event.
-    const bool indexed = currentIndex().indexOf(event) >= 0;
-    if (indexed) index.erase(event);
+    // Out of the index first: the list may release the event. Whether the index held it is
+    // all that is asked here: its place would cost a count over the blocks after its own.
+    currentIndex();
+    const bool indexed = index.erase(event);
     const bool removed = CmIDLinkedList::remove(event);
     // Taken out of the links but not the index: the revision alone tells it.
     if (indexed) {

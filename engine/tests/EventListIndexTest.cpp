@@ -3,14 +3,18 @@
 // against a plain vector that models the list.
 
 #include "collect/FSharedHolder.h"
+#include "engine/MAccessor.h"
 #include "engine/MEventList.h"
 #include "engine/MListNode.h"
+#include "engine/MMacroCommand.h"
+#include "engine/MSimpleMoveCommand.h"
 #include "engine/tests/TestTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -202,6 +206,101 @@ TEST_F(EventListIndexTest, MovedListIndexesItsEvents) {
     for (int place = 0; place < 700; ++place)
         ASSERT_EQ(moved.eventAt(place), events[static_cast<std::size_t>(699 - place)]);
     EXPECT_EQ(moved.firstStartingAtOrAfter(350.5), events[348]);
+}
+
+// Edits of a list that already spans several blocks, each checked against the
+// model and followed by insertions at equal starts, at the front and at the
+// back. Sorted insertions search the starts the index kept as the events came
+// in; the cases that change starts in place, as moves and time conversions
+// may, leave those kept starts behind the events' own.
+TEST_F(EventListIndexTest, EditsOfAFullListKeepTheOrder) {
+    // The model's part of moves in the order given, as the commands will make them;
+    // the starts are put back, for the commands to change.
+    const auto modelMoves = [](NaiveEventModel& model, const std::vector<std::pair<MEvent*, double>>& moves) {
+        std::vector<double> before;
+        for (const auto& [event, to] : moves) {
+            before.push_back(event->getStart());
+            model.remove(event);
+            event->setStart(to);
+            model.insert(event);
+        }
+        for (std::size_t step = moves.size(); step-- > 0;) moves[step].first->setStart(before[step]);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MListNode& node, NaiveEventModel& model)> edit;
+    };
+    const Case cases[] = {
+        { "nothing before the insertions", [](MListNode&, NaiveEventModel&) {} },
+        { "every third event taken out during a pass",
+          [](MListNode& node, NaiveEventModel& model) {
+              const int count = node.getEventCount();
+              int passed = 0;
+              FSharedHolder<MAccessor> accessor(node.createAccessor(MAccessor::writeMode));
+              for (accessor->first(); !accessor->isDone(); ++passed) {
+                  MEvent* event = accessor->next();
+                  if (passed % 3 != 0) continue;
+                  ASSERT_TRUE(accessor->remove(event));
+                  model.remove(event);
+                  event->release();
+              }
+              EXPECT_EQ(passed, count);
+          } },
+        { "moves done, undone and redone",
+          [&](MListNode& node, NaiveEventModel& model) {
+              // Every fifth event 7.5 later, the latest round to the front.
+              FSharedHolder<MMacroCommand> macro(new MMacroCommand);
+              std::vector<std::pair<MEvent*, double>> done;
+              std::vector<std::pair<MEvent*, double>> undone;
+              for (std::size_t place = 0; place < model.events.size(); place += 5) {
+                  MEvent* event = model.events[place];
+                  done.emplace_back(event, std::fmod(event->getStart() + 7.5, 40.0));
+                  undone.emplace(undone.begin(), event, event->getStart());
+                  macro->append(new MSimpleMoveCommand(event, &node, done.back().second));
+              }
+              modelMoves(model, done);
+              macro->execute();
+              expectMatches(model, "done");
+              modelMoves(model, undone);
+              macro->undoIfDone();
+              expectMatches(model, "undone");
+              modelMoves(model, done);
+              macro->redoIt();
+              macro->setState(MCommand::doneState);
+          } },
+        { "every start halved in place, the order kept",
+          [](MListNode&, NaiveEventModel& model) {
+              for (MEvent* event : model.events) event->setStart(event->getStart() * 0.5 + 2.0);
+          } },
+        { "the first event at 20 set to 19.75 in place, between its neighbours",
+          [](MListNode&, NaiveEventModel& model) {
+              const auto first = std::find_if(model.events.begin(), model.events.end(),
+                                              [](const MEvent* event) { return event->getStart() == 20.0; });
+              ASSERT_NE(first, model.events.end());
+              (*first)->setStart(19.75);
+          } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        node = FSharedHolder<MListNode>(new MListNode("Indexed"));
+        NaiveEventModel model;
+        std::mt19937 random(5);
+        for (int count = 0; count < 3000; ++count) {
+            MEvent* event = newEvent(static_cast<double>(random() % 80) * 0.5);
+            node->insertEvent(event);
+            model.insert(event);
+        }
+        each.edit(*node, model);
+        expectMatches(model, "after the edit");
+        for (int count = 0; count < 1800; ++count) {
+            // An existing start past a block's worth of its own, the front, the back.
+            const double start = count % 3 == 0 ? 19.75 : count % 3 == 1 ? -0.5 : 40.0;
+            MEvent* event = newEvent(start);
+            node->insertEvent(event);
+            model.insert(event);
+        }
+        expectMatches(model, "after the insertions");
+    }
 }
 
 }  // namespace
