@@ -333,8 +333,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     blockNanoseconds = nanoseconds;
     frameCount = std::min(frameCount, frames);
     drainCommands();
-    for (int c = 0; c < audioCount; ++c)
-        if (StreamChannel* stream = engine.streamer().channel(c)) stream->serviceRequests();
+    engine.streamer().serviceRequests(audioCount);
     updateTransport(nanoseconds);
     publish(nanoseconds);
     collectEvents();

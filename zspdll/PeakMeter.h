@@ -22,7 +22,12 @@ public:
         while (level > current && !value.compare_exchange_weak(current, level, std::memory_order_relaxed)) { }
     }
     float read() const { return value.load(std::memory_order_relaxed); }
-    void reset() { value.store(0.0f, std::memory_order_relaxed); }
+    // A meter at rest is left untouched: the reader resets every meter of the mixer on each
+    // look, and a store would take the line from the audio thread's cache each time, at rest
+    // as while it moves.
+    void reset() {
+        if (value.load(std::memory_order_relaxed) != 0.0f) value.store(0.0f, std::memory_order_relaxed);
+    }
 
 private:
     std::atomic<float> value { 0.0f };

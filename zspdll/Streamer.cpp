@@ -129,6 +129,16 @@ void Streamer::service() {
     serviceScrub();
 }
 
+// A request counted after the count is read here is served in the next block, as one asked
+// a moment later would be.
+void Streamer::serviceRequests(int count) {
+    const std::uint32_t asked = requestsAsked.load(std::memory_order_acquire);
+    if (asked == requestsServed) return;
+    requestsServed = asked;
+    count = std::min(count, static_cast<int>(channels.size()));
+    for (int c = 0; c < count; ++c) channels[c]->serviceRequests();
+}
+
 // A locate, a start, a scrub, a new feeder or changed material wakes the thread.
 bool Streamer::settled() const {
     if (!engine.standing() || engine.scrubber().active()) return false;
@@ -159,6 +169,7 @@ bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* rig
         left.requestFlush(position);
         if (right != nullptr) right->requestFlush(position);
         left.awaitingRequest = true;
+        requestsAsked.fetch_add(1, std::memory_order_release);
     } else if (!left.awaitingRequest && seenInvalidate[index] != invalidateNow) {
         seenInvalidate[index] = invalidateNow;
         // A playing engine may be reading the margin right now; a standing one reads nothing.
@@ -167,6 +178,7 @@ bool Streamer::handleRequests(int index, StreamChannel& left, StreamChannel* rig
         left.requestCut(keep);
         if (right != nullptr) right->requestCut(keep);
         left.awaitingRequest = true;
+        requestsAsked.fetch_add(1, std::memory_order_release);
     }
     if (engine.threadless()) {
         left.serviceRequests();

@@ -33,6 +33,9 @@ public:
         return index >= 0 && index < static_cast<int>(channels.size()) ? channels[index].get() : nullptr;
     }
     int channelCount() const { return static_cast<int>(channels.size()); }
+    // On the audio thread: carries out what the first count channels were asked to do. With
+    // nothing asked since the last call it reads none of them, as standing still it mostly is.
+    void serviceRequests(int count);
 
     void startThread();
     void stopThread();
@@ -90,6 +93,10 @@ private:
     std::vector<std::uint32_t> seenPosit;
     std::unique_ptr<std::atomic<std::uint32_t>[]> invalidateGeneration;
     std::atomic<std::uint32_t> positGeneration { 0 };
+    // Counts the flushes and cuts asked of the channels, each counted once asked; the audio
+    // thread keeps the count it last served up to.
+    alignas(64) std::atomic<std::uint32_t> requestsAsked { 0 };
+    alignas(64) std::uint32_t requestsServed { 0 };
     std::atomic<std::int64_t> positPosition { 0 };
     std::atomic<std::uint32_t> paramLocateGeneration { 0 };
     std::atomic<std::int64_t> paramLocatePosition { 0 };

@@ -436,6 +436,49 @@ TEST(Streaming, AnInvalidateWhileStandingRefeedsFromTheLocatedPosition) {
     }
 }
 
+// Standing still the audio thread looks at the streams only when asked to: each locate in
+// turn, the ones after the first asked once it has served those before, still reaches every
+// stream, and the start plays from the last at once.
+TEST(Streaming, EveryLocateWhileStandingIsServedBeforeTheStart) {
+    const std::vector<std::vector<std::int64_t>> cases { { 1000 }, { 1000, 30000 }, { 30000, 1000, 5000 } };
+    for (const std::vector<std::int64_t>& locates : cases) {
+        NullDriver::Settings settings;
+        settings.blockSize = 128;
+        NullDriver::configure(settings);
+        ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
+        VE_OpenBlock block;
+        block.channels = 2;
+        block.diskBuffers = 8;
+        block.diskBufferSize = 65536;
+        ASSERT_EQ(VE_open(&block), 1);
+        MemorySource up(400000, rampUp);
+        const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
+        feeding = &upward;
+        VE_install_feeder(feedSwitchable);
+        VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+        heardCount = 0;
+        VE_setExternalProcess(hearMaster);
+        for (const std::int64_t position : locates) {
+            VE_posit(position);
+            // Blocks go by, the request served and the ring refilled, before the next one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        VE_startNow();
+        waitForHeard(20 * 128);
+        VE_setExternalProcess(nullptr);
+        VE_install_feeder(nullptr);
+        VE_close();
+        NullDriver::configure(NullDriver::Settings {});
+
+        const int count = heardCount.load();
+        ASSERT_GE(count, 20 * 128) << locates.size() << " locates";
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(heardPosition[i], locates.back() + i) << locates.size() << " locates";
+            ASSERT_EQ(heard[i], rampUp(heardPosition[i])) << locates.size() << " locates, frame " << i;
+        }
+    }
+}
+
 namespace {
 
 // Writes frames of 16-bit samples, channel c of frame i being (i + c * 1000) * sign(c) * 2,
