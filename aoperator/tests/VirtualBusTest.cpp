@@ -279,7 +279,9 @@ std::vector<float> renderMasterSection(const MasterSectionRun& run, bool everySt
     EXPECT_NE(inserts, nullptr);
     EXPECT_NE(gain, nullptr);
     if (inserts == nullptr || gain == nullptr) return {};
-    if (everyStage) EXPECT_TRUE(gain->setAutomationPlaying(true));
+    if (everyStage) {
+        EXPECT_TRUE(gain->setAutomationPlaying(true));
+    }
     const auto busId = [&](int bus) {
         return VE_getExternalBusId(table.engineSides[inserts->getVirtualBus(bus)->getBusHandle()][0]);
     };
@@ -348,12 +350,14 @@ TEST(VirtualBussesOfTheEngine, ABusOrGainThatComesAndGoesSoundsAsWithEveryStageR
             EXPECT_EQ(std::memcmp(got, want, block * sizeof(float)), 0)
                 << "block " << at << " channel " << channel << ": " << got[block - 1] << " against " << want[block - 1];
             const bool heard = channel < 2 || (run.outputs == engineMasters && at >= 33);
-            if (heard)
+            if (heard) {
                 EXPECT_NE(*std::max_element(want, want + block), 0.0f) << "block " << at << " channel " << channel;
+            }
             // The masters past the graph's outputs are emptied on their way through its gain.
-            if (channel >= static_cast<std::size_t>(run.outputs))
+            if (channel >= static_cast<std::size_t>(run.outputs)) {
                 EXPECT_TRUE(std::all_of(got, got + block, [](float x) { return x == 0.0f; }))
                     << "block " << at << " channel " << channel;
+            }
         }
     }
 }
