@@ -91,6 +91,16 @@ private:
     double phase { 0.0 };
 };
 
+// Puts a made operator into the graph ahead of its master inserts, running, and notes it in
+// made so that the test can take it out again.
+AOperator* addRunning(AOperatorContainer* graph, AOperator* inserts, std::vector<AOperator*>& made, AOperator* op) {
+    op->createPorts();
+    graph->addOperator(op, inserts);
+    op->setProcessing(true);
+    made.push_back(op);
+    return op;
+}
+
 }  // namespace
 
 namespace {
@@ -401,13 +411,7 @@ TEST(OperatorGraph, ParallelBranchesMixedLateSoundTheSameInEverySlicing) {
             ASSERT_NE(effect, nullptr);
             AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
             std::vector<AOperator*> made;
-            auto add = [&](AOperator* op) {
-                op->createPorts();
-                graph->addOperator(op, inserts);
-                op->setProcessing(true);
-                made.push_back(op);
-                return op;
-            };
+            auto add = [&](AOperator* op) { return addRunning(graph, inserts, made, op); };
             // A tree of splits hands the signal to the branches' heads.
             struct Tap {
                 AOperator* op;
@@ -543,13 +547,7 @@ TEST(OperatorGraph, AWorkerTakesItsSliceOfEveryBlockWhetherItLooksOrSleeps) {
         AOperatorContainer* graph = session.graph;
         AOperator* inserts = graph->findOperator(AOperatorContainer::masterInsertsName);
         std::vector<AOperator*> made;
-        auto add = [&](AOperator* op) {
-            op->createPorts();
-            graph->addOperator(op, inserts);
-            op->setProcessing(true);
-            made.push_back(op);
-            return op;
-        };
+        auto add = [&](AOperator* op) { return addRunning(graph, inserts, made, op); };
         std::vector<AOperator*> ends;
         for (int b = 0; b < branches; ++b) {
             AOperator* from = add(new ToneOp(0.01 * (b + 1)));
