@@ -1,8 +1,7 @@
 // The document model's event lists: 10,000, 100,000 and 1,000,000 events inserted in random order
 // into one sorted list, beside the same starts put into a std::multiset, and
 // one macro that moves every event of a 50,000-event list 1.0 later, done,
-// undone and redone (each move takes its event out and sorts it in again). Each insertion
-// side is timed after one untimed run of its own, on memory the process already holds.
+// undone and redone (each move takes its event out and sorts it in again).
 
 #include "collect/FSharedHolder.h"
 #include "engine/MListNode.h"
@@ -35,18 +34,8 @@ MPartEvent* eventAt(double start) {
     return event;
 }
 
-// Each side first runs once untimed, so that both are timed on memory the process already
-// holds: a first run pays the system's faults for fresh pages, and whichever side ran second
-// would reuse what the first freed and pay none.
-void insertEventsOnce(const std::vector<double>& starts) {
-    FSharedHolder<MListNode> node(new MListNode("Bench"));
-    for (double start : starts) node->insertEvent(eventAt(start));
-    benchmark::DoNotOptimize(node->getEventCount());
-}
-
 void insertInRandomOrder(benchmark::State& state) {
     const std::vector<double> starts = shuffledStarts(static_cast<int>(state.range(0)));
-    insertEventsOnce(starts);
     for (auto _ : state) {
         FSharedHolder<MListNode> node(new MListNode("Bench"));
         for (double start : starts) node->insertEvent(eventAt(start));
@@ -60,10 +49,6 @@ void insertInRandomOrder(benchmark::State& state) {
 // The yardstick for the insertions above: the same starts into a balanced tree.
 void insertIntoMultiset(benchmark::State& state) {
     const std::vector<double> starts = shuffledStarts(static_cast<int>(state.range(0)));
-    {
-        std::multiset<double> warm(starts.begin(), starts.end());
-        benchmark::DoNotOptimize(warm.size());
-    }
     for (auto _ : state) {
         std::multiset<double> sorted;
         for (double start : starts) sorted.insert(start);
