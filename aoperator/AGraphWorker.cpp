@@ -1,20 +1,8 @@
 #include "aoperator/AGraphWorker.h"
 
 #include "aoperator/AGraphSettings.h"
+#include "aoperator/AGraphWaits.h"
 #include "aoperator/AOperatorContainer.h"
-
-#include <chrono>
-
-namespace {
-
-constexpr int workerSpinsPerClockRead { 64 };
-
-long long workerClockNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
 
 AGraphWorker::AGraphWorker(AOperatorContainer* container, int slice, const std::atomic<unsigned>* blockStarts,
                            std::atomic<int>* sleepers, const std::atomic<bool>* stop)
@@ -32,9 +20,9 @@ void AGraphWorker::run(void*) {
     bool looking = true;
     const long long spin = graphSettings().workerSpinNanoseconds;
     while (!stop->load(std::memory_order_acquire)) {
-        const long long idleBegan = workerClockNanoseconds();
+        const long long idleBegan = agraph::nowNanoseconds();
         if (!looking || spin <= 0 || !spinUntil(seen, idleBegan + spin)) sleepWhileSeen(seen);
-        looking = workerClockNanoseconds() - idleBegan <= 2 * spin;
+        looking = agraph::nowNanoseconds() - idleBegan <= 2 * spin;
         seen = blockStarts->load(std::memory_order_acquire);
         if (stop->load(std::memory_order_acquire)) return;
         container->joinBlock(slice);
@@ -42,18 +30,9 @@ void AGraphWorker::run(void*) {
 }
 
 bool AGraphWorker::spinUntil(unsigned seen, long long until) const {
-    for (int spins = 1;; ++spins) {
-        if (blockStarts->load(std::memory_order_acquire) != seen) return true;
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        if (spins % workerSpinsPerClockRead == 0 && workerClockNanoseconds() >= until) return false;
-    }
+    return agraph::spinWhile([&] { return blockStarts->load(std::memory_order_acquire) == seen; }, until);
 }
 
-// Counted before the last look: a block begun after it finds a sleeper to wake.
 void AGraphWorker::sleepWhileSeen(unsigned seen) const {
-    sleepers->fetch_add(1, std::memory_order_seq_cst);
-    while (blockStarts->load(std::memory_order_seq_cst) == seen) blockStarts->wait(seen, std::memory_order_acquire);
-    sleepers->fetch_sub(1, std::memory_order_relaxed);
+    agraph::sleepWhile(*blockStarts, *sleepers, [seen](unsigned value) { return value == seen; });
 }

@@ -356,20 +356,22 @@ int AOperator::selectWholeBlock() {
     return graphSettings().blockFrames();
 }
 
+// An operator that leaves its inputs alone needs none cleared that stays silent or that
+// nothing wrote this block.
+bool AOperator::inputNeedsClearing(std::size_t k, bool skipIdle) const {
+    return !skipIdle || !(inputNodes[k]->staysSilent() || leftUntouched(static_cast<int>(k)));
+}
+
 void AOperator::clearInputs() {
     const bool skipIdle = leavesInputsAlone();
-    for (std::size_t k = 0; k < inputNodes.size(); ++k) {
-        ANode* input = inputNodes[k];
-        if (!skipIdle || !(input->staysSilent() || leftUntouched(static_cast<int>(k)))) input->clear();
-    }
+    for (std::size_t k = 0; k < inputNodes.size(); ++k)
+        if (inputNeedsClearing(k, skipIdle)) inputNodes[k]->clear();
 }
 
 void AOperator::clearInputSlice(int slice) {
     const bool skipIdle = leavesInputsAlone();
-    for (std::size_t k = 0; k < inputNodes.size(); ++k) {
-        ANode* input = inputNodes[k];
-        if (!skipIdle || !(input->staysSilent() || leftUntouched(static_cast<int>(k)))) input->clearSlice(slice);
-    }
+    for (std::size_t k = 0; k < inputNodes.size(); ++k)
+        if (inputNeedsClearing(k, skipIdle)) inputNodes[k]->clearSlice(slice);
 }
 
 AOperator* AOperator::instantiate() {

@@ -7,6 +7,7 @@
 #include "aoperator/AParamEventRing.h"
 #include "devices/PDevice.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -200,6 +201,7 @@ protected:
     }
 
 private:
+    bool inputNeedsClearing(std::size_t input, bool skipIdle) const;
     // The block's length with the rows at slice 0, or 0 where the slices do not adjoin.
     int selectWholeBlock();
     void fillTable(std::vector<float*>& table, int count, bool inputs);

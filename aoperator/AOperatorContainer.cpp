@@ -2,6 +2,7 @@
 
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AGraphSettings.h"
+#include "aoperator/AGraphWaits.h"
 #include "aoperator/AGraphWorker.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOpXYZ.h"
@@ -50,7 +51,7 @@ void AOperatorContainer::startWorkers() {
 // start several wake-ups into the block. Workers still looking for the block need none.
 void AOperatorContainer::wakeWorkers() {
     blockStarts.fetch_add(1, std::memory_order_seq_cst);
-    if (workerSleepers.load(std::memory_order_seq_cst) > 0) blockStarts.notify_all();
+    agraph::wakeSleepers(blockStarts, workerSleepers);
 }
 
 void AOperatorContainer::stopWorkerThreads() {

@@ -1,5 +1,6 @@
 #include "aoperator/AGraphEnvironment.h"
 #include "aoperator/AGraphSettings.h"
+#include "aoperator/AGraphWaits.h"
 #include "aoperator/AInstrumentSlots.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOperatorContainer.h"
@@ -16,10 +17,8 @@
 
 namespace {
 
-std::int64_t nowNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+using agraph::nowNanoseconds;
+using agraph::wakeSleepers;
 
 // What the thread itself spent, without the time others had its processor.
 std::int64_t threadCpuNanoseconds() {
@@ -35,7 +34,6 @@ std::int64_t threadCpuNanoseconds() {
 // sleeps until the part it waits for ends its slice (a futex; the finishing thread wakes it).
 constexpr std::int64_t leastSpinNanoseconds { 40000 };
 constexpr std::int64_t mostSpinNanoseconds { 1000000 };
-constexpr int spinsPerClockRead { 64 };
 
 // Operators the engine feeds have their samples before the block; switched-off ones do nothing.
 bool runsInBlock(const AOperator* op) {
@@ -44,27 +42,10 @@ bool runsInBlock(const AOperator* op) {
 
 void waitForSliceProgress(const std::atomic<int>& finished, int wanted, std::atomic<int>& sleepers,
                           std::int64_t spinNanoseconds) {
-    int seen = finished.load(std::memory_order_acquire);
-    if (seen >= wanted) return;
-    const std::int64_t spinEnd = nowNanoseconds() + spinNanoseconds;
-    for (int spins = 1; seen < wanted; ++spins) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-        seen = finished.load(std::memory_order_acquire);
-        if (spins % spinsPerClockRead == 0 && nowNanoseconds() >= spinEnd) break;
-    }
-    if (seen >= wanted) return;
-    // Counted before the last look: a part that advances after it finds a sleeper to wake.
-    sleepers.fetch_add(1, std::memory_order_seq_cst);
-    while ((seen = finished.load(std::memory_order_seq_cst)) < wanted) finished.wait(seen, std::memory_order_acquire);
-    sleepers.fetch_sub(1, std::memory_order_relaxed);
-}
-
-// A wake is a system call even when nobody sleeps: it is made only when somebody does.
-// Called after the counter's sequentially consistent change.
-void wakeSleepers(std::atomic<int>& counter, const std::atomic<int>& sleepers) {
-    if (sleepers.load(std::memory_order_seq_cst) > 0) counter.notify_all();
+    if (finished.load(std::memory_order_acquire) >= wanted) return;
+    const auto behind = [&] { return finished.load(std::memory_order_acquire) < wanted; };
+    if (agraph::spinWhile(behind, nowNanoseconds() + spinNanoseconds)) return;
+    agraph::sleepWhile(finished, sleepers, [wanted](int seen) { return seen < wanted; });
 }
 
 void advanceSliceProgress(std::atomic<int>& finished, int reached, const std::atomic<int>& sleepers) {
