@@ -10,38 +10,33 @@ bool holdsOthers(const MEvent* event) {
     return event->isTrack() || event->isPart();
 }
 
-// The place of the first event the predicate fails for, in events partitioned by it. Each
-// step reads one event and asks for the two the next step may read: events of a long list
-// lie anywhere in memory, and a search that waits for each in turn waits a cache miss a step.
-template <class Predicate>
-std::size_t firstFailing(MEvent* const* events, std::size_t count, Predicate holds) {
-    if (count == 0) return 0;
-    MEvent* const* base = events;
-    while (count > 1) {
-        const std::size_t half = count / 2;
-        __builtin_prefetch(base[half / 2]);
-        __builtin_prefetch(base[half + half / 2]);
-        base = holds(base[half]) ? base + half : base;
-        count -= half;
-    }
-    return static_cast<std::size_t>(base - events) + (holds(*base) ? 1 : 0);
+// What a search step asks for ahead of reading it: an event itself (events of a long list lie
+// anywhere in memory), or a kept start (a block's starts lie in a few dozen cache lines that a
+// random insertion finds cold).
+void fetchAhead(MEvent* const* event) {
+    __builtin_prefetch(*event);
 }
 
-// The same search over kept starts, step for step, so that where the kept starts are the live
-// ones it finds the very place the search over the events finds. A block's starts lie in a few
-// dozen cache lines that a random insertion finds cold: each step asks for both the next may read.
-template <class Predicate>
-std::size_t firstFailingStart(const double* starts, std::size_t count, Predicate holds) {
+void fetchAhead(const double* start) {
+    __builtin_prefetch(start);
+}
+
+// The place of the first item the predicate fails for, in items partitioned by it. Each step
+// reads one item and asks for the two the next step may read, so that the search does not
+// wait a cache miss a step. Over kept starts it takes the same steps as over their events, so
+// that where the kept starts are the live ones it finds the very place.
+template <class Item, class Predicate>
+std::size_t firstFailing(const Item* items, std::size_t count, Predicate holds) {
     if (count == 0) return 0;
-    const double* base = starts;
+    const Item* base = items;
     while (count > 1) {
         const std::size_t half = count / 2;
-        __builtin_prefetch(base + half / 2);
-        __builtin_prefetch(base + half + half / 2);
+        fetchAhead(base + half / 2);
+        fetchAhead(base + half + half / 2);
         base = holds(base[half]) ? base + half : base;
         count -= half;
     }
-    return static_cast<std::size_t>(base - starts) + (holds(*base) ? 1 : 0);
+    return static_cast<std::size_t>(base - items) + (holds(*base) ? 1 : 0);
 }
 
 }  // namespace
@@ -143,7 +138,7 @@ int MEventIndex::blockOfEvent(const MEvent* event) const {
     // after it, or one after that when equal starts run on; then every block.
     const double start = event->getStart();
     const auto before = [start](double other) { return other < start; };
-    for (std::size_t block = firstFailingStart(lastStarts.data(), lastStarts.size(), before); block < blocks.size();
+    for (std::size_t block = firstFailing(lastStarts.data(), lastStarts.size(), before); block < blocks.size();
          ++block) {
         if (blocks[block].get() == noted) return static_cast<int>(block);
         if (!(lastStarts[block] <= start)) break;
@@ -158,7 +153,7 @@ int MEventIndex::placeInBlock(std::size_t block, const MEvent* event) const {
     const Rows& held = rows[block];
     const double start = event->getStart();
     const auto before = [start](double other) { return other < start; };
-    for (std::size_t place = firstFailingStart(held.starts, held.size, before); place < held.size; ++place) {
+    for (std::size_t place = firstFailing(held.starts, held.size, before); place < held.size; ++place) {
         if (held.events[place] == event) return static_cast<int>(place);
         if (!(held.starts[place] <= start)) break;
     }
@@ -226,12 +221,12 @@ MEventIndex::Slot MEventIndex::findSlot(Predicate holds, bool& kept) const {
     kept = true;
     if (blocks.empty()) return {};
     Slot slot;
-    const std::size_t block = firstFailingStart(lastStarts.data(), lastStarts.size(), holds);
+    const std::size_t block = firstFailing(lastStarts.data(), lastStarts.size(), holds);
     if (block == lastStarts.size()) {
         slot = { static_cast<int>(block) - 1, static_cast<int>(rows.back().size) };
     } else {
         const Rows& held = rows[block];
-        slot = { static_cast<int>(block), static_cast<int>(firstFailingStart(held.starts, held.size, holds)) };
+        slot = { static_cast<int>(block), static_cast<int>(firstFailing(held.starts, held.size, holds)) };
     }
     if (boundsSlot(slot, holds)) return slot;
     kept = false;
