@@ -80,11 +80,16 @@ int AGainOp::soleFeedChannel(const ANode* input) const {
     return -1;
 }
 
+// Where the channel's output goes, or null when it goes nowhere (or there is no such channel).
+const ANode* AGainOp::destinationOf(int channel) const {
+    const ANode* output = channel >= 0 ? getOutputNode(channel) : nullptr;
+    return output != nullptr ? output->getDestination() : nullptr;
+}
+
 bool AGainOp::scalesInPlace(const ANode* input, const float* into, int& channel, float& gain) const {
     if (into == nullptr || !isProcessing() || isEngineFed() || isAutomationPlaying() || !slicesAdjoin()) return false;
     const int c = soleFeedChannel(input);
-    const ANode* output = c >= 0 ? getOutputNode(c) : nullptr;
-    const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+    const ANode* destination = destinationOf(c);
     if (destination == nullptr || destination->getSlice(0) != into) return false;
     const float target = targetGain[c].load(std::memory_order_acquire);
     if (target != currentGain[c]) return false;
@@ -95,8 +100,7 @@ bool AGainOp::scalesInPlace(const ANode* input, const float* into, int& channel,
 
 int AGainOp::unheardChannel(const ANode* input) const {
     const int c = soleFeedChannel(input);
-    const ANode* output = c >= 0 ? getOutputNode(c) : nullptr;
-    const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+    const ANode* destination = destinationOf(c);
     return c >= 0 && (destination == nullptr || destination->getSlice(0) == nullptr) ? c : -1;
 }
 

@@ -58,6 +58,7 @@ public:
 private:
     void rebuild();
     bool passedOver(int channel) const { return stampedNow(scaledInBlock, channel); }
+    const ANode* destinationOf(int channel) const;
     bool stampedNow(const std::unique_ptr<std::uint64_t[]>& stamps, int channel) const;
     // Where the output lands nowhere, it goes to the graph's discard buffer, never read.
     static bool discarded(const float* out, int slice);
