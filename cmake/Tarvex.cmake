@@ -22,8 +22,12 @@ endif()
 set(TARVEX_SANITIZE "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_TEST "-O1 -g1 ${TARVEX_SANITIZE}")
 set(CMAKE_C_FLAGS_TEST "-O1 -g1 ${TARVEX_SANITIZE}")
-set(CMAKE_EXE_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
-set(CMAKE_SHARED_LINKER_FLAGS_TEST "${TARVEX_SANITIZE}")
+# The sanitizers' test programs link every library whole, so each carries its own
+# line tables: the linker compresses them (addr2line and the sanitizers read them
+# compressed), which keeps a test build's disk use down by a tenth.
+set(TARVEX_COMPRESS_DEBUG "-Wl,--compress-debug-sections=zlib")
+set(CMAKE_EXE_LINKER_FLAGS_TEST "${TARVEX_SANITIZE} ${TARVEX_COMPRESS_DEBUG}")
+set(CMAKE_SHARED_LINKER_FLAGS_TEST "${TARVEX_SANITIZE} ${TARVEX_COMPRESS_DEBUG}")
 set(TARVEX_TSAN "-fsanitize=thread -fno-omit-frame-pointer")
 set(CMAKE_CXX_FLAGS_TSAN "-O0 -g1 ${TARVEX_TSAN}")
 set(CMAKE_C_FLAGS_TSAN "-O0 -g1 ${TARVEX_TSAN}")
@@ -162,9 +166,16 @@ endfunction()
 # choose the translation and the fonts), with the program's own fonts (stable
 # text metrics on every machine; peers such as fc-match see them too) and with
 # the leak checker told about caches of system libraries.
+# The address sanitizer of this compiler takes a thread-local block of an opened library
+# whose address happens to lie 16 bytes into a page for the header of a C library older
+# than 2.25, and reads that block's bounds from the two words before it: the leak
+# checker's tracer then scans memory that is not there and dies after every test has
+# passed, now and then, in the programs that open plug-ins. With intercept_tls_get_addr=0
+# it keeps no list of those blocks, and the leak check leaves them out of its scan.
 set(TARVEX_TEST_ENVIRONMENT
   "LC_ALL=C.UTF-8" "LANG=C.UTF-8" "LC_MESSAGES=" "LANGUAGE="
   "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/resources/fonts/fonts.conf"
+  "ASAN_OPTIONS=intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
 
 # tarvex_realtime_tests(<ctest entries...>): entries that time the engine's real-time

@@ -956,7 +956,9 @@ TEST_F(WindowLayoutTest, SyncSetupShowsWhole) {
     addEveryDevice();
     // The reader is no kind the registry offers: a start-up hook gives the studio its one, and a
     // program of an earlier test has ended it.
-    if (!(*program)->getStudio()->findDeviceByName(TMtcReader::deviceName)) ASSERT_TRUE(TMtcReader::startUp());
+    if (!(*program)->getStudio()->findDeviceByName(TMtcReader::deviceName)) {
+        ASSERT_TRUE(TMtcReader::startUp());
+    }
     FSharedHolder<TSyncDialog> dialog(new TSyncDialog());
     int embedded = 0;
     for (UView* view = dialog->getFirstSubview(); view; view = dialog->getNextSubview(view))

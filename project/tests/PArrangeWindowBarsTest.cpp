@@ -211,7 +211,9 @@ TEST_F(PArrangeWindowBarsTest, ANewWindowIsWideEnoughForEveryToolAndANarrowerOne
     window->setSize(UPoint(size.x / 2, size.y));
     EXPECT_FALSE(everyToolShows());
     for (UView* tool = bar->getFirstSubview(); tool; tool = bar->getNextSubview(tool))
-        if (tool->getFlags() & UView::Visible) EXPECT_LE(tool->getFrame().right, bar->getWidth());
+        if (tool->getFlags() & UView::Visible) {
+            EXPECT_LE(tool->getFrame().right, bar->getWidth());
+        }
     window->setSize(size);
     EXPECT_TRUE(everyToolShows()) << "the tools come back when the window is widened again";
 }
