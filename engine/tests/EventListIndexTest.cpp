@@ -44,6 +44,13 @@ class EventListIndexTest : public testing::Test {
 protected:
     MEventList& list() { return node->getEvents(); }
 
+    // A new event at start, put into the list and into the model alike.
+    void insertNew(NaiveEventModel& model, double start) {
+        MEvent* event = newEvent(start);
+        node->insertEvent(event);
+        model.insert(event);
+    }
+
     // Links, places, positions and look-ups by time all agree with the model.
     void expectMatches(const NaiveEventModel& model, const char* when) {
         SCOPED_TRACE(when);
@@ -76,9 +83,7 @@ TEST_F(EventListIndexTest, EqualStartsKeepInsertionOrderAcrossBlocks) {
     NaiveEventModel model;
     std::mt19937 random(3);
     for (int count = 0; count < 3000; ++count) {
-        MEvent* event = newEvent(static_cast<double>(random() % 5) * 10.0);
-        node->insertEvent(event);
-        model.insert(event);
+        insertNew(model, static_cast<double>(random() % 5) * 10.0);
     }
     expectMatches(model, "after the inserts");
     // Every event of one start, taken out in a random order.
@@ -107,9 +112,7 @@ TEST_F(EventListIndexTest, RandomEditsMatchTheModel) {
     for (int round = 0; round < 6000; ++round) {
         const int what = model.events.size() < 50 ? 0 : step(random) % 5;
         if (what <= 1 || (what == 4 && round > 4000)) {
-            MEvent* event = newEvent(randomStart());
-            node->insertEvent(event);
-            model.insert(event);
+            insertNew(model, randomStart());
         } else if (what == 2 || round > 4000) {
             MEvent* event = anyEvent();
             ASSERT_TRUE(node->removeEvent(event));
@@ -143,9 +146,7 @@ TEST_F(EventListIndexTest, RandomEditsMatchTheModel) {
 TEST_F(EventListIndexTest, ChangesThroughTheBaseListAreSeen) {
     NaiveEventModel model;
     for (int start = 0; start < 1200; ++start) {
-        MEvent* event = newEvent(start * 0.03);
-        node->insertEvent(event);
-        model.insert(event);
+        insertNew(model, start * 0.03);
     }
     ASSERT_EQ(node->getEventAt(700), model.events[700]);
     CmIDLinkedList& base = list();
@@ -170,9 +171,7 @@ TEST_F(EventListIndexTest, ChangesThroughTheBaseListAreSeen) {
 TEST_F(EventListIndexTest, UnorderedStartAndStrangerEvents) {
     NaiveEventModel model;
     for (double start : { 3.0, 1.0, std::numeric_limits<double>::quiet_NaN(), 2.0, 1.0 }) {
-        MEvent* event = newEvent(start);
-        node->insertEvent(event);
-        model.insert(event);
+        insertNew(model, start);
     }
     ASSERT_TRUE(std::isnan(node->getEventAt(0)->getStart()));
     std::vector<MEvent*> linked;
@@ -286,18 +285,14 @@ TEST_F(EventListIndexTest, EditsOfAFullListKeepTheOrder) {
         NaiveEventModel model;
         std::mt19937 random(5);
         for (int count = 0; count < 3000; ++count) {
-            MEvent* event = newEvent(static_cast<double>(random() % 80) * 0.5);
-            node->insertEvent(event);
-            model.insert(event);
+            insertNew(model, static_cast<double>(random() % 80) * 0.5);
         }
         each.edit(*node, model);
         expectMatches(model, "after the edit");
         for (int count = 0; count < 1800; ++count) {
             // An existing start past a block's worth of its own, the front, the back.
             const double start = count % 3 == 0 ? 19.75 : count % 3 == 1 ? -0.5 : 40.0;
-            MEvent* event = newEvent(start);
-            node->insertEvent(event);
-            model.insert(event);
+            insertNew(model, start);
         }
         expectMatches(model, "after the insertions");
     }
