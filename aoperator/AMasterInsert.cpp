@@ -164,17 +164,18 @@ void AMasterInsert::moveMasters(int slice, int length, bool wholeBlock) {
     for (int i = 0; i < getNumOutputs() && i < boundCount; ++i) {
         const ANode* output = getOutputNode(i);
         const ANode* destination = output != nullptr ? output->getDestination() : nullptr;
+        // The master gain the channel goes into, when it goes into one.
+        auto* gain = destination != nullptr ? dynamic_cast<AGainOp*>(destination->getOwner()) : nullptr;
         if (!inputBound[i]) {
             // A channel past the engine's masters feeds its gain nothing.
-            if (auto* gain = destination != nullptr ? dynamic_cast<AGainOp*>(destination->getOwner()) : nullptr)
-                gain->leaveUnwritten(gain->soleFeedChannel(destination));
+            if (gain != nullptr) gain->leaveUnwritten(gain->soleFeedChannel(destination));
             continue;
         }
         float* into = destination != nullptr ? destination->getSlice(slice) : nullptr;
         float* master = getInputNode(i)->getSlice(slice);
         if (into == nullptr || master == nullptr || into == master) continue;
-        if (wholeBlock && fedBeforeThis(i) && scaleInPlace(destination, master, length)) continue;
-        if (!unheardPastGain(destination))
+        if (wholeBlock && fedBeforeThis(i) && scaleInPlace(gain, destination, master, length)) continue;
+        if (!unheardPastGain(gain, destination))
             for (int f = 0; f < length; ++f) into[f] += master[f];
         std::fill_n(master, length, 0.0f);
     }
@@ -182,8 +183,7 @@ void AMasterInsert::moveMasters(int slice, int length, bool wholeBlock) {
 
 // A master the speakers do not take goes through a gain whose output lands nowhere: emptied,
 // it need not be added to the gain's input, which then needs no clearing.
-bool AMasterInsert::unheardPastGain(const ANode* destination) const {
-    auto* gain = dynamic_cast<AGainOp*>(destination->getOwner());
+bool AMasterInsert::unheardPastGain(AGainOp* gain, const ANode* destination) {
     const int channel = gain != nullptr ? gain->unheardChannel(destination) : -1;
     if (channel < 0) return false;
     gain->leaveUnwritten(channel);
@@ -208,8 +208,7 @@ bool AMasterInsert::fedBeforeThis(int input) const {
 // the master buffer it left, which the gain wholly overwrites. Where the gain holds through
 // the block, the same sums are made in place: a silenced input plus the mix (which turns a
 // negative zero positive), times the gain, which at unity changes nothing.
-bool AMasterInsert::scaleInPlace(const ANode* destination, float* master, int length) {
-    auto* gain = dynamic_cast<AGainOp*>(destination->getOwner());
+bool AMasterInsert::scaleInPlace(AGainOp* gain, const ANode* destination, float* master, int length) {
     int channel = 0;
     float scale = 1.0f;
     if (gain == nullptr || !gain->scalesInPlace(destination, master, channel, scale)) return false;

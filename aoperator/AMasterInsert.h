@@ -15,6 +15,7 @@
 #include <vector>
 
 class ADelayOp;
+class AGainOp;
 class AOpVirtualBus;
 class AOperatorContainer;
 class FStream;
@@ -85,8 +86,9 @@ private:
     // start and clears it.
     void moveMasters(int slice, int length, bool wholeBlock);
     bool fedBeforeThis(int input) const;
-    bool unheardPastGain(const ANode* destination) const;
-    bool scaleInPlace(const ANode* destination, float* master, int length);
+    // Both take the master gain the channel's output goes into, or null.
+    static bool unheardPastGain(AGainOp* gain, const ANode* destination);
+    static bool scaleInPlace(AGainOp* gain, const ANode* destination, float* master, int length);
     void addVirtualBusses();
     void connectVirtualBusses();
     void removeBuiltOperators(AOperatorContainer& graph);

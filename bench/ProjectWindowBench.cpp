@@ -1,14 +1,14 @@
-// The project window as a large project shows it: 64 audio tracks holding
-// 2,000 events of one sox-made clip, in a 1920x1080 window of the program
-// (its own application object, the lanes and headers it registers). Timed:
-// a full repaint with every event on the screen, and a resize by one pixel
-// with the project fitted to the window or three times wider, each until the
-// window system has presented the pixels (the repaint's figure beside the
-// time the program was busy with it before it handed the frame over); on the headless window system and
-// on a real X server (an Xvfb of the bench's own, through SDL). With TARVEX_BENCH_PICTURE set to a path, the
-// repaint benchmarks leave the window's last picture there as PNG. Beside each repaint stands its
-// yardstick from the same run, taken between the repaints: one plain fill of as many pixels as
-// the window has, in rows as wide as its own; the machine's load moves both alike.
+// The project window as a large project shows it: 64 audio tracks holding 2,000 events of one
+// sox-made clip, in a 1920x1080 window of the program (its own application object, the lanes
+// and headers it registers). Timed: a full repaint with every event on the screen, and a
+// resize by one pixel with the project fitted to the window or three times wider, each until
+// the window system has presented the pixels (the repaint's figure beside the time the program
+// was busy with it before it handed the frame over); on the headless window system and on a
+// real X server (an Xvfb of the bench's own, through SDL). With TARVEX_BENCH_PICTURE set to a
+// path, the repaint benchmarks leave the window's last picture there as PNG. Beside each
+// repaint stands its yardstick from the same run, taken between the repaints: one plain fill
+// of as many pixels as the window has, in rows as wide as its own; the machine's load moves
+// both alike.
 
 #include "app/ProgramResources.h"
 #include "app/TarvexApplication.h"
