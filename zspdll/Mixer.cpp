@@ -341,10 +341,11 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     for (int e = events.firstOfMaster(); e >= 0; e = events.next(e)) applyNow(events.command(e));
 
     SampleKernels::clear(masters, outputCount * frames);
-    // Rolling, effect busses nothing sent to in the last block still hold the silence this
-    // left in them: 32 KB a block that need not be written again.
-    if (sendsWritten.exchange(false, std::memory_order_relaxed) || !playing)
-        SampleKernels::clear(sends, sendBusses * frames);
+    // Effect busses nothing sent to in the last block still hold the silence this left in
+    // them: 32 KB a block that need not be written again. Only a strip's send fills them (it
+    // marks them written); the graph's send bus and the send effects only empty them. Standing
+    // still no silent channel runs, so a still block writes them not at all.
+    if (sendsWritten.exchange(false, std::memory_order_relaxed)) SampleKernels::clear(sends, sendBusses * frames);
     std::fill(processed.begin(), processed.end(), std::uint8_t { 0 });
 
     engine.callBlockHooks(playing);

@@ -181,9 +181,18 @@ void watchFirstSend() {
 constexpr int sendBlocks { 10 };
 constexpr int sendFrom { 3 };
 
-// Rolling, the monitored channel sends to effect bus 0 from block 3 until block `until`
-// (never at -1); what the external process finds on the bus, block after block.
-std::vector<float> renderSend(int until) {
+// How the monitored channel's sending to effect bus 0 ends at block `until`: rolling or
+// standing still, its send switched off or, standing still, its monitoring (it then gives
+// only silence and is not run at all).
+struct SendEnd {
+    const char* name;
+    bool rolling;
+    bool monitoringEnds;
+};
+
+// The monitored channel sends to effect bus 0 from block 3 until block `until` (never at
+// -1); what the external process finds on the bus, block after block.
+std::vector<float> renderSend(const SendEnd& end, int until) {
     inputLevel = 1.0f;
     firstSendSeen.clear();
     EngineSession session(monitoredInput());
@@ -191,13 +200,14 @@ std::vector<float> renderSend(int until) {
     EXPECT_EQ(VE_monitor(1, 0), 1);
     VE_setParam(0, VE_ParamSendLevel, 16384, 0, 0);
     VE_setChannelFxBus(0, 0, ~0);
-    VE_startNow();
+    if (end.rolling) VE_startNow();
     for (int block = 0; block < sendBlocks; ++block) {
         if (block == sendFrom) VE_setParam(0, VE_ParamSendEnable, 1, 0, 0);
-        if (block == until) VE_setParam(0, VE_ParamSendEnable, 0, 0, 0);
+        if (block == until && end.monitoringEnds) EXPECT_EQ(VE_monitor(0, 0), 1);
+        if (block == until && !end.monitoringEnds) VE_setParam(0, VE_ParamSendEnable, 0, 0, 0);
         session.render(1);
     }
-    EXPECT_GT(VE_getPosition(), 0) << "rolling";
+    EXPECT_EQ(VE_getPosition() > 0, end.rolling) << "rolling";
     VE_setExternalProcess(nullptr);
     return firstSendSeen;
 }
@@ -205,26 +215,34 @@ std::vector<float> renderSend(int until) {
 }  // namespace
 
 // An effect bus nothing sent to is not silenced again in every block: one that starts and
-// stops being sent to holds in each block what that block sent, and silence after.
+// stops being sent to holds in each block what that block sent, and silence after, rolling
+// or standing still.
 TEST(EngineCore, AnEffectBusHoldsOnlyWhatItsBlockSent) {
-    const std::vector<float> stopping = renderSend(6);
-    const std::vector<float> sending = renderSend(-1);
-    ASSERT_EQ(stopping.size(), sending.size());
-    ASSERT_FALSE(stopping.empty());
-    const std::size_t frames = stopping.size() / sendBlocks;
-    for (std::size_t b = 0; b < sendBlocks; ++b) {
-        SCOPED_TRACE(b);
-        const float* got = stopping.data() + b * frames;
-        const float* sent = sending.data() + b * frames;
-        const bool on = b >= sendFrom && b < 6;
-        if (on) {
-            EXPECT_EQ(std::memcmp(got, sent, frames * sizeof(float)), 0) << got[0] << " against " << sent[0];
-            EXPECT_GT(*std::max_element(got, got + frames), 0.1f);
-        } else {
-            EXPECT_TRUE(std::all_of(got, got + frames, [](float x) { return x == 0.0f; })) << got[0];
-        }
-        if (b >= sendFrom) {
-            EXPECT_GT(*std::max_element(sent, sent + frames), 0.1f);
+    constexpr int sendUntil { 6 };
+    const SendEnd ends[] { { "rolling, send off", true, false },
+                           { "still, send off", false, false },
+                           { "still, monitoring off", false, true } };
+    for (const SendEnd& end : ends) {
+        SCOPED_TRACE(end.name);
+        const std::vector<float> stopping = renderSend(end, sendUntil);
+        const std::vector<float> sending = renderSend(end, -1);
+        ASSERT_EQ(stopping.size(), sending.size());
+        ASSERT_FALSE(stopping.empty());
+        const std::size_t frames = stopping.size() / sendBlocks;
+        for (std::size_t b = 0; b < sendBlocks; ++b) {
+            SCOPED_TRACE(b);
+            const float* got = stopping.data() + b * frames;
+            const float* sent = sending.data() + b * frames;
+            const bool on = b >= sendFrom && b < sendUntil;
+            if (on) {
+                EXPECT_EQ(std::memcmp(got, sent, frames * sizeof(float)), 0) << got[0] << " against " << sent[0];
+                EXPECT_GT(*std::max_element(got, got + frames), 0.1f);
+            } else {
+                EXPECT_TRUE(std::all_of(got, got + frames, [](float x) { return x == 0.0f; })) << got[0];
+            }
+            if (b >= sendFrom) {
+                EXPECT_GT(*std::max_element(sent, sent + frames), 0.1f);
+            }
         }
     }
 }
