@@ -4,7 +4,9 @@
 #include "zspdll/VE.h"
 #include "zspdll/ZspEffect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace zsp {
 
@@ -20,6 +22,7 @@ void ChannelStrip::reset(int newNumber, double sampleRate) {
         b.setSampleRate(sampleRate);
     }
     eqBypass = false;
+    keepBandsRunning();
     for (int i = 0; i < sendCount; ++i) send[i] = Send { false, false, 0.0f, ~i };
     sendBypass = false;
     outputBus = 0;
@@ -47,9 +50,13 @@ bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int 
         if (bandSlot) {
             band[slot].setEnabled(v != 0);
             band[slot].reset();
+            keepBandsRunning();
         }
         return bandSlot;
-    case VE_ParamEqBypass: eqBypass = v != 0; return true;
+    case VE_ParamEqBypass:
+        eqBypass = v != 0;
+        keepBandsRunning();
+        return true;
     case VE_ParamEqGain:
         if (bandSlot) band[slot].setGainValue(v);
         return bandSlot;
@@ -76,11 +83,9 @@ bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int 
     }
 }
 
-bool ChannelStrip::equalising() const {
-    if (eqBypass) return false;
-    for (const EqBand& b : band)
-        if (b.isEnabled()) return true;
-    return false;
+void ChannelStrip::keepBandsRunning() {
+    bandsRunning =
+        !eqBypass && std::any_of(std::begin(band), std::end(band), [](const EqBand& b) { return b.isEnabled(); });
 }
 
 bool ChannelStrip::isEqualiserParam(int param) {

@@ -4,6 +4,7 @@
 // submixer channel): gains into its output bus, equaliser, eight sends, routing,
 // inserts, monitoring and its meter. Stereo channels are two strips of a pair.
 
+#include "zspdll/CacheLines.h"
 #include "zspdll/EqBand.h"
 #include "zspdll/PeakMeter.h"
 
@@ -14,7 +15,7 @@ struct ZspEffect;
 
 namespace zsp {
 
-class ChannelStrip {
+class alignas(cacheLineBytes) ChannelStrip {
 public:
     struct Send {
         bool enabled { false };
@@ -32,7 +33,14 @@ public:
     // Applies engine parameter param (see VE.h); false for one the strip does not know.
     bool applyParam(int param, std::intptr_t value, int argument, int slot);
     // Whether an enabled band runs (the equaliser is not bypassed).
-    bool equalising() const;
+    bool equalising() const { return bandsRunning; }
+    bool isEqBypassed() const { return eqBypass; }
+    const EqBand& getBand(int slot) const { return band[slot]; }
+    // The filter state of a band is the equaliser lanes' to keep.
+    EqBand& bandState(int slot) { return band[slot]; }
+    void resetFilters() {
+        for (EqBand& b : band) b.reset();
+    }
     // Whether param changes the equaliser rather than the gains, sends or routing.
     static bool isEqualiserParam(int param);
     // Gain of post-fader sends: the power of the two output gains.
@@ -40,24 +48,37 @@ public:
     // Latency of the inserts, in samples.
     int insertLatency() const;
 
+    // What a block standing still asks of every channel lies in this first cache line, the
+    // only one of the strip it then reads: whether the channel may sound by itself.
     int number { 0 };
     float gainLeft { 1.0f };
     float gainRight { 1.0f };
-    EqBand band[bands];
-    bool eqBypass { false };
-    Send send[sendCount];
-    bool sendBypass { false };
-    int outputBus { 0 };
     int input { 0 };
+    int outputBus { 0 };
     bool stereo { false };
     bool monitored { false };
     bool inputMeter { false };
     bool recording { false };
     bool triggerPending { false };
     bool accessed { false };
-    int rampIn { 0 };
+
+private:
+    bool eqBypass { false };
+    // Not eqBypass and a band enabled, kept at each change of either: a still block asks it
+    // of every channel, and the bands lie on four other lines.
+    bool bandsRunning { false };
+
+public:
     ZspEffect* insert[insertCount] {};
+    int rampIn { 0 };
+    bool sendBypass { false };
+    Send send[sendCount];
     PeakMeter meter;
+
+private:
+    void keepBandsRunning();
+
+    EqBand band[bands];
 };
 
 }  // namespace zsp

@@ -63,13 +63,13 @@ void EqLanes::add(ChannelStrip& strip, float* samples) {
 
 bool EqLanes::active(int lane, int band) const {
     const ChannelStrip* strip = strips[lane];
-    return strip != nullptr && !strip->eqBypass && strip->band[band].isEnabled();
+    return strip != nullptr && !strip->isEqBypassed() && strip->getBand(band).isEnabled();
 }
 
 void EqLanes::keepState(int lane) {
     for (int b = 0; b < bands; ++b) {
         if (!active(lane, b)) continue;
-        EqBand& band = strips[lane]->band[b];
+        EqBand& band = strips[lane]->bandState(b);
         band.s1 = kernel.s1[b][lane];
         band.s2 = kernel.s2[b][lane];
     }
@@ -79,14 +79,14 @@ void EqLanes::load(int lane) {
     for (int b = 0; b < bands; ++b) {
         const bool on = active(lane, b);
         const EqBand::Coefficients identity;
-        const EqBand::Coefficients& c = on ? strips[lane]->band[b].coefficients() : identity;
+        const EqBand::Coefficients& c = on ? strips[lane]->getBand(b).coefficients() : identity;
         kernel.b0[b][lane] = c.b0;
         kernel.b1[b][lane] = c.b1;
         kernel.b2[b][lane] = c.b2;
         kernel.a1[b][lane] = c.a1;
         kernel.a2[b][lane] = c.a2;
-        kernel.s1[b][lane] = on ? strips[lane]->band[b].s1 : 0.0f;
-        kernel.s2[b][lane] = on ? strips[lane]->band[b].s2 : 0.0f;
+        kernel.s1[b][lane] = on ? strips[lane]->getBand(b).s1 : 0.0f;
+        kernel.s2[b][lane] = on ? strips[lane]->getBand(b).s2 : 0.0f;
     }
 }
 

@@ -269,8 +269,7 @@ void Mixer::applyNow(const EngineCommand& c) {
         schedule.clear();
         // A locate breaks the signal; filters start afresh so that a render from a
         // position does not depend on what played before.
-        for (ChannelStrip& s : strips)
-            for (EqBand& b : s.band) b.reset();
+        for (ChannelStrip& s : strips) s.resetFilters();
         if (playing) position = locate - playFrom;
         break;
     case Kind::Click:
@@ -509,9 +508,13 @@ void Mixer::prefetchSamples(int channel) {
     if (const StreamChannel* stream = engine.streamer().channel(channel)) stream->prefetch(frames);
 }
 
+// Standing still, a channel's first line says whether it may sound at all; most give only
+// silence, and their other lines and their stream are not read.
 void Mixer::prefetchChannel(int channel) {
     const auto* strip = reinterpret_cast<const char*>(&strips[channel]);
-    for (std::size_t at = 0; at < sizeof(ChannelStrip); at += cacheLineBytes) __builtin_prefetch(strip + at, 0, 3);
+    const std::size_t read = playing ? sizeof(ChannelStrip) : cacheLineBytes;
+    for (std::size_t at = 0; at < read; at += cacheLineBytes) __builtin_prefetch(strip + at, 0, 3);
+    if (!playing) return;
     if (const StreamChannel* stream = engine.streamer().channel(channel)) stream->prefetchState();
 }
 

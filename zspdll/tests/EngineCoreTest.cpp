@@ -74,6 +74,27 @@ TEST(EngineCore, StandingStillOnlyTheChannelsThatCanSoundAreMixed) {
         { "a monitored input", [] { VE_monitor(1, 0); }, 1, 1.0f },
         { "an insert's tail", [] { VE_setInsert(2, 0, &insert); }, 1, 0.25f },
         { "an equaliser", [] { VE_setParam(3, VE_ParamEqEnable, 1, 0, 0); }, 1, 0.0f },
+        { "an equaliser bypassed",
+          [] {
+              VE_setParam(3, VE_ParamEqEnable, 1, 0, 2);
+              VE_setParam(3, VE_ParamEqBypass, 1, 0, 0);
+          },
+          0, 0.0f },
+        { "an equaliser's bypass lifted",
+          [] {
+              VE_setParam(3, VE_ParamEqBypass, 1, 0, 0);
+              VE_setParam(3, VE_ParamEqEnable, 1, 0, 1);
+              VE_setParam(3, VE_ParamEqBypass, 0, 0, 0);
+          },
+          1, 0.0f },
+        { "an equaliser switched off again",
+          [] {
+              VE_setParam(3, VE_ParamEqEnable, 1, 0, 0);
+              VE_setParam(3, VE_ParamEqEnable, 1, 0, 3);
+              VE_setParam(3, VE_ParamEqEnable, 0, 0, 0);
+              VE_setParam(3, VE_ParamEqEnable, 0, 0, 3);
+          },
+          0, 0.0f },
         { "a playing transport",
           [] {
               VE_posit(0);
