@@ -466,7 +466,7 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     ChannelStrip& strip = strips[channel];
     float* samples = stripBuffers + static_cast<std::size_t>(channel) * frames;
     const float* input = inputBuffer(inputs, strip.input);
-    if (strip.inputMeter) strip.meter.raise(input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
+    if (strip.inputMeter) raiseMeter(strip.meter, input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
     recordBlock(channel, inputs);
     if (silentWhileStopped(channel)) {
         // Nothing reads the strip's samples: it adds nothing to a bus, and its meter stays.
@@ -815,7 +815,7 @@ void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to
     if (strip.gainRight != 0.0f)
         if (float* right = bus(strip.outputBus + 1, set)) targets[used++] = { right + from, strip.gainRight };
     const float highest = SampleKernels::mixToTargets(samples + from, count, targets, used);
-    if (!strip.inputMeter) strip.meter.raise(highest * std::max(strip.gainLeft, strip.gainRight));
+    if (!strip.inputMeter) raiseMeter(strip.meter, highest * std::max(strip.gainLeft, strip.gainRight));
 }
 
 float* Mixer::bus(int id, const BusSet& set) {
@@ -941,7 +941,7 @@ void Mixer::finishOutputs(float* const* outputs) {
         !runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr))
         postMasterFx = nullptr;
     for (int i = 0; i < outputCount; ++i)
-        outputMeter[i].raise(SampleKernels::peak(masters + static_cast<std::size_t>(i) * frames, frames));
+        raiseMeter(outputMeter[i], SampleKernels::peak(masters + static_cast<std::size_t>(i) * frames, frames));
     if (outputs == nullptr) return;
     for (int port = 0; port < driverOutputs; ++port) SampleKernels::clear(outputs[port], frames);
     for (int i = 0; i < outputCount; ++i) {
@@ -1011,9 +1011,19 @@ float Mixer::meterLevel(int strip) const {
     return strip < stripLimit ? strips[strip].meter.read() : 0.0f;
 }
 
+// The reader resets the meters after each look: once none rose since, each one still reads
+// nought, and the 758 lines of the meters are not read again.
 void Mixer::resetMeters() {
+    if (!metersRose.exchange(false, std::memory_order_acq_rel)) return;
     for (ChannelStrip& strip : strips) strip.meter.reset();
     for (PeakMeter& meter : outputMeter) meter.reset();
+}
+
+// A meter rises once after each reset while it sounds steadily, so the threads sharing the
+// strips seldom meet on the flag's line. Stored after the rise: a reset that finds the flag
+// set finds the level too.
+void Mixer::raiseMeter(PeakMeter& meter, float level) {
+    if (meter.raise(level)) metersRose.store(true, std::memory_order_release);
 }
 
 }  // namespace zsp

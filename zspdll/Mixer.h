@@ -82,6 +82,8 @@ public:
     // Peak of a strip (0-629) or, for ~n, of active output n.
     float meterLevel(int strip) const;
     void resetMeters();
+    // Whether a meter rose since the last reset: while none did, each reads nought.
+    bool metersRoseSinceReset() const { return metersRose.load(std::memory_order_acquire); }
     int activeOutputs() const { return outputCount; }
     // The audio channels the last block mixed; standing still, the silent ones are left out.
     int mixedChannels() const { return mixedChannelCount.load(std::memory_order_relaxed); }
@@ -198,6 +200,7 @@ private:
     void runStrip(int strip) { runStrip(strip, blockBusses()); }
     void runStrip(int strip, const BusSet& set);
     void mixRange(ChannelStrip& strip, const float* samples, int from, int to, const BusSet& set);
+    void raiseMeter(PeakMeter& meter, float level);
     void runSubmixer(int index);
     void runSendEffects();
     void runMasterInserts();
@@ -230,6 +233,8 @@ private:
     // Whether a strip may have sent to an effect bus since the busses were last silenced:
     // besides the strips, only the graph's send bus writes them, and only to empty them.
     std::atomic<bool> sendsWritten { true };
+    // Whether a meter rose since resetMeters; the mixer's meters rise only through raiseMeter.
+    std::atomic<bool> metersRose { true };
 
     int inputPort[portLimit] {};
     int outputPort[portLimit] {};

@@ -17,9 +17,12 @@ public:
         return *this;
     }
 
-    void raise(float level) {
+    // Whether the level rose.
+    bool raise(float level) {
         float current = value.load(std::memory_order_relaxed);
-        while (level > current && !value.compare_exchange_weak(current, level, std::memory_order_relaxed)) { }
+        while (level > current)
+            if (value.compare_exchange_weak(current, level, std::memory_order_relaxed)) return true;
+        return false;
     }
     float read() const { return value.load(std::memory_order_relaxed); }
     // A meter at rest is left untouched: the reader resets every meter of the mixer on each

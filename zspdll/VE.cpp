@@ -769,6 +769,11 @@ void VE_resetVus() {
     engine().core().resetMeters();
 }
 
+int VE_vusRoseSinceReset() {
+    VE_NOTE_CALL();
+    return engine().core().metersRoseSinceReset() ? 1 : 0;
+}
+
 int VE_GetActivity(float* processing, float* disk) {
     VE_NOTE_CALL(processing, disk);
     return engine().activity(processing, disk);

@@ -324,6 +324,8 @@ int VE_enableInputVu(int channel, int on);
 float VE_getFloatVu(int channel);
 float VE_getSubmixerFloatVu(int submixer);
 void VE_resetVus();
+// Whether a meter rose above nought since VE_resetVus: while none did, every one reads 0.
+int VE_vusRoseSinceReset();
 // Load of the audio thread and of the streaming thread (0..1); bit 0 and bit 1 report an
 // overload of either since the last call.
 int VE_GetActivity(float* processing, float* disk);

@@ -63,6 +63,9 @@ int ZSPMeterReader::poll() {
     }
     const double previousPoll = lastPoll;
     lastPoll = now;
+    // Showing noughts only (every row of the ring too), with no meter risen since: the read
+    // would find noughts again and leave every level, peak and row as it is.
+    if (quiet() && VE_vusRoseSinceReset() == 0) return read;
     const double fallUnits =
         std::min(static_cast<double>(static_cast<std::int64_t>(elapsed / nanosecondsPerMillisecond)) * fallRate,
                  static_cast<double>(fullScale));

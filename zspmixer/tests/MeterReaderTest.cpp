@@ -101,6 +101,41 @@ TEST_F(MeterReader, LevelsFallByTheRateAndAMutedChannelShowsNothingAtOnce) {
     EXPECT_EQ(reader.level(0), 0.0f);
 }
 
+// Once everything the reader shows has fallen to nought, a sound that comes after a still
+// while reaches the reader at its next look, on whichever meter the engine raises: a
+// channel after its gains, a channel's input meter, an output bus.
+TEST_F(MeterReader, AMeterRisingAfterALongRestIsReadAtTheNextPoll) {
+    struct Riser {
+        const char* what;
+        bool inputMeter;
+        float (*shown)(ZSPMeterReader&);
+        float expected;
+    };
+    const Riser risers[] {
+        { "a channel", false, [](ZSPMeterReader& r) { return r.level(0); }, displayOf(0.5f) },
+        { "an input meter", true, [](ZSPMeterReader& r) { return r.level(0); }, displayOf(0.5f / centreGain) },
+        { "an output bus", false, [](ZSPMeterReader& r) { return r.busLevel(0); }, displayOf(0.5f) },
+    };
+    reader.poll();
+    for (const Riser& riser : risers) {
+        SCOPED_TRACE(riser.what);
+        VE_enableInputVu(0, riser.inputMeter ? 1 : 0);
+        amplitude = 0.0f;
+        int polls = 0;
+        for (; polls < 400 && !reader.quiet(); ++polls) pollAfter(25);
+        ASSERT_TRUE(reader.quiet());
+        for (int still = 0; still < 5; ++still) {
+            EXPECT_EQ(pollAfter(100), ZSPMeterReader::read);
+            EXPECT_EQ(riser.shown(reader), 0.0f);
+        }
+        amplitude = 0.5f;
+        EXPECT_EQ(pollAfter(100), ZSPMeterReader::read);
+        EXPECT_FALSE(reader.quiet());
+        EXPECT_NEAR(riser.shown(reader), riser.expected, 2e-3f);
+        reader.peak(0);
+    }
+}
+
 TEST_F(MeterReader, ReadingAPeakClearsItAndUnknownSlotsReadNothing) {
     reader.poll();
     pollAfter(25);
