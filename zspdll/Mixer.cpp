@@ -341,9 +341,8 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
 
     SampleKernels::clear(masters, outputCount * frames);
     // Effect busses nothing sent to in the last block still hold the silence this left in
-    // them: 32 KB a block that need not be written again. Only a strip's send fills them (it
-    // marks them written); the graph's send bus and the send effects only empty them. Standing
-    // still no silent channel runs, so a still block writes them not at all.
+    // them (see sendsWritten): 32 KB a block that need not be written again. Standing still
+    // no silent channel runs, so a still block writes them not at all.
     if (sendsWritten.exchange(false, std::memory_order_relaxed)) SampleKernels::clear(sends, sendBusses * frames);
     std::fill(processed.begin(), processed.end(), std::uint8_t { 0 });
 

@@ -230,8 +230,9 @@ private:
     float* silence { nullptr };
     std::unique_ptr<std::atomic<float*>[]> externals;
     std::atomic<bool> externalsWritten { true };
-    // Whether a strip may have sent to an effect bus since the busses were last silenced:
-    // besides the strips, only the graph's send bus writes them, and only to empty them.
+    // Whether a strip may have sent to an effect bus since the busses were last silenced.
+    // Only a strip's send fills them; the graph's send bus empties them, and a send effect
+    // scales or empties what was sent, so a bus nothing sent to stays silent.
     std::atomic<bool> sendsWritten { true };
     // Whether a meter rose since resetMeters; the mixer's meters rise only through raiseMeter.
     std::atomic<bool> metersRose { true };
