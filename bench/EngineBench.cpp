@@ -2,6 +2,9 @@
 // into one sorted list, beside the same starts put into a std::multiset, and
 // one macro that moves every event of a 50,000-event list 1.0 later, done,
 // undone and redone (each move takes its event out and sorts it in again).
+// On a shared machine one run of each moves by half from one run to the next, so the
+// pair is also timed in alternating rounds, each ratio taken within its round and the
+// medians reported.
 
 #include "collect/FSharedHolder.h"
 #include "engine/MListNode.h"
@@ -56,6 +59,50 @@ void insertIntoMultiset(benchmark::State& state) {
     }
 }
 
+double millisecondsSince(std::chrono::steady_clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// Both insertions above, one after the other in each of seven rounds, so that a busy
+// moment of the machine weighs on the list and its yardstick alike.
+void insertBesideMultisetInRounds(benchmark::State& state) {
+    constexpr int rounds { 7 };
+    const std::vector<double> starts = shuffledStarts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<double> list;
+        std::vector<double> multiset;
+        std::vector<double> ratio;
+        for (int round = 0; round < rounds; ++round) {
+            auto begin = std::chrono::steady_clock::now();
+            {
+                FSharedHolder<MListNode> node(new MListNode("Bench"));
+                for (double start : starts) node->insertEvent(eventAt(start));
+                benchmark::DoNotOptimize(node->getEventCount());
+                list.push_back(millisecondsSince(begin));
+                state.PauseTiming();
+            }
+            state.ResumeTiming();
+            begin = std::chrono::steady_clock::now();
+            {
+                std::multiset<double> sorted;
+                for (double start : starts) sorted.insert(start);
+                benchmark::DoNotOptimize(sorted.size());
+                multiset.push_back(millisecondsSince(begin));
+            }
+            ratio.push_back(list.back() / multiset.back());
+        }
+        state.counters["list_ms"] = median(list);
+        state.counters["multiset_ms"] = median(multiset);
+        state.counters["ratio"] = median(ratio);
+    }
+}
+
 double millisecondsOf(void (*step)(MMacroCommand*), MMacroCommand* macro) {
     const auto begin = std::chrono::steady_clock::now();
     step(macro);
@@ -87,6 +134,12 @@ void moveEveryEventInOneMacro(benchmark::State& state) {
 
 BENCHMARK(insertInRandomOrder)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(insertIntoMultiset)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(insertBesideMultisetInRounds)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(moveEveryEventInOneMacro)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
