@@ -21,6 +21,13 @@ namespace {
 
 constexpr int slotRows { AGraphSettings::maxSlices };
 
+std::atomic<unsigned> runSwitches { 0 };
+
+// After the flag it follows: a reader that sees the count moved sees the flag as it now is.
+void noteRunChange() {
+    runSwitches.fetch_add(1, std::memory_order_release);
+}
+
 }  // namespace
 
 AOperator::AOperator(const char* name, ZspEffect* record) : PDevice(name ? name : "") {
@@ -186,8 +193,17 @@ bool AOperator::setProcessing(bool on) {
         clearInputs();
         if (!processing) dispatch(ZspOpSwitch, 0, 1, nullptr, 0.0f);
     }
-    processing = on;
+    if (processing != on) {
+        processing = on;
+        noteRunChange();
+    }
     return true;
+}
+
+void AOperator::setEngineFed(bool on) {
+    if (engineFed == on) return;
+    engineFed = on;
+    noteRunChange();
 }
 
 void AOperator::suspend() {
@@ -301,6 +317,10 @@ namespace {
 std::atomic<unsigned> tableRebuilds { 0 };
 
 }  // namespace
+
+unsigned AOperator::runChanges() {
+    return runSwitches.load(std::memory_order_acquire);
+}
 
 unsigned AOperator::tableChanges() {
     return tableRebuilds.load(std::memory_order_relaxed);

@@ -154,7 +154,11 @@ public:
     virtual void setOrdered(bool on) { ordered = on; }
     bool isOrdered() const { return ordered; }
     bool isEngineFed() const { return engineFed; }
-    void setEngineFed(bool on) { engineFed = on; }
+    void setEngineFed(bool on);
+    // Counts the changes of any operator's processing switch or engine feed, the two that
+    // decide whether it runs in a block: whoever keeps a list of the operators that run
+    // knows it is stale once this moves.
+    static unsigned runChanges();
     bool isChannelPanner() const { return channelPanner; }
     void setChannelPanner(bool on) { channelPanner = on; }
     bool isPanner() const { return panner; }

@@ -110,6 +110,7 @@ private:
     void removeFromOrder(AOperator* op);
     bool orderable(const AOperator* op) const;
     bool restsThisBlock();
+    const std::vector<const AOperator*>& operatorsRunning();
     void preProcess();
     bool processSlices();
     bool measureThisBlock();
@@ -245,6 +246,13 @@ private:
     bool quietBlockRan { false };
     // The last block rested: nothing of the graph wrote its inputs.
     bool restedLastBlock { false };
+    // The operators of the order that run in a block, for the rest check of a still block,
+    // which then need not read every engine-fed operator's flags: remade when the order
+    // changes (room for the whole order is reserved with the index) or any operator's
+    // switch or engine feed moved the count it was made for.
+    std::vector<const AOperator*> runningInOrder;
+    unsigned runningChanges { 0 };
+    bool runningStale { true };
     AOperatorList* operatorList { nullptr };
     struct MasterSlot {
         ZspEffect* record { nullptr };

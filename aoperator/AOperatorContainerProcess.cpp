@@ -86,13 +86,28 @@ bool AOperatorContainer::restsThisBlock() {
     const bool busWrites = VE_takeExternalBusWrites() != 0;
     graphSettings().busWritesThisBlock = busWrites || !AGraphEnvironment::current().engineWritesBusses();
     const bool inputsKnownSilent = restedLastBlock && !busWrites && AGraphEnvironment::current().engineWritesBusses();
-    for (const AOperator* op = order; quiet && op != nullptr; op = op->nextInOrder)
-        quiet = !runsInBlock(op) ||
-                (op->restsOnSilence() && (inputsKnownSilent || op->keptInputsSilent()) && !op->hasQueuedAutomation());
+    if (quiet)
+        for (const AOperator* op : operatorsRunning()) {
+            quiet = op->restsOnSilence() && (inputsKnownSilent || op->keptInputsSilent()) && !op->hasQueuedAutomation();
+            if (!quiet) break;
+        }
     const bool rest = quiet && quietBlockRan;
     quietBlockRan = quiet;
     restedLastBlock = rest;
     return rest;
+}
+
+// Within the room the index reserved, so remaking the list in a block allocates nothing.
+const std::vector<const AOperator*>& AOperatorContainer::operatorsRunning() {
+    const unsigned changes = AOperator::runChanges();
+    if (runningStale || changes != runningChanges) {
+        runningInOrder.clear();
+        for (const AOperator* op : orderArray)
+            if (runsInBlock(op)) runningInOrder.push_back(op);
+        runningChanges = changes;
+        runningStale = false;
+    }
+    return runningInOrder;
 }
 
 // Instruments write into submixer busses, so they render before any submixer runs.
@@ -195,6 +210,8 @@ void AOperatorContainer::indexOrder() {
         op->orderPlace = static_cast<int>(orderArray.size());
         orderArray.push_back(op);
     }
+    runningInOrder.reserve(orderArray.size());
+    runningStale = true;
     const AGraphSettings& settings = graphSettings();
     struct Touch {
         const float* buffer;

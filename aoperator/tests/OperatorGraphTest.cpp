@@ -191,6 +191,64 @@ TEST(OperatorGraph, AGraphFedSilenceRestsUntilSomethingMaySound) {
     counter->release();
 }
 
+// Whether an operator runs in a block may change between blocks: its switch or the engine's
+// feed while the order stays, or the order itself while the operator stays switched on. A
+// resting graph hears of each at once, in both directions, and a still graph sounds from
+// the block after its tone comes back.
+TEST(OperatorGraph, ARestingGraphHearsAnOperatorSwitchedFedOrReordered) {
+    constexpr int block { 256 };
+    GraphSession session(GraphSession::Options {});
+    AOperatorContainer* graph = session.graph;
+    auto* counter = added(graph, new QuietCounterOp);
+    counter->setSource(true);
+    auto* tone = added(graph, new ToneOp(0.05));
+    tone->setSource(true);
+    const auto feedInserts = [](AOperatorContainer* into, AOperator* op) {
+        return into->connect(op, 0, into->findOperator(AOperatorContainer::masterInsertsName), 0);
+    };
+    ASSERT_TRUE(feedInserts(graph, tone));
+    graph->rebuildOrder();
+    ASSERT_TRUE(tone->isOrdered());
+    EXPECT_GT(loudest(session.render(2)), 0.5f) << "the tone sounds while it runs";
+
+    using Step = void (*)(AOperatorContainer*, AOperator*);
+    struct Change {
+        const char* what;
+        Step stop;
+        Step start;
+    } changes[] = {
+        { "switched off and on", [](AOperatorContainer*, AOperator* op) { op->setProcessing(false); },
+          [](AOperatorContainer*, AOperator* op) { op->setProcessing(true); } },
+        { "fed by the engine, then by the graph", [](AOperatorContainer*, AOperator* op) { op->setEngineFed(true); },
+          [](AOperatorContainer*, AOperator* op) { op->setEngineFed(false); } },
+        { "taken out of the graph and put back, switched on throughout",
+          [](AOperatorContainer* into, AOperator* op) { into->removeOperator(op); },
+          [](AOperatorContainer* into, AOperator* op) {
+              into->addOperator(op, nullptr);
+              into->connect(op, 0, into->findOperator(AOperatorContainer::masterInsertsName), 0);
+              into->rebuildOrder();
+          } },
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.stop(graph, tone);
+        session.render(2);
+        const int rested = counter->calls;
+        EXPECT_EQ(loudest(session.render(3)), 0.0f);
+        EXPECT_EQ(counter->calls, rested) << "with the tone out of the block the graph rests";
+        c.start(graph, tone);
+        ASSERT_TRUE(tone->isOrdered());
+        const std::vector<float> woken = session.render(2);
+        EXPECT_EQ(counter->calls, rested + 2) << "the graph runs from the first block after";
+        EXPECT_GT(loudest(std::vector<float>(woken.begin(), woken.begin() + block)), 0.5f)
+            << "and the tone is heard in it";
+    }
+    for (AOperator* op : { static_cast<AOperator*>(tone), static_cast<AOperator*>(counter) }) {
+        graph->removeOperator(op);
+        op->release();
+    }
+}
+
 TEST(OperatorGraph, TheOrderLeavesOutUnfedOperatorsAndCycles) {
     GraphSession session(GraphSession::Options {});
     AOperatorContainer* graph = session.graph;
