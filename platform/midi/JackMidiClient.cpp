@@ -154,6 +154,11 @@ struct InputSlot {
     }
 };
 
+// Whether the process callback reads the slot's port in this cycle.
+bool listens(const InputSlot& slot) {
+    return slot.open.load(std::memory_order_acquire) && slot.port.load(std::memory_order_acquire) != nullptr;
+}
+
 // The length of a channel message of this status; 0 for any other status.
 int channelMessageLength(std::uint8_t status) {
     switch (status & 0xF0) {
@@ -251,6 +256,7 @@ struct JackMidiClient::State {
     void writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames);
     void takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last);
     void takeWaiting(OutputSlot& slot);
+    bool anyListening(int count) const;
     bool readInput(InputSlot& slot, const Cycle& cycle);
     void routeThru(const InputSlot& slot, jack_nframes_t frame, const jack_midi_data_t* bytes, std::size_t size);
     void runInputs();
@@ -262,12 +268,21 @@ struct JackMidiClient::State {
 int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
     zsp::RealtimeScope scope;
     auto& state = *static_cast<State*>(self);
-    const Cycle cycle = state.currentCycle(frames);
+    // Only a listening input needs the cycle on the program's clock: with none open, the
+    // program's usual state, the callback reads neither our clock nor JACK's estimate.
+    const int inputCount = state.inputCount.load(std::memory_order_acquire);
+    std::optional<Cycle> cycle;
+    if (state.anyListening(inputCount)) cycle = state.currentCycle(frames);
     const jack_nframes_t first = jack_last_frame_time(state.client);
     // Inputs first: what they route thru leaves in this cycle.
     bool received = false;
-    const int inputCount = state.inputCount.load(std::memory_order_acquire);
-    for (int index = 0; index < inputCount; ++index) received |= state.readInput(*state.inputs[index], cycle);
+    for (int index = 0; index < inputCount; ++index) {
+        InputSlot& slot = *state.inputs[index];
+        if (!listens(slot)) continue;
+        // Opened since the look above.
+        if (!cycle) cycle = state.currentCycle(frames);
+        received |= state.readInput(slot, *cycle);
+    }
     const int outputCount = state.outputCount.load(std::memory_order_acquire);
     for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], first, frames);
     if (received) sem_post(&state.inputReady);
@@ -405,9 +420,15 @@ void JackMidiClient::State::routeThru(const InputSlot& slot, jack_nframes_t fram
     target.thru[at] = message;
 }
 
+bool JackMidiClient::State::anyListening(int count) const {
+    for (int index = 0; index < count; ++index)
+        if (listens(*inputs[index])) return true;
+    return false;
+}
+
 bool JackMidiClient::State::readInput(InputSlot& slot, const Cycle& cycle) {
     jack_port_t* port = slot.port.load(std::memory_order_acquire);
-    if (!port || !slot.open.load(std::memory_order_acquire)) return false;
+    if (!port) return false;
     void* buffer = jack_port_get_buffer(port, cycle.frames);
     const jack_nframes_t count = jack_midi_get_event_count(buffer);
     bool copied = false;
