@@ -60,6 +60,7 @@ void AMasterBus::setTap(bool enabled, TapCallback callback, void* user) {
     tapCallback = callback;
     tapUser = user;
     tapEnabled.store(enabled, std::memory_order_release);
+    noteRestChange();
 }
 
 bool AMasterBus::process(int slice) {

@@ -22,6 +22,7 @@ namespace {
 constexpr int slotRows { AGraphSettings::maxSlices };
 
 std::atomic<unsigned> runSwitches { 0 };
+std::atomic<unsigned> restSwitches { 0 };
 
 // After the flag it follows: a reader that sees the count moved sees the flag as it now is.
 void noteRunChange() {
@@ -322,6 +323,14 @@ unsigned AOperator::runChanges() {
     return runSwitches.load(std::memory_order_acquire);
 }
 
+unsigned AOperator::restChanges() {
+    return restSwitches.load(std::memory_order_acquire);
+}
+
+void AOperator::noteRestChange() {
+    restSwitches.fetch_add(1, std::memory_order_release);
+}
+
 unsigned AOperator::tableChanges() {
     return tableRebuilds.load(std::memory_order_relaxed);
 }
@@ -421,12 +430,17 @@ void AOperator::enableParameterQueue(bool on) {
 }
 
 bool AOperator::enqueueParameterEvent(const PParamEvent& event) {
-    return eventQueue.push(event);
+    if (!eventQueue.push(event)) return false;
+    noteRestChange();
+    return true;
 }
 
 bool AOperator::setAutomationPlaying(bool on) {
     if (!on) eventQueue.clear();
-    if (queueEnabled) automationPlaying = on;
+    if (queueEnabled && automationPlaying != on) {
+        automationPlaying = on;
+        noteRestChange();
+    }
     return queueEnabled;
 }
 

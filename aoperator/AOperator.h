@@ -159,6 +159,11 @@ public:
     // decide whether it runs in a block: whoever keeps a list of the operators that run
     // knows it is stale once this moves.
     static unsigned runChanges();
+    // Counts the changes that may end a rest on silence of an operator that runs: its
+    // automation set playing or given a point, or a say in restsOnSilence switched (a
+    // master's tap). Whoever keeps that every running operator rests knows it is stale
+    // once this moves.
+    static unsigned restChanges();
     bool isChannelPanner() const { return channelPanner; }
     void setChannelPanner(bool on) { channelPanner = on; }
     bool isPanner() const { return panner; }
@@ -185,6 +190,8 @@ public:
 
 protected:
     void setInstantiated(bool on) { instantiated = on; }
+    // For an operator whose restsOnSilence answer changes: after the change.
+    static void noteRestChange();
     void copyPannerFlags(const AOperator& from) {
         panner = from.panner;
         enginePannerKind = from.enginePannerKind;

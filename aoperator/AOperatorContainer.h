@@ -111,6 +111,7 @@ private:
     bool orderable(const AOperator* op) const;
     bool restsThisBlock();
     const std::vector<const AOperator*>& operatorsRunning();
+    bool operatorsRunningRest();
     void preProcess();
     bool processSlices();
     bool measureThisBlock();
@@ -253,6 +254,12 @@ private:
     std::vector<const AOperator*> runningInOrder;
     unsigned runningChanges { 0 };
     bool runningStale { true };
+    // Every operator of that list rested on silence with no automation to apply when last
+    // asked, at this count of rest changes: while neither the list nor the count moves, a
+    // still block need not ask them again. A no is asked again in every block, as automation
+    // that has played out leaves an operator free to rest without a change counted.
+    bool runningRest { false };
+    unsigned runningRestChanges { 0 };
     AOperatorList* operatorList { nullptr };
     struct MasterSlot {
         ZspEffect* record { nullptr };

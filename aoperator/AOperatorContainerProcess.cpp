@@ -86,11 +86,14 @@ bool AOperatorContainer::restsThisBlock() {
     const bool busWrites = VE_takeExternalBusWrites() != 0;
     graphSettings().busWritesThisBlock = busWrites || !AGraphEnvironment::current().engineWritesBusses();
     const bool inputsKnownSilent = restedLastBlock && !busWrites && AGraphEnvironment::current().engineWritesBusses();
-    if (quiet)
+    if (quiet && inputsKnownSilent) {
+        quiet = operatorsRunningRest();
+    } else if (quiet) {
         for (const AOperator* op : operatorsRunning()) {
-            quiet = op->restsOnSilence() && (inputsKnownSilent || op->keptInputsSilent()) && !op->hasQueuedAutomation();
+            quiet = op->restsOnSilence() && op->keptInputsSilent() && !op->hasQueuedAutomation();
             if (!quiet) break;
         }
+    }
     const bool rest = quiet && quietBlockRan;
     quietBlockRan = quiet;
     restedLastBlock = rest;
@@ -106,8 +109,22 @@ const std::vector<const AOperator*>& AOperatorContainer::operatorsRunning() {
             if (runsInBlock(op)) runningInOrder.push_back(op);
         runningChanges = changes;
         runningStale = false;
+        runningRest = false;
     }
     return runningInOrder;
+}
+
+// The count is read before the operators: a change made while they are asked moves it
+// after, and the next block asks again.
+bool AOperatorContainer::operatorsRunningRest() {
+    const unsigned changes = AOperator::restChanges();
+    const std::vector<const AOperator*>& running = operatorsRunning();
+    if (runningRest && changes == runningRestChanges) return true;
+    for (const AOperator* op : running)
+        if (!op->restsOnSilence() || op->hasQueuedAutomation()) return false;
+    runningRest = true;
+    runningRestChanges = changes;
+    return true;
 }
 
 // Instruments write into submixer busses, so they render before any submixer runs.

@@ -191,62 +191,155 @@ TEST(OperatorGraph, AGraphFedSilenceRestsUntilSomethingMaySound) {
     counter->release();
 }
 
+namespace {
+
+// Says the engine alone writes the busses, as the program's does: a graph that rested then
+// knows its busses' inputs still silent and asks its operators less.
+class EngineWritesBusses : public graphtest::TestEnvironment {
+public:
+    bool engineWritesBusses() const override { return true; }
+};
+
+// A session for each way the graph learns of its busses' inputs.
+template <class Body>
+void inBothBusWays(Body body) {
+    for (const bool engineWrites : { false, true }) {
+        SCOPED_TRACE(engineWrites ? "the engine writes the busses" : "the graph reads the busses");
+        EngineWritesBusses told;
+        GraphSession::Options options;
+        if (engineWrites) options.environment = &told;
+        GraphSession session(options);
+        body(session);
+    }
+}
+
+}  // namespace
+
 // Whether an operator runs in a block may change between blocks: its switch or the engine's
 // feed while the order stays, or the order itself while the operator stays switched on. A
 // resting graph hears of each at once, in both directions, and a still graph sounds from
 // the block after its tone comes back.
 TEST(OperatorGraph, ARestingGraphHearsAnOperatorSwitchedFedOrReordered) {
-    constexpr int block { 256 };
-    GraphSession session(GraphSession::Options {});
-    AOperatorContainer* graph = session.graph;
-    auto* counter = added(graph, new QuietCounterOp);
-    counter->setSource(true);
-    auto* tone = added(graph, new ToneOp(0.05));
-    tone->setSource(true);
-    const auto feedInserts = [](AOperatorContainer* into, AOperator* op) {
-        return into->connect(op, 0, into->findOperator(AOperatorContainer::masterInsertsName), 0);
-    };
-    ASSERT_TRUE(feedInserts(graph, tone));
-    graph->rebuildOrder();
-    ASSERT_TRUE(tone->isOrdered());
-    EXPECT_GT(loudest(session.render(2)), 0.5f) << "the tone sounds while it runs";
-
-    using Step = void (*)(AOperatorContainer*, AOperator*);
-    struct Change {
-        const char* what;
-        Step stop;
-        Step start;
-    } changes[] = {
-        { "switched off and on", [](AOperatorContainer*, AOperator* op) { op->setProcessing(false); },
-          [](AOperatorContainer*, AOperator* op) { op->setProcessing(true); } },
-        { "fed by the engine, then by the graph", [](AOperatorContainer*, AOperator* op) { op->setEngineFed(true); },
-          [](AOperatorContainer*, AOperator* op) { op->setEngineFed(false); } },
-        { "taken out of the graph and put back, switched on throughout",
-          [](AOperatorContainer* into, AOperator* op) { into->removeOperator(op); },
-          [](AOperatorContainer* into, AOperator* op) {
-              into->addOperator(op, nullptr);
-              into->connect(op, 0, into->findOperator(AOperatorContainer::masterInsertsName), 0);
-              into->rebuildOrder();
-          } },
-    };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        c.stop(graph, tone);
-        session.render(2);
-        const int rested = counter->calls;
-        EXPECT_EQ(loudest(session.render(3)), 0.0f);
-        EXPECT_EQ(counter->calls, rested) << "with the tone out of the block the graph rests";
-        c.start(graph, tone);
+    inBothBusWays([](GraphSession& session) {
+        constexpr int block { 256 };
+        AOperatorContainer* graph = session.graph;
+        auto* counter = added(graph, new QuietCounterOp);
+        counter->setSource(true);
+        auto* tone = added(graph, new ToneOp(0.05));
+        tone->setSource(true);
+        const auto feedInserts = [](AOperatorContainer* into, AOperator* op) {
+            return into->connect(op, 0, into->findOperator(AOperatorContainer::masterInsertsName), 0);
+        };
+        ASSERT_TRUE(feedInserts(graph, tone));
+        graph->rebuildOrder();
         ASSERT_TRUE(tone->isOrdered());
-        const std::vector<float> woken = session.render(2);
-        EXPECT_EQ(counter->calls, rested + 2) << "the graph runs from the first block after";
-        EXPECT_GT(loudest(std::vector<float>(woken.begin(), woken.begin() + block)), 0.5f)
-            << "and the tone is heard in it";
-    }
-    for (AOperator* op : { static_cast<AOperator*>(tone), static_cast<AOperator*>(counter) }) {
-        graph->removeOperator(op);
-        op->release();
-    }
+        EXPECT_GT(loudest(session.render(2)), 0.5f) << "the tone sounds while it runs";
+
+        using Step = void (*)(AOperatorContainer*, AOperator*);
+        struct Change {
+            const char* what;
+            Step stop;
+            Step start;
+        } changes[] = {
+            { "switched off and on", [](AOperatorContainer*, AOperator* op) { op->setProcessing(false); },
+              [](AOperatorContainer*, AOperator* op) { op->setProcessing(true); } },
+            { "fed by the engine, then by the graph",
+              [](AOperatorContainer*, AOperator* op) { op->setEngineFed(true); },
+              [](AOperatorContainer*, AOperator* op) { op->setEngineFed(false); } },
+            { "taken out of the graph and put back, switched on throughout",
+              [](AOperatorContainer* into, AOperator* op) { into->removeOperator(op); },
+              [](AOperatorContainer* into, AOperator* op) {
+                  into->addOperator(op, nullptr);
+                  into->connect(op, 0, into->findOperator(AOperatorContainer::masterInsertsName), 0);
+                  into->rebuildOrder();
+              } },
+        };
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            c.stop(graph, tone);
+            session.render(2);
+            const int rested = counter->calls;
+            EXPECT_EQ(loudest(session.render(3)), 0.0f);
+            EXPECT_EQ(counter->calls, rested) << "with the tone out of the block the graph rests";
+            c.start(graph, tone);
+            ASSERT_TRUE(tone->isOrdered());
+            const std::vector<float> woken = session.render(2);
+            EXPECT_EQ(counter->calls, rested + 2) << "the graph runs from the first block after";
+            EXPECT_GT(loudest(std::vector<float>(woken.begin(), woken.begin() + block)), 0.5f)
+                << "and the tone is heard in it";
+        }
+        for (AOperator* op : { static_cast<AOperator*>(tone), static_cast<AOperator*>(counter) }) {
+            graph->removeOperator(op);
+            op->release();
+        }
+    });
+}
+
+namespace {
+
+int tapCalls { 0 };
+
+std::int16_t countTap(int, float*, int, void*) {
+    ++tapCalls;
+    return 1;
+}
+
+}  // namespace
+
+// A resting graph runs again from the next block once an operator of it has automation to
+// apply, whichever comes last of the point and the switch to play it, or once the master is
+// tapped; and rests again once that is over.
+TEST(OperatorGraph, ARestingGraphWakesForAutomationToApplyAndForTheMasterTap) {
+    inBothBusWays([](GraphSession& session) {
+        AOperatorContainer* graph = session.graph;
+        auto* counter = added(graph, new QuietCounterOp);
+        counter->setSource(true);
+        counter->enableParameterQueue(true);
+        auto* master = dynamic_cast<AMasterBus*>(graph->findOperator(AOperatorContainer::masterName));
+        ASSERT_NE(master, nullptr);
+        graph->rebuildOrder();
+
+        using Step = void (*)(QuietCounterOp*, AMasterBus*);
+        const auto queuePoint = [](QuietCounterOp* op, AMasterBus*) {
+            ASSERT_TRUE(op->enqueueParameterEvent({ 5.0, 1, 0.5f }));
+        };
+        struct Case {
+            const char* what;
+            Step prepare;
+            Step wake;
+            Step end;
+        } cases[] = {
+            { "a point queued while automation plays",
+              [](QuietCounterOp* op, AMasterBus*) { op->setAutomationPlaying(true); }, queuePoint,
+              [](QuietCounterOp* op, AMasterBus*) { op->setAutomationPlaying(false); } },
+            { "automation set playing with a point queued", queuePoint,
+              [](QuietCounterOp* op, AMasterBus*) { op->setAutomationPlaying(true); },
+              [](QuietCounterOp* op, AMasterBus*) { op->setAutomationPlaying(false); } },
+            { "the master tapped", [](QuietCounterOp*, AMasterBus*) {},
+              [](QuietCounterOp*, AMasterBus* bus) { bus->setTap(true, countTap, nullptr); },
+              [](QuietCounterOp*, AMasterBus* bus) { bus->setTap(false, nullptr, nullptr); } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            c.prepare(counter, master);
+            session.render(2);
+            const int rested = counter->calls;
+            session.render(3);
+            EXPECT_EQ(counter->calls, rested) << "the graph rests before";
+            tapCalls = 0;
+            c.wake(counter, master);
+            session.render(2);
+            EXPECT_EQ(counter->calls, rested + 2) << "and runs from the first block after";
+            c.end(counter, master);
+            session.render(2);
+            const int after = counter->calls;
+            session.render(3);
+            EXPECT_EQ(counter->calls, after) << "and rests again once it is over";
+        }
+        EXPECT_GT(tapCalls, 0) << "the tap was handed the master";
+        graph->removeOperator(counter);
+        counter->release();
+    });
 }
 
 TEST(OperatorGraph, TheOrderLeavesOutUnfedOperatorsAndCycles) {
