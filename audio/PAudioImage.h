@@ -170,6 +170,8 @@ private:
                      const PWaveDrawStyle& style, bool pick);
     void drawChannelColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
                             const PWaveDrawStyle& style, const Lanes& lanes, int channel, double scale);
+    // On lanes laid out for the rectangle and style already.
+    void drawGuides(UDrawPort* port, const URect& rect, const PWaveDrawStyle& style, const Lanes& lanes);
 
     FSharedHolder<AudioImage> peakData;
     std::atomic<std::uint16_t> state { 0 };

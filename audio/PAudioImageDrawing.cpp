@@ -89,6 +89,8 @@ void clipToLane(UDrawPort* port, const URect& saved, const URect& lane) {
 PAudioImage::Lanes PAudioImage::layoutChannels(const URect& rect, const PWaveDrawStyle& style) const {
     Lanes lanes;
     const int channels = std::max(1, getChannelCount());
+    lanes.tops.reserve(static_cast<std::size_t>(channels));
+    lanes.centres.reserve(static_cast<std::size_t>(channels));
     lanes.height = (rect.bottom - rect.top) / channels;
     lanes.half = lanes.height / 2;
     for (int i = 0; i < channels; ++i) {
@@ -99,7 +101,10 @@ PAudioImage::Lanes PAudioImage::layoutChannels(const URect& rect, const PWaveDra
 }
 
 void PAudioImage::drawGuides(UDrawPort* port, const URect& rect, const PWaveDrawStyle& style) {
-    const Lanes lanes = layoutChannels(rect, style);
+    drawGuides(port, rect, style, layoutChannels(rect, style));
+}
+
+void PAudioImage::drawGuides(UDrawPort* port, const URect& rect, const PWaveDrawStyle& style, const Lanes& lanes) {
     const int channels = static_cast<int>(lanes.tops.size());
     if (style.has(PWaveDrawStyle::kZeroLine)) {
         port->setPen(UPen(style.zeroLineColor));
@@ -126,7 +131,7 @@ void PAudioImage::drawGuides(UDrawPort* port, const URect& rect, const PWaveDraw
 bool PAudioImage::drawPeakColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
                                   const PWaveDrawStyle& style) {
     const Lanes lanes = layoutChannels(rect, style);
-    drawGuides(port, rect, style);
+    drawGuides(port, rect, style, lanes);
     if (columns == nullptr || style.verticalZoom <= 0.0) return columns != nullptr;
     float scale = static_cast<float>(lanes.height) / fullPairSpan;
     if (style.verticalZoom != 1.0) scale = static_cast<float>(scale * style.verticalZoom);
@@ -302,7 +307,7 @@ bool PAudioImage::drawPeakData(UDrawPort* port, const URect& rect, const std::ui
 bool PAudioImage::drawSamples(UDrawPort* port, const URect& rect, std::int64_t startColumn, double framesPerColumn,
                               const PWaveDrawStyle& style) {
     const Lanes lanes = layoutChannels(rect, style);
-    drawGuides(port, rect, style);
+    drawGuides(port, rect, style, lanes);
     if (style.verticalZoom <= 0.0) return true;
     AudioAccessor accessor(peakData->getStream(), 0, false);
     if (!accessor.isValid()) return false;

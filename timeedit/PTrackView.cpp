@@ -22,6 +22,7 @@
 #include "transport/TTime.h"
 
 #include <climits>
+#include <typeinfo>
 
 TARVEX_DEFINE_CLASS(PTrackView, MTimeView, 0)
 
@@ -41,7 +42,10 @@ void PTrackView::setTrackListEntry(PTrackListEntry* newEntry) {
 }
 
 PTrackViewList* PTrackView::getList() const {
-    return dynamic_cast<PTrackViewList*>(getSuperview());
+    UView* above = getSuperview();
+    // Asked several times for every event drawn: a list of exactly this class needs no search of the hierarchy.
+    if (above && typeid(*above) == typeid(PTrackViewList)) return static_cast<PTrackViewList*>(above);
+    return dynamic_cast<PTrackViewList*>(above);
 }
 
 PSnapper* PTrackView::getSnapper() const {

@@ -115,8 +115,9 @@ private:
     bool isTrackLocked() const;
     void drawAudioEvent(MAudioEvent* event, UDrawPort& port, const URect& box, const URect& clip, bool selected);
     void drawPartEvents(MEvent* part, UDrawPort& port, const URect& box, const URect& clip, const URect& wave);
+    // isAudio: the event is an audio event (drawEvent knows it already); isPart: a part of them.
     void drawMarks(MEvent* event, PAEventDrawer& drawer, UDrawPort& port, const URect& box, const URect& widened,
-                   bool selected, bool isPart);
+                   bool selected, bool isAudio, bool isPart);
     bool showsFadeLines(const PAEventDrawer& drawer, bool isAudio) const;
     int selectionEdgesFor(const PAEventDrawer& drawer, bool isAudio) const;
     bool isEventSelected(MEvent* event) const;

@@ -87,7 +87,8 @@ bool PAudioTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box
     } else if (isPart) {
         drawPartEvents(event, port, box, clip, wave);
     }
-    if (widened.getWidth() > minimumMarksWidth) drawMarks(event, drawer, port, box, widened, selected, isPart);
+    if (widened.getWidth() > minimumMarksWidth)
+        drawMarks(event, drawer, port, box, widened, selected, audio != nullptr, isPart);
     drawer.releaseCurves();
     return true;
 }
@@ -144,8 +145,7 @@ void PAudioTrackView::drawPartEvents(MEvent* part, UDrawPort& port, const URect&
 }
 
 void PAudioTrackView::drawMarks(MEvent* event, PAEventDrawer& drawer, UDrawPort& port, const URect& box,
-                                const URect& widened, bool selected, bool isPart) {
-    const bool isAudio = !isPart && dynamic_cast<MAudioEvent*>(event);
+                                const URect& widened, bool selected, bool isAudio, bool isPart) {
     drawer.drawSyncPoint(widened, false);
     URect label = widened;
     if (drawer.getStartPartner() && !(getViewerFlags() & dragFeedbackOption)) label.left = drawer.getFadeInEnd();

@@ -123,24 +123,14 @@ void UPhysicalDrawDevice::setClipRect(const URect& rect) {
     if (clip.bottom < clip.top) clip.top = clip.bottom;
 }
 
-bool UPhysicalDrawDevice::prepareText() {
+// Measuring needs the font alone: colours and the clip wait for the drawing.
+bool UPhysicalDrawDevice::prepareFont() {
     if (!hdc) return false;
-    const auto textColor = static_cast<std::int32_t>(font.getColor().toColorRef());
-    if (textColor != cachedTextColor) {
-        hdc->setTextColor(toDrawColor(static_cast<std::uint32_t>(textColor)));
-        cachedTextColor = textColor;
-    }
-    const auto background = static_cast<std::int32_t>(brush.getColor().toColorRef());
-    if (background != cachedBackground) {
-        hdc->setBkColor(toDrawColor(static_cast<std::uint32_t>(background)));
-        cachedBackground = background;
-    }
-    const DrawBkMode bkMode =
-        font.getTextMode() == UFont::textModeOpaque ? DrawBkMode::opaque : DrawBkMode::transparent;
-    if (static_cast<std::int16_t>(bkMode) != cachedBkMode) {
-        hdc->setBkMode(bkMode);
-        cachedBkMode = static_cast<std::int16_t>(bkMode);
-    }
+    selectTextFont();
+    return true;
+}
+
+void UPhysicalDrawDevice::selectTextFont() {
     if (font.getFace()) {
         const bool wholeRecord = font.getFamilyCharset() == UFont::familyCharsetLogFont;
         // A record is compared whole: its leading bytes say nothing about the rest.
@@ -165,6 +155,27 @@ bool UPhysicalDrawDevice::prepareText() {
             cachedFontStyle = font.getStyle();
         }
     }
+}
+
+bool UPhysicalDrawDevice::prepareText() {
+    if (!hdc) return false;
+    const auto textColor = static_cast<std::int32_t>(font.getColor().toColorRef());
+    if (textColor != cachedTextColor) {
+        hdc->setTextColor(toDrawColor(static_cast<std::uint32_t>(textColor)));
+        cachedTextColor = textColor;
+    }
+    const auto background = static_cast<std::int32_t>(brush.getColor().toColorRef());
+    if (background != cachedBackground) {
+        hdc->setBkColor(toDrawColor(static_cast<std::uint32_t>(background)));
+        cachedBackground = background;
+    }
+    const DrawBkMode bkMode =
+        font.getTextMode() == UFont::textModeOpaque ? DrawBkMode::opaque : DrawBkMode::transparent;
+    if (static_cast<std::int16_t>(bkMode) != cachedBkMode) {
+        hdc->setBkMode(bkMode);
+        cachedBkMode = static_cast<std::int16_t>(bkMode);
+    }
+    selectTextFont();
     if (cachedTextAlign != alignCodeBottom) {
         hdc->setTextAlign(DrawTextAlign::bottom);
         cachedTextAlign = alignCodeBottom;
@@ -518,9 +529,12 @@ void UPhysicalDrawDevice::drawChar(char character, const UPoint& point) {
 
 void UPhysicalDrawDevice::drawTextInRect(const char* text, const URect& rect, int flags, int margin) {
     if (!text) return;
-    const int width = getTextWidth(text);
+    int width = 0;
     UFontMetrics metrics;
-    getFontMetrics(&metrics);
+    if (prepareFont()) {
+        width = hdc->getTextWidth(text);
+        metricsOfSelectedFont(&metrics);
+    }
     int x = rect.left + (rect.getWidth() - width) / 2;
     if ((flags & 0x0F) == alignLeft) x = rect.left + margin;
     if ((flags & 0x0F) == alignRight) x = rect.right - width - margin - 1;
@@ -532,21 +546,24 @@ void UPhysicalDrawDevice::drawTextInRect(const char* text, const URect& rect, in
 }
 
 int UPhysicalDrawDevice::getTextWidth(const char* text) {
-    if (!text || !hdc) return 0;
-    prepareText();
+    if (!text || !prepareFont()) return 0;
     return hdc->getTextWidth(text);
 }
 
 void UPhysicalDrawDevice::getTextBounds(const char* text, URect* bounds) {
+    *bounds = URect();
+    if (!prepareFont()) return;
     UFontMetrics metrics;
-    getFontMetrics(&metrics);
-    *bounds = URect(0, 0, getTextWidth(text), metrics.height);
+    metricsOfSelectedFont(&metrics);
+    *bounds = URect(0, 0, text ? hdc->getTextWidth(text) : 0, metrics.height);
 }
 
 void UPhysicalDrawDevice::getFontMetrics(UFontMetrics* metrics) {
     *metrics = UFontMetrics();
-    if (!hdc) return;
-    prepareText();
+    if (prepareFont()) metricsOfSelectedFont(metrics);
+}
+
+void UPhysicalDrawDevice::metricsOfSelectedFont(UFontMetrics* metrics) const {
     const DrawTextMetrics& measured = hdc->getTextMetrics();
     metrics->height = measured.height;
     metrics->ascent = measured.ascent;

@@ -22,6 +22,7 @@ class DrawFont;
 class DrawPen;
 class DrawRegion;
 class DrawSurface;
+struct UFontMetrics;
 
 class UPhysicalDrawDevice : public UDrawDevice {
     TARVEX_CLASS(UPhysicalDrawDevice)
@@ -85,6 +86,8 @@ class UPhysicalDrawDevice : public UDrawDevice {
     // Each prepares the context for one kind of drawing and answers whether
     // the clip leaves anything to draw.
     virtual bool prepareText();
+    // The font alone, for measuring; false without a context.
+    virtual bool prepareFont();
     virtual bool prepareFill();
     virtual bool prepareLine();
     virtual bool prepareErase();
@@ -111,6 +114,8 @@ protected:
 
 private:
     void resetCache();
+    void selectTextFont();
+    void metricsOfSelectedFont(UFontMetrics* metrics) const;
     void dottedLine(UPoint from, UPoint to);
     void solidLine(UPoint from, UPoint to);
     void selectCreatedBrush(std::uint32_t colorRef);

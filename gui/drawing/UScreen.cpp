@@ -90,7 +90,10 @@ bool UScreen::applyClip() {
     if (!UPhysicalDrawDevice::applyClip()) return false;
     URect clip;
     getClipRect(&clip);
-    drawnArea.unionWith(clip);
+    // Every drawing call comes here, mostly inside what the area already holds: the union would change nothing.
+    if (clip.left < drawnArea.left || clip.top < drawnArea.top || clip.right > drawnArea.right ||
+        clip.bottom > drawnArea.bottom)
+        drawnArea.unionWith(clip);
     return true;
 }
 

@@ -34,6 +34,7 @@ class UScreen : public UPhysicalDrawDevice {
     bool applyClip() override;
     // Each first makes sure the device still draws into its window's pixels.
     bool prepareText() override { return followTarget() && UPhysicalDrawDevice::prepareText(); }
+    bool prepareFont() override { return followTarget() && UPhysicalDrawDevice::prepareFont(); }
     bool prepareFill() override { return followTarget() && UPhysicalDrawDevice::prepareFill(); }
     bool prepareLine() override { return followTarget() && UPhysicalDrawDevice::prepareLine(); }
     bool prepareErase() override { return followTarget() && UPhysicalDrawDevice::prepareErase(); }

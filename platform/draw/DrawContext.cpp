@@ -24,6 +24,11 @@ constexpr unsigned char maskCovered { 0x80 };
 // is ever on a surface.
 constexpr std::int64_t coordinateLimit { std::int64_t { 1 } << 28 };
 
+bool holds(const DrawRect& outer, const DrawRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 int shifted(std::int64_t value, std::int64_t by) {
     return static_cast<int>(std::clamp(value + by, -coordinateLimit, coordinateLimit));
 }
@@ -271,12 +276,15 @@ void DrawContext::selectClipRegion(const DrawRegion* region) {
 
 // Views clip to one rectangle after another while a window paints: no region is made for them.
 void DrawContext::selectClipRect(const DrawRect& rect) {
+    // As a region holds it: within the coordinate limit, and nothing when empty.
+    const DrawRect held = rect.isEmpty() ? DrawRect {}
+                                         : DrawRect { shifted(rect.left, 0), shifted(rect.top, 0),
+                                                      shifted(rect.right, 0), shifted(rect.bottom, 0) };
+    // The clip follows the selection whenever any part of it changes, so the same rectangle again changes nothing.
+    if (hasSelectedClip && selectedIsRect && held == selectedRect) return;
     hasSelectedClip = true;
     selectedIsRect = true;
-    // As a region holds it: within the coordinate limit, and nothing when empty.
-    selectedRect = rect.isEmpty() ? DrawRect {}
-                                  : DrawRect { shifted(rect.left, 0), shifted(rect.top, 0), shifted(rect.right, 0),
-                                               shifted(rect.bottom, 0) };
+    selectedRect = held;
     updateClip();
 }
 
@@ -309,10 +317,18 @@ void DrawContext::updateClip() {
         clipBounds = {};
         if (!hasSystemClip) {
             if (!area.isEmpty()) clipRects.push_back(area);
+        } else if (!area.isEmpty() && holdingSystemRect < systemRects.size() &&
+                   holds(systemRects[holdingSystemRect], area)) {
+            // The system clip's rectangles are apart from each other: the one that holds the
+            // area leaves nothing of it to the others. Views clip one after another inside the
+            // same rectangle of a window's update region.
+            clipRects.push_back(area);
         } else {
-            for (const DrawRect& r : systemRects) {
-                const DrawRect part = r.intersected(area);
-                if (!part.isEmpty()) clipRects.push_back(part);
+            for (std::size_t i = 0; i < systemRects.size(); ++i) {
+                const DrawRect part = systemRects[i].intersected(area);
+                if (part.isEmpty()) continue;
+                clipRects.push_back(part);
+                if (part == area) holdingSystemRect = i;
             }
         }
         for (const DrawRect& r : clipRects)
@@ -631,14 +647,17 @@ void DrawContext::columnSpans(int left, const int* tops, const int* bottoms, int
     }
     target->beginDirectAccess();
     DrawRect written;
-    runTops.clear();
-    runBottoms.clear();
     runLeft = shifted(left, origin.x);
+    // Written in place: the run's vectors keep their room from one waveform to the next.
+    runTops.resize(static_cast<std::size_t>(count));
+    runBottoms.resize(static_cast<std::size_t>(count));
+    int* runTop = runTops.data();
+    int* runBottom = runBottoms.data();
     for (int i = 0; i < count; ++i) {
         // A column left out lights no row and leaves the run's box alone.
         const bool leftOut = bottoms[i] < tops[i];
-        runTops.push_back(leftOut ? static_cast<int>(coordinateLimit) : shifted(tops[i], origin.y));
-        runBottoms.push_back(leftOut ? static_cast<int>(-coordinateLimit) : shifted(bottoms[i], origin.y));
+        runTop[i] = leftOut ? static_cast<int>(coordinateLimit) : shifted(tops[i], origin.y);
+        runBottom[i] = leftOut ? static_cast<int>(-coordinateLimit) : shifted(bottoms[i], origin.y);
     }
     drawColumnRun(written);
     target->endDirectAccess(written);

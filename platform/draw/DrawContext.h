@@ -176,6 +176,8 @@ private:
     DrawRegion systemClip;
     // The system clip's rectangles.
     std::vector<DrawRect> systemRects;
+    // The system rectangle that held the whole of the last clip: checked before it is trusted.
+    std::size_t holdingSystemRect { 0 };
     bool hasSelectedClip { false };
     DrawRegion selectedClip;
     // A selected clip of at most one rectangle is kept as that rectangle only.

@@ -37,6 +37,9 @@ PangoLayout* DrawTextCache::find(const DrawFont* font, std::string_view text) {
 }
 
 DrawTextCache::Line* DrawTextCache::findLine(std::uint64_t shaping, std::string_view text) {
+    // A text is measured, then drawn: it is mostly the line used last, which leads the list already.
+    if (!entries.empty() && entries.front().shaping == shaping && entries.front().text == text)
+        return &entries.front().line;
     const auto found = index.find(Key { shaping, text });
     if (found == index.end()) return nullptr;
     entries.splice(entries.begin(), entries, found->second);

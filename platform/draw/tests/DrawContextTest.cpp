@@ -734,3 +734,92 @@ TEST(DrawContext, TheClipIsTheIntersectionOfSurfaceSystemAndSelectedClips) {
         EXPECT_TRUE(answeredAfter.equals(systemOnly)) << c.name;
     }
 }
+
+// A window's views select one clip rectangle after another, often the one
+// selected already, and the context passes over what would change nothing.
+// Whatever was changed in between (the origin, the system clip, another kind
+// of clip), a fill after the steps lights exactly the intersection the last
+// state makes.
+TEST(DrawContext, AClipSelectedAgainFollowsWhatChangedInBetween) {
+    struct Step {
+        enum Kind { rect, region, noClip, moveOrigin, system } kind;
+        std::vector<DrawRect> rects;  // the rectangle, the region's or the system clip's
+        DrawPoint origin;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const DrawRect inRight { 22, 2, 30, 10 };
+    const std::vector<DrawRect> halves { { 0, 0, 20, 30 }, { 20, 0, 40, 30 } };
+    const std::vector<DrawRect> bands { { 0, 0, 40, 5 }, { 0, 5, 10, 30 }, { 30, 5, 40, 30 } };
+    const std::vector<Case> cases {
+        { "the same rectangle after the origin moved",
+          { { Step::rect, { inRight }, {} }, { Step::moveOrigin, {}, { 5, 3 } }, { Step::rect, { inRight }, {} } } },
+        { "the same rectangle after a region of two",
+          { { Step::rect, { inRight }, {} },
+            { Step::region, { { 0, 0, 6, 6 }, { 10, 10, 16, 16 } }, {} },
+            { Step::rect, { inRight }, {} } } },
+        { "the same rectangle after the clip was taken away",
+          { { Step::rect, { inRight }, {} }, { Step::noClip, {}, {} }, { Step::rect, { inRight }, {} } } },
+        { "the same rectangle after the system clip changed",
+          { { Step::system, halves, {} },
+            { Step::rect, { inRight }, {} },
+            { Step::system, bands, {} },
+            { Step::rect, { inRight }, {} } } },
+        // The system rectangle that held the last clip holds this one no more.
+        { "a system clip whose rectangle at the same place is another",
+          { { Step::system, halves, {} }, { Step::rect, { inRight }, {} }, { Step::system, bands, {} } } },
+        { "a rectangle in another part of the system clip",
+          { { Step::system, halves, {} }, { Step::rect, { inRight }, {} }, { Step::rect, { { 3, 4, 12, 20 } }, {} } } },
+        { "a rectangle across two parts of the system clip",
+          { { Step::system, halves, {} },
+            { Step::rect, { inRight }, {} },
+            { Step::rect, { { 15, 4, 25, 20 } }, {} } } },
+    };
+    auto apply = [](Canvas& canvas, const Step& step) {
+        DrawRegion region;
+        for (const DrawRect& r : step.rects) region.unionRect(r);
+        switch (step.kind) {
+        case Step::rect: canvas->selectClipRect(step.rects.front()); break;
+        case Step::region: canvas->selectClipRegion(&region); break;
+        case Step::noClip: canvas->selectClipRegion(nullptr); break;
+        case Step::moveOrigin: canvas->setOrigin(step.origin.x, step.origin.y); break;
+        case Step::system: canvas->setSystemClip(&region); break;
+        }
+    };
+    DrawBrush brush(red);
+    for (const Case& c : cases) {
+        Canvas stepped;
+        for (const Step& step : c.steps) apply(stepped, step);
+        // What the last state clips to, worked out with regions: the surface, the last
+        // system clip, and the last clip selected, moved by the last origin.
+        DrawRegion expected({ 0, 0, 40, 30 });
+        DrawPoint origin;
+        const Step* clip = nullptr;
+        for (const Step& step : c.steps) {
+            if (step.kind == Step::moveOrigin) origin = step.origin;
+            if (step.kind == Step::rect || step.kind == Step::region || step.kind == Step::noClip) clip = &step;
+        }
+        for (const Step& step : c.steps) {
+            if (step.kind != Step::system) continue;
+            DrawRegion system;
+            for (const DrawRect& r : step.rects) system.unionRect(r);
+            expected = DrawRegion({ 0, 0, 40, 30 });
+            expected.intersectRegion(system);
+        }
+        if (clip && clip->kind != Step::noClip) {
+            DrawRegion selected;
+            for (const DrawRect& r : clip->rects) selected.unionRect(r);
+            selected.translate(origin.x, origin.y);
+            expected.intersectRegion(selected);
+        }
+        Pixels lit;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (expected.contains(x, y)) lit.insert({ x, y });
+        stepped->fillRect({ -100, -100, 100, 100 }, &brush);
+        EXPECT_FALSE(lit.empty()) << c.name;
+        EXPECT_EQ(stepped.other(), lit) << c.name;
+    }
+}
