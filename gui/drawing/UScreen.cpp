@@ -70,8 +70,7 @@ void UScreen::forgetView() {
     ownsDC = false;
 }
 
-bool UScreen::followTarget() {
-    if (!ownsDC) return static_cast<bool>(context);
+bool UScreen::followOwnTarget() {
     win::WindowSystem* system = win::WindowSystem::get();
     const win::SurfaceBuffer now = system ? system->getSurfaceBuffer(window) : win::SurfaceBuffer {};
     if (!now.isValid()) {

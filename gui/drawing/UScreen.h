@@ -54,8 +54,10 @@ private:
     void takeTarget(const win::DrawTarget& target);
     void dropTarget();
     // A device held outside a paint pass follows its window's pixels, which
-    // move when the window's size changes and go with the window.
-    bool followTarget();
+    // move when the window's size changes and go with the window. Every
+    // drawing call asks first, most of them in a paint pass.
+    bool followTarget() { return ownsDC ? followOwnTarget() : static_cast<bool>(context); }
+    bool followOwnTarget();
     void dropFocusMarkIn(const URect& rect);
 
     UView* view { nullptr };
