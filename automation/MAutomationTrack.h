@@ -89,7 +89,9 @@ public:
     void playDue(double until);
 
     // Recording. The play context places recorded points on the track's list; without one
-    // nothing is recorded. Writing registers the track for the idle tick that ends touches.
+    // nothing is recorded. While writing, a stop or a first point puts the track among the
+    // idle tasks until the next idle tick has dealt with it: a track with nothing waiting costs
+    // the standing program's ticks nothing.
     static constexpr int idleMessage { 1000 };
     // Told to the dependents by the idle task after a parameter got its first points.
     static constexpr FChangeMessage firstPointsMessage { 1001 };
@@ -128,6 +130,9 @@ private:
     void removeOvertaken(MAutoParamEntry& entry, const MParamEvent& point, const MParamEvent* hold);
     void endTouch(MAutoParamEntry& entry);
     void insertAlone(MParamEvent* point);
+    // Any thread: the next idle tick runs this track's task, when writing.
+    void wantIdleTick();
+    void leaveIdleTick();
 
     MAutoParamTable parameters;
     FRecursiveLock recursiveLock;
@@ -136,8 +141,11 @@ private:
     FSharedHolder<MContext> playContext;
     double stopPosition { 0.0 };
     int cyclePass { 0 };
-    bool stopPending { false };
-    bool idleRegistered { false };
+    // Each flag is set before the track asks for the tick and read after it left the idle
+    // tasks, so a flag set while its task runs is seen then or brings it back for the next tick.
+    std::atomic<bool> stopPending { false };
+    std::atomic<bool> writing { false };
+    std::atomic<bool> idleJoined { false };
     // Set by recording (any thread) when a parameter gets its first point; the idle task tells.
     std::atomic<bool> firstPointsWritten { false };
 };

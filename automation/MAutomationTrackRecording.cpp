@@ -42,21 +42,33 @@ MAutoListNode* MAutomationTrack::recordingList() const {
 
 void MAutomationTrack::setWriting(bool on) {
     FLockHolder holder(recursiveLock);
-    UController* controller = UController::get();
     if (on) {
         MAutomationPlayer* player = MAutomationPlayer::get();
         if (!playContext && player != nullptr) playContext.reset(player->createPlayContext(this));
-        if (controller != nullptr && !idleRegistered) controller->addIdleTask(this);
-        idleRegistered = idleRegistered || controller != nullptr;
+        // The first tick of writing ends what a stop before it left waiting.
+        writing = UController::get() != nullptr;
+        wantIdleTick();
         return;
     }
-    if (controller != nullptr && idleRegistered) controller->removeIdleTask(this);
-    idleRegistered = false;
+    writing = false;
+    leaveIdleTick();
     playContext.reset();
+}
+
+void MAutomationTrack::wantIdleTick() {
+    if (!writing || idleJoined.exchange(true)) return;
+    if (UController* controller = UController::get()) controller->addIdleTask(this);
+}
+
+void MAutomationTrack::leaveIdleTick() {
+    if (!idleJoined) return;
+    if (UController* controller = UController::get()) controller->removeIdleTask(this);
+    idleJoined = false;
 }
 
 int MAutomationTrack::handleMessage(FMessage* message) {
     if (message == nullptr || !message->isId(idleMessage)) return MTrack::handleMessage(message);
+    leaveIdleTick();
     finishTouches();
     // Views learn of it here, on the GUI thread, and not from the thread that recorded.
     if (firstPointsWritten.exchange(false)) changed(firstPointsMessage);
@@ -64,17 +76,17 @@ int MAutomationTrack::handleMessage(FMessage* message) {
 }
 
 void MAutomationTrack::stop() {
-    stopPending = true;
     const TGTransport* transport = TGTransport::get();
     stopPosition = transport != nullptr ? transport->getClockPositionSeconds() : 0.0;
     clearQueue();
     cyclePass = 0;
+    stopPending = true;
+    wantIdleTick();
 }
 
 // A touch still open when the transport stopped ends at the stop position with its last value.
 void MAutomationTrack::finishTouches() {
-    if (!stopPending) return;
-    stopPending = false;
+    if (!stopPending.exchange(false)) return;
     FLockHolder holder(recursiveLock);
     for (int i = 0; i < parameters.getCount(); ++i) {
         const MAutoParamEntry& entry = parameters.at(i);
@@ -94,7 +106,10 @@ void MAutomationTrack::recordValue(double time, std::int32_t tag, float value, b
     if (known == nullptr) addParameter(tag, value);
     MAutoParamEntry* entry = parameters.entryOf(tag);
     if (entry == nullptr) return;
-    if (entry->has(MAutoParamEntry::noData)) firstPointsWritten.store(true);
+    if (entry->has(MAutoParamEntry::noData)) {
+        firstPointsWritten = true;
+        wantIdleTick();
+    }
     entry->setFlag(MAutoParamEntry::noData, false);
     auto* point = new MParamEvent(time, tag, value, touching);
     if (time <= 0) entry->value = value;

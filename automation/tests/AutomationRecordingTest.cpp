@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -192,6 +193,43 @@ TEST_F(RecordingWithKeys, ShiftAndAltTogetherRecordWhileTheTransportStands) {
         EXPECT_EQ(pointCount(), row.points) << row.what;
         time += 1.0;
     }
+}
+
+// A writing track with nothing waiting takes no part in the idle tick; a first point and a
+// stop each bring it back, and the next tick tells of the point and closes the open touch.
+TEST_F(RecordingWithKeys, TheNextIdleTickSeesAFirstPointAndAStop) {
+    track().addParameter(volume, 0.1f);
+    track().addParameter(pan, 0.5f);
+    track().getAutomation().setWrite(true);
+    controller->onIdleTick();
+    ChangeWatcher watcher;
+    track().addDependent(&watcher);
+    const auto told = [&] {
+        return std::count(watcher.heard.begin(), watcher.heard.end(), MAutomationTrack::firstPointsMessage);
+    };
+    const auto recordHeld = [&](double time, std::int32_t tag, float value, bool touching) {
+        backend->pressKey(win::VK_SHIFT);
+        backend->pressKey(win::VK_MENU);
+        pump();
+        track().getAutomation().recordValue(time, tag, value, touching);
+        backend->releaseKey(win::VK_MENU);
+        backend->releaseKey(win::VK_SHIFT);
+    };
+    for (const auto& [tag, time] : { std::pair { volume, 1.0 }, std::pair { pan, 3.0 } }) {
+        const auto before = told();
+        const int steps = root.history()->getUndoCount();
+        recordHeld(time, tag, 0.6f, true);
+        recordHeld(time + 0.5, tag, 0.7f, true);
+        EXPECT_EQ(root.history()->getUndoCount(), steps) << "the touch is open";
+        controller->onIdleTick();
+        EXPECT_EQ(told(), before + 1) << "a first point is told at the next tick";
+        controller->onIdleTick();
+        EXPECT_EQ(told(), before + 1) << "and once";
+        track().stop();
+        controller->onIdleTick();
+        EXPECT_EQ(root.history()->getUndoCount(), steps + 1) << "the stop closed the touch at the next tick";
+    }
+    track().removeDependent(&watcher);
 }
 
 // Without Write (or a running transport, or Shift and Alt) only a parameter without points
