@@ -8,7 +8,16 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WindowSystem.h"
 
+#include <utility>
 #include <vector>
+
+namespace {
+
+// The frame tick's list of tick views, kept between ticks (on the GUI thread) so that a tick
+// allocates none.
+std::vector<UView*> spareTicking;
+
+}  // namespace
 
 // ---- The frame tick --------------------------------------------------------------------
 
@@ -28,12 +37,15 @@ void UController::onIdleTick() {
         }
     }
     inFrameTick = true;
-    std::vector<UView*> ticking;
+    // Taken out while it runs: a tick that lifts the suspension may start a tick of its own.
+    std::vector<UView*> ticking = std::move(spareTicking);
+    ticking.clear();
     auto iterator = tickViews.createIterator();
     while (!iterator->isDone()) ticking.push_back(static_cast<UView*>(iterator->next()));
     for (UView* view : ticking) {
         if (tickViews.includes(view)) view->tick();
     }
+    spareTicking = std::move(ticking);
     idleTasks.tick(idleTickMessage);
     ProcessLauncher::reapFinished();
     inFrameTick = false;

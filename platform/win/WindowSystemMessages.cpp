@@ -123,7 +123,15 @@ bool WindowSystem::takeTimer(Message& out, WindowHandle filter, std::uint32_t fi
 bool WindowSystem::takeMessage(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last,
                                bool remove) {
     input->pump();
-    const auto accepts = [&](const Message& m) { return acceptsFilter(m, filter, first, last); };
+    // Held by a single pointer, which the queue's filter keeps without allocating.
+    const struct {
+        const WindowSystem* system;
+        WindowHandle filter;
+        std::uint32_t first, last;
+    } wanted { this, filter, first, last };
+    const auto accepts = [&wanted](const Message& m) {
+        return wanted.system->acceptsFilter(m, wanted.filter, wanted.first, wanted.last);
+    };
     for (;;) {
         if (queue.take(accepts, remove, out)) {
             return true;
