@@ -121,6 +121,7 @@ LResult DefaultWindowProc::nonClientActivate(NativeWindow& window, WParam wParam
         window.captionActive = wParam != 0;
         if (!system.layoutOf(window).getCaption().isEmpty() || system.layoutOf(window).getBorder() > 0) {
             window.framePending = true;
+            system.paintMayBeDue = true;
             system.updateWindow(window.handle);
         }
     }
@@ -181,6 +182,7 @@ LResult DefaultWindowProc::setText(NativeWindow& window, LParam lParam) {
     }
     if (!system.layoutOf(window).getCaption().isEmpty()) {
         window.framePending = true;
+        system.paintMayBeDue = true;
     }
     return 1;
 }

@@ -48,7 +48,8 @@ struct NativeWindow {
     bool hasMenu { false };
     // The bar shown in the menu strip.
     MenuHandle menu;
-    // Client coordinates.
+    // Client coordinates. Whatever adds to it, or sets framePending, also sets the window
+    // system's paintMayBeDue, or the loop does not look for the paint.
     Region update;
     bool erasePending { false };
     // The frame, caption or bar (what lies outside the client area) needs painting.

@@ -22,6 +22,7 @@ void WindowPainter::addToUpdate(WindowHandle handle, Region area, bool erase) {
         return;
     }
     window->update.unionRegion(area);
+    system.paintMayBeDue = true;
     window->erasePending = window->erasePending || erase;
 }
 
@@ -88,6 +89,7 @@ void WindowPainter::exposeSurfaceArea(WindowHandle root, const Region& surfaceAr
             frame.subtractRect(Rect::ofSize(origin.x, origin.y, window->client.width(), window->client.height()));
             frame.intersectRegion(surfaceArea);
             window->framePending = !frame.isEmpty();
+            system.paintMayBeDue = system.paintMayBeDue || window->framePending;
         }
         Region part = tree.getVisibleClientRegion(handle);
         part.intersectRegion(surfaceArea);
@@ -280,6 +282,7 @@ bool WindowPainter::writeWindowPng(WindowHandle window, const std::string& path)
 void WindowPainter::redrawFrame(WindowHandle window) {
     if (NativeWindow* w = system.find(window); w != nullptr && system.tree.isShown(window)) {
         w->framePending = true;
+        system.paintMayBeDue = true;
     }
 }
 

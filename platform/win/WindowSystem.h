@@ -374,6 +374,10 @@ private:
     CursorTable cursorTable { *backend };
     Clipboard clipboard { *backend };
     std::uint64_t serial { 0 };
+    // Cleared by a look for paint that found no window with an update region or a frame to
+    // draw, shown or not, and set by whatever gives a window one: until then no window can
+    // be due, and the loop, standing still, need not walk every window on each turn.
+    bool paintMayBeDue { true };
 
     AtomTable globalAtoms;
     DropHandler dropHandler;

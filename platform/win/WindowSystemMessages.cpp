@@ -79,11 +79,14 @@ bool WindowSystem::acceptsFilter(const Message& message, WindowHandle filter, st
 }
 
 bool WindowSystem::takePaint(Message& out, WindowHandle filter, std::uint32_t first, std::uint32_t last) {
-    if (!rangeAccepts(WM_PAINT, first, last)) {
+    if (!rangeAccepts(WM_PAINT, first, last) || !paintMayBeDue) {
         return false;
     }
+    bool anyPending = false;
     const auto due = [&](const NativeWindow& window) {
-        return (!window.update.isEmpty() || window.framePending) && tree.isShown(window.handle) &&
+        const bool pending = !window.update.isEmpty() || window.framePending;
+        anyPending = anyPending || pending;
+        return pending && tree.isShown(window.handle) &&
                (!filter || window.handle == filter || tree.isDescendant(filter, window.handle));
     };
     // From the top of the z-order down.
@@ -94,6 +97,8 @@ bool WindowSystem::takePaint(Message& out, WindowHandle filter, std::uint32_t fi
             return true;
         }
     }
+    // Every window was looked at: a hidden or filtered-out one may still wait.
+    paintMayBeDue = anyPending;
     return false;
 }
 

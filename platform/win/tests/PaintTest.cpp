@@ -9,6 +9,7 @@
 #include "testsupport/TemporaryFolder.h"
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -194,6 +195,38 @@ TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItIs) {
         << "the parent repaints what the child uncovered, less what the other child covers";
     EXPECT_TRUE(updateOf(left).equals(Region(Rect { 0, 0, 50, 50 })));
     EXPECT_FALSE(system->getUpdateRect(right, nullptr)) << "the window above was never covered";
+}
+
+// Once a look for paint found nothing waiting the loop stops walking the windows for it;
+// whatever gives a window something to paint after that is painted at the next look.
+TEST_F(PaintTest, WhatAsksForPaintAtRestIsFoundAtTheNextLook) {
+    // A child with a caption and frame of its own drawing, as a document window has.
+    const WindowHandle desk = createTop(Rect { 300, 0, 600, 300 }, WS_POPUP | WS_VISIBLE);
+    const WindowHandle framed = createChild(desk, Rect { 10, 10, 210, 160 }, WS_CAPTION | WS_THICKFRAME | WS_VISIBLE);
+    const WindowHandle framedTop = createTop(Rect { 0, 400, 150, 495 }, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const std::uint32_t keep = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    dispatchAll();
+    const Rect part { 5, 5, 15, 15 };
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        WindowHandle window;
+    } cases[] {
+        { "a part of a child invalidated", [&] { system->invalidateRect(left, &part, false); }, left },
+        { "a frame to draw anew", [&] { system->redrawFrame(framed); }, framed },
+        { "a new caption", [&] { system->setWindowText(framed, "Renamed"); }, framed },
+        { "a child made smaller uncovers its parent", [&] { system->moveWindow(framed, 10, 10, 180, 140, true); },
+          desk },
+        { "a framed window made wider", [&] { system->setWindowPos(framedTop, {}, 0, 0, 160, 95, keep); }, framedTop },
+    };
+    for (const auto& row : cases) {
+        Message paint;
+        ASSERT_FALSE(system->peekMessage(paint, {}, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << row.what << ": at rest";
+        row.ask();
+        ASSERT_TRUE(system->peekMessage(paint, {}, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << row.what;
+        EXPECT_EQ(paint.window, row.window) << row.what;
+        dispatchAll();
+    }
 }
 
 // Reads one pixel of a PNG file with ImageMagick, as "srgb(r,g,b)" or "srgba(...)".
