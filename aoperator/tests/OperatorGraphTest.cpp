@@ -10,6 +10,7 @@
 #include "aoperator/Merge2to1Op.h"
 #include "aoperator/SplitIn2Op.h"
 #include "aoperator/tests/GraphFixture.h"
+#include "devices/PParamEvent.h"
 #include "zspdll/VE.h"
 #include "zspdll/VeCallLog.h"
 
