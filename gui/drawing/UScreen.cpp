@@ -90,9 +90,7 @@ bool UScreen::applyClip() {
     URect clip;
     getClipRect(&clip);
     // Every drawing call comes here, mostly inside what the area already holds: the union would change nothing.
-    if (clip.left < drawnArea.left || clip.top < drawnArea.top || clip.right > drawnArea.right ||
-        clip.bottom > drawnArea.bottom)
-        drawnArea.unionWith(clip);
+    if (!drawnArea.containsRect(clip)) drawnArea.unionWith(clip);
     return true;
 }
 
