@@ -421,7 +421,7 @@ bool Mixer::streamsReady() const {
     for (int c = 0; c < audioCount; ++c) {
         const StreamChannel* stream = engine.streamer().channel(c);
         if (stream == nullptr) continue;
-        if (stream->requestPending() || stream->readPosition() != locate || stream->resumePosition() < locate + frames)
+        if (stream->requestPending() || stream->readPosition() != locate || stream->heldEnd() < locate + frames)
             return false;
     }
     return true;

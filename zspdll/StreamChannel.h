@@ -57,6 +57,9 @@ public:
     // After a request was carried out: the time line position the ring ends at.
     std::int64_t resumePosition() const { return ringEnd.load(std::memory_order_acquire); }
     std::int64_t readPosition() const { return ringStart.load(std::memory_order_acquire); }
+    // Consumer side: the time line position the samples the ring holds now reach, which
+    // grows as the producer writes; the position a request left it at is resumePosition.
+    std::int64_t heldEnd() const { return ringStart.load(std::memory_order_acquire) + ring.readable(); }
     FloatRing& samples() { return ring; }
 
     // Producer-owned state.

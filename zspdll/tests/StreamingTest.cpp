@@ -1,4 +1,5 @@
 #include "testsupport/TemporaryFolder.h"
+#include "testsupport/WaitUntil.h"
 #include "testsupport/engine/EngineSession.h"
 #include "testsupport/engine/MemorySource.h"
 #include "zspdll/Engine.h"
@@ -476,6 +477,84 @@ TEST(Streaming, EveryLocateWhileStandingIsServedBeforeTheStart) {
             ASSERT_EQ(heardPosition[i], locates.back() + i) << locates.size() << " locates";
             ASSERT_EQ(heard[i], rampUp(heardPosition[i])) << locates.size() << " locates, frame " << i;
         }
+    }
+}
+
+namespace {
+
+// Blocks that went by, standing, since counting began, and how many of them there were
+// when the first block played.
+std::atomic<bool> countingBlocks { false };
+std::atomic<int> standingBlocks { 0 };
+std::atomic<int> blocksBeforePlaying { -1 };
+
+void countBlocksToTheStart(int flags) {
+    if (!countingBlocks.load()) return;
+    if ((flags & 0xFF) == 0)
+        ++standingBlocks;
+    else if (blocksBeforePlaying.load() < 0)
+        blocksBeforePlaying = standingBlocks.load();
+}
+
+}  // namespace
+
+// A start at once waits for the located material only until the rings hold it: once the
+// streaming thread has filled them, the start plays from the next block on, not after the
+// longest wait allowed.
+TEST(Streaming, AStartNowPlaysAsSoonAsTheRingsHoldTheLocatedBlock) {
+    NullDriver::Settings settings;
+    settings.blockSize = 128;
+    NullDriver::configure(settings);
+    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
+    VE_OpenBlock block;
+    block.channels = 2;
+    block.diskBuffers = 8;
+    block.diskBufferSize = 65536;
+    ASSERT_EQ(VE_open(&block), 1);
+    MemorySource up(400000, rampUp);
+    const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
+    feeding = &upward;
+    VE_install_feeder(feedSwitchable);
+    VE_setParam(0, VE_ParamGains, 16384, 0, 0);
+    heardCount = 0;
+    VE_setExternalProcess(hearMaster);
+    countingBlocks = false;
+    standingBlocks = 0;
+    blocksBeforePlaying = -1;
+    ASSERT_EQ(VE_addProcess(countBlocksToTheStart), 1);
+    constexpr std::int64_t located = 5000;
+    VE_posit(located);
+    const auto filled = [&] {
+        for (int c = 0; c < 2; ++c) {
+            const StreamChannel* stream = Engine::instance().streamer().channel(c);
+            if (stream == nullptr || stream->requestPending() || stream->readPosition() != located ||
+                stream->heldEnd() < located + 128)
+                return false;
+        }
+        return true;
+    };
+    const bool ready = testsupport::waitUntil(filled, std::chrono::seconds(30), std::chrono::milliseconds(2));
+    countingBlocks = true;
+    VE_startNow();
+    const bool started = testsupport::waitUntil([] { return blocksBeforePlaying.load() >= 0; },
+                                                std::chrono::seconds(30), std::chrono::milliseconds(2));
+    waitForHeard(20 * 128);
+    countingBlocks = false;
+    VE_removeProcess(countBlocksToTheStart);
+    VE_setExternalProcess(nullptr);
+    VE_install_feeder(nullptr);
+    VE_close();
+    NullDriver::configure(NullDriver::Settings {});
+
+    ASSERT_TRUE(ready) << "the streaming thread filled the located block";
+    ASSERT_TRUE(started);
+    // The command reaches the audio thread at the next block's start, or the one after it.
+    EXPECT_LE(blocksBeforePlaying.load(), 2);
+    const int count = heardCount.load();
+    ASSERT_GE(count, 20 * 128);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(heardPosition[i], located + i);
+        ASSERT_EQ(heard[i], rampUp(heardPosition[i])) << "frame " << i;
     }
 }
 
