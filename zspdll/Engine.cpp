@@ -468,6 +468,12 @@ bool Engine::startScrub(int channel, std::int64_t position, VE_Feeder feeder) {
     return true;
 }
 
+// The scrubbed channel streams again once the scrub is over.
+void Engine::endScrub() {
+    scrubbing.end();
+    streaming.wake();
+}
+
 // ---------------------------------------------------------------------------------------
 // Feeding and transport
 

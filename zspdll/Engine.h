@@ -87,6 +87,7 @@ public:
 
     // Scrubbing.
     bool startScrub(int channel, std::int64_t position, VE_Feeder feeder);
+    void endScrub();
     Scrubber& scrubber() { return scrubbing; }
 
     // Feeding and transport.

@@ -261,6 +261,10 @@ void Mixer::applyNow(const EngineCommand& c) {
         startPending = false;
         // The stamps belong to the run that ended.
         flushRecords();
+        // The engine stood still before this block took the stop: the writer may have
+        // settled before the blocks up to here recorded their last samples, and the streamer
+        // before they read their last frames.
+        engine.wakeServiceThreads();
         break;
     case Kind::Posit:
         flushRecords();

@@ -139,11 +139,19 @@ void Streamer::serviceRequests(int count) {
     for (int c = 0; c < count; ++c) channels[c]->serviceRequests();
 }
 
-// A locate, a start, a scrub, a new feeder or changed material wakes the thread.
+// A locate, a start, a scrub, a new feeder or changed material wakes the thread. A locate
+// or change that came while its channel awaited the audio thread was put off, its wake
+// spent on a pass that could not take it: the thread comes again for it.
 bool Streamer::settled() const {
     if (!engine.standing() || engine.scrubber().active()) return false;
-    return std::none_of(channels.begin(), channels.end(),
-                        [](const std::unique_ptr<StreamChannel>& channel) { return channel->awaitingRequest; });
+    const std::uint32_t positNow = positGeneration.load();
+    for (int i = 0; i < static_cast<int>(channels.size()); ++i) {
+        if (channels[i]->awaitingRequest) return false;
+        // The right side of a stereo pair takes its requests with its left side.
+        if ((i & 1) && engine.isStereo(i - 1)) continue;
+        if (seenPosit[i] != positNow || seenInvalidate[i] != invalidateGeneration[i].load()) return false;
+    }
+    return true;
 }
 
 void Streamer::serviceChannel(int index) {

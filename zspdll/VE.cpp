@@ -446,7 +446,7 @@ std::int64_t VE_scrubFeedSetTime(std::int64_t time) {
 
 void VE_scrubFeedEnd() {
     VE_NOTE_CALL();
-    engine().scrubber().end();
+    engine().endScrub();
 }
 
 void VE_setScrubResponse(double response) {
