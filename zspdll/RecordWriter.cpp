@@ -10,8 +10,6 @@ namespace zsp {
 
 namespace {
 constexpr int chunkSamples = 16384;
-// The longest a settled writer sleeps without being woken.
-constexpr std::chrono::milliseconds writerRestPeriod { 250 };
 }  // namespace
 
 RecordWriter::RecordWriter(Engine& owner) : engine(owner), scratch(chunkSamples) {
@@ -32,7 +30,7 @@ void RecordWriter::startThread() {
             service();
             return !settled();
         },
-        std::chrono::milliseconds(5), writerRestPeriod);
+        std::chrono::milliseconds(5));
 }
 
 void RecordWriter::stopThread() {

@@ -35,6 +35,8 @@ public:
     // Standing still with everything recorded on disk: nothing to do until woken.
     bool settled();
     void wake() { worker.wake(); }
+    // The thread sleeps until woken.
+    bool resting() const { return worker.resting(); }
     // Waits until what the channel recorded so far is on disk.
     void drain(int index);
     // After the drain of a stopped take: the take ends before the song sample of the input

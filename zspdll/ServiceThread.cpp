@@ -20,12 +20,15 @@ struct ServiceThread::State {
     State& operator=(const State&) = delete;
 
     void sleep(std::chrono::milliseconds period);
+    void rest();
 
     sem_t signal {};
     // Set between a wake and the pass that answers it, so that a burst of wakes posts once.
     std::atomic<bool> woken { false };
     std::atomic<bool> stopping { false };
     std::atomic<double> busyFraction { 0.0 };
+    // When the thread began to rest; negative while it works or sleeps out a period.
+    std::atomic<double> restingSince { -1.0 };
     std::mutex endLock;
     std::condition_variable endSignal;
     bool ended { false };
@@ -46,6 +49,13 @@ void ServiceThread::State::sleep(std::chrono::milliseconds period) {
     woken.store(false, std::memory_order_release);
 }
 
+void ServiceThread::State::rest() {
+    restingSince.store(EngineClock::nowNanoseconds(), std::memory_order_release);
+    while (sem_wait(&signal) != 0 && errno == EINTR) { }
+    restingSince.store(-1.0, std::memory_order_release);
+    woken.store(false, std::memory_order_release);
+}
+
 ServiceThread::ServiceThread() : state(std::make_shared<State>()) {
 }
 
@@ -53,22 +63,24 @@ ServiceThread::~ServiceThread() {
     stop();
 }
 
-void ServiceThread::start(std::function<bool()> pass, std::chrono::milliseconds period,
-                          std::chrono::milliseconds restPeriod) {
+void ServiceThread::start(std::function<bool()> pass, std::chrono::milliseconds period) {
     if (worker.joinable()) return;
     state->stopping = false;
     {
         const std::lock_guard hold(state->endLock);
         state->ended = false;
     }
-    worker = std::thread([shared = state, pass = std::move(pass), period, restPeriod] {
+    worker = std::thread([shared = state, pass = std::move(pass), period] {
         const double periodNanoseconds = std::chrono::duration<double, std::nano>(period).count();
         while (!shared->stopping.load()) {
             const double begin = EngineClock::nowNanoseconds();
             const bool more = pass();
             const double busy = EngineClock::nowNanoseconds() - begin;
             shared->busyFraction.store(busy / (busy + periodNanoseconds), std::memory_order_relaxed);
-            shared->sleep(more ? period : restPeriod);
+            if (more)
+                shared->sleep(period);
+            else
+                shared->rest();
         }
         pass();
         const std::lock_guard hold(shared->endLock);
@@ -106,7 +118,14 @@ void ServiceThread::wake() {
     if (!state->woken.exchange(true, std::memory_order_acq_rel)) sem_post(&state->signal);
 }
 
+bool ServiceThread::resting() const {
+    return state->restingSince.load(std::memory_order_acquire) >= 0.0 && !state->woken.load(std::memory_order_acquire);
+}
+
 double ServiceThread::load() const {
+    const double since = state->restingSince.load(std::memory_order_acquire);
+    const double hold = std::chrono::duration<double, std::nano>(restingLoadHold).count();
+    if (since >= 0.0 && EngineClock::nowNanoseconds() - since >= hold) return 0.0;
     return state->busyFraction.load(std::memory_order_relaxed);
 }
 

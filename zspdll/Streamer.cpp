@@ -20,8 +20,6 @@ namespace {
 // What a cut while playing keeps, so that the audio thread never waits for the refeed.
 constexpr std::int64_t cutMarginFrames = 8192;
 constexpr std::chrono::milliseconds streamerServicePeriod { 2 };
-// The longest a settled streamer sleeps without being woken.
-constexpr std::chrono::milliseconds streamerRestPeriod { 250 };
 }  // namespace
 
 Streamer::Streamer(Engine& owner) : engine(owner) {
@@ -83,7 +81,7 @@ void Streamer::startThread() {
             service();
             return !settled();
         },
-        streamerServicePeriod, streamerRestPeriod);
+        streamerServicePeriod);
 }
 
 void Streamer::stopThread() {

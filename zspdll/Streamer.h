@@ -44,6 +44,8 @@ public:
     // Standing still with every stream served and no scrub: nothing to do until woken.
     bool settled() const;
     void wake();
+    // The thread sleeps until woken.
+    bool resting() const { return worker.resting(); }
 
     // Any thread.
     void posit(std::int64_t position);
