@@ -3,6 +3,7 @@
 #include "platform/draw/DrawBrush.h"
 #include "platform/draw/DrawFont.h"
 #include "platform/draw/DrawPen.h"
+#include "platform/draw/DrawPixelKernels.h"
 #include "platform/draw/DrawSurface.h"
 #include "platform/draw/DrawTextCache.h"
 
@@ -64,154 +65,6 @@ std::uint32_t over(std::uint32_t source, std::uint32_t destination) {
         result |= std::min<std::uint32_t>(0xFF, s + (d * (0xFF - alpha) + 127) / 0xFF) << shift;
     }
     return result;
-}
-
-// Four columns at a time: a pixel takes the word where its row lies in its column's span.
-typedef std::int32_t ColumnRunLanes __attribute__((vector_size(16)));
-
-// Eight pixels a store: rectangle fills are most of what a window's repaint writes.
-typedef std::uint32_t FillLanes __attribute__((vector_size(32)));
-
-void fillRow(std::uint32_t* row, int width, std::uint32_t word) {
-    const FillLanes lanes = FillLanes {} + word;
-    int i = 0;
-    for (; i + 8 <= width; i += 8) std::memcpy(row + i, &lanes, sizeof lanes);
-    for (; i < width; ++i) row[i] = word;
-}
-
-void lightColumnRunRow(std::uint32_t* row, const int* tops, const int* bottoms, int width, int y, std::uint32_t word) {
-    const ColumnRunLanes rowY { y, y, y, y };
-    const auto wordLanes = ColumnRunLanes {} + static_cast<std::int32_t>(word);
-    int i = 0;
-    for (; i + 4 <= width; i += 4) {
-        ColumnRunLanes top;
-        ColumnRunLanes bottom;
-        ColumnRunLanes pixels;
-        std::memcpy(&top, tops + i, sizeof top);
-        std::memcpy(&bottom, bottoms + i, sizeof bottom);
-        std::memcpy(&pixels, row + i, sizeof pixels);
-        const ColumnRunLanes lit = (rowY >= top) & (rowY < bottom);
-        pixels = (pixels & ~lit) | (wordLanes & lit);
-        std::memcpy(row + i, &pixels, sizeof pixels);
-    }
-    for (; i < width; ++i) row[i] = y >= tops[i] && y < bottoms[i] ? word : row[i];
-}
-
-// Pixel arithmetic of the compositor the window's glyphs were drawn with
-// before (an opaque colour through 8-bit coverage, over the pixel), so that
-// text looks the same to the pixel: channels in pairs, products rounded.
-constexpr std::uint32_t textRedBlue { 0x00FF00FFu };
-
-std::uint32_t textScale(std::uint32_t pair, std::uint32_t by) {
-    std::uint32_t t = (pair & textRedBlue) * by + 0x00800080u;
-    return ((t + ((t >> 8) & textRedBlue)) >> 8) & textRedBlue;
-}
-
-std::uint32_t textAddSaturated(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t t = a + b;
-    t |= 0x10000100u - ((t >> 8) & textRedBlue);
-    return t & textRedBlue;
-}
-
-// The same arithmetic two pixels at a time, a channel a lane; exact for
-// every coverage, blank and full included.
-typedef std::uint16_t TextLanes __attribute__((vector_size(16)));
-typedef std::uint8_t TextBytes __attribute__((vector_size(8)));
-
-TextLanes textScaleLanes(TextLanes channels, TextLanes by) {
-    const TextLanes t = channels * by + 0x80;
-    return (t + (t >> 8)) >> 8;
-}
-
-void coverTwoTextPixels(std::uint32_t* pixels, const std::uint8_t* coverage, TextLanes source) {
-    const TextBytes covered { coverage[0], coverage[0], coverage[0], coverage[0],
-                              coverage[1], coverage[1], coverage[1], coverage[1] };
-    const TextLanes m = __builtin_convertvector(covered, TextLanes);
-    TextBytes bytes;
-    std::memcpy(&bytes, pixels, sizeof bytes);
-    TextLanes sum = textScaleLanes(source, m) + textScaleLanes(__builtin_convertvector(bytes, TextLanes), 0xFF - m);
-    // At most 510: a sum past 255 becomes 255 in the byte kept.
-    sum |= TextLanes {} - (sum >> 8);
-    bytes = __builtin_convertvector(sum, TextBytes);
-    std::memcpy(pixels, &bytes, sizeof bytes);
-}
-
-// Eight pixels in one pass of the same arithmetic: a glyph's strokes cover
-// runs of pixels, and a pass per pair spent more on its loop than on them.
-typedef std::uint16_t TextLanesEight __attribute__((vector_size(64)));
-typedef std::uint8_t TextBytesEight __attribute__((vector_size(32)));
-typedef std::uint8_t TextBytesSixteen __attribute__((vector_size(16)));
-
-void coverEightTextPixels(std::uint32_t* pixels, std::uint64_t eight, TextLanesEight source) {
-    // Each pixel's coverage in its four channels by interleaving in registers (a pass through
-    // memory, or a shuffle the baseline instruction set lacks, stalled the loads).
-    typedef std::uint64_t Words __attribute__((vector_size(16)));
-    const Words words { eight, 0 };
-    TextBytesSixteen coverage;
-    std::memcpy(&coverage, &words, sizeof coverage);
-    const TextBytesSixteen pairs =
-        __builtin_shufflevector(coverage, coverage, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const TextBytesSixteen low =
-        __builtin_shufflevector(pairs, pairs, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
-    const TextBytesSixteen high =
-        __builtin_shufflevector(pairs, pairs, 8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31);
-    TextBytesEight covered;
-    std::memcpy(&covered, &low, sizeof low);
-    std::memcpy(reinterpret_cast<unsigned char*>(&covered) + sizeof low, &high, sizeof high);
-    const TextLanesEight m = __builtin_convertvector(covered, TextLanesEight);
-    TextBytesEight bytes;
-    std::memcpy(&bytes, pixels, sizeof bytes);
-    const TextLanesEight kept = __builtin_convertvector(bytes, TextLanesEight);
-    const TextLanesEight t = source * m + 0x80;
-    const TextLanesEight u = kept * (0xFF - m) + 0x80;
-    TextLanesEight sum = ((t + (t >> 8)) >> 8) + ((u + (u >> 8)) >> 8);
-    sum |= TextLanesEight {} - (sum >> 8);
-    bytes = __builtin_convertvector(sum, TextBytesEight);
-    std::memcpy(pixels, &bytes, sizeof bytes);
-}
-
-// The text colour as the blends take it, worked out once a line.
-struct TextSource {
-    explicit TextSource(std::uint32_t source) : word(source) {
-        TextBytes sourceBytes;
-        const std::uint32_t sourceTwo[2] { source, source };
-        std::memcpy(&sourceBytes, sourceTwo, sizeof sourceBytes);
-        two = __builtin_convertvector(sourceBytes, TextLanes);
-        for (std::size_t k = 0; k < sizeof eight / sizeof two; ++k)
-            std::memcpy(reinterpret_cast<unsigned char*>(&eight) + k * sizeof two, &two, sizeof two);
-    }
-    std::uint32_t word;
-    TextLanes two;
-    TextLanesEight eight;
-};
-
-void coverTextRow(std::uint32_t* row, const std::uint8_t* coverage, int width, const TextSource& text) {
-    const std::uint32_t source = text.word;
-    const TextLanes sourceLanes = text.two;
-    const TextLanesEight sourceLanesEight = text.eight;
-    int i = 0;
-    // Most of a line's box is blank: eight blank pixels at a time are passed over.
-    for (; i + 8 <= width; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, coverage + i, sizeof eight);
-        if (eight != 0) coverEightTextPixels(row + i, eight, sourceLanesEight);
-    }
-    for (; i + 2 <= width; i += 2) {
-        if ((coverage[i] | coverage[i + 1]) != 0) coverTwoTextPixels(row + i, coverage + i, sourceLanes);
-    }
-    for (; i < width; ++i) {
-        const std::uint32_t m = coverage[i];
-        if (m == 0) continue;
-        if (m == 0xFF) {
-            row[i] = source;
-            continue;
-        }
-        const std::uint32_t covered = textScale(source, m) | (textScale(source >> 8, m) << 8);
-        const std::uint32_t left = 0xFF - m;
-        const std::uint32_t pixel = row[i];
-        row[i] = textAddSaturated(textScale(pixel, left), covered & textRedBlue) |
-                 (textAddSaturated(textScale(pixel >> 8, left), (covered >> 8) & textRedBlue) << 8);
-    }
 }
 
 }  // namespace
@@ -483,13 +336,8 @@ DrawRect DrawContext::thinLinePixels(DrawPoint from, DrawPoint to, bool dotted) 
 void DrawContext::fillSpan(const DrawRect& area, std::uint32_t color) {
     if (area.isEmpty()) return;
     if (rop2 == DrawRop2::copyPen) {
-        const std::uint32_t word = drawOpaque(color);
-        if (area.width() == 1) {
-            // A vertical line (a frame's side, a bevel, a grid rule): one word a row.
-            for (int y = area.top; y < area.bottom; ++y) target->getRow(y)[area.left] = word;
-            return;
-        }
-        for (int y = area.top; y < area.bottom; ++y) fillRow(target->getRow(y) + area.left, area.width(), word);
+        DrawPixelKernels::fillBox(target->getRow(area.top) + area.left, target->getStride(), area.width(),
+                                  area.height(), drawOpaque(color));
         return;
     }
     for (int y = area.top; y < area.bottom; ++y) {
@@ -696,11 +544,10 @@ void DrawContext::addToColumnRun(DrawPoint from, DrawPoint to, DrawRect& written
 // column's span.
 void DrawContext::drawColumnRun(DrawRect& written) {
     if (runTops.empty()) return;
-    const DrawRect box { runLeft, *std::min_element(runTops.begin(), runTops.end()),
-                         shifted(runLeft, static_cast<std::int64_t>(runTops.size())),
-                         *std::max_element(runBottoms.begin(), runBottoms.end()) };
+    const int columns = static_cast<int>(runTops.size());
+    const DrawPixelKernels::RowRange rows = DrawPixelKernels::columnRunRows(runTops.data(), runBottoms.data(), columns);
+    const DrawRect box { runLeft, rows.top, shifted(runLeft, columns), rows.bottom };
     const std::uint32_t color = pen->getColor();
-    const std::uint32_t word = drawOpaque(color);
     const bool copy = rop2 == DrawRop2::copyPen;
     for (const DrawRect& r : clipRects) {
         const DrawRect part = box.intersected(r);
@@ -708,21 +555,15 @@ void DrawContext::drawColumnRun(DrawRect& written) {
         const int* tops = runTops.data() + (part.left - runLeft);
         const int* bottoms = runBottoms.data() + (part.left - runLeft);
         const int width = part.width();
-        // A loud waveform lights every column of most rows: those rows are stores alone.
-        const int allFrom = *std::max_element(tops, tops + width);
-        const int allTo = *std::min_element(bottoms, bottoms + width);
-        for (int y = part.top; y < part.bottom; ++y) {
-            std::uint32_t* row = target->getRow(y) + part.left;
-            if (copy) {
-                if (y >= allFrom && y < allTo) {
-                    fillRow(row, width, word);
-                } else {
-                    lightColumnRunRow(row, tops, bottoms, width, y, word);
-                }
-                continue;
+        if (copy) {
+            DrawPixelKernels::lightColumnRun(target->getRow(part.top) + part.left, target->getStride(), tops, bottoms,
+                                             width, part.top, part.bottom, drawOpaque(color));
+        } else {
+            for (int y = part.top; y < part.bottom; ++y) {
+                std::uint32_t* row = target->getRow(y) + part.left;
+                for (int i = 0; i < width; ++i)
+                    if (y >= tops[i] && y < bottoms[i]) row[i] = combine(row[i], color);
             }
-            for (int i = 0; i < width; ++i)
-                if (y >= tops[i] && y < bottoms[i]) row[i] = combine(row[i], color);
         }
         written = written.isEmpty()
                       ? part
@@ -799,7 +640,9 @@ void DrawContext::fillArea(const DrawRect& rect, DrawColor color) {
     target->beginDirectAccess();
     for (const DrawRect& r : clipRects) {
         const DrawRect part = area.intersected(r);
-        for (int y = part.top; y < part.bottom; ++y) fillRow(target->getRow(y) + part.left, part.width(), word);
+        if (part.isEmpty()) continue;
+        DrawPixelKernels::fillBox(target->getRow(part.top) + part.left, target->getStride(), part.width(),
+                                  part.height(), word);
     }
     target->endDirectAccess(area);
 }
@@ -875,16 +718,15 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
         return;
     const DrawRect box { static_cast<int>(maskX), static_cast<int>(maskY), static_cast<int>(maskX) + line.maskWidth,
                          static_cast<int>(maskY) + line.maskHeight };
-    const TextSource source(drawOpaque(textColor));
+    const std::uint32_t source = drawOpaque(textColor);
     DrawRect written { box.right, box.bottom, box.left, box.top };
     for (const DrawRect& r : clipRects) {
         const DrawRect part = box.intersected(r);
         if (part.isEmpty()) continue;
-        for (int y = part.top; y < part.bottom; ++y) {
-            const std::uint8_t* coverage =
-                line.mask.data() + static_cast<std::size_t>(y - box.top) * line.maskWidth + (part.left - box.left);
-            coverTextRow(target->getRow(y) + part.left, coverage, part.width(), source);
-        }
+        const std::uint8_t* coverage =
+            line.mask.data() + static_cast<std::size_t>(part.top - box.top) * line.maskWidth + (part.left - box.left);
+        DrawPixelKernels::coverText(target->getRow(part.top) + part.left, target->getStride(), coverage, line.maskWidth,
+                                    part.width(), part.height(), source);
         written = { std::min(written.left, part.left), std::min(written.top, part.top),
                     std::max(written.right, part.right), std::max(written.bottom, part.bottom) };
     }
