@@ -499,14 +499,9 @@ void DrawContext::columnSpans(int left, const int* tops, const int* bottoms, int
     // Written in place: the run's vectors keep their room from one waveform to the next.
     runTops.resize(static_cast<std::size_t>(count));
     runBottoms.resize(static_cast<std::size_t>(count));
-    int* runTop = runTops.data();
-    int* runBottom = runBottoms.data();
-    for (int i = 0; i < count; ++i) {
-        // A column left out lights no row and leaves the run's box alone.
-        const bool leftOut = bottoms[i] < tops[i];
-        runTop[i] = leftOut ? static_cast<int>(coordinateLimit) : shifted(tops[i], origin.y);
-        runBottom[i] = leftOut ? static_cast<int>(-coordinateLimit) : shifted(bottoms[i], origin.y);
-    }
+    // A column left out lights no row and leaves the run's box alone.
+    DrawPixelKernels::moveColumnSpans(tops, bottoms, count, origin.y, static_cast<int>(coordinateLimit), runTops.data(),
+                                      runBottoms.data());
     drawColumnRun(written);
     target->endDirectAccess(written);
 }

@@ -5,6 +5,10 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace DrawPixelKernels {
 
 namespace {
@@ -12,6 +16,17 @@ namespace {
 namespace baseline {
 typedef std::uint32_t Words __attribute__((vector_size(16)));
 typedef std::int32_t ColumnLanes __attribute__((vector_size(16)));
+constexpr bool byteShuffles { false };
+typedef std::uint16_t TextLanesFour __attribute__((vector_size(32)));
+typedef std::uint8_t TextBytesSixteen __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline void widen(TextBytesSixteen bytes, TextLanesFour& lanes) {
+    lanes = __builtin_convertvector(bytes, TextLanesFour);
+}
+
+[[gnu::always_inline]] inline TextBytesSixteen saturated(const TextLanesFour& sum) {
+    return __builtin_convertvector(sum | (TextLanesFour {} - (sum >> 8)), TextBytesSixteen);
+}
 
 #include "platform/draw/DrawPixelKernelBodies.inc"
 }  // namespace baseline
@@ -23,6 +38,21 @@ typedef std::int32_t ColumnLanes __attribute__((vector_size(16)));
 namespace wide {
 typedef std::uint32_t Words __attribute__((vector_size(32)));
 typedef std::int32_t ColumnLanes __attribute__((vector_size(32)));
+constexpr bool byteShuffles { true };
+typedef std::uint16_t TextLanesFour __attribute__((vector_size(32)));
+typedef std::uint8_t TextBytesSixteen __attribute__((vector_size(16)));
+
+// One instruction each way (the compiler widens half a register at a time and narrows with
+// masks): the bytes' unsigned packing holds a lane past 255 at 255.
+[[gnu::always_inline]] inline void widen(TextBytesSixteen bytes, TextLanesFour& lanes) {
+    lanes = reinterpret_cast<TextLanesFour>(_mm256_cvtepu8_epi16(reinterpret_cast<__m128i>(bytes)));
+}
+
+[[gnu::always_inline]] inline TextBytesSixteen saturated(const TextLanesFour& sum) {
+    const __m256i lanes = reinterpret_cast<__m256i>(sum);
+    return reinterpret_cast<TextBytesSixteen>(
+        _mm_packus_epi16(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1)));
+}
 
 #include "platform/draw/DrawPixelKernelBodies.inc"
 }  // namespace wide
@@ -33,13 +63,15 @@ struct Table {
     void (*fillBox)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);
     void (*coverText)(std::uint32_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t);
     void (*lightColumnRun)(std::uint32_t*, std::ptrdiff_t, const int*, const int*, int, int, int, std::uint32_t);
+    void (*moveColumnSpans)(const int*, const int*, int, int, int, int*, int*);
     RowRange (*columnRunRows)(const int*, const int*, int);
 };
 
 constexpr Table baselineTable { baseline::fillBox, baseline::coverText, baseline::lightColumnRun,
-                                baseline::columnRunRows };
+                                baseline::moveColumnSpans, baseline::columnRunRows };
 #if DRAW_WIDE_KERNELS
-constexpr Table wideTable { wide::fillBox, wide::coverText, wide::lightColumnRun, wide::columnRunRows };
+constexpr Table wideTable { wide::fillBox, wide::coverText, wide::lightColumnRun, wide::moveColumnSpans,
+                            wide::columnRunRows };
 #endif
 
 std::atomic<const Table*> activeTable { nullptr };
@@ -97,6 +129,12 @@ void lightColumnRun(std::uint32_t* first, std::ptrdiff_t stride, const int* tops
                     int top, int bottom, std::uint32_t word) {
     assert(width >= 0);
     if (width > 0 && top < bottom) table().lightColumnRun(first, stride, tops, bottoms, width, top, bottom, word);
+}
+
+void moveColumnSpans(const int* tops, const int* bottoms, int count, int dy, int limit, int* movedTops,
+                     int* movedBottoms) {
+    assert(count >= 0 && limit >= 0);
+    if (count > 0) table().moveColumnSpans(tops, bottoms, count, dy, limit, movedTops, movedBottoms);
 }
 
 RowRange columnRunRows(const int* tops, const int* bottoms, int count) {

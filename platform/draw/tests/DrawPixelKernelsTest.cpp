@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -40,13 +41,14 @@ struct Rows {
     int stride;
     std::vector<std::uint32_t> words;
 
-    Rows(int width, int height, std::uint32_t seed)
+    // Opaque words, or (where every channel's arithmetic is to show) any words at all.
+    Rows(int width, int height, std::uint32_t seed, bool opaque = true)
         : width(width),
           height(height),
           stride(width + 2 * margin + 3),
           words(static_cast<std::size_t>(stride) * (height + 2)) {
         std::mt19937 random(seed);
-        for (std::uint32_t& word : words) word = random() | 0xFF000000u;
+        for (std::uint32_t& word : words) word = random() | (opaque ? 0xFF000000u : 0);
     }
     // The box's first pixel, left placed at an offset so that stores start unaligned.
     std::uint32_t* first(int left) { return words.data() + stride + margin + left; }
@@ -123,7 +125,7 @@ TEST_F(DrawPixelKernelsPaths, TextCoverageBlendsEveryPixelAsTheCompositorDoes) {
                 for (int left = 0; left < 8; left += 3) {
                     SCOPED_TRACE("width " + std::to_string(width) + ", starting " + std::to_string(left) + " words in");
                     constexpr int kinds = 6;
-                    Rows rows(width + 8, kinds, static_cast<std::uint32_t>(width + left));
+                    Rows rows(width + 8, kinds, static_cast<std::uint32_t>(width + left), false);
                     // Each row of the mask one kind, with a byte past the box's width that must not be read as coverage.
                     const int coverageStride = width + 5;
                     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(coverageStride) * kinds, 0xFF);
@@ -181,6 +183,55 @@ TEST_F(DrawPixelKernelsPaths, ColumnRunsLightTheRowsOfEachColumnsSpanAndNoOther)
                 DrawPixelKernels::lightColumnRun(rows.first(round), rows.strideBytes(), tops.data(), bottoms.data(),
                                                  width, 100, 100 + height, 0xFF00FF00u);
                 ASSERT_EQ(rows.words, reference.words);
+            }
+        }
+    });
+}
+
+TEST_F(DrawPixelKernelsPaths, ColumnSpansMoveDownHeldAtTheLimitsAndLeftOutColumnsLightNothing) {
+    constexpr int limit { 1 << 28 };
+    struct Case {
+        int top;
+        int bottom;
+        int dy;
+        int movedTop;
+        int movedBottom;
+    };
+    const Case cases[] = {
+        { 3, 9, 0, 3, 9 },
+        { 3, 9, 100, 103, 109 },
+        { 3, 9, -5, -2, 4 },
+        { 5, 5, 7, 12, 12 },
+        // A bottom above its top: left out whatever the move.
+        { 9, 3, 100, limit, -limit },
+        { 0, -1, 0, limit, -limit },
+        // Sums past the limits, and past what an int holds, stop at the limits.
+        { limit - 2, limit + 5, 10, limit, limit },
+        { -limit - 7, -limit + 1, -10, -limit, -limit },
+        { INT_MAX - 1, INT_MAX, INT_MAX, limit, limit },
+        { INT_MIN, INT_MIN + 1, INT_MIN, -limit, -limit },
+        { INT_MIN, INT_MAX, 0, -limit, limit },
+    };
+    onEveryPath([&] {
+        // Each case alone, and all of them in one run as wide as several registers.
+        std::vector<int> tops;
+        std::vector<int> bottoms;
+        for (int copy = 0; copy < 3; ++copy) {
+            for (const Case& c : cases) {
+                tops.push_back(c.top);
+                bottoms.push_back(c.bottom);
+            }
+        }
+        for (const int dy : { 0, 100, -5, 7, 10, -10, INT_MAX, INT_MIN }) {
+            std::vector<int> movedTops(tops.size(), 1);
+            std::vector<int> movedBottoms(tops.size(), 1);
+            DrawPixelKernels::moveColumnSpans(tops.data(), bottoms.data(), static_cast<int>(tops.size()), dy, limit,
+                                              movedTops.data(), movedBottoms.data());
+            for (std::size_t i = 0; i < tops.size(); ++i) {
+                const Case& c = cases[i % std::size(cases)];
+                if (c.dy != dy) continue;
+                EXPECT_EQ(movedTops[i], c.movedTop) << "span " << c.top << ".." << c.bottom << " by " << dy;
+                EXPECT_EQ(movedBottoms[i], c.movedBottom) << "span " << c.top << ".." << c.bottom << " by " << dy;
             }
         }
     });
