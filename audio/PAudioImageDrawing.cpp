@@ -187,7 +187,7 @@ void PAudioImage::drawChannelColumns(UDrawPort* port, const URect& rect, const s
         }
         if (drawn) {
             port->setPen(pen);
-            port->drawColumnSpans(rect.left, spans.tops.data(), spans.bottoms.data(), count);
+            port->drawColumnSpans(rect.left, spans.tops.data(), spans.bottoms.data(), count, 0);
         }
     }
     USegmentBatch batch(port, pen);

@@ -45,10 +45,11 @@ public:
         DrawContext::polyPolyline(points, counts, polylines);
     }
     // Column spans arrive as the vertical segments they stand for.
-    void columnSpans(int left, const int* tops, const int* bottoms, int count) override {
+    void columnSpans(int left, const int* tops, const int* bottoms, int count, int dy) override {
         for (int i = 0; i < count; ++i)
-            if (bottoms[i] >= tops[i]) segments.push_back({ left + i, tops[i], left + i, bottoms[i], penColor() });
-        DrawContext::columnSpans(left, tops, bottoms, count);
+            if (bottoms[i] >= tops[i])
+                segments.push_back({ left + i, tops[i] + dy, left + i, bottoms[i] + dy, penColor() });
+        DrawContext::columnSpans(left, tops, bottoms, count, dy);
     }
     // Spans along an axis arrive as the lines that light them, from the first pixel to just past the last.
     void axisSpans(const DrawRect* spans, const DrawColor* colors, int count) override {

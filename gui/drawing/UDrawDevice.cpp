@@ -7,13 +7,13 @@
 
 TARVEX_DEFINE_CLASS_NO_FACTORY(UDrawDevice, FShared, 0)
 
-void UDrawDevice::drawColumnSpans(int left, const int* tops, const int* bottoms, int count) {
+void UDrawDevice::drawColumnSpans(int left, const int* tops, const int* bottoms, int count, int dy) {
     if (tops == nullptr || bottoms == nullptr) return;
     std::array<std::int32_t, 1024> values;
     int used = 0;
     for (int i = 0; i < count; ++i) {
         if (bottoms[i] < tops[i]) continue;
-        for (const int value : { left + i, tops[i], left + i, bottoms[i] })
+        for (const int value : { left + i, tops[i] + dy, left + i, bottoms[i] + dy })
             values[static_cast<std::size_t>(used++)] = value;
         if (used == static_cast<int>(values.size())) {
             drawSegments(values.data(), used);

@@ -45,10 +45,11 @@ class UDrawDevice : public FShared {
     // Separate segments x1, y1, x2, y2 (four values each), not joined.
     virtual void drawSegments(std::int32_t* values, int count) = 0;
     // Vertical spans in neighbouring columns with the current pen (a waveform's peaks): column
-    // left + i lights the rows from tops[i] down to, not including, bottoms[i]; a column whose
-    // bottom lies above its top is left out. The pixels of the segments (x, top) to (x, bottom),
-    // which is what this draws; devices that can hand the spans on whole do so.
-    virtual void drawColumnSpans(int left, const int* tops, const int* bottoms, int count);
+    // left + i lights the rows from tops[i] + dy down to, not including, bottoms[i] + dy; a
+    // column whose bottom lies above its top is left out. The pixels of the segments (x, top) to
+    // (x, bottom), which is what this draws; devices that can hand the spans on whole do so, and
+    // the move down by dy with them, so that nobody copies the run to move it.
+    virtual void drawColumnSpans(int left, const int* tops, const int* bottoms, int count, int dy);
     virtual void eraseRect(const URect& rect) = 0;
     // Outline with the current pen, inside the rectangle.
     virtual void frameRect(const URect& rect) = 0;

@@ -130,23 +130,14 @@ void UDrawPort::drawSegments(std::int32_t* values, int count) {
     device->drawSegments(values, count);
 }
 
-void UDrawPort::drawColumnSpans(int left, const int* tops, const int* bottoms, int count) {
+void UDrawPort::drawColumnSpans(int left, const int* tops, const int* bottoms, int count, int dy) {
     if (!device || !tops || !bottoms || count <= 0) return;
     if (transform.getScaleX() != 1 || transform.getScaleY() != 1) {
-        UDrawDevice::drawColumnSpans(left, tops, bottoms, count);
+        UDrawDevice::drawColumnSpans(left, tops, bottoms, count, dy);
         return;
     }
-    // A waveform hands over a run per channel of every event: the buffers stay between calls.
-    thread_local std::vector<int> deviceTops;
-    thread_local std::vector<int> deviceBottoms;
-    deviceTops.resize(static_cast<std::size_t>(count));
-    deviceBottoms.resize(static_cast<std::size_t>(count));
-    const int shift = transform.toDeviceY(0);
-    for (int i = 0; i < count; ++i) {
-        deviceTops[static_cast<std::size_t>(i)] = tops[i] + shift;
-        deviceBottoms[static_cast<std::size_t>(i)] = bottoms[i] + shift;
-    }
-    device->drawColumnSpans(transform.toDeviceX(left), deviceTops.data(), deviceBottoms.data(), count);
+    // Unscaled, the port only moves the rows: the device takes the run as it is with the move.
+    device->drawColumnSpans(transform.toDeviceX(left), tops, bottoms, count, transform.toDeviceY(dy));
 }
 
 void UDrawPort::eraseRect(const URect& rect) {

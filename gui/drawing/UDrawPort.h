@@ -34,7 +34,7 @@ class UDrawPort : public UDrawDevice {
     // Maps the values in place: afterwards they hold device coordinates.
     void drawSegments(std::int32_t* values, int count) override;
     // Handed on whole where the port only moves coordinates; as segments where it scales them.
-    void drawColumnSpans(int left, const int* tops, const int* bottoms, int count) override;
+    void drawColumnSpans(int left, const int* tops, const int* bottoms, int count, int dy) override;
     // A view's port fills with its window's background brush.
     void eraseRect(const URect& rect) override;
     void frameRect(const URect& rect) override;

@@ -358,9 +358,9 @@ void UPhysicalDrawDevice::drawSegments(std::int32_t* values, int count) {
     }
 }
 
-void UPhysicalDrawDevice::drawColumnSpans(int left, const int* tops, const int* bottoms, int count) {
+void UPhysicalDrawDevice::drawColumnSpans(int left, const int* tops, const int* bottoms, int count, int dy) {
     if (!tops || !bottoms || count <= 0 || !prepareLine()) return;
-    hdc->columnSpans(left, tops, bottoms, count);
+    hdc->columnSpans(left, tops, bottoms, count, dy);
 }
 
 void UPhysicalDrawDevice::frameRect(const URect& rect) {

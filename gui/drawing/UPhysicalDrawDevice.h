@@ -50,7 +50,7 @@ class UPhysicalDrawDevice : public UDrawDevice {
     void moveTo(const UPoint& point) override { penPosition = point; }
     void moveBy(const UPoint& delta) override;
     void drawSegments(std::int32_t* values, int count) override;
-    void drawColumnSpans(int left, const int* tops, const int* bottoms, int count) override;
+    void drawColumnSpans(int left, const int* tops, const int* bottoms, int count, int dy) override;
     void eraseRect(const URect& rect) override;
     void frameRect(const URect& rect) override;
     // Lines along the axes go to the context as the spans of their pixels, all in one call.

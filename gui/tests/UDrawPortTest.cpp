@@ -168,7 +168,7 @@ TEST(UDrawPort, ColumnSpansLightWhatTheirSegmentsLight) {
             port->scaleBy({ scale, scale });
             port->setPenColorIndex(UColor::Named::red);
         }
-        spansPort.drawColumnSpans(3, tops, bottoms, 6);
+        spansPort.drawColumnSpans(3, tops, bottoms, 6, 0);
         for (int i = 0; i < 6; ++i) {
             if (bottoms[i] < tops[i]) continue;
             std::int32_t values[] { 3 + i, tops[i], 3 + i, bottoms[i] };

@@ -480,14 +480,14 @@ void DrawContext::polyPolyline(const DrawPoint* points, const int* counts, int p
     }
 }
 
-void DrawContext::columnSpans(int left, const int* tops, const int* bottoms, int count) {
+void DrawContext::columnSpans(int left, const int* tops, const int* bottoms, int count, int dy) {
     if (!tops || !bottoms || count <= 0 || pen->getStyle() == DrawPenStyle::null) return;
     if (!target || !pen->isThin() || pen->getStyle() != DrawPenStyle::solid) {
         std::vector<DrawPoint> points;
         for (int i = 0; i < count; ++i) {
             if (bottoms[i] < tops[i]) continue;
-            points.push_back({ left + i, tops[i] });
-            points.push_back({ left + i, bottoms[i] });
+            points.push_back({ left + i, tops[i] + dy });
+            points.push_back({ left + i, bottoms[i] + dy });
         }
         const std::vector<int> counts(points.size() / 2, 2);
         if (!counts.empty()) polyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
@@ -500,8 +500,8 @@ void DrawContext::columnSpans(int left, const int* tops, const int* bottoms, int
     runTops.resize(static_cast<std::size_t>(count));
     runBottoms.resize(static_cast<std::size_t>(count));
     // A column left out lights no row and leaves the run's box alone.
-    DrawPixelKernels::moveColumnSpans(tops, bottoms, count, origin.y, static_cast<int>(coordinateLimit), runTops.data(),
-                                      runBottoms.data());
+    DrawPixelKernels::moveColumnSpans(tops, bottoms, count, std::int64_t { origin.y } + dy,
+                                      static_cast<int>(coordinateLimit), runTops.data(), runBottoms.data());
     drawColumnRun(written);
     target->endDirectAccess(written);
 }

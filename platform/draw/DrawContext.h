@@ -80,9 +80,9 @@ public:
     // Separate polylines, counts[i] points each, one after the other in points.
     virtual void polyPolyline(const DrawPoint* points, const int* counts, int polylines);
     // Vertical spans in neighbouring columns (a waveform's peaks): column left + i lights the rows
-    // from tops[i] down to, not including, bottoms[i]; a column whose bottom lies above its top is
-    // left out. The pixels of the lines (x, top) to (x, bottom), written row by row.
-    virtual void columnSpans(int left, const int* tops, const int* bottoms, int count);
+    // from tops[i] + dy down to, not including, bottoms[i] + dy; a column whose bottom lies above
+    // its top is left out. The pixels of the lines (x, top) to (x, bottom), written row by row.
+    virtual void columnSpans(int left, const int* tops, const int* bottoms, int count, int dy);
     // Lines along an axis, each given as the rectangle of its pixels (one column or one row wide)
     // and its own colour: the pixels lineTo draws with a thin solid pen of that colour under the
     // raster mode, for all the lines in one access to the pixels. The position is left alone.

@@ -63,7 +63,7 @@ struct Table {
     void (*fillBox)(std::uint32_t*, std::ptrdiff_t, int, int, std::uint32_t);
     void (*coverText)(std::uint32_t*, std::ptrdiff_t, const std::uint8_t*, std::ptrdiff_t, int, int, std::uint32_t);
     void (*lightColumnRun)(std::uint32_t*, std::ptrdiff_t, const int*, const int*, int, int, int, std::uint32_t);
-    void (*moveColumnSpans)(const int*, const int*, int, int, int, int*, int*);
+    void (*moveColumnSpans)(const int*, const int*, int, std::int64_t, int, int*, int*);
     RowRange (*columnRunRows)(const int*, const int*, int);
 };
 
@@ -131,7 +131,7 @@ void lightColumnRun(std::uint32_t* first, std::ptrdiff_t stride, const int* tops
     if (width > 0 && top < bottom) table().lightColumnRun(first, stride, tops, bottoms, width, top, bottom, word);
 }
 
-void moveColumnSpans(const int* tops, const int* bottoms, int count, int dy, int limit, int* movedTops,
+void moveColumnSpans(const int* tops, const int* bottoms, int count, std::int64_t dy, int limit, int* movedTops,
                      int* movedBottoms) {
     assert(count >= 0 && limit >= 0);
     if (count > 0) table().moveColumnSpans(tops, bottoms, count, dy, limit, movedTops, movedBottoms);

@@ -35,7 +35,7 @@ void lightColumnRun(std::uint32_t* first, std::ptrdiff_t stride, const int* tops
 // The spans of count columns moved down by dy, each end held within -limit..limit; a
 // column whose bottom lies above its top gets the top limit and the bottom -limit, which
 // light no row.
-void moveColumnSpans(const int* tops, const int* bottoms, int count, int dy, int limit, int* movedTops,
+void moveColumnSpans(const int* tops, const int* bottoms, int count, std::int64_t dy, int limit, int* movedTops,
                      int* movedBottoms);
 
 // The rows a run of columns reaches, from its smallest top to its largest bottom.

@@ -503,7 +503,10 @@ TEST(DrawContext, ColumnSpansLightWhatTheirLinesLightOneByOne) {
             { { { 0, 0, 6, 30 }, { 8, 10, 40, 18 } }, DrawRop2::notXorPen, DrawPenStyle::solid },
             { { { 0, 0, 6, 30 } }, DrawRop2::copyPen, DrawPenStyle::dot },
         };
-        for (const DrawPoint origin : { DrawPoint { 0, 0 }, DrawPoint { 2, -3 } }) {
+        // The origin's move and the spans' own (dy) add up.
+        for (const auto& [origin, dy] :
+             { std::pair { DrawPoint { 0, 0 }, 0 }, std::pair { DrawPoint { 2, -3 }, 0 },
+               std::pair { DrawPoint { 0, 0 }, 4 }, std::pair { DrawPoint { 2, -3 }, -6 } }) {
             for (const Case& c : cases) {
                 DrawRegion region;
                 for (const DrawRect& r : c.clip) region.unionRect(r);
@@ -516,13 +519,14 @@ TEST(DrawContext, ColumnSpansLightWhatTheirLinesLightOneByOne) {
                     (*canvas)->setRop2(c.rop);
                     if (!c.clip.empty()) (*canvas)->selectClipRegion(&region);
                 }
-                spans->columnSpans(1, tops.data(), bottoms.data(), columns);
+                spans->columnSpans(1, tops.data(), bottoms.data(), columns, dy);
                 for (int i = 0; i < columns; ++i)
                     if (bottoms[static_cast<std::size_t>(i)] >= tops[static_cast<std::size_t>(i)])
-                        line(apart, 1 + i, tops[static_cast<std::size_t>(i)], 1 + i,
-                             bottoms[static_cast<std::size_t>(i)]);
-                EXPECT_EQ(spans.words(), apart.words()) << columns << " columns, " << c.clip.size()
-                                                        << " clip rectangles, origin " << origin.x << "," << origin.y;
+                        line(apart, 1 + i, tops[static_cast<std::size_t>(i)] + dy, 1 + i,
+                             bottoms[static_cast<std::size_t>(i)] + dy);
+                EXPECT_EQ(spans.words(), apart.words())
+                    << columns << " columns, " << c.clip.size() << " clip rectangles, origin " << origin.x << ","
+                    << origin.y << ", moved by " << dy;
             }
         }
     }
@@ -565,7 +569,7 @@ TEST(DrawContext, LoudColumnRunsLightTheRowsAllTheirColumnsShareAndNoMore) {
                 if (!c.clip.empty()) (*canvas)->selectClipRegion(&region);
             }
             const int columns = static_cast<int>(c.tops.size());
-            spans->columnSpans(2, c.tops.data(), c.bottoms.data(), columns);
+            spans->columnSpans(2, c.tops.data(), c.bottoms.data(), columns, 0);
             for (std::size_t i = 0; i < c.tops.size(); ++i)
                 if (c.bottoms[i] >= c.tops[i])
                     line(apart, 2 + static_cast<int>(i), c.tops[i], 2 + static_cast<int>(i), c.bottoms[i]);
