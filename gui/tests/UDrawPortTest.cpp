@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(UDrawPort, MapsToTheDeviceByItsOrigin) {
     TestCanvas canvas;
     {
@@ -159,7 +161,8 @@ TEST(UTransform, IdentityThroughTheIntegerMapping) {
 TEST(UDrawPort, ColumnSpansLightWhatTheirSegmentsLight) {
     const int tops[] { 0, 3, 5, 2, 9, 4 };
     const int bottoms[] { 6, 3, 12, 1, 10, 8 };
-    for (const int scale : { 1, 2 }) {
+    for (const auto& [scale, dy] :
+         { std::pair { 1, 0 }, std::pair { 2, 0 }, std::pair { 1, 3 }, std::pair { 2, -2 } }) {
         TestCanvas spans;
         TestCanvas segments;
         UDrawPort spansPort(spans.device, { 5, 7 }, { -100, -100, 100, 100 });
@@ -168,13 +171,13 @@ TEST(UDrawPort, ColumnSpansLightWhatTheirSegmentsLight) {
             port->scaleBy({ scale, scale });
             port->setPenColorIndex(UColor::Named::red);
         }
-        spansPort.drawColumnSpans(3, tops, bottoms, 6, 0);
+        spansPort.drawColumnSpans(3, tops, bottoms, 6, dy);
         for (int i = 0; i < 6; ++i) {
             if (bottoms[i] < tops[i]) continue;
-            std::int32_t values[] { 3 + i, tops[i], 3 + i, bottoms[i] };
+            std::int32_t values[] { 3 + i, tops[i] + dy, 3 + i, bottoms[i] + dy };
             segmentsPort.drawSegments(values, 4);
         }
-        EXPECT_EQ(spans.other(), segments.other()) << "scale " << scale;
+        EXPECT_EQ(spans.other(), segments.other()) << "scale " << scale << ", moved by " << dy;
         EXPECT_FALSE(spans.other().empty());
         for (const auto& [x, y] : spans.other()) EXPECT_NE(x, 6 * scale + 5) << "the column left out, scale " << scale;
     }
