@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -76,9 +77,14 @@ public:
     }
     bool isWritingThread() const { return writer.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
+    // Differs from every earlier answer of any map of this kind once the map was edited or
+    // made: a reader that keeps what it worked out from a map knows when to work it out again.
+    std::uint64_t getStamp() const { return stamp.load(std::memory_order_acquire); }
+
     // After an edit of the live map: published at once outside a write,
     // at the end of the write inside one.
     void edited() {
+        restamp();
         if (isWritingThread())
             unpublished = true;
         else
@@ -87,6 +93,7 @@ public:
 
     // Copies the live map for the readers of other threads.
     void publish() {
+        restamp();
         unpublished = false;
         const Map* old = published.exchange(new Map(live), std::memory_order_seq_cst);
         if (old) retired.push_back(old);
@@ -96,6 +103,7 @@ public:
     }
 
 private:
+    void restamp() { stamp.store(stamps.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release); }
     void freeRetired() {
         for (const Map* map : retired) delete map;
         retired.clear();
@@ -108,4 +116,6 @@ private:
     int writeDepth { 0 };
     bool unpublished { false };
     std::vector<const Map*> retired;
+    std::atomic<std::uint64_t> stamp { 0 };
+    inline static std::atomic<std::uint64_t> stamps { 0 };
 };

@@ -64,6 +64,8 @@ class TSignatureTrack : public FThreadShared {
     bool removeAt(std::int32_t position);
 
     int getCount() const { return signatures.getCount(); }
+    // A new one after every edit, and for every track made (TPublishedMap::getStamp).
+    std::uint64_t getEditStamp() const { return map.getStamp(); }
     const TTimeSignature* getFirst() const;
     const TTimeSignature* getLast() const;
     // The signature standing exactly at the position, or null.

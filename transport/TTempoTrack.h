@@ -101,6 +101,8 @@ class TTempoTrack : public FThreadShared {
 
     std::uint16_t getChangeFlags() const { return changeFlags.load(std::memory_order_acquire); }
     bool hasChanges() const { return getChangeFlags() != 0; }
+    // A new one after every edit, and for every track made (TPublishedMap::getStamp).
+    std::uint64_t getEditStamp() const { return map.getStamp(); }
 
     CmObject* clone() const override;
     void changeDone() override { changeFlags.store(0, std::memory_order_release); }

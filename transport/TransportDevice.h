@@ -240,7 +240,25 @@ private:
     void tellShuttleClients(const char* name, const char* attribute, std::int32_t value);
     void tellShuttleClientsLocate(const TTime& time);
     void followWinding();
+    // What the tempo and signature fields were last worked out from, and what they were set
+    // to: the idle tick leaves them alone while all of it stands.
+    struct ShownValues {
+        double time { -1.0 };
+        std::int32_t timeKind { -1 };
+        const void* tempoTrack { nullptr };
+        std::uint64_t tempoStamp { 0 };
+        const void* signatureTrack { nullptr };
+        std::uint64_t signatureStamp { 0 };
+        float tempo { 0.0f };
+        int numerator { 0 };
+        int denominator { 0 };
+        bool operator==(const ShownValues&) const = default;
+    };
     void showValuesAt(const TTime& time);
+    // showValuesAt, unless the time, the tempo and signature tracks and the fields stand as
+    // when it last ran.
+    void showChangedValuesAt(const TTime& time);
+    ShownValues valuesSourceAt(const TTime& time) const;
     void syncOn();
     void syncOff();
     void followTransport();
@@ -292,6 +310,7 @@ private:
     PDevice* timecodeSource { nullptr };  // not owned
     PDevice* machineControl { nullptr };  // not owned
     double lastShownTime { -1.0 };
+    ShownValues shownValues;
     // The transport's display format as the following values last heard of it.
     TTimeDomain followedDisplayDomain {};
     double holdDeadline { 0.0 };

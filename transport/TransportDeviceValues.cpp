@@ -547,17 +547,18 @@ void TransportDevice::refreshButtons() {
 void TransportDevice::idle() {
     TGTransport* global = TGTransport::get();
     if (!global) return;
-    const double now = clockNow();
     double shown = displayValue->getTime().getValue();
+    // The clock is read only where the shown time follows it: standing still with no hold
+    // running out, the time is the one shown already.
     if (rewinding) {
-        shown = std::max(0.0, windStartTime - (now - windStartClock) * windSpeed);
+        shown = std::max(0.0, windStartTime - (clockNow() - windStartClock) * windSpeed);
         if (shown == 0.0) {
             rewinding = false;
             setQuietly(tagRewind, false);
         }
     } else if (forwarding) {
-        shown = windStartTime + (now - windStartClock) * windSpeed;
-    } else if (!playRequested() && holdDeadline > 0.0 && now >= holdDeadline) {
+        shown = windStartTime + (clockNow() - windStartClock) * windSpeed;
+    } else if (!playRequested() && holdDeadline > 0.0 && clockNow() >= holdDeadline) {
         holdDeadline = 0.0;
         locateTarget(displayValue->getTime());
     } else if (playRequested() && !global->hasPendingCommands() && holdDeadline == 0.0) {
@@ -566,16 +567,43 @@ void TransportDevice::idle() {
     shown = std::max(0.0, shown);
     displayValue->setTime(seconds(shown));
     followWinding();
+    const TTime displayed = displayValue->getTime();
     // The tempo and the signature change without the time moving too: a linked program, an
     // edit of the tempo track or its undo sets them, and the fields follow at once.
-    showValuesAt(displayValue->getTime());
-    if (displayValue->getTime().getValue() == lastShownTime) return;
-    lastShownTime = displayValue->getTime().getValue();
-    positionValue->setTime(displayValue->getTime());
+    showChangedValuesAt(displayed);
+    if (displayed.getValue() == lastShownTime) return;
+    lastShownTime = displayed.getValue();
+    positionValue->setTime(displayed);
     TTime end;
     positionValue->getUpperBound(end);
     if (!recording && shown > end.getValueIn(TTimeDomain::secondsDomain)) press(tagStop);
     tellShuttleClientsLocate(displayValue->getTime());
+}
+
+TransportDevice::ShownValues TransportDevice::valuesSourceAt(const TTime& time) const {
+    const TGTransport& global = transport();
+    ShownValues source;
+    source.time = time.getValue();
+    source.timeKind = time.getKind();
+    if (const TTempoTrack* tempo = global.getTempoTrack()) {
+        source.tempoTrack = tempo;
+        source.tempoStamp = tempo->getEditStamp();
+    }
+    if (const TSignatureTrack* signature = global.getSignatureTrack()) {
+        source.signatureTrack = signature;
+        source.signatureStamp = signature->getEditStamp();
+    }
+    source.tempo = tempoValue->getFloat();
+    signatureValue->getRational(source.numerator, source.denominator);
+    return source;
+}
+
+// Working the tempo and the signature out anew cost the idle tick more than all the rest it
+// does standing still; the fields are set again only when a source or the fields changed.
+void TransportDevice::showChangedValuesAt(const TTime& time) {
+    if (valuesSourceAt(time) == shownValues) return;
+    showValuesAt(time);
+    shownValues = valuesSourceAt(time);
 }
 
 void TransportDevice::showValuesAt(const TTime& time) {

@@ -20,6 +20,7 @@
 #include "gui/application/UKeyCode.h"
 #include "gui/drawing/UScheme.h"
 #include "gui/geometry/URect.h"
+#include "gui/values/URationalValue.h"
 #include "gui/values/UStringListValue.h"
 #include "gui/views/UView.h"
 #include "program/PComponentRegistry.h"
@@ -27,7 +28,10 @@
 #include "transport/TGTransport.h"
 #include "transport/TPrerollValue.h"
 #include "transport/TRecordListener.h"
+#include "transport/TSignatureAccessor.h"
+#include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
+#include "transport/TTempoTrackAccessor.h"
 #include "transport/TTempoValue.h"
 #include "transport/TTimeDomainValue.h"
 #include "transport/TTimeValue.h"
@@ -42,6 +46,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -738,4 +743,80 @@ TEST_F(TransportDeviceTest, StopSettingsRoundTripThroughTheirPreferencePage) {
     FSharedHolder<UView> line(preference->createEditor(URect(0, 0, 300, 20)));
     EXPECT_EQ(preference->getEditorValue()->getValue(), 0);
     UScheme::setCurrent(previousScheme);
+}
+
+// Standing still, the idle tick works the tempo and signature fields out only when something
+// they come from changed; each change below must still reach them at the next tick.
+TEST_F(TransportDeviceTest, TheTempoAndSignatureFieldsFollowEachChangeAtTheNextTickStandingStill) {
+    activate();
+    locateTo(4.0);
+    auto* tempo = static_cast<TTempoValue*>(device->getParameter(TransportDevice::tagTempo));
+    auto* signature = static_cast<URationalValue*>(device->getParameter(TransportDevice::tagSignature));
+    const auto shownSignature = [&] {
+        int numerator = 0;
+        int denominator = 0;
+        signature->getRational(numerator, denominator);
+        return std::make_pair(numerator, denominator);
+    };
+    ticks(5);
+    ASSERT_FLOAT_EQ(tempo->getFloat(), 120.0f);
+    ASSERT_EQ(shownSignature(), std::make_pair(4, 4));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        float tempo;
+        std::pair<int, int> signature;
+    };
+    const std::vector<Change> changes {
+        { "the tempo at the shown time",
+          [&] { transport->getTempoTrack()->setTempoAt(0.0, 100.0f); },
+          100.0f,
+          { 4, 4 } },
+        { "a writer's edit",
+          [&] {
+              TTempoTrackAccessor writer(transport->getTempoTrack(), TTempoTrackAccessor::writeMode);
+              writer.setTempo(0.0, 90.0f);
+          },
+          90.0f,
+          { 4, 4 } },
+        { "the fixed tempo in fixed mode",
+          [&] {
+              transport->getTempoTrack()->setFixedTempo(75.0f);
+              transport->getTempoTrack()->setFixedMode(true);
+          },
+          75.0f,
+          { 4, 4 } },
+        { "the signature", [&] { transport->getSignatureTrack()->setSignature(0, 3, 4); }, 75.0f, { 3, 4 } },
+        { "a signature writer's edit",
+          [&] {
+              TSignatureAccessor writer(transport->getSignatureTrack(), TSignatureAccessor::writeMode);
+              writer.set(0, 6, 8);
+          },
+          75.0f,
+          { 6, 8 } },
+        { "a field set by someone else", [&] { tempo->setFloat(200.0f); }, 75.0f, { 6, 8 } },
+        { "tracks of another project",
+          [&] {
+              auto* otherTempo = new TTempoTrack(140.0f);
+              auto* otherSignature = new TSignatureTrack(5, 4);
+              transport->setTempoTrack(otherTempo);
+              transport->setSignatureTrack(otherSignature);
+              otherTempo->release();
+              otherSignature->release();
+          },
+          140.0f,
+          { 5, 4 } },
+    };
+    for (const Change& change : changes) {
+        change.make();
+        ticks(1);
+        EXPECT_FLOAT_EQ(tempo->getFloat(), change.tempo) << change.what;
+        EXPECT_EQ(shownSignature(), change.signature) << change.what;
+        ticks(3);
+        EXPECT_FLOAT_EQ(tempo->getFloat(), change.tempo) << change.what << ", resting after";
+    }
+    locateTo(0.0);
+    EXPECT_DOUBLE_EQ(timeValue(TransportDevice::tagDisplayTime)->getTime().getValue(), 0.0)
+        << "a locate while stopped shows at the next tick";
 }
