@@ -53,19 +53,27 @@ int ZSPMeterReader::poll() {
     const double now = static_cast<double>(tickMilliseconds()) * nanosecondsPerMillisecond;
     const double elapsed = now - lastPoll;
     if (elapsed >= 0.0 && elapsed < intervalNanoseconds) return tooEarly;
+    const double previousPoll = lastPoll;
+    // Showing noughts only (every row of the ring too), with no meter risen since: the read
+    // would find noughts again and leave every level, peak and row as it is, whatever the
+    // engine's channels, busses and latency are by now. They are looked at once a meter rises.
+    const bool wasQuiet = quiet();
+    if (wasQuiet && VE_vusRoseSinceReset() == 0) {
+        lastPoll = now;
+        return read;
+    }
     const Configuration current = readConfiguration();
     if (!(current == seen)) {
         seen = current;
         audioChannels = std::clamp(VE_getNumChannels(), 0, seen.slotCount);
         const double delay = static_cast<double>(seen.outputLatency) * nanosecondsPerSecond / seen.sampleRate;
         rebuildRing(delay < shortestDelay ? 0.0 : std::min(delay, longestDelay), now);
-        return reconfigured;
+        // A change made while the meters stood quiet is found only now that a meter rose: it
+        // is read at once into the new ring, as it would have been had the ring been made at
+        // the change (every row of either holds noughts).
+        if (!wasQuiet) return reconfigured;
     }
-    const double previousPoll = lastPoll;
     lastPoll = now;
-    // Showing noughts only (every row of the ring too), with no meter risen since: the read
-    // would find noughts again and leave every level, peak and row as it is.
-    if (quiet() && VE_vusRoseSinceReset() == 0) return read;
     const double fallUnits =
         std::min(static_cast<double>(static_cast<std::int64_t>(elapsed / nanosecondsPerMillisecond)) * fallRate,
                  static_cast<double>(fullScale));

@@ -311,3 +311,54 @@ TEST_F(MixerMeters, AHeldPeakFallsAfterTheHoldTime) {
 }
 
 }  // namespace
+
+// Standing quiet, the reader leaves the engine's configuration alone until a meter rises: a
+// channel added meanwhile (a track made while stopped) must not hold back the first sound,
+// which the next tick shows as it would have had the change been seen when it was made.
+TEST_F(MixerMeters, ASoundAfterAChannelWasAddedWhileQuietShowsAtTheNextTick) {
+    tick(0.5f);
+    for (int ticks = 0; ticks < 200 && !mixer->reader.quiet(); ++ticks) tick(0.0f);
+    ASSERT_TRUE(mixer->reader.quiet());
+    ASSERT_EQ(channel->getParameterValue(ZSPChannel::meterId), 0);
+    VE_addChannels(2);
+    ZSPChannel* added = mixer->createChannel(1, false, false);
+    added->refreshParameters();
+    for (int still = 0; still < 3; ++still) {
+        tick(0.0f);
+        EXPECT_EQ(channel->getParameterValue(ZSPChannel::meterId), 0);
+        EXPECT_EQ(added->getParameterValue(ZSPChannel::meterId), 0) << "the new channel's meter shows nought";
+    }
+    tick(0.5f);
+    EXPECT_NEAR(channel->getParameterValue(ZSPChannel::meterId), displayOf(0.5f) * 32767, 1.0);
+    EXPECT_FALSE(mixer->reader.quiet());
+}
+
+// With a ring the first sound after such a change shows one ring length late, as always.
+TEST(MeterReaderLatency, ASoundAfterAChangeWhileQuietShowsOneRingLengthLate) {
+    testsupport::EngineSession session { MeterReader::options(rate / 10) };
+    ZSPMixerDevice* mixer = new ZSPMixerDevice;
+    mixer->createChannel(0, false, false)->refreshParameters();
+    VE_monitor(1, 0);
+    amplitude = 0.0f;
+    ClockedReader reader;
+    reader.poll();
+    ASSERT_EQ(reader.getRingLength(), 4);
+    const auto pollAfter = [&](int milliseconds) {
+        session.render(4);
+        reader.now += milliseconds;
+        return reader.poll();
+    };
+    for (int polls = 0; polls < 50 && !reader.quiet(); ++polls) pollAfter(25);
+    ASSERT_TRUE(reader.quiet());
+    VE_addChannels(1);
+    pollAfter(100);
+    amplitude = 0.5f;
+    for (int poll = 1; poll <= 4; ++poll) {
+        ASSERT_EQ(pollAfter(25), ZSPMeterReader::read) << poll;
+        if (poll < 4)
+            EXPECT_EQ(reader.level(0), 0.0f) << poll;
+        else
+            EXPECT_NEAR(reader.level(0), displayOf(0.5f), 1e-3f);
+    }
+    mixer->release();
+}
