@@ -1,6 +1,5 @@
 #include "gui/application/UController.h"
 
-#include "collect/CmIterator.h"
 #include "collect/FDependencies.h"
 #include "collect/FMessenger.h"
 #include "gui/views/UView.h"
@@ -40,8 +39,9 @@ void UController::onIdleTick() {
     // Taken out while it runs: a tick that lifts the suspension may start a tick of its own.
     std::vector<UView*> ticking = std::move(spareTicking);
     ticking.clear();
-    auto iterator = tickViews.createIterator();
-    while (!iterator->isDone()) ticking.push_back(static_cast<UView*>(iterator->next()));
+    // By index: an iterator would be allocated on every tick. The list holds a few views.
+    for (int i = 0, count = tickViews.getCount(); i < count; ++i)
+        ticking.push_back(static_cast<UView*>(tickViews.at(i)));
     for (UView* view : ticking) {
         if (tickViews.includes(view)) view->tick();
     }
