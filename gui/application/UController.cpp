@@ -224,7 +224,11 @@ bool UController::holdsHandOvers() const {
 }
 
 void UController::stepHandOvers() {
-    if (!instanceChannel || !application || holdsHandOvers()) return;
+    if (!instanceChannel || !application) return;
+    // Asked after every message: with nothing handed over and nothing to say, as almost
+    // always, the desktop's planes are not walked for a modal window.
+    if (!handOvers.hasRefusals() && !instanceChannel->hasText()) return;
+    if (holdsHandOvers()) return;
     std::string text;
     if (!instanceChannel->takeText(text)) {
         handOvers.sayRefusals(getTickCount());
