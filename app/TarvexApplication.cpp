@@ -88,6 +88,10 @@ bool TarvexApplication::openDocument(FNPath* path) {
 }
 
 int TarvexApplication::handleMessage(FMessage* message) {
+    // Only the menus' messages carry a tag: the idle tick's, ten a second standing still,
+    // are not searched for one.
+    const bool menu = message->isId(UController::menuEnableMessage) || message->isId(UController::menuChosenMessage);
+    if (!menu) return PApplication::handleMessage(message);
     const std::int32_t tag = message->getIntAttribute(UController::tagAttribute);
     const UController* controller = getController();
     UWindow* active = controller ? controller->getActiveDocumentWindow() : nullptr;
