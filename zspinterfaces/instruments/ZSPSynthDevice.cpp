@@ -110,6 +110,22 @@ void ZSPSynthDevice::removeInstrument(ANEffect* effect) {
     removeInput(input);
 }
 
+// Stored after the input is in place and under the lock: a block that sees the count takes
+// the lock and finds the input there.
+bool ZSPSynthDevice::addInput(PPort* port, bool registerInStudio) {
+    const FLockHolder hold(lock);
+    const bool added = PDevice::addInput(port, registerInStudio);
+    inputsHeld.store(getNumInputs(), std::memory_order_release);
+    return added;
+}
+
+bool ZSPSynthDevice::removeInput(PPort* port) {
+    const FLockHolder hold(lock);
+    const bool removed = PDevice::removeInput(port);
+    inputsHeld.store(getNumInputs(), std::memory_order_release);
+    return removed;
+}
+
 ZSPSynthInput* ZSPSynthDevice::findInput(const ANEffect* effect) const {
     const FLockHolder hold(lock);
     for (int i = 0; i < getNumInputs(); ++i) {
@@ -188,6 +204,8 @@ void ZSPSynthDevice::allNotesOff() {
 void ZSPSynthDevice::processBlock() {
     timeInfoCurrent.store(false, std::memory_order_release);
     engineThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    // No plug-in asked for MIDI, the usual state: the loop below would hand nothing to anyone.
+    if (inputsHeld.load(std::memory_order_acquire) == 0) return;
     const FLockHolder hold(lock);
     const int size = VE_getBlockSize();
     const std::int64_t position = VE_getPosition();

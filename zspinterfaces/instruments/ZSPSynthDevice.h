@@ -41,6 +41,8 @@ class ZSPSynthDevice : public PDevice, public AFxInstrumentClient {
 
     bool addInstrument(ANEffect* effect) override;
     void removeInstrument(ANEffect* effect) override;
+    bool addInput(PPort* port, bool registerInStudio) override;
+    bool removeInput(PPort* port) override;
     ZspTimeInfo* getTimeInfo() override;
     double getTempoAt(double samplePosition) override;
 
@@ -98,6 +100,9 @@ private:
     ZspTimeInfo timeInfo {};
     std::int32_t lastFlags { 0 };
     std::atomic<bool> timeInfoCurrent { false };
+    // The inputs there are, kept by addInput and removeInput: a block with none to hand
+    // events to neither takes the lock nor asks the engine for its position.
+    std::atomic<int> inputsHeld { 0 };
     // Plug-ins asking from other threads than the engine's get records of their own.
     std::atomic<std::thread::id> engineThread {};
 };

@@ -140,6 +140,25 @@ TEST(ZSPSynthDevice, ALateEventPlaysAtTheBlocksStartAndTimedEventsWaitWhileTheTr
         << "the timed note once it runs";
 }
 
+// A device with no input skips its blocks: the first block after a plug-in asks for MIDI,
+// on a device that had none or had been emptied, hands the plug-in its live note.
+TEST(ZSPSynthDevice, AnInstrumentComingToAnEmptyDeviceGetsItsNoteInTheFirstBlock) {
+    InstrumentSession session({ "TwoPairs" });
+    session.stand(3);
+    for (const char* when : { "on a device that never had an input", "on a device emptied again" }) {
+        ANEffect* effect = session.loadInstrument(0, "TwoPairs");
+        ASSERT_NE(effect, nullptr) << when;
+        ASSERT_EQ(session.device->getNumInputs(), 1) << when;
+        push(session.device->findInput(effect), InstrumentSession::eventNow(0x90, 0x3C, 0x64));
+        session.stand(1);
+        EXPECT_EQ(session.handed(), (std::vector<std::string> { "25 0 0", "event 0 90 3C 64 00" })) << when;
+        ASSERT_EQ((*session.manager)->setInstrumentEffect(0, -1), 1) << when;
+        ASSERT_EQ(session.device->getNumInputs(), 0) << when;
+        session.stand(3);
+        EXPECT_TRUE(session.handed().empty()) << when;
+    }
+}
+
 TEST(ZSPSynthDevice, FifteenHundredEventsOfOneBlockArriveAs1024AndThen476) {
     InstrumentSession session({ "TwoPairs" });
     ANEffect* effect = session.loadInstrument(0, "TwoPairs");
