@@ -67,6 +67,7 @@ Mixer::Mixer(Engine& owner)
 
 void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     const bool rateChanged = sampleRate != rate;
+    ++stripChanges;
     rate = sampleRate;
     frames = blockSize;
     driverInputs = std::min(inputs, portLimit);
@@ -98,6 +99,7 @@ void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
 }
 
 void Mixer::resetState() {
+    ++stripChanges;
     for (int i = 0; i < stripLimit; ++i) strips[i].reset(i, rate);
     audioCount = 0;
     submixerCount = 0;
@@ -128,6 +130,7 @@ void Mixer::resetState() {
 }
 
 void Mixer::setPorts(const std::int32_t* list, int inputs, int outputs) {
+    ++stripChanges;
     inputCount = std::clamp(inputs, 0, portLimit);
     outputCount = std::clamp(outputs, 0, portLimit);
     for (int i = 0; i < inputCount; ++i) inputPort[i] = list[i];
@@ -135,6 +138,7 @@ void Mixer::setPorts(const std::int32_t* list, int inputs, int outputs) {
 }
 
 void Mixer::setAudioChannels(int count) {
+    ++stripChanges;
     count = std::clamp(count, 0, audioLimit);
     for (int i = count; i < audioCount; ++i) strips[i].reset(i, rate);
     audioCount = count;
@@ -142,6 +146,7 @@ void Mixer::setAudioChannels(int count) {
 
 bool Mixer::insertSubmixer(int index) {
     if (submixerCount >= submixerLimit || index < 0 || index > submixerCount) return false;
+    ++stripChanges;
     for (int k = submixerCount; k > index; --k) std::swap(strips[audioLimit + k], strips[audioLimit + k - 1]);
     strips[audioLimit + index].reset(audioLimit + index, rate);
     ++submixerCount;
@@ -151,6 +156,7 @@ bool Mixer::insertSubmixer(int index) {
 
 bool Mixer::removeSubmixer(int index) {
     if (index < 0 || index >= submixerCount) return false;
+    ++stripChanges;
     for (int k = index; k + 1 < submixerCount; ++k) std::swap(strips[audioLimit + k], strips[audioLimit + k + 1]);
     --submixerCount;
     strips[audioLimit + submixerCount].reset(audioLimit + submixerCount, rate);
@@ -192,6 +198,7 @@ void Mixer::scheduleRecord(const EngineCommand& command) {
 }
 
 void Mixer::applyRecord(const EngineCommand& c) {
+    ++stripChanges;
     for (int ch = 0; ch < audioCount; ++ch) {
         if (!(c.words[ch / 32] & (1u << (ch % 32)))) continue;
         strips[ch].recording = c.value != 0;
@@ -208,6 +215,7 @@ void Mixer::flushRecords() {
 
 void Mixer::applyNow(const EngineCommand& c) {
     using Kind = EngineCommand::Kind;
+    ++stripChanges;
     ChannelStrip* strip = c.strip >= 0 && c.strip < stripLimit ? &strips[c.strip] : nullptr;
     switch (c.kind) {
     case Kind::Param:
@@ -294,6 +302,7 @@ void Mixer::applyNow(const EngineCommand& c) {
 }
 
 void Mixer::applyToStrip(ChannelStrip& strip, const EngineCommand& c) {
+    ++stripChanges;
     strip.applyParam(c.param, c.value, c.argument, c.slot);
 }
 
@@ -360,19 +369,37 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     // for every channel's block from memory was most of what a stopped block cost.
     constexpr int stateAhead = 16;
     const int samplesAhead = playing ? 8 : 0;
-    for (int c = 0; c < std::min(stateAhead, audioCount); ++c) prefetchChannel(c);
-    for (int c = 0; c < std::min(samplesAhead, audioCount); ++c) prefetchSamples(c);
-    silentChannels = 0;
-    for (int c = 0; c < audioCount; ++c) {
-        if (c + stateAhead < audioCount) prefetchChannel(c + stateAhead);
-        if (samplesAhead > 0 && c + samplesAhead < audioCount) prefetchSamples(c + samplesAhead);
-        fetch(c, inputs);
+    // Standing still with nothing changed since a block that found every channel silent,
+    // they are silent again: what the loop would do comes to marking them done and reading
+    // the input meters that are on. None has an insert to run or a strip to mix.
+    const bool still = channelsStayStill();
+    if (still) {
+        std::fill_n(processed.begin(), audioCount, std::uint8_t { 1 });
+        silentChannels = audioCount;
+        for (int i = 0; i < stillMeteredCount; ++i) meterInput(stillMetered[i], inputs);
+    } else {
+        for (int c = 0; c < std::min(stateAhead, audioCount); ++c) prefetchChannel(c);
+        for (int c = 0; c < std::min(samplesAhead, audioCount); ++c) prefetchSamples(c);
+        silentChannels = 0;
+        stillMeteredCount = 0;
+        for (int c = 0; c < audioCount; ++c) {
+            if (c + stateAhead < audioCount) prefetchChannel(c + stateAhead);
+            if (samplesAhead > 0 && c + samplesAhead < audioCount) prefetchSamples(c + samplesAhead);
+            fetch(c, inputs);
+        }
     }
     finishBlockRecords();
     scrub.endBlock();
-    for (int c = 0; c < audioCount; ++c) runInserts(c);
-    mixedChannelCount.store(equaliseAndRunAudioStrips(), std::memory_order_relaxed);
+    if (!still) {
+        for (int c = 0; c < audioCount; ++c) runInserts(c);
+        mixedChannelCount.store(equaliseAndRunAudioStrips(), std::memory_order_relaxed);
+    } else {
+        mixedChannelCount.store(0, std::memory_order_relaxed);
+    }
     quiet = !playing && silentChannels == audioCount && !scrub.playing();
+    // The commands of this block were applied before the channels were asked.
+    channelsStill = quiet;
+    stillChanges = stripChanges;
     for (int k = 0; quiet && k < submixerCount; ++k) quiet = submixerQuiet(k);
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
@@ -469,7 +496,10 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     ChannelStrip& strip = strips[channel];
     float* samples = stripBuffers + static_cast<std::size_t>(channel) * frames;
     const float* input = inputBuffer(inputs, strip.input);
-    if (strip.inputMeter) raiseMeter(strip.meter, input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
+    if (strip.inputMeter) {
+        meterInput(channel, inputs);
+        stillMetered[stillMeteredCount++] = channel;
+    }
     recordBlock(channel, inputs);
     if (silentWhileStopped(channel)) {
         // Nothing reads the strip's samples: it adds nothing to a bus, and its meter stays.
@@ -505,6 +535,19 @@ void Mixer::fetch(int channel, const float* const* inputs) {
             samples[i] *= static_cast<float>(done) / strip.rampIn;
         }
     }
+}
+
+void Mixer::meterInput(int channel, const float* const* inputs) {
+    ChannelStrip& strip = strips[channel];
+    const float* input = inputBuffer(inputs, strip.input);
+    raiseMeter(strip.meter, input != nullptr ? SampleKernels::peak(input, frames) : 0.0f);
+}
+
+// Whether a channel sounds standing still follows from its strip, the scrub and the
+// transport alone (see silentWhileStopped); the strips change only through stripChanges'
+// movers, and a block that played leaves channelsStill false.
+bool Mixer::channelsStayStill() const {
+    return channelsStill && stillChanges == stripChanges && !playing && !engine.scrubber().playing();
 }
 
 void Mixer::prefetchSamples(int channel) {

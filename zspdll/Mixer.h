@@ -148,6 +148,10 @@ private:
     bool streamsReady() const;
     void collectEvents();
     void fetch(int channel, const float* const* inputs);
+    void meterInput(int channel, const float* const* inputs);
+    // Standing still, every audio channel gave only silence in the last block and nothing
+    // that decides so has changed since: this block would find the same.
+    bool channelsStayStill() const;
     void prefetchChannel(int channel);
     void prefetchSamples(int channel);
     // Standing still, the channel would give nothing but silence this block.
@@ -288,6 +292,16 @@ private:
     bool insideRender { false };
     bool quiet { false };
     int silentChannels { 0 };
+    // Moved by every change that may decide whether a channel sounds standing still: the
+    // commands and events applied to the strips, records, the channel count, the ports and
+    // a reset. Only the thread holding the processing lock moves it.
+    std::uint64_t stripChanges { 0 };
+    // The last block stood still and found every audio channel silent, with stripChanges
+    // at stillChanges then; the channels whose input meter reads their input were these.
+    bool channelsStill { false };
+    std::uint64_t stillChanges { 0 };
+    int stillMeteredCount { 0 };
+    int stillMetered[audioLimit] {};
     double blockNanoseconds { 0 };
     std::int64_t lastTrigger { 0 };
 

@@ -126,6 +126,90 @@ TEST(EngineCore, ALevelSetWhileAChannelStandsSilentIsHeardOnceItSounds) {
     EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 0.5f);
 }
 
+// Standing still, blocks after one that found every channel silent take that answer as it
+// stands until a command or a start changes it. The first block after something begins to
+// sound on a channel is the one a session given the same settings from its start renders,
+// sample for sample on every output, with the same channels mixed.
+TEST(EngineCore, TheFirstBlockAfterStillBlocksThatSoundsIsRenderedAsFromTheStart) {
+    static ZspEffect insert = quarterInsert();
+    struct Case {
+        const char* what;
+        void (*arrange)();
+        int mixed;
+    };
+    const Case cases[] = {
+        { "an input monitored", [] { VE_monitor(1, 0); }, 1 },
+        { "an insert that sounds from silence", [] { VE_setInsert(2, 0, &insert); }, 1 },
+        { "an equaliser band switched on", [] { VE_setParam(3, VE_ParamEqEnable, 1, 0, 0); }, 1 },
+        { "a pair linked to a side with an insert", [] { VE_setInsert(0, 0, &insert); }, 2 },
+        { "the level of a monitored input",
+          [] {
+              VE_monitor(1, 0);
+              VE_setParam(0, VE_ParamGains, 8192, 4096, 0);
+          },
+          1 },
+        { "the transport started",
+          [] {
+              VE_posit(0);
+              VE_startNow();
+          },
+          4 },
+    };
+    struct Block {
+        std::vector<float> left;
+        std::vector<float> right;
+        int mixed { -1 };
+    };
+    const auto firstSoundingBlock = [](const Case& c, int stillBefore, bool linkFirst) {
+        inputLevel = 1.0f;
+        EngineSession session(monitoredInput());
+        if (linkFirst) VE_setStereo(0, 1);
+        session.render(stillBefore);
+        c.arrange();
+        session.render(1);
+        const int frames = VE_getBlockSize();
+        Block block;
+        block.left.assign(session.driver->kept(0).end() - frames, session.driver->kept(0).end());
+        block.right.assign(session.driver->kept(1).end() - frames, session.driver->kept(1).end());
+        block.mixed = zsp::Engine::instance().core().mixedChannels();
+        return block;
+    };
+    for (const Case& c : cases) {
+        const bool link = std::strcmp(c.what, "a pair linked to a side with an insert") == 0;
+        const Block fromStart = firstSoundingBlock(c, 0, link);
+        const Block afterStill = firstSoundingBlock(c, 3, link);
+        EXPECT_EQ(afterStill.mixed, c.mixed) << c.what;
+        EXPECT_EQ(fromStart.mixed, c.mixed) << c.what;
+        EXPECT_EQ(std::memcmp(afterStill.left.data(), fromStart.left.data(), afterStill.left.size() * sizeof(float)), 0)
+            << c.what;
+        EXPECT_EQ(std::memcmp(afterStill.right.data(), fromStart.right.data(), afterStill.right.size() * sizeof(float)),
+                  0)
+            << c.what;
+        EXPECT_TRUE(std::any_of(afterStill.left.begin(), afterStill.left.end(), [](float s) { return s != 0.0f; }) ||
+                    std::strcmp(c.what, "an equaliser band switched on") == 0 ||
+                    std::strcmp(c.what, "the transport started") == 0)
+            << c.what << " is heard";
+    }
+}
+
+// An input meter reads its channel's input in still blocks whose channels are all silent,
+// switched on among them and again after every reset.
+TEST(EngineCore, AnInputMeterReadsItsInputThroughStillBlocks) {
+    inputLevel = 0.5f;
+    EngineSession session(monitoredInput());
+    session.render(3);
+    EXPECT_EQ(VE_getFloatVu(0), 0.0f) << "no meter on";
+    ASSERT_EQ(VE_enableInputVu(0, 1), 1);
+    session.render(1);
+    EXPECT_FLOAT_EQ(VE_getFloatVu(0), 0.5f) << "in the first block it is on";
+    for (int round = 0; round < 3; ++round) {
+        zsp::Engine::instance().core().resetMeters();
+        session.render(1);
+        EXPECT_FLOAT_EQ(VE_getFloatVu(0), 0.5f) << "after reset " << round;
+    }
+    EXPECT_EQ(zsp::Engine::instance().core().mixedChannels(), 0);
+}
+
 // The operator graph reads a bus outside the mixer only when the engine says it may have
 // written it: every road the engine has into such a bus (a channel's or a submixer's output
 // or send) says so in the block it writes, as does a bus set anew, and a block that writes
