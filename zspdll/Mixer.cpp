@@ -68,6 +68,7 @@ Mixer::Mixer(Engine& owner)
 void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     const bool rateChanged = sampleRate != rate;
     ++stripChanges;
+    silentMasters = 0;
     rate = sampleRate;
     frames = blockSize;
     driverInputs = std::min(inputs, portLimit);
@@ -352,7 +353,9 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     takeBlockRecords();
     for (int e = events.firstOfMaster(); e >= 0; e = events.next(e)) applyNow(events.command(e));
 
-    SampleKernels::clear(masters, outputCount * frames);
+    // Standing still the masters end most blocks silent (see silentMasters): 8 KB a block
+    // for a stereo output that need not be written again.
+    if (silentMasters < outputCount) SampleKernels::clear(masters, outputCount * frames);
     // Effect busses nothing sent to in the last block still hold the silence this left in
     // them (see sendsWritten): 32 KB a block that need not be written again. Standing still
     // no silent channel runs, so a still block writes them not at all.
@@ -986,10 +989,22 @@ void Mixer::finishOutputs(float* const* outputs) {
     if (postMasterFx != nullptr && outputCount > 0 &&
         !runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr))
         postMasterFx = nullptr;
-    for (int i = 0; i < outputCount; ++i)
-        raiseMeter(outputMeter[i], SampleKernels::peak(masters + static_cast<std::size_t>(i) * frames, frames));
+    // A master whose peak is nought is looked at once more, for -0.0 and NaN; the lines are
+    // still in the cache from the peak.
+    bool silent = true;
+    for (int i = 0; i < outputCount; ++i) {
+        const float* samples = masters + static_cast<std::size_t>(i) * frames;
+        const float highest = SampleKernels::peak(samples, frames);
+        raiseMeter(outputMeter[i], highest);
+        silent = silent && highest == 0.0f && SampleKernels::zeroBits(samples, frames);
+    }
+    silentMasters = silent ? outputCount : 0;
     if (outputs == nullptr) return;
+    // The driver's buffers are written in every block: a port's buffer need not keep its
+    // memory or contents from one cycle to the next. Adding +0.0 to the +0.0 written here
+    // changes nothing.
     for (int port = 0; port < driverOutputs; ++port) SampleKernels::clear(outputs[port], frames);
+    if (silent) return;
     for (int i = 0; i < outputCount; ++i) {
         const int port = outputPort[i];
         if (port >= 0 && port < driverOutputs)

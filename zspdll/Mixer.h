@@ -238,6 +238,12 @@ private:
     // Only a strip's send fills them; the graph's send bus empties them, and a send effect
     // scales or empties what was sent, so a bus nothing sent to stays silent.
     std::atomic<bool> sendsWritten { true };
+    // The first so many master busses held +0.0 in every sample, bit for bit, when the last
+    // block ended; only a block writes them, so the next one finds them so and need not
+    // silence them again. Found anew at the end of each block from what they hold, whoever
+    // wrote them: the strips, submixers, send effects, master inserts, the clicks, the
+    // post-master effect and, through masterBuffer, the process hooks and the graph.
+    int silentMasters { 0 };
     // Whether a meter rose since resetMeters; the mixer's meters rise only through raiseMeter.
     std::atomic<bool> metersRose { true };
 

@@ -200,6 +200,27 @@ float peak(const float* src, int frames) {
     return table().peak(src, frames);
 }
 
+// Read from memory a block at a time, whose lines the caller has just had in its cache:
+// four words side by side, ored, are as fast as any wider set here.
+bool zeroBits(const float* src, int frames) {
+    assert(frames >= 0 && (frames == 0 || src != nullptr));
+    using Words = std::uint32_t __attribute__((vector_size(16)));
+    Words ored {};
+    int i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        Words words;
+        std::memcpy(&words, src + i, sizeof words);
+        ored |= words;
+    }
+    std::uint32_t tail = 0;
+    for (; i < frames; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, src + i, sizeof word);
+        tail |= word;
+    }
+    return (ored[0] | ored[1] | ored[2] | ored[3] | tail) == 0;
+}
+
 float mixToTargets(const float* src, int frames, const MixTarget* targets, int count) {
     assert(frames >= 0 && src != nullptr && count >= 0 && (count == 0 || targets != nullptr));
 #ifndef NDEBUG

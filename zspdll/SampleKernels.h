@@ -24,6 +24,8 @@ void applyGain(float* dst, float gain, int frames);
 void clear(float* dst, int frames);
 // The largest magnitude of the samples.
 float peak(const float* src, int frames);
+// Whether every sample is +0.0 bit for bit: -0.0 and NaN, which peak passes over, are not.
+bool zeroBits(const float* src, int frames);
 
 // One destination of a strip's samples: a bus buffer (at the strip's first frame) and
 // the gain into it.

@@ -56,6 +56,31 @@ ZspEffect quarterInsert() {
     return effect;
 }
 
+// A process hook that adds a quarter into the first two masters while it is told to, as
+// the operator graph's master bus adds what reaches it.
+std::atomic<bool> hookSounds { false };
+
+void quarterIntoMasters() {
+    if (!hookSounds) return;
+    for (int side = 0; side < 2; ++side)
+        if (float* master = VE_getMasterBuffer(side))
+            for (int i = 0; i < VE_getBlockSize(); ++i) master[i] += 0.25f;
+}
+
+// Port p's samples of the last count blocks.
+std::vector<float> lastBlocks(const EngineSession& session, int port, int count) {
+    const std::vector<float>& kept = session.driver->kept(port);
+    return { kept.end() - static_cast<std::ptrdiff_t>(count) * VE_getBlockSize(), kept.end() };
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+bool allPlusZero(const std::vector<float>& samples) {
+    return sameBits(samples, std::vector<float>(samples.size(), 0.0f));
+}
+
 }  // namespace
 
 // Standing still, a channel that can give only silence is left out of the block; what can
@@ -208,6 +233,106 @@ TEST(EngineCore, AnInputMeterReadsItsInputThroughStillBlocks) {
         EXPECT_FLOAT_EQ(VE_getFloatVu(0), 0.5f) << "after reset " << round;
     }
     EXPECT_EQ(zsp::Engine::instance().core().mixedChannels(), 0);
+}
+
+// A still block leaves the masters as they are when the last block left them silent. Each
+// road into them sounds for two blocks after still ones, as it does from a session's start,
+// the second not heaped on the first, and the blocks after it ends are silence again.
+TEST(EngineCore, EveryWriterOfTheMastersIsHeardFromStillBlocksAndSilencedAfter) {
+    static ZspEffect insert = quarterInsert();
+    struct Case {
+        const char* what;
+        void (*on)();
+        void (*off)();
+    };
+    const Case cases[] = {
+        { "a monitored input", [] { VE_monitor(1, 0); }, [] { VE_monitor(0, 0); } },
+        { "a process hook", [] { hookSounds = true; }, [] { hookSounds = false; } },
+        { "a master insert that sounds from silence",
+          [] {
+              VE_setParam(0, VE_ParamEffectRecord, reinterpret_cast<std::intptr_t>(&insert), 1, 0);
+              VE_setParam(0, VE_ParamMasterInsertOn, 1, 1, 0);
+          },
+          [] { VE_setParam(0, VE_ParamMasterInsertOn, 0, 1, 0); } },
+        { "a post-master effect", [] { VE_setPostMasterFx(&insert); }, [] { VE_setPostMasterFx(nullptr); } },
+    };
+    const bool hooked[] = { false, true, false, false };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        inputLevel = 1.0f;
+        hookSounds = false;
+        std::vector<float> fromStart[2];
+        {
+            EngineSession session(monitoredInput());
+            if (hooked[k]) VE_setExternalProcess(quarterIntoMasters);
+            c.on();
+            session.render(2);
+            for (int side = 0; side < 2; ++side) fromStart[side] = lastBlocks(session, side, 2);
+            c.off();
+        }
+        EngineSession session(monitoredInput());
+        if (hooked[k]) VE_setExternalProcess(quarterIntoMasters);
+        session.render(3);
+        c.on();
+        session.render(2);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_TRUE(sameBits(lastBlocks(session, side, 2), fromStart[side])) << c.what << ", side " << side;
+            EXPECT_FALSE(allPlusZero(fromStart[side])) << c.what << " is heard";
+        }
+        c.off();
+        session.render(2);
+        for (int port = 0; port < 4; ++port)
+            EXPECT_TRUE(allPlusZero(lastBlocks(session, port, 2))) << c.what << " ended, port " << port;
+    }
+    hookSounds = false;
+}
+
+// A master whose peak reads nought may still hold -0.0 or NaN, which the next block would
+// keep unless it silences the master: once the writer stops, the master holds +0.0 and
+// every port silence.
+std::atomic<float> hookWrites { 0.0f };
+std::atomic<bool> hookWriting { false };
+
+void writeIntoFirstMaster() {
+    if (!hookWriting) return;
+    if (float* master = VE_getMasterBuffer(0))
+        for (int i = 0; i < VE_getBlockSize(); ++i) master[i] = hookWrites;
+}
+
+TEST(EngineCore, AMasterLeftWithNegativeZeroOrNanIsSilencedInTheNextBlock) {
+    for (const float written : { -0.0f, std::nanf("") }) {
+        EngineSession session;
+        VE_setExternalProcess(writeIntoFirstMaster);
+        session.render(3);
+        hookWrites = written;
+        hookWriting = true;
+        session.render(1);
+        hookWriting = false;
+        session.render(1);
+        const float* master = VE_getMasterBuffer(0);
+        ASSERT_NE(master, nullptr);
+        EXPECT_TRUE(allPlusZero({ master, master + VE_getBlockSize() })) << written;
+        for (int port = 0; port < 4; ++port) EXPECT_TRUE(allPlusZero(lastBlocks(session, port, 1))) << written;
+    }
+    hookWriting = false;
+}
+
+// A click given while standing still sounds into masters left unsilenced by the still
+// blocks before it, and once it has rung out every port is silence again.
+TEST(EngineCore, AClickInStopAfterStillBlocksRingsOutToSilence) {
+    inputLevel = 0.0f;
+    EngineSession session(monitoredInput());
+    VE_makeClick(nullptr, nullptr, 32767, 32767);
+    VE_setClickVolume(32767);
+    session.render(25);
+    const std::int64_t at = VE_samplePosAtNanoSeconds(VE_getNanoSeconds()) + 40;
+    VE_clickInStop(1, at);
+    const std::vector<float> counted = session.render(2);
+    const auto first =
+        std::find_if(counted.end() - 2 * VE_getBlockSize(), counted.end(), [](float sample) { return sample != 0.0f; });
+    ASSERT_NE(first, counted.end()) << "the click is heard";
+    session.render(2000);
+    for (int port = 0; port < 4; ++port) EXPECT_TRUE(allPlusZero(lastBlocks(session, port, 4))) << "port " << port;
 }
 
 // The operator graph reads a bus outside the mixer only when the engine says it may have

@@ -71,6 +71,21 @@ TEST(SampleKernels, PeakAndMixing) {
     EXPECT_EQ(a, (std::vector<float> { 0.75f, -0.25f, 1.0f }));
 }
 
+// Any set bit in any place of a block, a vector's lanes and the tail after them alike,
+// makes it other than +0.0; peak passes over -0.0 and NaN, the bits do not.
+TEST(SampleKernels, ZeroBitsFindsAnySampleOtherThanPlusZero) {
+    for (const int frames : { 0, 1, 3, 4, 7, 64, 67 }) {
+        std::vector<float> samples(static_cast<std::size_t>(frames), 0.0f);
+        EXPECT_TRUE(SampleKernels::zeroBits(samples.data(), frames)) << frames;
+        for (int at = 0; at < frames; ++at)
+            for (const float odd : { -0.0f, std::nanf(""), 1e-45f, -1.0f }) {
+                samples[static_cast<std::size_t>(at)] = odd;
+                EXPECT_FALSE(SampleKernels::zeroBits(samples.data(), frames)) << frames << " at " << at << " " << odd;
+                samples[static_cast<std::size_t>(at)] = 0.0f;
+            }
+    }
+}
+
 namespace {
 
 using SampleKernels::Path;
