@@ -989,14 +989,14 @@ void Mixer::finishOutputs(float* const* outputs) {
     if (postMasterFx != nullptr && outputCount > 0 &&
         !runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr))
         postMasterFx = nullptr;
-    // A master whose peak is nought is looked at once more, for -0.0 and NaN; the lines are
-    // still in the cache from the peak.
+    // Bit for bit, so that -0.0 and NaN, which a peak of nought passes over, count as sound.
+    // A master all +0.0 peaks at nought: standing still one pass over it says both.
     bool silent = true;
     for (int i = 0; i < outputCount; ++i) {
         const float* samples = masters + static_cast<std::size_t>(i) * frames;
-        const float highest = SampleKernels::peak(samples, frames);
-        raiseMeter(outputMeter[i], highest);
-        silent = silent && highest == 0.0f && SampleKernels::zeroBits(samples, frames);
+        const bool zeros = SampleKernels::zeroBits(samples, frames);
+        raiseMeter(outputMeter[i], zeros ? 0.0f : SampleKernels::peak(samples, frames));
+        silent = silent && zeros;
     }
     silentMasters = silent ? outputCount : 0;
     if (outputs == nullptr) return;

@@ -200,13 +200,22 @@ float peak(const float* src, int frames) {
     return table().peak(src, frames);
 }
 
-// Read from memory a block at a time, whose lines the caller has just had in its cache:
-// four words side by side, ored, are as fast as any wider set here.
+// Bound by reading memory: four words side by side, ored, are as fast as any wider set
+// here. A block that sounds answers at its first line that does.
 bool zeroBits(const float* src, int frames) {
     assert(frames >= 0 && (frames == 0 || src != nullptr));
     using Words = std::uint32_t __attribute__((vector_size(16)));
+    constexpr int lineFloats = 16;
     Words ored {};
     int i = 0;
+    for (; i + lineFloats <= frames; i += lineFloats) {
+        for (int at = 0; at < lineFloats; at += 4) {
+            Words words;
+            std::memcpy(&words, src + i + at, sizeof words);
+            ored |= words;
+        }
+        if ((ored[0] | ored[1] | ored[2] | ored[3]) != 0) return false;
+    }
     for (; i + 4 <= frames; i += 4) {
         Words words;
         std::memcpy(&words, src + i, sizeof words);
