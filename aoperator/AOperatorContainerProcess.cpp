@@ -58,7 +58,11 @@ void advanceSliceProgress(std::atomic<int>& finished, int reached, const std::at
 // On the engine's audio thread, once per block, with the processing lock held.
 bool AOperatorContainer::processBlock() {
     ++graphSettings().blockNumber;
-    if (restsThisBlock()) return true;
+    if (restsThisBlock()) {
+        // No operator runs: the master busses bound to the engine stay as the engine left them.
+        VE_noteBussesLeftAlone();
+        return true;
+    }
     preProcess();
     // The instruments and submixers just rendered reach the busses as the strips do.
     if (VE_takeExternalBusWrites() != 0) graphSettings().busWritesThisBlock = true;

@@ -50,10 +50,14 @@ void ClickGenerator::clear() {
     pendingCount = 0;
 }
 
-void ClickGenerator::render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
+bool ClickGenerator::render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
                             double nanoseconds, double nanosecondsPerFrame) {
+    bool sounded = false;
     for (Voice& voice : voices)
-        if (voice.kind >= 0) sound(voice, 0, left, right, frames);
+        if (voice.kind >= 0) {
+            sound(voice, 0, left, right, frames);
+            sounded = true;
+        }
     int kept = 0;
     const double blockEnd = nanoseconds + frames * nanosecondsPerFrame;
     for (int i = 0; i < pendingCount; ++i) {
@@ -63,12 +67,15 @@ void ClickGenerator::render(float* left, float* right, int frames, bool playing,
             delay = std::max(0, static_cast<int>((click.nanoseconds - nanoseconds) / nanosecondsPerFrame));
         else if (!click.byTime && playing && click.position < position + frames)
             delay = static_cast<int>(std::max<std::int64_t>(click.position - position, playFrom));
-        if (delay >= 0)
+        if (delay >= 0) {
             startVoice(click.kind, std::min(delay, frames - 1), left, right, frames);
-        else
+            sounded = true;
+        } else {
             pending[kept++] = click;
+        }
     }
     pendingCount = kept;
+    return sounded;
 }
 
 void ClickGenerator::startVoice(int kind, int delay, float* left, float* right, int frames) {

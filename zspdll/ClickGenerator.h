@@ -21,8 +21,8 @@ public:
     void clear();
 
     // Audio thread: sounds what falls into the block. playing: the block's positions
-    // [position + playFrom, position + frames) play.
-    void render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
+    // [position + playFrom, position + frames) play. Answers whether a click sounded in it.
+    bool render(float* left, float* right, int frames, bool playing, int playFrom, std::int64_t position,
                 double nanoseconds, double nanosecondsPerFrame);
 
 private:

@@ -404,14 +404,19 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     channelsStill = quiet;
     stillChanges = stripChanges;
     for (int k = 0; quiet && k < submixerCount; ++k) quiet = submixerQuiet(k);
+    // A quiet block's strips and submixers give nothing to the masters.
+    bool mastersWritten = !quiet;
+    externalLeftBusses = false;
     if (!engine.callExternalProcess()) {
         processSubmixers(0, submixerCount - 1);
-        runSendEffects();
-        if (masterSection) runMasterInserts();
+        mastersWritten = runSendEffects() || mastersWritten;
+        if (masterSection) mastersWritten = runMasterInserts() || mastersWritten;
+    } else if (!externalLeftBusses) {
+        mastersWritten = true;
     }
     processSubmixers(0, submixerCount - 1);
     applyLeftoverEvents();
-    finishOutputs(outputs);
+    finishOutputs(outputs, mastersWritten);
 
     if (playing) {
         position += frames;
@@ -947,7 +952,8 @@ void Mixer::runSubmixer(int k) {
     strip.accessed = false;
 }
 
-void Mixer::runSendEffects() {
+bool Mixer::runSendEffects() {
+    bool ran = false;
     for (int e = 0; e < sendBusses; ++e) {
         float* input = sends + static_cast<std::size_t>(e) * frames;
         ZspEffect* effect = sendEffect[e];
@@ -955,6 +961,7 @@ void Mixer::runSendEffects() {
             SampleKernels::clear(input, frames);
             continue;
         }
+        ran = true;
         for (int i = 0; i < frames; ++i) input[i] *= sendEffectGain[e];
         float* left = scratch + static_cast<std::size_t>(scratchBuffers - 2) * frames;
         float* right = left + frames;
@@ -966,35 +973,44 @@ void Mixer::runSendEffects() {
             SampleKernels::mixWithGain(outRight, right, 1.0f, frames);
         SampleKernels::clear(input, frames);
     }
+    return ran;
 }
 
-void Mixer::runMasterInserts() {
-    if (outputCount < 1) return;
+bool Mixer::runMasterInserts() {
+    if (outputCount < 1) return false;
     float* left = masters;
     float* right = outputCount > 1 ? masters + frames : nullptr;
-    for (int slot = 0; slot < sendBusses; ++slot)
-        if (masterInsert[slot] != nullptr && masterInsertOn[slot] && !runEffect(masterInsert[slot], left, right))
-            masterInsert[slot] = nullptr;
+    bool ran = false;
+    for (int slot = 0; slot < sendBusses; ++slot) {
+        if (masterInsert[slot] == nullptr || !masterInsertOn[slot]) continue;
+        ran = true;
+        if (!runEffect(masterInsert[slot], left, right)) masterInsert[slot] = nullptr;
+    }
+    return ran;
 }
 
-void Mixer::finishOutputs(float* const* outputs) {
+void Mixer::finishOutputs(float* const* outputs, bool mastersWritten) {
     for (int i = 0; i < outputCount; ++i) {
         float* samples = masters + static_cast<std::size_t>(i) * frames;
-        if (outputGain[i] != 1.0f)
-            for (int f = 0; f < frames; ++f) samples[f] *= outputGain[i];
+        if (outputGain[i] == 1.0f) continue;
+        for (int f = 0; f < frames; ++f) samples[f] *= outputGain[i];
+        // +0.0 times a gain below nought is -0.0, times one not finite NaN.
+        if (!(outputGain[i] >= 0.0f && std::isfinite(outputGain[i]))) mastersWritten = true;
     }
-    if (outputCount > 0)
-        clicks.render(masters, outputCount > 1 ? masters + frames : nullptr, frames, playing, playFrom, position,
-                      blockNanoseconds, nanosecondsPerFrame);
-    if (postMasterFx != nullptr && outputCount > 0 &&
-        !runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr))
-        postMasterFx = nullptr;
+    if (outputCount > 0 && clicks.render(masters, outputCount > 1 ? masters + frames : nullptr, frames, playing,
+                                         playFrom, position, blockNanoseconds, nanosecondsPerFrame))
+        mastersWritten = true;
+    if (postMasterFx != nullptr && outputCount > 0) {
+        mastersWritten = true;
+        if (!runEffect(postMasterFx, masters, outputCount > 1 ? masters + frames : nullptr)) postMasterFx = nullptr;
+    }
     // Bit for bit, so that -0.0 and NaN, which a peak of nought passes over, count as sound.
-    // A master all +0.0 peaks at nought: standing still one pass over it says both.
+    // A master all +0.0 peaks at nought: one pass over it says both. Masters silent when
+    // the block began and written by nothing since are not read at all.
     bool silent = true;
     for (int i = 0; i < outputCount; ++i) {
         const float* samples = masters + static_cast<std::size_t>(i) * frames;
-        const bool zeros = SampleKernels::zeroBits(samples, frames);
+        const bool zeros = !mastersWritten || SampleKernels::zeroBits(samples, frames);
         raiseMeter(outputMeter[i], zeros ? 0.0f : SampleKernels::peak(samples, frames));
         silent = silent && zeros;
     }

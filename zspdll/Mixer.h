@@ -98,6 +98,8 @@ public:
     // submixers reach one only through bus(), and a bus set anew may hold anything. One
     // caller, on the audio thread.
     bool takeExternalWrites() { return externalsWritten.exchange(false, std::memory_order_acq_rel); }
+    // From inside the external process: it writes no bus in this block.
+    void noteBussesLeftAlone() { externalLeftBusses = true; }
 
     ClockState clock() const;
     std::int64_t locatePosition() const { return published.locate.load(std::memory_order_acquire); }
@@ -206,9 +208,11 @@ private:
     void mixRange(ChannelStrip& strip, const float* samples, int from, int to, const BusSet& set);
     void raiseMeter(PeakMeter& meter, float level);
     void runSubmixer(int index);
-    void runSendEffects();
-    void runMasterInserts();
-    void finishOutputs(float* const* outputs);
+    // Both answer whether an effect ran, writing the masters.
+    bool runSendEffects();
+    bool runMasterInserts();
+    // mastersWritten: whether anything before may have written the masters in this block.
+    void finishOutputs(float* const* outputs, bool mastersWritten);
     void applyLeftoverEvents();
     void publish(double nanoseconds);
     float* bus(int id) { return bus(id, blockBusses()); }
@@ -240,10 +244,14 @@ private:
     std::atomic<bool> sendsWritten { true };
     // The first so many master busses held +0.0 in every sample, bit for bit, when the last
     // block ended; only a block writes them, so the next one finds them so and need not
-    // silence them again. Found anew at the end of each block from what they hold, whoever
-    // wrote them: the strips, submixers, send effects, master inserts, the clicks, the
-    // post-master effect and, through masterBuffer, the process hooks and the graph.
+    // silence them again. They are written only by the strips and submixers (none in a
+    // quiet block), the send effects and master inserts that run, the clicks that sound,
+    // the post-master effect, an output gain below nought or not finite, and the external
+    // process (the graph's master bus and inserts, which alone take masterBuffer), unless it
+    // says it leaves the busses alone. A block that ran none of them leaves the masters
+    // silent; one that may have is read to the bit at its end.
     int silentMasters { 0 };
+    bool externalLeftBusses { false };
     // Whether a meter rose since resetMeters; the mixer's meters rise only through raiseMeter.
     std::atomic<bool> metersRose { true };
 

@@ -563,6 +563,11 @@ int VE_takeExternalBusWrites() {
     return engine().core().takeExternalWrites() ? 1 : 0;
 }
 
+void VE_noteBussesLeftAlone() {
+    Engine& e = engine();
+    if (e.core().rendering() && e.processingLock().heldByCurrentThread()) e.core().noteBussesLeftAlone();
+}
+
 float* VE_getMasterBuffer(int index) {
     VE_NOTE_CALL(index);
     return engine().core().masterBuffer(index);

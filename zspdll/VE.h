@@ -280,6 +280,8 @@ int VE_isBlockQuiet();
 // From inside the external process: 1 when the engine may have written a bus added with
 // VE_addExternalBus since the last call, or one was added or removed; the call clears it.
 int VE_takeExternalBusWrites();
+// From inside the external process: it writes no bus in this block (the graph rests).
+void VE_noteBussesLeftAlone();
 float* VE_getMasterBuffer(int index);
 float* VE_getSendBuffer(int index);
 int VE_setChannelBus(int channel, int bus);

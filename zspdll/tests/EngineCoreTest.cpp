@@ -255,8 +255,14 @@ TEST(EngineCore, EveryWriterOfTheMastersIsHeardFromStillBlocksAndSilencedAfter) 
           },
           [] { VE_setParam(0, VE_ParamMasterInsertOn, 0, 1, 0); } },
         { "a post-master effect", [] { VE_setPostMasterFx(&insert); }, [] { VE_setPostMasterFx(nullptr); } },
+        { "a send effect that sounds from silence",
+          [] {
+              VE_setParam(0, VE_ParamEffectRecord, reinterpret_cast<std::intptr_t>(&insert), 0, 0);
+              VE_setParam(0, VE_ParamSendEffectOn, 1, 0, 0);
+          },
+          [] { VE_setParam(0, VE_ParamSendEffectOn, 0, 0, 0); } },
     };
-    const bool hooked[] = { false, true, false, false };
+    const bool hooked[] = { false, true, false, false, false };
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
         inputLevel = 1.0f;
@@ -315,6 +321,24 @@ TEST(EngineCore, AMasterLeftWithNegativeZeroOrNanIsSilencedInTheNextBlock) {
         for (int port = 0; port < 4; ++port) EXPECT_TRUE(allPlusZero(lastBlocks(session, port, 1))) << written;
     }
     hookWriting = false;
+}
+
+// An output gain below nought turns the silence of a master into -0.0 in every block, as
+// it does when each block starts from a silenced master: the block after is not taken for
+// one that found its masters silent.
+TEST(EngineCore, AnOutputGainBelowNoughtLeavesNegativeZeroInEveryStillBlock) {
+    EngineSession session;
+    session.render(3);
+    VE_setParam(0, VE_ParamOutputLevels, -16384, -16384, 0);
+    for (int block = 0; block < 3; ++block) {
+        session.render(1);
+        const float* master = VE_getMasterBuffer(0);
+        ASSERT_NE(master, nullptr);
+        EXPECT_TRUE(
+            std::all_of(master, master + VE_getBlockSize(), [](float s) { return s == 0.0f && std::signbit(s); }))
+            << "block " << block;
+        for (int port = 0; port < 4; ++port) EXPECT_TRUE(allPlusZero(lastBlocks(session, port, 1))) << block;
+    }
 }
 
 // A click given while standing still sounds into masters left unsilenced by the still
