@@ -132,6 +132,13 @@ int countRecorded(int channel, const float*, int frames) {
     return 1;
 }
 
+// Channel 0 records into path (a 44-byte header kept), its frames counted as they are written.
+bool armTakeOnChannelZero(const std::string& path) {
+    recordedFrames = 0;
+    VE_setRecordCallback(countRecorded);
+    return VE_setRecordFormat(2, 0) == 1 && VE_set_recfile(path.c_str(), 44, 0) == 1 && VE_record_enable(1, 0) == 1;
+}
+
 struct StreamerCase {
     const char* what;
     // Before the thread rests.
@@ -277,11 +284,7 @@ TEST(RestingServiceThreads, ATakeStartedAfterTheWriterRestedReachesTheFile) {
     EngineSession::Options options = realTimeSession();
     options.input = takeInput;
     EngineSession session(options);
-    recordedFrames = 0;
-    VE_setRecordCallback(countRecorded);
-    ASSERT_EQ(VE_setRecordFormat(2, 0), 1);
-    ASSERT_EQ(VE_set_recfile(path.c_str(), 44, 0), 1);
-    ASSERT_EQ(VE_record_enable(1, 0), 1);
+    ASSERT_TRUE(armTakeOnChannelZero(path));
     ASSERT_TRUE(waitUntil([] { return engineWriter().resting(); }, 10s, 1ms));
     VE_startNow();
     ASSERT_EQ(VE_record(1, 0x1), 0x1u);
@@ -298,11 +301,7 @@ TEST(RestingServiceThreads, SamplesRecordedAfterTheWriterSettledAtAStopReachTheF
     EngineSession::Options options = realTimeSession();
     options.input = takeInput;
     EngineSession session(options);
-    recordedFrames = 0;
-    VE_setRecordCallback(countRecorded);
-    ASSERT_EQ(VE_setRecordFormat(2, 0), 1);
-    ASSERT_EQ(VE_set_recfile(path.c_str(), 44, 0), 1);
-    ASSERT_EQ(VE_record_enable(1, 0), 1);
+    ASSERT_TRUE(armTakeOnChannelZero(path));
     VE_setPreChannelsProc(parkingHook);
     VE_posit(0);
     VE_startNow();

@@ -305,6 +305,26 @@ int feedSwitchable(std::int64_t first, std::int64_t end, int channel) {
     return feedOffered(first, end, channel);
 }
 
+// The engine on the Null driver's own real-time thread, with a streaming thread: two
+// channels, eight disk buffers of 64k frames, 128-frame blocks.
+bool openWithStreamingThread() {
+    NullDriver::Settings settings;
+    settings.blockSize = 128;
+    NullDriver::configure(settings);
+    if (VE_setQORNDriver("Null", 0) != 1) return false;
+    VE_OpenBlock block;
+    block.channels = 2;
+    block.diskBuffers = 8;
+    block.diskBufferSize = 65536;
+    return VE_open(&block) == 1;
+}
+
+void closeWithStreamingThread() {
+    VE_install_feeder(nullptr);
+    VE_close();
+    NullDriver::configure(NullDriver::Settings {});
+}
+
 void waitForHeard(int frames) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (heardCount.load() < frames && std::chrono::steady_clock::now() < deadline)
@@ -314,15 +334,7 @@ void waitForHeard(int frames) {
 }  // namespace
 
 TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate) {
-    NullDriver::Settings settings;
-    settings.blockSize = 128;
-    NullDriver::configure(settings);
-    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
-    VE_OpenBlock block;
-    block.channels = 2;
-    block.diskBuffers = 8;
-    block.diskBufferSize = 65536;
-    ASSERT_EQ(VE_open(&block), 1);
+    ASSERT_TRUE(openWithStreamingThread());
     MemorySource up(400000, rampUp);
     MemorySource down(400000, rampDown);
     const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
@@ -341,9 +353,7 @@ TEST(Streaming, StreamingThreadFeedsTheRealTimeDriverAcrossAnInvalidate) {
     VE_invalidate(0);
     waitForHeard(200 * 128);
     VE_setExternalProcess(nullptr);
-    VE_install_feeder(nullptr);
-    VE_close();
-    NullDriver::configure(NullDriver::Settings {});
+    closeWithStreamingThread();
 
     const int count = heardCount.load();
     ASSERT_GE(count, 200 * 128);
@@ -368,15 +378,7 @@ namespace zsp::test {
 // The channel count and the stream sizes change while the streaming thread fills the
 // channels: it must never walk a channel list being rebuilt.
 TEST(Streaming, ChannelsAndPreloadChangeWhileTheStreamingThreadRuns) {
-    NullDriver::Settings settings;
-    settings.blockSize = 128;
-    NullDriver::configure(settings);
-    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
-    VE_OpenBlock block;
-    block.channels = 2;
-    block.diskBuffers = 8;
-    block.diskBufferSize = 65536;
-    ASSERT_EQ(VE_open(&block), 1);
+    ASSERT_TRUE(openWithStreamingThread());
     MemorySource up(400000, rampUp);
     const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
     feeding = &upward;
@@ -390,23 +392,13 @@ TEST(Streaming, ChannelsAndPreloadChangeWhileTheStreamingThreadRuns) {
     }
     EXPECT_EQ(VE_getNumChannels(), 2);
     VE_stop();
-    VE_install_feeder(nullptr);
-    VE_close();
-    NullDriver::configure(NullDriver::Settings {});
+    closeWithStreamingThread();
 }
 
 // Nothing reads a standing engine's rings, so an invalidate drops all it read ahead from the
 // located position: the first frame played after the start is already the new source's.
 TEST(Streaming, AnInvalidateWhileStandingRefeedsFromTheLocatedPosition) {
-    NullDriver::Settings settings;
-    settings.blockSize = 128;
-    NullDriver::configure(settings);
-    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
-    VE_OpenBlock block;
-    block.channels = 2;
-    block.diskBuffers = 8;
-    block.diskBufferSize = 65536;
-    ASSERT_EQ(VE_open(&block), 1);
+    ASSERT_TRUE(openWithStreamingThread());
     MemorySource up(400000, rampUp);
     MemorySource down(400000, rampDown);
     const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
@@ -425,9 +417,7 @@ TEST(Streaming, AnInvalidateWhileStandingRefeedsFromTheLocatedPosition) {
     VE_startNow();
     waitForHeard(100 * 128);
     VE_setExternalProcess(nullptr);
-    VE_install_feeder(nullptr);
-    VE_close();
-    NullDriver::configure(NullDriver::Settings {});
+    closeWithStreamingThread();
 
     const int count = heardCount.load();
     ASSERT_GE(count, 100 * 128);
@@ -443,15 +433,7 @@ TEST(Streaming, AnInvalidateWhileStandingRefeedsFromTheLocatedPosition) {
 TEST(Streaming, EveryLocateWhileStandingIsServedBeforeTheStart) {
     const std::vector<std::vector<std::int64_t>> cases { { 1000 }, { 1000, 30000 }, { 30000, 1000, 5000 } };
     for (const std::vector<std::int64_t>& locates : cases) {
-        NullDriver::Settings settings;
-        settings.blockSize = 128;
-        NullDriver::configure(settings);
-        ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
-        VE_OpenBlock block;
-        block.channels = 2;
-        block.diskBuffers = 8;
-        block.diskBufferSize = 65536;
-        ASSERT_EQ(VE_open(&block), 1);
+        ASSERT_TRUE(openWithStreamingThread());
         MemorySource up(400000, rampUp);
         const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
         feeding = &upward;
@@ -467,9 +449,7 @@ TEST(Streaming, EveryLocateWhileStandingIsServedBeforeTheStart) {
         VE_startNow();
         waitForHeard(20 * 128);
         VE_setExternalProcess(nullptr);
-        VE_install_feeder(nullptr);
-        VE_close();
-        NullDriver::configure(NullDriver::Settings {});
+        closeWithStreamingThread();
 
         const int count = heardCount.load();
         ASSERT_GE(count, 20 * 128) << locates.size() << " locates";
@@ -502,15 +482,7 @@ void countBlocksToTheStart(int flags) {
 // streaming thread has filled them, the start plays from the next block on, not after the
 // longest wait allowed.
 TEST(Streaming, AStartNowPlaysAsSoonAsTheRingsHoldTheLocatedBlock) {
-    NullDriver::Settings settings;
-    settings.blockSize = 128;
-    NullDriver::configure(settings);
-    ASSERT_EQ(VE_setQORNDriver("Null", 0), 1);
-    VE_OpenBlock block;
-    block.channels = 2;
-    block.diskBuffers = 8;
-    block.diskBufferSize = 65536;
-    ASSERT_EQ(VE_open(&block), 1);
+    ASSERT_TRUE(openWithStreamingThread());
     MemorySource up(400000, rampUp);
     const std::vector<VE_Segment> upward { up.segment(0, 0, 400000) };
     feeding = &upward;
@@ -542,9 +514,7 @@ TEST(Streaming, AStartNowPlaysAsSoonAsTheRingsHoldTheLocatedBlock) {
     countingBlocks = false;
     VE_removeProcess(countBlocksToTheStart);
     VE_setExternalProcess(nullptr);
-    VE_install_feeder(nullptr);
-    VE_close();
-    NullDriver::configure(NullDriver::Settings {});
+    closeWithStreamingThread();
 
     ASSERT_TRUE(ready) << "the streaming thread filled the located block";
     ASSERT_TRUE(started);
