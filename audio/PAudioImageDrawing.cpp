@@ -163,27 +163,18 @@ void PAudioImage::drawChannelColumns(UDrawPort* port, const URect& rect, const s
         const int count = rect.right - rect.left + 1;
         ColumnSpans& spans = columnSpans(static_cast<std::size_t>(count));
         bool drawn = false;
-        if (!style.amplitude) {
-            // Without a fade every gain is 1, by which a product stays what it is: the pairs are
-            // read in one stride and the spans come out of one multiplication each.
-            const std::uint8_t* pair = pairAt(rect.left);
-            const int stride = channels * 2;
-            int* tops = spans.tops.data();
-            int* bottoms = spans.bottoms.data();
-            for (int i = 0; i < count; ++i, pair += stride) {
-                const bool empty = pair[0] == 0 && pair[1] == 0;
-                tops[i] = empty ? 1 : static_cast<int>(centre - pair[0] * scale);
-                bottoms[i] = empty ? 0 : static_cast<int>(centre + pair[1] * scale);
-                drawn = drawn || !empty;
-            }
-        } else {
-            for (int i = 0; i < count; ++i) {
-                const int x = rect.left + i;
-                const bool empty = isEmpty(x);
-                spans.tops[static_cast<std::size_t>(i)] = empty ? 1 : topOf(x);
-                spans.bottoms[static_cast<std::size_t>(i)] = empty ? 0 : bottomOf(x);
-                drawn = drawn || !empty;
-            }
+        // The pairs are read in one stride. Without a fade every gain is 1, by which a
+        // product stays what it is.
+        const std::uint8_t* pair = pairAt(rect.left);
+        const int stride = channels * 2;
+        int* tops = spans.tops.data();
+        int* bottoms = spans.bottoms.data();
+        for (int i = 0; i < count; ++i, pair += stride) {
+            const bool empty = pair[0] == 0 && pair[1] == 0;
+            const double gain = empty ? 1.0 : gainAt(style, rect.left + i);
+            tops[i] = empty ? 1 : static_cast<int>(centre - pair[0] * scale * gain);
+            bottoms[i] = empty ? 0 : static_cast<int>(centre + pair[1] * scale * gain);
+            drawn = drawn || !empty;
         }
         if (drawn) {
             port->setPen(pen);
