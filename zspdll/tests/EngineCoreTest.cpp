@@ -457,7 +457,9 @@ std::vector<float> renderSend(const SendEnd& end, int until) {
     if (end.rolling) VE_startNow();
     for (int block = 0; block < sendBlocks; ++block) {
         if (block == sendFrom) VE_setParam(0, VE_ParamSendEnable, 1, 0, 0);
-        if (block == until && end.monitoringEnds) EXPECT_EQ(VE_monitor(0, 0), 1);
+        if (block == until && end.monitoringEnds) {
+            EXPECT_EQ(VE_monitor(0, 0), 1);
+        }
         if (block == until && !end.monitoringEnds) VE_setParam(0, VE_ParamSendEnable, 0, 0, 0);
         session.render(1);
     }

@@ -145,7 +145,7 @@ struct StreamerCase {
     std::function<void()> setup;
     std::function<void()> event;
     std::function<bool()> done;
-    std::function<void()> after;
+    std::function<void()> after {};
 };
 
 }  // namespace
