@@ -39,6 +39,38 @@ std::size_t firstFailing(const Item* items, std::size_t count, Predicate holds) 
     return static_cast<std::size_t>(base - items) + (holds(*base) ? 1 : 0);
 }
 
+// The same search over a block's kept starts, which also asks for the events the place lies
+// between while the last steps still read starts: the insertion links the new event to them,
+// and waiting for their row and then for them after the search would add two misses to it.
+template <class Predicate>
+std::size_t firstFailingBeside(const double* starts, MEvent* const* events, std::size_t count, Predicate holds) {
+    if (count == 0) return 0;
+    const double* base = starts;
+    bool asked = false;
+    while (count > 1) {
+        const std::size_t half = count / 2;
+        fetchAhead(base + half / 2);
+        fetchAhead(base + half + half / 2);
+        if (!asked && count <= 16) {
+            // The place is within [base, base + count]: its events' pointers lie in a line or two.
+            const std::size_t from = static_cast<std::size_t>(base - starts);
+            __builtin_prefetch(events + (from > 0 ? from - 1 : 0));
+            __builtin_prefetch(events + from + count);
+            asked = true;
+        }
+        base = holds(base[half]) ? base + half : base;
+        count -= half;
+    }
+    return static_cast<std::size_t>(base - starts) + (holds(*base) ? 1 : 0);
+}
+
+// An event's first two lines, for a write: an event is larger than a line and may begin anywhere in one.
+void fetchForLinking(const MEvent* event) {
+    if (event == nullptr) return;
+    __builtin_prefetch(event, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(event) + 64, 1);
+}
+
 }  // namespace
 
 std::unique_ptr<MEventIndexBlock> MEventIndex::newBlock() {
@@ -49,8 +81,9 @@ void MEventIndex::makeRoom(MEventIndexBlock& block, std::size_t count) {
     // Grown by doubling, but never past what a block holds before it splits: the lists of
     // a few events, which most are, keep blocks of their size.
     if (block.events.capacity() >= count) return;
-    const std::size_t capacity =
-        std::min(std::max({ count, 2 * block.events.capacity(), std::size_t { 8 } }), std::max(count, blockLimit + 1));
+    // Past half of that, straight to the full size: a second step would copy the block again.
+    std::size_t capacity = std::max({ count, 2 * block.events.capacity(), std::size_t { 8 } });
+    if (capacity > blockLimit / 2) capacity = std::max(count, blockLimit + 1);
     block.events.reserve(capacity);
     block.starts.reserve(capacity);
 }
@@ -226,8 +259,11 @@ MEventIndex::Slot MEventIndex::findSlot(Predicate holds, bool& kept) const {
         slot = { static_cast<int>(block) - 1, static_cast<int>(rows.back().size) };
     } else {
         const Rows& held = rows[block];
-        slot = { static_cast<int>(block), static_cast<int>(firstFailing(held.starts, held.size, holds)) };
+        slot = { static_cast<int>(block),
+                 static_cast<int>(firstFailingBeside(held.starts, held.events, held.size, holds)) };
     }
+    fetchForLinking(eventBefore(slot));
+    fetchForLinking(eventAtSlot(slot));
     if (boundsSlot(slot, holds)) return slot;
     kept = false;
     return findSlotLive(holds);
@@ -294,6 +330,8 @@ void MEventIndex::splitBlock(int block) {
     MEventIndexBlock& held = *blocks[static_cast<std::size_t>(block)];
     const std::size_t half = held.events.size() / 2;
     std::unique_ptr<MEventIndexBlock> second = newBlock();
+    // Room for the block to fill up to the split again, so that the insertions after do not copy it.
+    makeRoom(*second, blockLimit + 1);
     second->events.assign(held.events.begin() + static_cast<std::ptrdiff_t>(half), held.events.end());
     second->starts.assign(held.starts.begin() + static_cast<std::ptrdiff_t>(half), held.starts.end());
     held.events.resize(half);

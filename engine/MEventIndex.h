@@ -70,8 +70,10 @@ public:
     // False when this index does not hold the event.
     bool erase(const MEvent* event);
 
-    // Largest block size; a block that outgrows it is split in two.
-    static constexpr std::size_t blockLimit { 512 };
+    // Largest block size; a block that outgrows it is split in two. An insertion moves half a
+    // block of pointers and starts: twice this, and a list of ten thousand spends more moving
+    // than searching; half of it, and a million events make the rows of blocks a split moves long.
+    static constexpr std::size_t blockLimit { 256 };
 
 private:
     // The block holding the place (the last block for the place after the
