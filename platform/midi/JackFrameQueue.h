@@ -47,9 +47,11 @@ public:
 private:
     void compact();
 
-    std::array<Message, capacity> messages {};
+    // The bounds ahead of the messages: a cycle with nothing waiting reads them alone, on
+    // the cache line the slot holding the queue begins with, not 16 KB further on.
     int first { 0 };
     int end { 0 };
+    std::array<Message, capacity> messages {};
 };
 
 template <typename Sink>

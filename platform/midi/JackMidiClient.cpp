@@ -90,6 +90,25 @@ bool writeAt(void* buffer, jack_nframes_t frame, const std::uint8_t* bytes, std:
     return true;
 }
 
+// The cycle's first frame, asked of JACK only once a stamped message is to be placed: a
+// cycle with nothing stamped waiting, the usual one, leaves JACK's state unread.
+class CycleStart {
+public:
+    explicit CycleStart(jack_client_t* client) : client(client) { }
+    jack_nframes_t frame() {
+        if (!known) {
+            value = jack_last_frame_time(client);
+            known = true;
+        }
+        return value;
+    }
+
+private:
+    jack_client_t* client;
+    jack_nframes_t value { 0 };
+    bool known { false };
+};
+
 // One process cycle on the program's clock.
 struct Cycle {
     double start { 0.0 };
@@ -127,13 +146,15 @@ struct OutputSlot {
     std::uint64_t timedWritten { 0 };
     std::uint64_t timedRead { 0 };
     std::atomic<std::uint64_t> dropMark { 0 };
-    // Short stamped messages taken off the ring, in frame order, and the last
-    // mark applied to them; only the process callback uses them.
-    JackFrameQueue waiting;
+    // The last mark applied to the waiting messages below, and the count of this cycle's
+    // thru messages; only the process callback uses them. What a cycle with nothing to
+    // send reads lies together up to here, ahead of the queues' kilobytes.
     std::uint64_t markApplied { 0 };
+    int thruCount { 0 };
+    // Short stamped messages taken off the ring, in frame order; only the process callback uses them.
+    JackFrameQueue waiting;
     // This cycle's thru messages in frame order; only the process callback uses them.
     std::array<ThruMessage, thruCapacity> thru {};
-    int thruCount { 0 };
 };
 
 struct InputSlot {
@@ -223,10 +244,10 @@ bool takeBackNext(jack_ringbuffer_t* ring, void* buffer, jack_nframes_t& last, s
 
 // The offset in the cycle of the timed ring's first message, clamped to 0; none
 // when nothing waits or it is due after the cycle.
-std::optional<jack_nframes_t> nextTimedOffset(jack_ringbuffer_t* ring, jack_nframes_t first, jack_nframes_t frames) {
+std::optional<jack_nframes_t> nextTimedOffset(jack_ringbuffer_t* ring, CycleStart& first, jack_nframes_t frames) {
     FrameRecord record;
     if (!peekWhole(ring, record)) return std::nullopt;
-    return offsetInCycle(record.frame, first, frames);
+    return offsetInCycle(record.frame, first.frame(), frames);
 }
 
 }  // namespace
@@ -253,7 +274,7 @@ struct JackMidiClient::State {
     static int sampleRate(jack_nframes_t rate, void* self);
     Cycle currentCycle(jack_nframes_t frames) const;
     void measureClockOffset();
-    void writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames);
+    void writeOutput(OutputSlot& slot, jack_nframes_t frames);
     void takeBack(OutputSlot& slot, void* buffer, jack_nframes_t& last);
     void takeWaiting(OutputSlot& slot);
     bool anyListening(int count) const;
@@ -273,7 +294,6 @@ int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
     const int inputCount = state.inputCount.load(std::memory_order_acquire);
     std::optional<Cycle> cycle;
     if (state.anyListening(inputCount)) cycle = state.currentCycle(frames);
-    const jack_nframes_t first = jack_last_frame_time(state.client);
     // Inputs first: what they route thru leaves in this cycle.
     bool received = false;
     for (int index = 0; index < inputCount; ++index) {
@@ -284,7 +304,7 @@ int JackMidiClient::State::process(jack_nframes_t frames, void* self) {
         received |= state.readInput(slot, *cycle);
     }
     const int outputCount = state.outputCount.load(std::memory_order_acquire);
-    for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], first, frames);
+    for (int index = 0; index < outputCount; ++index) state.writeOutput(*state.outputs[index], frames);
     if (received) sem_post(&state.inputReady);
     return 0;
 }
@@ -326,7 +346,7 @@ int JackMidiClient::State::sampleRate(jack_nframes_t rate, void* self) {
     return 0;
 }
 
-void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, jack_nframes_t frames) {
+void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t frames) {
     jack_port_t* port = slot.port.load(std::memory_order_acquire);
     if (!port) {
         slot.thruCount = 0;
@@ -342,16 +362,18 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, 
         return;
     }
     jack_nframes_t last = 0;
-    while (writeNext(slot.immediate.get(), buffer, first, frames, false, last) > 0) { }
+    // Only stamped messages are placed against the cycle's first frame.
+    while (writeNext(slot.immediate.get(), buffer, 0, frames, false, last) > 0) { }
     takeBack(slot, buffer, last);
     takeWaiting(slot);
+    CycleStart first(client);
     // Thru, waiting and long timed messages merged by frame; a thru message
     // that finds the buffer full is lost, as on a cable, the others wait.
     int thru = 0;
     for (;;) {
         const std::optional<jack_nframes_t> timed = nextTimedOffset(slot.timed.get(), first, frames);
         const std::optional<jack_nframes_t> waiting =
-            slot.waiting.isEmpty() ? std::nullopt : offsetInCycle(slot.waiting.front().frame, first, frames);
+            slot.waiting.isEmpty() ? std::nullopt : offsetInCycle(slot.waiting.front().frame, first.frame(), frames);
         if (thru < slot.thruCount && (!timed || slot.thru[thru].frame <= *timed) &&
             (!waiting || slot.thru[thru].frame <= *waiting)) {
             const ThruMessage& message = slot.thru[thru++];
@@ -365,7 +387,7 @@ void JackMidiClient::State::writeOutput(OutputSlot& slot, jack_nframes_t first, 
             continue;
         }
         if (!timed) break;
-        const std::size_t written = writeNext(slot.timed.get(), buffer, first, frames, true, last);
+        const std::size_t written = writeNext(slot.timed.get(), buffer, first.frame(), frames, true, last);
         if (written == 0) break;
         slot.timedRead += written;
     }
