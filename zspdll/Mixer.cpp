@@ -360,7 +360,12 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     // them (see sendsWritten): 32 KB a block that need not be written again. Standing still
     // no silent channel runs, so a still block writes them not at all.
     if (sendsWritten.exchange(false, std::memory_order_relaxed)) SampleKernels::clear(sends, sendBusses * frames);
-    std::fill(processed.begin(), processed.end(), std::uint8_t { 0 });
+    // A new mark leaves every strip not yet done at once, where clearing the marks wrote all
+    // 630 of them each block; they are cleared only when the mark comes round to 0 again.
+    if (++processedMark == 0) {
+        std::fill(processed.begin(), processed.end(), std::uint8_t { 0 });
+        processedMark = 1;
+    }
 
     engine.callBlockHooks(playing);
     Scrubber& scrub = engine.scrubber();
@@ -377,7 +382,7 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     // the input meters that are on. None has an insert to run or a strip to mix.
     const bool still = channelsStayStill();
     if (still) {
-        std::fill_n(processed.begin(), audioCount, std::uint8_t { 1 });
+        std::fill_n(processed.begin(), audioCount, processedMark);
         silentChannels = audioCount;
         for (int i = 0; i < stillMeteredCount; ++i) meterInput(stillMetered[i], inputs);
     } else {
@@ -511,7 +516,7 @@ void Mixer::fetch(int channel, const float* const* inputs) {
     recordBlock(channel, inputs);
     if (silentWhileStopped(channel)) {
         // Nothing reads the strip's samples: it adds nothing to a bus, and its meter stays.
-        processed[channel] = true;
+        processed[channel] = processedMark;
         ++silentChannels;
         return;
     }
@@ -753,7 +758,7 @@ int Mixer::equaliseAndRun(int first, int end, const BusSet& set, EqLanes& eq, in
 
 // A channel left silent while standing still was marked done when it was fetched.
 int Mixer::runStripOnce(int index, const BusSet& set, bool leaveOutside) {
-    if (processed[index] || (leaveOutside && feedsOutside(strips[index]))) return 0;
+    if (processed[index] == processedMark || (leaveOutside && feedsOutside(strips[index]))) return 0;
     runStrip(index, set);
     return 1;
 }
@@ -846,7 +851,7 @@ void Mixer::runStrip(int index, const BusSet& set) {
         applyToStrip(strip, events.command(e));
     }
     mixRange(strip, samples, from, frames, set);
-    processed[index] = true;
+    processed[index] = processedMark;
 }
 
 void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to, const BusSet& set) {
@@ -904,7 +909,7 @@ void Mixer::processSubmixers(int first, int last) {
     first = std::max(first, 0);
     last = std::min(last, submixerCount - 1);
     for (int k = first; k <= last; ++k)
-        if (!processed[audioLimit + k]) runSubmixer(k);
+        if (processed[audioLimit + k] != processedMark) runSubmixer(k);
 }
 
 bool Mixer::submixerQuiet(int k) const {
@@ -919,7 +924,7 @@ bool Mixer::submixerQuiet(int k) const {
 void Mixer::runSubmixer(int k) {
     const int index = audioLimit + k;
     ChannelStrip& strip = strips[index];
-    processed[index] = true;
+    processed[index] = processedMark;
     float* busSamples = submixerBusses + static_cast<std::size_t>(k) * frames;
     float* samples = stripBuffers + static_cast<std::size_t>(index) * frames;
     if (submixerQuiet(k)) {
@@ -942,7 +947,7 @@ void Mixer::runSubmixer(int k) {
             if (needsEqualiser(side)) pair[count++] = side;
         equalise(pair, count);
         runStrip(index);
-        processed[index + 1] = true;
+        processed[index + 1] = processedMark;
         runStrip(index + 1);
     } else {
         runInserts(index);
@@ -1031,7 +1036,7 @@ void Mixer::finishOutputs(float* const* outputs, bool mastersWritten) {
 void Mixer::applyLeftoverEvents() {
     if (events.empty()) return;
     for (int s = 0; s < stripLimit; ++s) {
-        if (processed[s] || events.first(s) < 0) continue;
+        if (processed[s] == processedMark || events.first(s) < 0) continue;
         for (int e = events.first(s); e >= 0; e = events.next(e)) applyToStrip(strips[s], events.command(e));
     }
 }

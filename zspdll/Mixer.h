@@ -277,8 +277,10 @@ private:
     RecordSchedule records;
     int blockRecords { 0 };
     int recordFrame[RecordSchedule::capacity] {};
-    // Bytes, not bits: the shares mark their strips side by side.
+    // Bytes, not bits: the shares mark their strips side by side. A strip is done in this
+    // block when it holds this block's mark, which is never 0.
     std::vector<std::uint8_t> processed;
+    std::uint8_t processedMark { 0 };
     std::atomic<int> mixedChannelCount { 0 };
     std::atomic<std::uint64_t> sharedBlockCount { 0 };
     std::vector<int> equalisedStrips;

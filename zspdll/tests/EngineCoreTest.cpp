@@ -359,6 +359,54 @@ TEST(EngineCore, AClickInStopAfterStillBlocksRingsOutToSilence) {
     for (int port = 0; port < 4; ++port) EXPECT_TRUE(allPlusZero(lastBlocks(session, port, 4))) << "port " << port;
 }
 
+// Each block marks the strips it has done with a mark of its own, and the marks go round.
+// A channel left out of the count keeps the mark of the last block that mixed it: counted
+// again as the marks come back to it, it is mixed in its first block as it is after one
+// block between, the same channels, to the bit on every output.
+TEST(EngineCore, AChannelCountedAgainIsMixedWhateverTheBlocksBetween) {
+    struct Block {
+        std::vector<float> left;
+        std::vector<float> right;
+        int mixed { -1 };
+    };
+    const auto afterBlocksWithTwo = [](int between) {
+        inputLevel = 1.0f;
+        EngineSession session(monitoredInput());
+        for (int c = 0; c < 4; ++c) VE_monitor(1, c);
+        session.render(1);
+        VE_addChannels(-2);
+        session.render(between);
+        VE_addChannels(2);
+        VE_monitor(1, 2);
+        VE_monitor(1, 3);
+        session.render(1);
+        return Block { lastBlocks(session, 0, 1), lastBlocks(session, 1, 1),
+                       zsp::Engine::instance().core().mixedChannels() };
+    };
+    {
+        // Every block of a steady session mixes its channels, however far the marks have gone round.
+        inputLevel = 1.0f;
+        EngineSession session(monitoredInput());
+        for (int c = 0; c < 4; ++c) VE_monitor(1, c);
+        session.render(4);
+        const std::vector<float> steady = lastBlocks(session, 0, 1);
+        for (int block = 0; block < 600; ++block) {
+            session.render(1);
+            ASSERT_EQ(zsp::Engine::instance().core().mixedChannels(), 4) << "block " << block;
+            ASSERT_TRUE(sameBits(lastBlocks(session, 0, 1), steady)) << "block " << block;
+        }
+    }
+    const Block few = afterBlocksWithTwo(1);
+    ASSERT_EQ(few.mixed, 4);
+    ASSERT_FALSE(allPlusZero(few.left)) << "the monitored inputs are heard";
+    for (int between = 250; between <= 262; ++between) {
+        const Block block = afterBlocksWithTwo(between);
+        EXPECT_EQ(block.mixed, 4) << between << " blocks between";
+        EXPECT_TRUE(sameBits(block.left, few.left)) << between << " blocks between";
+        EXPECT_TRUE(sameBits(block.right, few.right)) << between << " blocks between";
+    }
+}
+
 // The operator graph reads a bus outside the mixer only when the engine says it may have
 // written it: every road the engine has into such a bus (a channel's or a submixer's output
 // or send) says so in the block it writes, as does a bus set anew, and a block that writes
