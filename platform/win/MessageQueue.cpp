@@ -17,6 +17,7 @@ bool isMove(std::uint32_t message) {
 void MessageQueue::post(const Message& message) {
     std::lock_guard<std::mutex> guard(lock);
     posted.push_back(message);
+    mayHold.store(true);
 }
 
 void MessageQueue::postInput(const Message& message) {
@@ -29,12 +30,14 @@ void MessageQueue::postInput(const Message& message) {
         }
     }
     input.push_back(message);
+    mayHold.store(true);
 }
 
 void MessageQueue::postQuit(int exitCode) {
     std::lock_guard<std::mutex> guard(lock);
     quitPending = true;
     quitCode = exitCode;
+    mayHold.store(true);
 }
 
 bool MessageQueue::takeFrom(std::deque<Message>& queue, const Filter& filter, bool remove, Message& out) {
@@ -49,12 +52,23 @@ bool MessageQueue::takeFrom(std::deque<Message>& queue, const Filter& filter, bo
     return true;
 }
 
+// The GUI thread asks the queue several times after each message, and at rest it is empty
+// every time: an empty queue is told without its lock. A post from another thread that this
+// misses wakes the GUI thread, which asks again.
 bool MessageQueue::take(const Filter& filter, bool remove, Message& out) {
+    if (!mayHold.load()) {
+        return false;
+    }
     std::lock_guard<std::mutex> guard(lock);
-    return takeFrom(posted, filter, remove, out) || takeFrom(input, filter, remove, out);
+    const bool found = takeFrom(posted, filter, remove, out) || takeFrom(input, filter, remove, out);
+    noteHeld();
+    return found;
 }
 
 bool MessageQueue::takeQuit(bool remove, Message& out) {
+    if (!mayHold.load()) {
+        return false;
+    }
     std::lock_guard<std::mutex> guard(lock);
     if (!quitPending) {
         return false;
@@ -64,8 +78,13 @@ bool MessageQueue::takeQuit(bool remove, Message& out) {
     out.wParam = static_cast<WParam>(quitCode);
     if (remove) {
         quitPending = false;
+        noteHeld();
     }
     return true;
+}
+
+void MessageQueue::noteHeld() {
+    mayHold.store(!posted.empty() || !input.empty() || quitPending);
 }
 
 bool MessageQueue::isQuitPending() const {
@@ -78,6 +97,7 @@ void MessageQueue::removeWindow(WindowHandle window) {
     const auto forWindow = [window](const Message& m) { return m.window == window; };
     posted.erase(std::remove_if(posted.begin(), posted.end(), forWindow), posted.end());
     input.erase(std::remove_if(input.begin(), input.end(), forWindow), input.end());
+    noteHeld();
 }
 
 bool MessageQueue::isEmpty() const {

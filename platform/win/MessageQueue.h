@@ -8,6 +8,7 @@
 
 #include "platform/win/Message.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -38,12 +39,16 @@ public:
 
 private:
     static bool takeFrom(std::deque<Message>& queue, const Filter& filter, bool remove, Message& out);
+    // Under the lock: whether anything is left for take or takeQuit.
+    void noteHeld();
 
     mutable std::mutex lock;
     std::deque<Message> posted;
     std::deque<Message> input;
     bool quitPending { false };
     int quitCode { 0 };
+    // Something may be queued; set under the lock, read without it.
+    std::atomic<bool> mayHold { false };
 };
 
 }  // namespace win

@@ -160,7 +160,25 @@ bool SdlBackend::start(std::string& error) {
     // Only for windows that other clients destroy (translateSystemEvent).
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
+    SDL_AddEventWatch(&SdlBackend::noteQueued, this);
     started = true;
+    return true;
+}
+
+// Called for each event that enters SDL's queue, on the thread that adds it, before it does.
+int SdlBackend::noteQueued(void* backend, SDL_Event*) {
+    static_cast<SdlBackend*>(backend)->sdlQueued.store(true);
+    return 0;
+}
+
+// Asking SDL's queue takes its lock even when it is empty, and a wake at rest asks it on
+// every look for input: it is asked only once something entered it since it was last found
+// empty.
+bool SdlBackend::takeQueued(SDL_Event& event) {
+    if (!sdlQueued.exchange(false)) return false;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    // More may wait behind it.
+    sdlQueued.store(true);
     return true;
 }
 
@@ -184,6 +202,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [id, cursor] : cursors) {
         SDL_FreeCursor(cursor);
     }
+    SDL_DelEventWatch(&SdlBackend::noteQueued, this);
     // Dropped paths still queued are the reader's to free.
     SDL_Event left;
     while (SDL_PeepEvents(&left, 1, SDL_GETEVENT, SDL_DROPFILE, SDL_DROPCOMPLETE) == 1) {
@@ -581,12 +600,16 @@ void SdlBackend::presentSurface(int surface, const Region& area) {
     Surface* s = surfaceFor(surface);
     if (s != nullptr && isMapped(*s) && !area.isEmpty()) {
         s->presented.unionRegion(area);
+        anyPresented = true;
     }
 }
 
 // The server copies a shared store's pixels while the program goes on with
 // its messages; only the next drawing into them waits (getSurfaceBuffer).
 void SdlBackend::showPresented() {
+    // Asked after every message: at rest no surface has anything to show.
+    if (!anyPresented) return;
+    anyPresented = false;
     X11SharedStore* sent = nullptr;
     for (auto& [id, surface] : surfaces) {
         if (surface.presented.isEmpty()) {
@@ -664,17 +687,19 @@ bool SdlBackend::pollEvent(BackendEvent& event) {
 // handed out first; the connection is asked again once a wait saw it readable or a while
 // has passed, so that a loop polling without waiting still sees new input.
 bool SdlBackend::nextSdlEvent(SDL_Event& event) {
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (takeQueued(event)) {
         return true;
     }
     if (!displayReadable && now() - pumpedAt < repumpNanoseconds) {
         return false;
     }
     pumpDisplay();
-    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+    return takeQueued(event);
 }
 
 void SdlBackend::pumpDisplay() {
+    // Whatever a pump adds passes the event watch; this keeps a look after it however it came.
+    sdlQueued.store(true);
     SDL_PumpEvents();
     pumpedAt = now();
     displayReadable = false;
@@ -692,7 +717,11 @@ void SdlBackend::waitEvents(std::int64_t deadline) {
     if (displayReadable || display == nullptr || SdlX11Window::nextRequest(display) != drainedRequest) {
         pumpDisplay();
     }
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || wakePending) {
+    // Another thread's event is noted before it enters the queue: one that entered after a
+    // look found the queue empty is noted here, or the loop would never look for it.
+    const bool queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (queued) sdlQueued.store(true);
+    if (queued || wakePending) {
         if (wakePending) takeWakeUps();
         return;
     }

@@ -112,6 +112,9 @@ private:
     bool waitForInput(std::int64_t deadline);
     void takeWakeUps();
     bool nextSdlEvent(SDL_Event& event);
+    static int noteQueued(void* backend, SDL_Event* event);
+    // The next event of SDL's queue, when something entered it since a look found it empty.
+    bool takeQueued(SDL_Event& event);
     // Moves what the X connection brought into SDL's queue.
     void pumpDisplay();
 
@@ -155,6 +158,8 @@ private:
     bool started { false };
     Stores stores { Stores::shared };
     std::map<int, Surface> surfaces;
+    // Some surface's presented region may hold something.
+    bool anyPresented { false };
     std::map<std::uint32_t, int> surfaceByWindow;
     // The native child windows, by number, with their surfaces.
     std::map<std::uint32_t, int> childWindows;
@@ -179,6 +184,8 @@ private:
     // second connection, which the server may meet after the window is gone.
     int wakePipe[2] { -1, -1 };
     std::atomic<bool> wakePending { false };
+    // Something may be in SDL's queue: set by an event watch, on any thread.
+    std::atomic<bool> sdlQueued { true };
     _XDisplay* display { nullptr };
     // When the X connection was last read dry, its next request then, and whether a wait
     // found it readable since.

@@ -1,11 +1,14 @@
 #include "platform/win/tests/TestWindows.h"
 
 #include "platform/win/Commands.h"
+#include "platform/win/MessageQueue.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace win::test {
 
@@ -103,6 +106,68 @@ TEST_F(MessageQueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage) {
     EXPECT_EQ(system->getMessage(message), 0);
     EXPECT_EQ(message.message, WM_QUIT);
     EXPECT_EQ(message.wParam, 3u);
+}
+
+// An empty queue answers without its lock: whatever comes after a look found it empty, from
+// this thread or another, and whatever is left behind a message taken, is found next time.
+TEST(MessageQueueAtRest, WhatComesAfterALookFoundItEmptyIsFoundAtTheNext) {
+    const auto message = [](std::uint32_t id) {
+        Message m;
+        m.message = id;
+        return m;
+    };
+    const auto accepts = [](const Message&) { return true; };
+    struct Case {
+        const char* what;
+        std::function<void(MessageQueue&)> fill;
+        // The messages the takes then find, in order; WM_QUIT through takeQuit.
+        std::vector<std::uint32_t> found;
+    };
+    const Case cases[] {
+        { "a post", [&](MessageQueue& q) { q.post(message(WM_USER + 1)); }, { WM_USER + 1 } },
+        { "an input", [&](MessageQueue& q) { q.postInput(message(WM_KEYDOWN)); }, { WM_KEYDOWN } },
+        { "a quit", [&](MessageQueue& q) { q.postQuit(4); }, { WM_QUIT } },
+        { "a post from another thread",
+          [&](MessageQueue& q) { std::thread([&] { q.post(message(WM_USER + 2)); }).join(); },
+          { WM_USER + 2 } },
+        { "an input left behind a post",
+          [&](MessageQueue& q) {
+              q.post(message(WM_USER + 3));
+              q.postInput(message(WM_MOUSEMOVE));
+          },
+          { WM_USER + 3, WM_MOUSEMOVE } },
+        { "a quit left behind a post",
+          [&](MessageQueue& q) {
+              q.postQuit(5);
+              q.post(message(WM_USER + 4));
+          },
+          { WM_USER + 4, WM_QUIT } },
+        { "a post left behind one of a window gone",
+          [&](MessageQueue& q) {
+              Message gone = message(WM_USER + 5);
+              gone.window = WindowHandle { 77 };
+              q.post(gone);
+              q.post(message(WM_USER + 6));
+              q.removeWindow(WindowHandle { 77 });
+          },
+          { WM_USER + 6 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageQueue queue;
+        Message out;
+        ASSERT_FALSE(queue.take(accepts, true, out));
+        ASSERT_FALSE(queue.takeQuit(true, out));
+        c.fill(queue);
+        for (const std::uint32_t expected : c.found) {
+            const bool taken = expected == WM_QUIT ? queue.takeQuit(true, out) : queue.take(accepts, true, out);
+            ASSERT_TRUE(taken) << expected;
+            EXPECT_EQ(out.message, expected);
+        }
+        EXPECT_FALSE(queue.take(accepts, true, out));
+        EXPECT_FALSE(queue.takeQuit(true, out));
+        EXPECT_TRUE(queue.isEmpty());
+    }
 }
 
 TEST_F(MessageQueueTest, PostingFromAnotherThreadWakesGetMessage) {

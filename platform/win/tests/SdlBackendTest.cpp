@@ -721,6 +721,35 @@ TEST_F(SdlPeerTest, DroppedFilesAndTextReachTheWindowUnderTheMouse) {
     EXPECT_EQ(drops[0].second.texts, (std::vector<std::string> { "a line of text" }));
 }
 
+// At rest SDL's queue is asked only once something entered it: an event SDL queues on this
+// thread or another after a look found the queue empty is taken at the next look, and one
+// that entered unseen (added past the event watch, as another thread's can be between the
+// watch and the queue) ends the next wait and is taken after it.
+TEST_F(SdlPeerTest, AnEventSdlQueuesAtRestIsTakenAtTheNextLook) {
+    createTop(Rect { 100, 100, 300, 250 }, WS_POPUP | WS_VISIBLE);
+    dispatchAll();
+    SDL_Event display {};
+    display.type = SDL_DISPLAYEVENT;
+    display.display.event = SDL_DISPLAYEVENT_CONNECTED;
+    BackendEvent event;
+    const auto drain = [&] {
+        while (sdl->pollEvent(event)) { }
+    };
+    drain();
+    SDL_PushEvent(&display);
+    ASSERT_TRUE(sdl->pollEvent(event)) << "queued on this thread";
+    EXPECT_EQ(event.kind, BackendEvent::Kind::displayChanged);
+    drain();
+    std::thread([&] { SDL_PushEvent(&display); }).join();
+    ASSERT_TRUE(sdl->pollEvent(event)) << "queued on another thread";
+    EXPECT_EQ(event.kind, BackendEvent::Kind::displayChanged);
+    drain();
+    ASSERT_EQ(SDL_PeepEvents(&display, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    sdl->waitEvents(system->getTime() + 10 * 1000 * nanosecondsPerMillisecond);
+    ASSERT_TRUE(sdl->pollEvent(event)) << "entered unseen";
+    EXPECT_EQ(event.kind, BackendEvent::Kind::displayChanged);
+}
+
 TEST_F(SdlPeerTest, WaitsEndAtTheNextTimerAndWhenAnotherThreadPosts) {
     const WindowHandle window = createTop(Rect { 100, 100, 300, 250 }, WS_POPUP | WS_VISIBLE);
     dispatchAll();
