@@ -2,6 +2,16 @@
 
 #include "collect/FMessage.h"
 
+#include <atomic>
+
+namespace {
+
+// The removers waiting for a running task of any list, counted under that list's lock: a
+// tick at rest ends each task's run with no one to tell.
+std::atomic<int> waitingRemovers { 0 };
+
+}  // namespace
+
 UIdleTasks::UIdleTasks(int growStep) : tasks(0, growStep) {
 }
 
@@ -14,7 +24,10 @@ void UIdleTasks::remove(CmObject* receiver) {
     std::unique_lock<std::mutex> locked(lock);
     tasks.removeObject(receiver);
     if (tickingThread == std::this_thread::get_id()) return;
+    if (runningTask != receiver) return;
+    ++waitingRemovers;
     taskEnded.wait(locked, [&] { return runningTask != receiver; });
+    --waitingRemovers;
 }
 
 void UIdleTasks::tick(std::int32_t messageId) {
@@ -37,7 +50,7 @@ CmObject* UIdleTasks::next(CmObject* previous, int& index) {
     if (previous) {
         if (index < tasks.getCount() && tasks.at(index) == previous) ++index;
         runningTask = nullptr;
-        taskEnded.notify_all();
+        if (waitingRemovers.load() > 0) taskEnded.notify_all();
     }
     while (index < tasks.getCount() && !tasks.at(index)) ++index;
     runningTask = index < tasks.getCount() ? tasks.at(index) : nullptr;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -54,6 +55,44 @@ TEST(UIdleTasks, ARunningTaskMayWaitForAThreadThatChangesTheList) {
     idle.tick(1);
     EXPECT_EQ(addedTicks, 1);
     EXPECT_EQ(otherTicks, 0);
+}
+
+// A remover of the running task waits for its message to end, and its end tells the remover,
+// though ticks that nobody waits on tell no one.
+TEST(UIdleTasks, RemovingTheRunningTaskFromAnotherThreadReturnsOnceItsMessageEnded) {
+    // Kept on a failure: the remover may still wait on it.
+    auto* idle = new UIdleTasks(4);
+    WaitingIdleTask running;
+    WaitingIdleTask after;
+    idle->add(&running);
+    idle->add(&after);
+    int afterTicks = 0;
+    after.onTick = [&] { ++afterTicks; };
+    idle->tick(1);
+    std::atomic<bool> messageEnded { false };
+    std::future<void> removed;
+    std::thread remover;
+    running.onTick = [&] {
+        std::packaged_task<void()> remove([&] { idle->remove(&running); });
+        removed = remove.get_future();
+        remover = std::thread(std::move(remove));
+        // Long enough for the remover to be waiting, as it must while this runs.
+        EXPECT_EQ(removed.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+        messageEnded = true;
+    };
+    idle->tick(1);
+    const bool returned = removed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the remover was not told the message ended";
+    if (!returned) {
+        remover.detach();
+        return;
+    }
+    remover.join();
+    EXPECT_TRUE(messageEnded);
+    EXPECT_EQ(afterTicks, 2);
+    idle->tick(1);
+    EXPECT_EQ(afterTicks, 3) << "the removed task is gone, the rest tick on";
+    delete idle;
 }
 
 }  // namespace

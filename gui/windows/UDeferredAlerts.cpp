@@ -5,6 +5,7 @@
 #include "gui/windows/UAlert.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -16,6 +17,9 @@ namespace {
 // while the GUI thread shows what waits, so the notices have a lock of their own.
 int scopes = 0;
 std::mutex noticesLock;
+// Set under the lock while notices are kept: the loop asks after every message, and at rest
+// there are none. A notice another thread keeps meanwhile is shown after the next message.
+std::atomic<bool> anyKept { false };
 std::vector<std::string>& notices() {
     static std::vector<std::string> kept;
     return kept;
@@ -38,6 +42,7 @@ bool UDeferredAlerts::keep(const char* text) {
     const std::lock_guard<std::mutex> guard(noticesLock);
     std::vector<std::string>& kept = notices();
     if (std::find(kept.begin(), kept.end(), notice) == kept.end()) kept.push_back(notice);
+    anyKept.store(true);
     return true;
 }
 
@@ -63,11 +68,12 @@ std::string UDeferredAlerts::combined(const std::vector<std::string>& notices) {
 }
 
 void UDeferredAlerts::showWaiting() {
-    if (scopes > 0 || FRwLock::heldByCurrentThread() > 0) return;
+    if (!anyKept.load() || scopes > 0 || FRwLock::heldByCurrentThread() > 0) return;
     std::vector<std::string> waiting;
     {
         const std::lock_guard<std::mutex> guard(noticesLock);
         waiting.swap(notices());
+        anyKept.store(false);
     }
     if (waiting.empty()) return;
     UAlert::show(combined(waiting).c_str());
