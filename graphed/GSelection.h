@@ -31,6 +31,10 @@ class GSelection : public CmContainer {
     bool removeAtIndex(int) override { return false; }
 
     virtual int getKind() const = 0;
+    // True where the selection holds exactly the objects that carry their own selected mark
+    // (events): a caller holding such an object may read the mark and spare includes its type
+    // test, which a repaint would otherwise pay for every event it draws.
+    virtual bool followsSelectedMarks() const { return false; }
     // Switching on notifies at once, so dependents catch up with what changed meanwhile.
     virtual void setNotify(bool on);
 

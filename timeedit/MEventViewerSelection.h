@@ -30,6 +30,7 @@ class MEventViewerSelection : public GSelection {
     void removeAll() override;
     bool includes(const CmObject* object) const override;
     bool containsEqual(const CmObject* object) const override { return includes(object); }
+    bool followsSelectedMarks() const override { return true; }
     // Over the selected visible events in node order.
     std::unique_ptr<CmIterator> createIterator() const override;
 

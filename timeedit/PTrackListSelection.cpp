@@ -107,6 +107,10 @@ bool PTrackListSelection::includes(const CmObject* object) const {
     return event && event->isSelected();
 }
 
+bool PTrackListSelection::includesEvent(const GSelection& selection, const MEvent* event) {
+    return selection.followsSelectedMarks() ? event->isSelected() : selection.includes(event);
+}
+
 // A command may take cached events off their tracks, and put selected ones on, without a
 // word to this selection: the count and the events are then taken from the lanes again.
 void PTrackListSelection::forgetRemovedEvents() const {

@@ -37,6 +37,10 @@ class PTrackListSelection : public GSelection {
     // The event's own flag, whatever view it is in.
     bool includes(const CmObject* object) const override;
     bool containsEqual(const CmObject* object) const override { return includes(object); }
+    bool followsSelectedMarks() const override { return true; }
+    // What selection.includes (event) answers, without its type test where the selection
+    // follows the events' own marks.
+    static bool includesEvent(const GSelection& selection, const MEvent* event);
     std::unique_ptr<CmIterator> createIterator() const override;
 
     MRoot* getRootOwner() const { return owner; }

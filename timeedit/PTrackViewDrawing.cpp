@@ -12,6 +12,7 @@
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackListSelection.h"
 #include "timeedit/PTrackView.h"
 #include "timeedit/PTrackViewList.h"
 
@@ -74,7 +75,8 @@ void PTrackView::drawSorted(UDrawPort& port, const URect& updateRect, const URec
 
 bool PTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect, const URect&) {
     GSelection* selection = getSelection();
-    const bool selected = (laneFlags & selectionShownFlag) && selection && selection->includes(event);
+    const bool selected =
+        (laneFlags & selectionShownFlag) && selection && PTrackListSelection::includesEvent(*selection, event);
     const UColor fill = entry ? entry->getColor() : getEventColor();
     if (!PEventDrawing::drawEventBox(!event->isMuted(), selected, port, box, fill)) return true;
     PEventDrawing::drawEventEdges(port, box, UColor(UColor::Named::gray30),

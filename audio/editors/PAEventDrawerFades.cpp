@@ -18,6 +18,7 @@
 #include "gui/geometry/UPolygon.h"
 #include "storage/FDefaultPool.h"
 #include "timeedit/MTimeView.h"
+#include "timeedit/PTrackListSelection.h"
 
 #include <algorithm>
 
@@ -98,7 +99,8 @@ bool PAEventDrawer::hasRangeSelection() const {
 bool PAEventDrawer::isSelected() const {
     if (!highlightSelection || !view) return false;
     GSelection* selection = view->getSelection();
-    return selection && selection->getKind() != GSelection::rangeKind && selection->includes(event);
+    return selection && selection->getKind() != GSelection::rangeKind &&
+           PTrackListSelection::includesEvent(*selection, event);
 }
 
 bool PAEventDrawer::isLockedForEdits() const {

@@ -19,6 +19,7 @@
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PTimeEditor.h"
 #include "timeedit/PTrackListEntry.h"
+#include "timeedit/PTrackListSelection.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,8 +48,8 @@ private:
 
 bool PAudioTrackView::isEventSelected(MEvent* event) const {
     GSelection* selection = const_cast<PAudioTrackView*>(this)->getSelection();
-    return (getLaneFlags() & selectionShownFlag) && selection && selection->includes(event) &&
-           !(getViewerFlags() & dragFeedbackOption);
+    return (getLaneFlags() & selectionShownFlag) && selection &&
+           PTrackListSelection::includesEvent(*selection, event) && !(getViewerFlags() & dragFeedbackOption);
 }
 
 bool PAudioTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,

@@ -3,6 +3,7 @@
 // event drawing with overlap marks, hit tests, the event selection and its
 // commands, keyboard navigation and locating on a click.
 
+#include "collect/CmArray.h"
 #include "collect/CmLinkedList.h"
 #include "collect/CmString.h"
 #include "collect/FDependencies.h"
@@ -19,6 +20,7 @@
 #include "platform/win/Keys.h"
 #include "platform/win/WindowSystem.h"
 #include "testsupport/timeedit/TrackViewFixture.h"
+#include "timeedit/MEventViewerSelection.h"
 #include "timeedit/PTrackControls.h"
 #include "timeedit/PTrackListEntry.h"
 #include "timeedit/PTrackListSelection.h"
@@ -195,6 +197,48 @@ TEST_F(TrackViewListTest, TheSelectionLivesInTheEventsFlags) {
     EXPECT_EQ(events->getCount(), 2);
     PTrackListSelection other(list, root.get());
     EXPECT_TRUE(other.includes(a)) << "every selection sees the event's flag";
+}
+
+// A selection of what was put in it, whatever the objects' own marks say.
+class HeldSelection : public GSelection {
+public:
+    int getKind() const override { return listKind; }
+    bool add(CmObject* object) override { return held.add(object); }
+    bool removeAt(const CmIterator* iterator) override { return held.removeAt(iterator); }
+    bool removeObject(const CmObject* object) override { return held.removeObject(object); }
+    void removeAll() override { held.removeAll(); }
+    bool includes(const CmObject* object) const override { return held.includes(object); }
+    std::unique_ptr<CmIterator> createIterator() const override { return held.createIterator(); }
+
+private:
+    CmArray held;
+};
+
+// The lanes draw an event as selected from its own mark where the selection follows the marks;
+// every kind of selection must answer as its own test does, one that ignores the marks too.
+TEST_F(TrackViewListTest, ReadingAnEventsMarkAnswersAsTheSelectionsTest) {
+    MPartEvent* marked = addEvent(tracks[0], 10.0, 5.0);
+    MPartEvent* unmarked = addEvent(tracks[1], 10.0, 5.0);
+    marked->setSelected(true);
+    PTrackListSelection other(list, root.get());
+    MEventViewerSelection viewer;
+    HeldSelection held;
+    held.add(unmarked);
+    struct Case {
+        const GSelection* selection;
+        bool marked;
+        bool unmarked;
+    };
+    const Case cases[] = {
+        { selection(), true, false }, { &other, true, false }, { &viewer, true, false }, { &held, false, true }
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.selection->getClassName());
+        EXPECT_EQ(each.selection->includes(marked), each.marked);
+        EXPECT_EQ(each.selection->includes(unmarked), each.unmarked);
+        EXPECT_EQ(PTrackListSelection::includesEvent(*each.selection, marked), each.marked);
+        EXPECT_EQ(PTrackListSelection::includesEvent(*each.selection, unmarked), each.unmarked);
+    }
 }
 
 TEST_F(TrackViewListTest, SelectInLoopNeedsTheRightLocatorAfterTheLeft) {
