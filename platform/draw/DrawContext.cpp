@@ -698,6 +698,7 @@ void DrawContext::textOut(int x, int y, const char* text, int length) {
     DrawTextCache::Line& line = font->lineFor(text, length);
     if (!font->maskLine(line)) {
         prepareCairo();
+        target->getCairoSurface();  // cairo then knows what was written directly before it draws
         cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
         cairo_set_source_rgb(cairo, ((textColor >> 16) & 0xFF) / 255.0, ((textColor >> 8) & 0xFF) / 255.0,
                              (textColor & 0xFF) / 255.0);

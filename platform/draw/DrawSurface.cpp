@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 
 bool DrawSurface::isAcceptedSize(int width, int height) {
@@ -87,16 +88,33 @@ void DrawSurface::keyOut(DrawColor key) {
 }
 
 bool DrawSurface::writePng(const char* path) const {
-    cairo_surface_flush(surface);
-    return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    _cairo_surface* written = getCairoSurface();
+    cairo_surface_flush(written);
+    return cairo_surface_write_to_png(written, path) == CAIRO_STATUS_SUCCESS;
 }
 
 void DrawSurface::beginDirectAccess() {
+    if (!cairoHandedOver) return;
     cairo_surface_flush(surface);
+    cairoHandedOver = false;
 }
 
 void DrawSurface::endDirectAccess(const DrawRect& written) {
     const DrawRect area = written.intersected(getBounds());
     if (area.isEmpty()) return;
-    cairo_surface_mark_dirty_rectangle(surface, area.left, area.top, area.width(), area.height());
+    if (unmarked.isEmpty()) {
+        unmarked = area;
+        return;
+    }
+    unmarked = { std::min(unmarked.left, area.left), std::min(unmarked.top, area.top),
+                 std::max(unmarked.right, area.right), std::max(unmarked.bottom, area.bottom) };
+}
+
+_cairo_surface* DrawSurface::getCairoSurface() const {
+    if (!unmarked.isEmpty()) {
+        cairo_surface_mark_dirty_rectangle(surface, unmarked.left, unmarked.top, unmarked.width(), unmarked.height());
+        unmarked = { 0, 0, 0, 0 };
+    }
+    cairoHandedOver = true;
+    return surface;
 }

@@ -55,10 +55,14 @@ public:
     bool writePng(const char* path) const;
 
     // Cairo keeps its own view of the pixels: flush before reading or writing
-    // them directly, mark what was written afterwards.
+    // them directly, mark what was written afterwards. A repaint writes directly
+    // thousands of times and cairo rarely in between, so cairo is flushed only
+    // where it was handed the surface since, and the written areas are marked
+    // together when cairo is handed it next.
     void beginDirectAccess();
     void endDirectAccess(const DrawRect& written);
-    _cairo_surface* getCairoSurface() const { return surface; }
+    // For cairo to draw on or read from: take it again before each use.
+    _cairo_surface* getCairoSurface() const;
 
 private:
     explicit DrawSurface(_cairo_surface* surface);
@@ -68,6 +72,10 @@ private:
     int width { 0 };
     int height { 0 };
     int stride { 0 };
+    // Written directly and not yet marked for cairo (one box around them all).
+    mutable DrawRect unmarked { 0, 0, 0, 0 };
+    // Cairo was handed the surface since the last flush.
+    mutable bool cairoHandedOver { true };
 };
 
 constexpr std::uint32_t drawOpaque(DrawColor color) {

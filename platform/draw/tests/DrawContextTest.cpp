@@ -4,8 +4,10 @@
 #include "platform/draw/DrawPen.h"
 #include "platform/draw/DrawSurface.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -826,4 +828,45 @@ TEST(DrawContext, AClipSelectedAgainFollowsWhatChangedInBetween) {
         EXPECT_FALSE(lit.empty()) << c.name;
         EXPECT_EQ(stepped.other(), lit) << c.name;
     }
+}
+
+// The pixels written directly reach cairo only through the surface's marks and flushes, which
+// are put off to cairo's next use of the surface: cairo must still see every direct write, and
+// a copy it took before one (here a recording, as a PDF page or a cached pattern takes) must
+// keep the pixels as they were.
+TEST(DrawContext, CairoSeesDirectWritesAndKeepsWhatItTookBeforeThem) {
+    auto argbAt = [](cairo_surface_t* image, int x, int y) {
+        cairo_surface_flush(image);
+        const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    };
+    auto paintOnto = [](cairo_surface_t* target, cairo_surface_t* source) {
+        cairo_t* cr = cairo_create(target);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    };
+    // A new surface is clear to cairo until its marks reach it.
+    std::unique_ptr<DrawSurface> surface = DrawSurface::create(8, 8);
+    auto context = std::make_unique<DrawContext>(surface.get());
+    DrawBrush redBrush(red);
+    context->fillRect({ 0, 0, 8, 8 }, &redBrush);
+    cairo_surface_t* seen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    paintOnto(seen, surface->getCairoSurface());
+    EXPECT_EQ(argbAt(seen, 3, 3), drawOpaque(red));
+
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    paintOnto(recording, surface->getCairoSurface());
+    DrawBrush whiteBrush(white);
+    context->fillRect({ 2, 2, 6, 6 }, &whiteBrush);
+    EXPECT_EQ(surface->getPixel(3, 3), drawOpaque(white));
+    cairo_surface_t* replayed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+    paintOnto(replayed, recording);
+    EXPECT_EQ(argbAt(replayed, 3, 3), drawOpaque(red)) << "the recording keeps the pixels from before the write";
+    paintOnto(seen, surface->getCairoSurface());
+    EXPECT_EQ(argbAt(seen, 3, 3), drawOpaque(white));
+    EXPECT_EQ(argbAt(seen, 0, 0), drawOpaque(red));
+    cairo_surface_destroy(replayed);
+    cairo_surface_destroy(recording);
+    cairo_surface_destroy(seen);
 }
