@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <cstring>
 
 bool DrawSurface::isAcceptedSize(int width, int height) {
@@ -99,21 +98,10 @@ void DrawSurface::beginDirectAccess() {
     cairoHandedOver = false;
 }
 
-void DrawSurface::endDirectAccess(const DrawRect& written) {
-    const DrawRect area = written.intersected(getBounds());
-    if (area.isEmpty()) return;
-    if (unmarked.isEmpty()) {
-        unmarked = area;
-        return;
-    }
-    unmarked = { std::min(unmarked.left, area.left), std::min(unmarked.top, area.top),
-                 std::max(unmarked.right, area.right), std::max(unmarked.bottom, area.bottom) };
-}
-
 _cairo_surface* DrawSurface::getCairoSurface() const {
     if (!unmarked.isEmpty()) {
         cairo_surface_mark_dirty_rectangle(surface, unmarked.left, unmarked.top, unmarked.width(), unmarked.height());
-        unmarked = { 0, 0, 0, 0 };
+        unmarked = nothingUnmarked;
     }
     cairoHandedOver = true;
     return surface;

@@ -6,6 +6,8 @@
 
 #include "platform/draw/DrawTypes.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -60,7 +62,12 @@ public:
     // where it was handed the surface since, and the written areas are marked
     // together when cairo is handed it next.
     void beginDirectAccess();
-    void endDirectAccess(const DrawRect& written);
+    void endDirectAccess(const DrawRect& written) {
+        unmarked = { std::min(unmarked.left, std::max(written.left, 0)),
+                     std::min(unmarked.top, std::max(written.top, 0)),
+                     std::max(unmarked.right, std::min(written.right, width)),
+                     std::max(unmarked.bottom, std::min(written.bottom, height)) };
+    }
     // For cairo to draw on or read from: take it again before each use.
     _cairo_surface* getCairoSurface() const;
 
@@ -72,8 +79,11 @@ private:
     int width { 0 };
     int height { 0 };
     int stride { 0 };
-    // Written directly and not yet marked for cairo (one box around them all).
-    mutable DrawRect unmarked { 0, 0, 0, 0 };
+    // One box around what was written directly and not yet marked for cairo, widened by four
+    // comparisons from "nothing", a box turned inside out. An empty or outlying written area
+    // may widen it past what was written, never past the surface: marking more is harmless.
+    static constexpr DrawRect nothingUnmarked { INT_MAX, INT_MAX, INT_MIN, INT_MIN };
+    mutable DrawRect unmarked { nothingUnmarked };
     // Cairo was handed the surface since the last flush.
     mutable bool cairoHandedOver { true };
 };
