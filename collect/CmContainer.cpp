@@ -21,10 +21,14 @@ bool isMode(std::int16_t stored) {
            stored == static_cast<std::int16_t>(CmContainer::Ownership::shares);
 }
 
+// A container with nothing to walk may give no iterator at all (a view without subviews, a
+// range that collects no objects): the walks here take that for no elements.
+
 // The first element, walking forward (or backward from the last), for which test answers true.
 template <class Test>
 CmObject* firstMatch(const CmContainer& container, Test test, bool backward = false) {
     auto iterator = container.createIterator();
+    if (!iterator) return nullptr;
     if (backward) iterator->goLast();
     while (!iterator->isDone()) {
         CmObject* element = backward ? iterator->previous() : iterator->next();
@@ -38,7 +42,7 @@ CmLinkedList* allMatches(const CmContainer& container, Test test) {
     auto* list = new (std::nothrow) CmLinkedList;
     if (list == nullptr) return nullptr;
     auto iterator = container.createIterator();
-    while (!iterator->isDone()) {
+    while (iterator && !iterator->isDone()) {
         CmObject* element = iterator->next();
         if (test(element)) list->append(element);
     }
@@ -51,7 +55,7 @@ CmObject* CmContainer::at(int index) const {
     if (index < 0 || index >= getCount()) return nullptr;
     auto iterator = createIterator();
     CmObject* element = nullptr;
-    for (int i = 0; i <= index; ++i) element = iterator->next();
+    for (int i = 0; iterator && i <= index; ++i) element = iterator->next();
     return element;
 }
 
@@ -99,7 +103,7 @@ void CmContainer::addAll(const CmContainer* other) {
 void CmContainer::addAllFrom(const CmContainer* other) {
     if (other == nullptr || other == this) return;
     auto iterator = other->createIterator();
-    while (!iterator->isDone()) {
+    while (iterator && !iterator->isDone()) {
         CmObject* element = iterator->next();
         CmObject* added = copyForAdd(element);
         // A copy made here that the container refuses would otherwise be lost.
@@ -152,7 +156,7 @@ CmLinkedList* CmContainer::collectEqual(const CmObject* probe) const {
 void CmContainer::printOn(std::ostream& out) const {
     out << getClassName() << " contains -\n";
     auto iterator = createIterator();
-    while (!iterator->isDone()) iterator->next()->printOn(out);
+    while (iterator && !iterator->isDone()) iterator->next()->printOn(out);
 }
 
 bool CmContainer::writeMode(FStream* stream) const {
@@ -169,7 +173,7 @@ bool CmContainer::readMode(FStream* stream) {
 bool CmContainer::writeTo(FArchive* archive) const {
     FStream* stream = archive->getStream();
     if (!writeMode(stream) || !stream->writeInt32(getCount())) return false;
-    for (auto iterator = createIterator(); !iterator->isDone();)
+    for (auto iterator = createIterator(); iterator && !iterator->isDone();)
         if (!archive->writeObject(iterator->next(), true)) return false;
     return true;
 }
@@ -207,7 +211,7 @@ bool CmContainer::readElements(FArchive* archive, Ownership mode, std::int32_t c
 }
 
 void CmContainer::handOverReadReferences(Taker take, void* userValue) {
-    for (auto iterator = createIterator(); !iterator->isDone();) take(iterator->next(), userValue);
+    for (auto iterator = createIterator(); iterator && !iterator->isDone();) take(iterator->next(), userValue);
     const Ownership mode = ownership;
     ownership = Ownership::none;
     removeAll();

@@ -1,6 +1,8 @@
 // The range selection over the rows of a time view: its state, the rows,
 // the pixels it maps to, its drawing and its listeners.
 #include "timeedit/PRangeSelection.h"
+#include "collect/CmArray.h"
+#include "collect/CmLinkedList.h"
 #include "collect/FSharedHolder.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -61,6 +64,24 @@ TEST_F(PRangeSelectionTest, TheCountIsTheRangeStateNotTheEvents) {
     }
     EXPECT_EQ(range->getKind(), GSelection::rangeKind);
     EXPECT_FALSE(range->add(view.get())) << "a range is no list";
+}
+
+// A range that collects no objects has no iterator to give; the container's own walks must
+// take it for no elements, though its count is the range's state.
+TEST_F(PRangeSelectionTest, ARangeThatCollectsNoObjectsAnswersAsAnEmptyContainer) {
+    range->setRange(seconds(1.0), seconds(3.0));
+    ASSERT_EQ(range->getCount(), PRangeSelection::spanRange);
+    EXPECT_FALSE(range->includes(view.get()));
+    EXPECT_EQ(range->find(view.get()), nullptr);
+    EXPECT_EQ(range->at(0), nullptr);
+    EXPECT_EQ(range->occurrencesOf(view.get()), 0);
+    EXPECT_EQ(range->indexOf(view.get()), -1);
+    const std::unique_ptr<CmLinkedList> equal(range->collectEqual(view.get()));
+    ASSERT_NE(equal, nullptr);
+    EXPECT_TRUE(equal->isEmpty());
+    CmArray copy;
+    copy.addAllFrom(range.get());
+    EXPECT_TRUE(copy.isEmpty());
 }
 
 TEST_F(PRangeSelectionTest, SettersKeepStartBeforeEnd) {
