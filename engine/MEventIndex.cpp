@@ -21,47 +21,45 @@ void fetchAhead(const double* start) {
     __builtin_prefetch(start);
 }
 
+// What a search is told once the place lies within a few items: nothing, for most searches.
+struct NothingNear {
+    void operator()(std::size_t, std::size_t) const { }
+};
+
 // The place of the first item the predicate fails for, in items partitioned by it. Each step
 // reads one item and asks for the two the next step may read, so that the search does not
 // wait a cache miss a step. Over kept starts it takes the same steps as over their events, so
-// that where the kept starts are the live ones it finds the very place.
-template <class Item, class Predicate>
-std::size_t firstFailing(const Item* items, std::size_t count, Predicate holds) {
+// that where the kept starts are the live ones it finds the very place. Once the place lies
+// within [from, from + count] for a count of 16 or less, near (from, count) is told, once.
+template <class Item, class Predicate, class Near = NothingNear>
+std::size_t firstFailing(const Item* items, std::size_t count, Predicate holds, Near near = {}) {
     if (count == 0) return 0;
     const Item* base = items;
+    bool told = false;
     while (count > 1) {
         const std::size_t half = count / 2;
         fetchAhead(base + half / 2);
         fetchAhead(base + half + half / 2);
+        if (!told && count <= 16) {
+            near(static_cast<std::size_t>(base - items), count);
+            told = true;
+        }
         base = holds(base[half]) ? base + half : base;
         count -= half;
     }
     return static_cast<std::size_t>(base - items) + (holds(*base) ? 1 : 0);
 }
 
-// The same search over a block's kept starts, which also asks for the events the place lies
+// The search over a block's kept starts, which also asks for the events the place lies
 // between while the last steps still read starts: the insertion links the new event to them,
 // and waiting for their row and then for them after the search would add two misses to it.
 template <class Predicate>
 std::size_t firstFailingBeside(const double* starts, MEvent* const* events, std::size_t count, Predicate holds) {
-    if (count == 0) return 0;
-    const double* base = starts;
-    bool asked = false;
-    while (count > 1) {
-        const std::size_t half = count / 2;
-        fetchAhead(base + half / 2);
-        fetchAhead(base + half + half / 2);
-        if (!asked && count <= 16) {
-            // The place is within [base, base + count]: its events' pointers lie in a line or two.
-            const std::size_t from = static_cast<std::size_t>(base - starts);
-            __builtin_prefetch(events + (from > 0 ? from - 1 : 0));
-            __builtin_prefetch(events + from + count);
-            asked = true;
-        }
-        base = holds(base[half]) ? base + half : base;
-        count -= half;
-    }
-    return static_cast<std::size_t>(base - starts) + (holds(*base) ? 1 : 0);
+    // The place's events' pointers lie in a line or two.
+    return firstFailing(starts, count, holds, [events](std::size_t from, std::size_t near) {
+        __builtin_prefetch(events + (from > 0 ? from - 1 : 0));
+        __builtin_prefetch(events + from + near);
+    });
 }
 
 // An event's first two lines, for a write: an event is larger than a line and may begin anywhere in one.
