@@ -157,7 +157,8 @@ bool SdlBackend::start(std::string& error) {
         quitSdl();
         return false;
     }
-    // Only for windows that other clients destroy (translateSystemEvent).
+    // For windows that other clients destroy (translateSystemEvent) and the server's times
+    // of input (noteServerTime); they come only with X events, none at rest.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     SDL_AddEventWatch(&SdlBackend::noteQueued, this);
@@ -793,15 +794,38 @@ char SdlBackend::layoutCharacter(int virtualKey, int scanCode) const {
     return Backend::layoutCharacter(virtualKey, scanCode);
 }
 
-BackendEvent SdlBackend::makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp) {
+// SDL stamps an event when its pump reads it from the X connection, which may be long after
+// the user acted (the program was busy), and events read together get one stamp: presses,
+// releases and keys take the server's times, so that a double click is told by when the
+// clicks were made. SDL's stamp stands in where no such X event lies under the SDL event
+// (moves, and events SDL makes itself).
+BackendEvent SdlBackend::makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp,
+                                   SdlX11Window::TimedEvent madeOf) {
     BackendEvent event;
     event.kind = kind;
     event.surface = surface;
+    if (madeOf != SdlX11Window::TimedEvent::none && madeOf == timedKind) {
+        event.time = timedAt;
+        timedKind = SdlX11Window::TimedEvent::none;
+    } else {
+        event.time = timeOfStamp(timestamp);
+    }
+    return event;
+}
+
+std::int64_t SdlBackend::timeOfStamp(std::uint32_t timestamp) {
     // SDL stamps events in milliseconds of its own clock; their age moves
     // them onto the window system's clock.
     const std::uint32_t age = SDL_GetTicks() - timestamp;
-    event.time = now() - (age <= longestEventAgeMs ? static_cast<std::int64_t>(age) * nanosecondsPerMillisecond : 0);
-    return event;
+    return now() - (age <= longestEventAgeMs ? static_cast<std::int64_t>(age) * nanosecondsPerMillisecond : 0);
+}
+
+void SdlBackend::noteServerTime(const SDL_Event& event) {
+    std::uint32_t serverMilliseconds = 0;
+    timedKind = SdlX11Window::timedEventOf(event.syswm.msg, serverMilliseconds);
+    if (timedKind != SdlX11Window::TimedEvent::none) {
+        timedAt = serverClock.toLocal(serverMilliseconds, timeOfStamp(event.syswm.timestamp));
+    }
 }
 
 Point SdlBackend::screenPoint(int surface, int x, int y) {
@@ -819,7 +843,10 @@ void SdlBackend::translate(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: translateKey(event); break;
     case SDL_TEXTINPUT: translateText(event); break;
-    case SDL_SYSWMEVENT: translateSystemEvent(event); break;
+    case SDL_SYSWMEVENT:
+        noteServerTime(event);
+        translateSystemEvent(event);
+        break;
     case SDL_MOUSEMOTION: {
         const int surface = surfaceOfWindow(event.motion.windowID);
         if (surface != 0) {
@@ -834,9 +861,10 @@ void SdlBackend::translate(const SDL_Event& event) {
         const int surface = surfaceOfWindow(event.button.windowID);
         const std::optional<MouseButton> button = buttonOf(event.button.button);
         if (surface != 0 && button) {
-            BackendEvent pressed = makeEvent(event.type == SDL_MOUSEBUTTONDOWN ? BackendEvent::Kind::mouseDown
-                                                                               : BackendEvent::Kind::mouseUp,
-                                             surface, event.button.timestamp);
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            BackendEvent pressed = makeEvent(
+                down ? BackendEvent::Kind::mouseDown : BackendEvent::Kind::mouseUp, surface, event.button.timestamp,
+                down ? SdlX11Window::TimedEvent::buttonPress : SdlX11Window::TimedEvent::buttonRelease);
             pressed.point = screenPoint(surface, event.button.x, event.button.y);
             pressed.button = *button;
             ready.push_back(pressed);
@@ -849,7 +877,8 @@ void SdlBackend::translate(const SDL_Event& event) {
         const int delta = SdlInputMap::wheelDelta(event.wheel.preciseY, event.wheel.y,
                                                   event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED);
         if (surface != 0 && delta != 0) {
-            BackendEvent wheel = makeEvent(BackendEvent::Kind::mouseWheel, surface, event.wheel.timestamp);
+            BackendEvent wheel = makeEvent(BackendEvent::Kind::mouseWheel, surface, event.wheel.timestamp,
+                                           SdlX11Window::TimedEvent::buttonPress);
             wheel.point = screenPoint(surface, event.wheel.mouseX, event.wheel.mouseY);
             wheel.wheelDelta = delta;
             ready.push_back(wheel);
@@ -968,7 +997,8 @@ void SdlBackend::translateKey(const SDL_Event& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const int surface = surfaceOfWindow(event.key.windowID);
     BackendEvent translated =
-        makeEvent(down ? BackendEvent::Kind::keyDown : BackendEvent::Kind::keyUp, surface, event.key.timestamp);
+        makeEvent(down ? BackendEvent::Kind::keyDown : BackendEvent::Kind::keyUp, surface, event.key.timestamp,
+                  down ? SdlX11Window::TimedEvent::keyPress : SdlX11Window::TimedEvent::keyRelease);
     translated.virtualKey = key.virtualKey;
     translated.scanCode = key.scanCode;
     translated.extended = key.extended;

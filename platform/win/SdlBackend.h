@@ -13,6 +13,8 @@
 #include "platform/win/Backend.h"
 #include "platform/win/BackendEvent.h"
 #include "platform/win/BackingStore.h"
+#include "platform/win/SdlX11Window.h"
+#include "platform/win/ServerClock.h"
 #include "platform/win/SurfaceParams.h"
 #include "platform/win/X11SharedStore.h"
 
@@ -146,7 +148,13 @@ private:
     void translateSystemEvent(const SDL_Event& event);
     // A child another client resized; false when the event is of another kind.
     bool translateChildResize(const SDL_Event& event);
-    BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp);
+    // An event at the time of SDL's stamp, or, made of an X event of the kind given, at the
+    // server's time of that event (noteServerTime).
+    BackendEvent makeEvent(BackendEvent::Kind kind, int surface, std::uint32_t timestamp,
+                           SdlX11Window::TimedEvent madeOf = SdlX11Window::TimedEvent::none);
+    std::int64_t timeOfStamp(std::uint32_t timestamp);
+    // SDL hands an X event to the program just before the events it makes of it.
+    void noteServerTime(const SDL_Event& event);
     Point screenPoint(int surface, int x, int y);
     bool acceptsHostFocus(int surface);
     // A click on the surface's own part takes the keyboard back from a child's drawer.
@@ -194,6 +202,12 @@ private:
     bool displayReadable { true };
     // The X connection the windows' events arrive on; -1 before the first window.
     int displayConnection { -1 };
+
+    // The server's time of the last X event SDL handed over, on the process's clock, until an
+    // event made of it takes it.
+    ServerClock serverClock;
+    SdlX11Window::TimedEvent timedKind { SdlX11Window::TimedEvent::none };
+    std::int64_t timedAt { 0 };
 
     // SDL cursors by the window system's cursor number.
     std::map<std::uint32_t, SDL_Cursor*> cursors;

@@ -261,6 +261,22 @@ bool SdlX11Window::configuredWindowOf(const SDL_SysWMmsg* message, std::uint32_t
     return true;
 }
 
+SdlX11Window::TimedEvent SdlX11Window::timedEventOf(const SDL_SysWMmsg* message, std::uint32_t& serverMilliseconds) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return TimedEvent::none;
+    const XEvent& event = message->msg.x11.event;
+    switch (event.type) {
+    case ButtonPress: serverMilliseconds = event.xbutton.time; return TimedEvent::buttonPress;
+    case ButtonRelease: serverMilliseconds = event.xbutton.time; return TimedEvent::buttonRelease;
+    case KeyPress: serverMilliseconds = event.xkey.time; return TimedEvent::keyPress;
+    case KeyRelease: serverMilliseconds = event.xkey.time; return TimedEvent::keyRelease;
+    case MotionNotify: serverMilliseconds = event.xmotion.time; return TimedEvent::other;
+    case EnterNotify:
+    case LeaveNotify: serverMilliseconds = event.xcrossing.time; return TimedEvent::other;
+    case PropertyNotify: serverMilliseconds = event.xproperty.time; return TimedEvent::other;
+    default: return TimedEvent::none;
+    }
+}
+
 void SdlX11Window::queueUnmappedReport(SDL_Window* window) {
     const X11Handles x11 = handlesOf(window);
     if (x11.display == nullptr) {

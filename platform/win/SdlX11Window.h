@@ -4,7 +4,8 @@
 // raising it without asking the window manager to activate it, a shape made
 // of rectangles, whether a window manager runs on its screen, whether the
 // keyboard's right Alt key is AltGr, the X connection to wait on, windows
-// that another client destroyed, and X errors that do not end the program.
+// that another client destroyed, the server's times of input events, and X
+// errors that do not end the program.
 
 #include "platform/win/Geometry.h"
 
@@ -19,6 +20,12 @@ namespace win {
 
 class SdlX11Window {
 public:
+    // The X events whose server time the backend gives the SDL events made of them; other:
+    // none is, but its time tells of the server's clock. Mouse moves come through the X
+    // input extension, whose events SDL hands over after what it made of them, and whose
+    // data it frees before the program reads them: moves keep SDL's stamp.
+    enum class TimedEvent { none, buttonPress, buttonRelease, keyPress, keyRelease, other };
+
     static void raise(SDL_Window* window);
     // A child window of the window at rect (window coordinates) with that WM_CLASS, for
     // code that draws in it itself; its number on the X server, 0 when none was made.
@@ -53,6 +60,8 @@ public:
     // The number and new size of the window the message says was configured; false when it
     // says something else.
     static bool configuredWindowOf(const SDL_SysWMmsg* message, std::uint32_t& window, Point& size);
+    // The kind of the message's X event and the server's time of it; none for another kind.
+    static TimedEvent timedEventOf(const SDL_SysWMmsg* message, std::uint32_t& serverMilliseconds);
     // Before SDL destroys a window another client destroyed: SDL unmaps a
     // window it destroys and waits for the server to say so, which the server
     // never does for a window that is gone; the answer is queued here instead.

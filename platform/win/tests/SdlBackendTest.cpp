@@ -23,6 +23,7 @@
 #include "platform/win/WindowClass.h"
 
 #include <SDL.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -456,6 +457,127 @@ TEST_F(SdlPeerTest, ClicksAndTheWheelGiveTheMessagesOfTheHeadlessBackend) {
     ASSERT_EQ(headless.size(), 10u);
     EXPECT_EQ(headless[6].message, WM_LBUTTONDBLCLK);
     EXPECT_EQ(onScreen, headless);
+}
+
+// A connection of the test's own to the server: it reads the server's clock and sends a
+// window clicks stamped with server times of the test's choosing, as the server stamps
+// clicks the program reads long after they were made.
+class ServerClicks {
+public:
+    ServerClicks() : display(XOpenDisplay(nullptr)) { }
+    ~ServerClicks() {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+    ServerClicks(const ServerClicks&) = delete;
+    ServerClicks& operator=(const ServerClicks&) = delete;
+
+    bool isOpen() const { return display != nullptr; }
+
+    // The server's time of a change to a property of a window of the test's own.
+    Time now() {
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(display, probe, PropertyChangeMask);
+        const Atom name = XInternAtom(display, "TARVEX_TEST_CLOCK", False);
+        XChangeProperty(display, probe, name, XA_STRING, 8, PropModeReplace, nullptr, 0);
+        XEvent changed {};
+        XWindowEvent(display, probe, PropertyChangeMask, &changed);
+        XDestroyWindow(display, probe);
+        XFlush(display);
+        return changed.xproperty.time;
+    }
+
+    // A press and a release of the left button at window coordinates, both at the time given.
+    void click(const std::string& window, Point at, Time time) {
+        for (const int type : { ButtonPress, ButtonRelease }) {
+            XEvent event {};
+            XButtonEvent& button = event.xbutton;
+            button.type = type;
+            button.display = display;
+            button.window = std::stoul(window);
+            button.root = DefaultRootWindow(display);
+            button.time = time;
+            button.x = at.x;
+            button.y = at.y;
+            button.state = type == ButtonRelease ? Button1Mask : 0;
+            button.button = Button1;
+            button.same_screen = True;
+            XSendEvent(display, button.window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                       &event);
+        }
+        XSync(display, False);
+    }
+
+private:
+    Display* display;
+};
+
+// The program may read input long after the user gave it (it was busy drawing), and reads
+// together what came meanwhile: whether two clicks are a double click is told by the
+// server's times of them, not by when the program read them.
+TEST_F(SdlPeerTest, ADoubleClickIsToldByTheServersTimesOfTheClicksNotByWhenTheProgramReadsThem) {
+    const Rect rect { 100, 100, 400, 300 };
+    const Point point { 150, 160 };
+    const std::vector<std::uint32_t> clickMessages { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK };
+    createTop(rect, WS_POPUP | WS_VISIBLE, 0, {}, doubleClickClass);
+    const std::string id = findWindow("top");
+    ASSERT_FALSE(id.empty());
+    runCommand("xdotool mousemove " + std::to_string(point.x) + " " + std::to_string(point.y));
+    ASSERT_TRUE(pumpUntil([&] { return !received({ WM_MOUSEMOVE }).empty(); }));
+    const auto clicksRead = [&](std::size_t count) {
+        return pumpUntil([&] { return received({ WM_LBUTTONUP }).size() >= count; });
+    };
+    // Longer than the double-click time.
+    const auto apart = std::chrono::milliseconds(system->getDoubleClickTime() + 300);
+    const std::string apartSeconds = std::to_string(static_cast<double>(apart.count()) / 1000.0);
+    const Point local { point.x - rect.left, point.y - rect.top };
+    const LParam at = makeLParam(local.x, local.y);
+
+    // The time of each press as its window reads it, and the window system's clock then.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pressTimes;
+    answer([&](WindowHandle, std::uint32_t message, WParam, LParam) -> std::optional<LResult> {
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+            pressTimes.emplace_back(system->getMessageTime(), system->getTickCount());
+        return std::nullopt;
+    });
+
+    // Made 40 ms apart; the program reads the first, is busy, and reads the second late.
+    constexpr Time madeApart = 40;
+    ServerClicks server;
+    ASSERT_TRUE(server.isOpen());
+    clearReceived();
+    const Time first = server.now();
+    server.click(id, local, first);
+    ASSERT_TRUE(clicksRead(1));
+    std::this_thread::sleep_for(apart);
+    server.click(id, local, first + madeApart);
+    ASSERT_TRUE(clicksRead(2));
+    EXPECT_EQ(sentOf(clickMessages), (std::vector<Sent> { { WM_LBUTTONDOWN, MK_LBUTTON, at },
+                                                          { WM_LBUTTONUP, 0, at },
+                                                          { WM_LBUTTONDBLCLK, MK_LBUTTON, at },
+                                                          { WM_LBUTTONUP, 0, at } }))
+        << "read apart";
+    // The message times are the server's, on the window system's clock: the second press
+    // was made before the wait, though it was read after it (the clocks' offset is known to
+    // within how quickly the server's events ever came).
+    ASSERT_EQ(pressTimes.size(), 2u);
+    EXPECT_LE(pressTimes[1].first - pressTimes[0].first, madeApart);
+    EXPECT_GE(pressTimes[1].second - pressTimes[1].first, apart.count() / 2);
+
+    // Made further apart than the double-click time, elsewhere, so that the clicks before
+    // have no part in it; the program reads both at once.
+    const Point elsewhere { point.x + 100, point.y };
+    const LParam atElsewhere = makeLParam(elsewhere.x - rect.left, elsewhere.y - rect.top);
+    clearReceived();
+    runCommand("xdotool mousemove " + std::to_string(elsewhere.x) + " " + std::to_string(elsewhere.y) +
+               " click 1 sleep " + apartSeconds + " click 1");
+    ASSERT_TRUE(clicksRead(2));
+    EXPECT_EQ(sentOf(clickMessages), (std::vector<Sent> { { WM_LBUTTONDOWN, MK_LBUTTON, atElsewhere },
+                                                          { WM_LBUTTONUP, 0, atElsewhere },
+                                                          { WM_LBUTTONDOWN, MK_LBUTTON, atElsewhere },
+                                                          { WM_LBUTTONUP, 0, atElsewhere } }))
+        << "read together";
+    ASSERT_EQ(pressTimes.size(), 4u);
+    EXPECT_GE(pressTimes[3].first - pressTimes[2].first, system->getDoubleClickTime());
 }
 
 TEST_F(SdlPeerTest, TheScreenShowsWhatTheWindowDrewAndAnUncoveredWindowIsShownAgain) {
