@@ -145,16 +145,19 @@ bool UController::isDoubleClick() {
     clickState = clickSingle;
     if (!system) return false;
     const URect box = clickBoxAround(lastClickPosition);
-    const std::uint32_t deadline = system->getMessageTime() + system->getDoubleClickTime();
+    const std::uint32_t pressed = system->getMessageTime();
+    const std::uint32_t deadline = pressed + system->getDoubleClickTime();
     for (;;) {
         if (!box.contains(getMousePosition())) return false;
         win::Message waiting;
         if (system->peekMessage(waiting, {}, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN, win::PM_NOREMOVE)) {
-            // A press of another window, or with other buttons, is its own click.
+            // A press of another window, or with other buttons, is its own click, and so is one
+            // made later than the double-click time, though it was read while this one was handled.
             if (currentMessage.message == win::WM_LBUTTONDOWN &&
                 (waiting.wParam != currentMessage.wParam || waiting.window != currentMessage.window)) {
                 return false;
             }
+            if (waiting.time - pressed >= system->getDoubleClickTime()) return false;
             system->peekMessage(waiting, {}, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN,
                                 win::PM_REMOVE | win::PM_NOYIELD);
             clickState = clickDouble;

@@ -547,6 +547,25 @@ TEST_F(ClickTest, ASecondPressNearTheFirstIsADoubleClickAndIsConsumed) {
     EXPECT_EQ(answers, (std::vector<bool> { false, false }));
 }
 
+// A view busy with the first press (a long redraw) reads the second only afterwards: the
+// presses' times, not when they were read, tell whether it is a double click.
+TEST_F(ClickTest, ASecondPressReadWhileTheFirstWasHandledIsADoubleClickOnlyByItsTime) {
+    const std::int64_t busy = (system->getDoubleClickTime() + 300) * ms;
+    ask = [this, busy] {
+        backend->advance(busy);
+        return controller->isDoubleClick();
+    };
+    backend->click({ 150, 150 });
+    backend->click({ 150, 150 }, win::MouseButton::left, 200 * ms);
+    runFor(3 * busy);
+    EXPECT_EQ(answers, (std::vector<bool> { true })) << "made 200 ms apart";
+    answers.clear();
+    backend->click({ 150, 150 });
+    backend->click({ 150, 150 }, win::MouseButton::left, busy - 100 * ms);
+    runFor(3 * busy);
+    EXPECT_EQ(answers, (std::vector<bool> { false, false })) << "made further apart than the double-click time";
+}
+
 TEST_F(ClickTest, ADragStartsAfterTheDelayWithTheButtonHeld) {
     controller->setDragDelay(200);
     ask = [this] { return controller->waitForDragStart(); };
