@@ -4,6 +4,7 @@ namespace {
 
 AGraphEnvironment defaults;
 AGraphEnvironment* installed { &defaults };
+bool installedEngineWritesBusses { false };
 
 }  // namespace
 
@@ -13,4 +14,9 @@ AGraphEnvironment& AGraphEnvironment::current() {
 
 void AGraphEnvironment::install(AGraphEnvironment* environment) {
     installed = environment != nullptr ? environment : &defaults;
+    installedEngineWritesBusses = installed->engineWritesBusses();
+}
+
+bool AGraphEnvironment::currentEngineWritesBusses() {
+    return installedEngineWritesBusses;
 }

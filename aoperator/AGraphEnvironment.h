@@ -39,6 +39,7 @@ public:
     virtual void removeBus(int /*handle*/) { }
     // Whether the engine alone writes the buffers of the table's entries, through
     // VE_addExternalBus, so that VE_takeExternalBusWrites tells when they may hold sound.
+    // Asked once, when the environment is installed: the answer holds while it is.
     virtual bool engineWritesBusses() const { return false; }
     virtual void setBusBuffers(int /*handle*/, float* /*first*/, float* /*second*/) { }
     virtual void renameBus(int /*handle*/, const char* /*name*/) { }
@@ -56,4 +57,8 @@ public:
     static AGraphEnvironment& current();
     // Null restores the defaults; the caller keeps the object alive while it is set.
     static void install(AGraphEnvironment* environment);
+    // The installed environment's engineWritesBusses, read in every block of the graph
+    // without going through the environment's table of calls, which a still block would
+    // find out of the caches.
+    static bool currentEngineWritesBusses();
 };

@@ -22,11 +22,18 @@ public:
     // The graph started or the engine changed its block size.
     virtual void prepareAll() = 0;
     // Whether a slot holds an instrument that renders, and may sound without the engine
-    // feeding the graph anything.
+    // feeding the graph anything. The answer moves only with an operator's processing
+    // switch (AOperator::runChanges counts those) or a slot's contents, which whoever fills
+    // or empties a slot tells with noteSlotChange, after the change: the graph asks again
+    // only when one of the two counts moved.
     virtual bool anyRendering() const = 0;
 
     // The installed slots, or null.
     static AInstrumentSlots* current();
     // Null removes them; the caller keeps the object alive while installed.
     static void install(AInstrumentSlots* slots);
+
+    // Counts the slots installed, filled or emptied.
+    static unsigned slotChanges();
+    static void noteSlotChange();
 };

@@ -110,6 +110,7 @@ private:
     void removeFromOrder(AOperator* op);
     bool orderable(const AOperator* op) const;
     bool restsThisBlock();
+    bool instrumentsRender();
     const std::vector<const AOperator*>& operatorsRunning();
     bool operatorsRunningRest();
     void preProcess();
@@ -260,6 +261,12 @@ private:
     // that has played out leaves an operator free to rest without a change counted.
     bool runningRest { false };
     unsigned runningRestChanges { 0 };
+    // Whether the instrument slots held one that renders, at these counts of switches and
+    // slot changes (see AInstrumentSlots::anyRendering).
+    bool instrumentsRendering { false };
+    bool instrumentsKnown { false };
+    unsigned instrumentsRunChanges { 0 };
+    unsigned instrumentsSlotChanges { 0 };
     AOperatorList* operatorList { nullptr };
     struct MasterSlot {
         ZspEffect* record { nullptr };

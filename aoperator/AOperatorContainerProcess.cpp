@@ -85,11 +85,11 @@ bool AOperatorContainer::processBlock() {
 // rested; when the engine alone writes them and has written none since, they still are, and
 // are not read again (64 KB a block, the most a still graph did).
 bool AOperatorContainer::restsThisBlock() {
-    const AInstrumentSlots* instruments = AInstrumentSlots::current();
-    bool quiet = VE_isBlockQuiet() != 0 && (instruments == nullptr || !instruments->anyRendering());
+    bool quiet = VE_isBlockQuiet() != 0 && !instrumentsRender();
     const bool busWrites = VE_takeExternalBusWrites() != 0;
-    graphSettings().busWritesThisBlock = busWrites || !AGraphEnvironment::current().engineWritesBusses();
-    const bool inputsKnownSilent = restedLastBlock && !busWrites && AGraphEnvironment::current().engineWritesBusses();
+    const bool engineWrites = AGraphEnvironment::currentEngineWritesBusses();
+    graphSettings().busWritesThisBlock = busWrites || !engineWrites;
+    const bool inputsKnownSilent = restedLastBlock && !busWrites && engineWrites;
     if (quiet && inputsKnownSilent) {
         quiet = operatorsRunningRest();
     } else if (quiet) {
@@ -102,6 +102,23 @@ bool AOperatorContainer::restsThisBlock() {
     quietBlockRan = quiet;
     restedLastBlock = rest;
     return rest;
+}
+
+// The counts are read before the slots: a change made while they are asked moves one of
+// them after, and the next block asks again. Asking the slots reads each slot and its
+// operator, out of the caches in a still block.
+bool AOperatorContainer::instrumentsRender() {
+    const AInstrumentSlots* instruments = AInstrumentSlots::current();
+    if (instruments == nullptr) return false;
+    const unsigned runs = AOperator::runChanges();
+    const unsigned slots = AInstrumentSlots::slotChanges();
+    if (!instrumentsKnown || runs != instrumentsRunChanges || slots != instrumentsSlotChanges) {
+        instrumentsRendering = instruments->anyRendering();
+        instrumentsRunChanges = runs;
+        instrumentsSlotChanges = slots;
+        instrumentsKnown = true;
+    }
+    return instrumentsRendering;
 }
 
 // Within the room the index reserved, so remaking the list in a block allocates nothing.

@@ -2,6 +2,7 @@
 #include "aoperator/ADummyMaster.h"
 #include "aoperator/AGainOp.h"
 #include "aoperator/AGraphSettings.h"
+#include "aoperator/AInstrumentSlots.h"
 #include "aoperator/AMasterBus.h"
 #include "aoperator/ANode.h"
 #include "aoperator/AOperatorContainer.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -273,6 +275,97 @@ TEST(OperatorGraph, ARestingGraphHearsAnOperatorSwitchedFedOrReordered) {
             graph->removeOperator(op);
             op->release();
         }
+    });
+}
+
+namespace {
+
+// Slots that hold operators made for them and count the blocks they render, as the
+// program's instrument slots render their instruments.
+class CountingSlots : public AInstrumentSlots {
+public:
+    CountingSlots() { install(this); }
+    ~CountingSlots() override { install(nullptr); }
+    CountingSlots(const CountingSlots&) = delete;
+    CountingSlots& operator=(const CountingSlots&) = delete;
+
+    void setInstrument(int, ZspEffect*) override { }
+    void enableInstrument(int slot, bool on) override {
+        if (held[slot] != nullptr) held[slot]->setProcessing(on);
+    }
+    void removeAll() override {
+        for (int slot = 0; slot < slotCount; ++slot) put(slot, nullptr);
+    }
+    void processAll() override {
+        for (const AOperator* op : held)
+            if (op != nullptr && op->isProcessing()) ++renders;
+    }
+    void prepareAll() override { }
+    bool anyRendering() const override {
+        for (const AOperator* op : held)
+            if (op != nullptr && op->isProcessing()) return true;
+        return false;
+    }
+    void put(int slot, AOperator* op) {
+        held[slot] = op;
+        noteSlotChange();
+    }
+
+    std::array<AOperator*, slotCount> held {};
+    int renders { 0 };
+};
+
+}  // namespace
+
+// An instrument may sound without the engine feeding the graph anything: a resting graph
+// runs from the block after an instrument in a slot is switched on or a rendering one is put
+// into a slot, renders it there, and rests again once none renders.
+TEST(OperatorGraph, ARestingGraphRunsForAnInstrumentSwitchedOnOrPutIntoASlot) {
+    inBothBusWays([](GraphSession& session) {
+        AOperatorContainer* graph = session.graph;
+        auto* counter = added(graph, new QuietCounterOp);
+        counter->setSource(true);
+        graph->rebuildOrder();
+        CountingSlots slots;
+        QuietCounterOp first;
+        QuietCounterOp second;
+        for (QuietCounterOp* op : { &first, &second }) op->createPorts();
+        slots.put(0, &first);
+        // Long before it goes into a slot, so that only the slot's change tells of it.
+        second.setProcessing(true);
+
+        using Step = void (*)(CountingSlots&, AOperator*);
+        struct Case {
+            const char* what;
+            Step wake;
+            Step end;
+        } cases[] = {
+            { "switched on in its slot, then off",
+              [](CountingSlots& into, AOperator*) { into.enableInstrument(0, true); },
+              [](CountingSlots& into, AOperator*) { into.enableInstrument(0, false); } },
+            { "switched on before, then put into a slot and taken out",
+              [](CountingSlots& into, AOperator* op) { into.put(3, op); },
+              [](CountingSlots& into, AOperator*) { into.put(3, nullptr); } },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            session.render(2);
+            const int rested = counter->calls;
+            session.render(3);
+            EXPECT_EQ(counter->calls, rested) << "the graph rests before";
+            const int rendered = slots.renders;
+            c.wake(slots, &second);
+            session.render(2);
+            EXPECT_EQ(counter->calls, rested + 2) << "and runs from the first block after";
+            EXPECT_EQ(slots.renders, rendered + 2) << "rendering the instrument in each";
+            c.end(slots, &second);
+            session.render(2);
+            const int after = counter->calls;
+            session.render(3);
+            EXPECT_EQ(counter->calls, after) << "and rests again once none renders";
+        }
+        graph->removeOperator(counter);
+        counter->release();
     });
 }
 

@@ -105,6 +105,7 @@ void ZspSynthSlots::setInstrument(ANEffect* effect, int slot) {
         return;
     }
     slots[slot].store(running, std::memory_order_release);
+    noteSlotChange();
 }
 
 void ZspSynthSlots::removeInstrument(int slot) {
@@ -115,6 +116,7 @@ void ZspSynthSlots::removeInstrument(int slot) {
         const AudioLock hold;
         slots[slot].store(nullptr, std::memory_order_release);
     }
+    noteSlotChange();
     running->release();
     if (made != nullptr) made->release();
     // The instrument's submixer places went; the places after them moved down.
