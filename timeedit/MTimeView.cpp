@@ -115,9 +115,7 @@ void MTimeView::pixelToTime(std::int32_t column, TTime& out) const {
 }
 
 int MTimeView::columnOf(double seconds) const {
-    std::int32_t column = 0;
-    PTimeView::timeToPixel(TTime(TTimeDomain(), seconds), column);
-    return column;
+    return columnOfSeconds(seconds);
 }
 
 MEvent* MTimeView::laneEvent() const {

@@ -259,14 +259,30 @@ void PTimeScale::setBarsBeatsLinear(TTempoTrack* tempoTrack, TSignatureTrack* si
 // ---- Time and columns --------------------------------------------------------------------
 
 bool PTimeScale::timeToPixel(const TTime& time, std::int32_t& column) const {
-    const double position = (scaleValueOf(time) - scaleValueOf(rangeStart)) / zoom;
-    column = saturatedColumn(std::floor(position + 0.5));
+    column = columnOfScaleValue(scaleValueOf(time));
     return true;
 }
 
 bool PTimeScale::pixelToTime(std::int32_t column, TTime& out) const {
-    out.assign(TTime(scaleDomain, column * zoom + scaleValueOf(rangeStart)));
+    out.setValue(scaleDomain.convertTo(out.getDomain(), scaleValueAtColumn(column)));
     return true;
+}
+
+std::int32_t PTimeScale::columnOfSeconds(double seconds) const {
+    return columnOfScaleValue(TTimeDomain::secondsDomain.convertTo(scaleDomain, seconds));
+}
+
+double PTimeScale::secondsAtColumn(std::int32_t column) const {
+    return scaleDomain.convertTo(TTimeDomain::secondsDomain, scaleValueAtColumn(column));
+}
+
+std::int32_t PTimeScale::columnOfScaleValue(double value) const {
+    const double position = (value - scaleValueOf(rangeStart)) / zoom;
+    return saturatedColumn(std::floor(position + 0.5));
+}
+
+double PTimeScale::scaleValueAtColumn(std::int32_t column) const {
+    return column * zoom + scaleValueOf(rangeStart);
 }
 
 // ---- Grid --------------------------------------------------------------------------------

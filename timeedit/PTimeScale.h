@@ -82,6 +82,10 @@ class PTimeScale : public FShared {
     // Time and columns. Columns saturate at both ends of the 32-bit range.
     virtual bool timeToPixel(const TTime& time, std::int32_t& column) const;
     virtual bool pixelToTime(std::int32_t column, TTime& out) const;
+    // The same for a time in seconds, to the bit, without a time object for each: the
+    // lanes ask for thousands a repaint.
+    std::int32_t columnOfSeconds(double seconds) const;
+    double secondsAtColumn(std::int32_t column) const;
 
     void update(CmObject* sender, FChangeMessage message) override;
     void changeDone() override { flags &= ~changeFlags; }
@@ -127,6 +131,9 @@ class PTimeScale : public FShared {
     static int familyOf(int displayKind);
 
 private:
+    // A value in the scale domain and the column it falls on, and back.
+    std::int32_t columnOfScaleValue(double value) const;
+    double scaleValueAtColumn(std::int32_t column) const;
     void joinDisplayFormat();
     void leaveDisplayFormat();
     void refreshZoomValue();

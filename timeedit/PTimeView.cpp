@@ -101,6 +101,14 @@ void PTimeView::pixelToTime(std::int32_t column, TTime& out) const {
     timeScale->pixelToTime(column, out);
 }
 
+std::int32_t PTimeView::columnOfSeconds(double seconds) const {
+    return timeScale->columnOfSeconds(seconds);
+}
+
+double PTimeView::secondsAtColumn(std::int32_t column) const {
+    return timeScale->secondsAtColumn(column);
+}
+
 bool PTimeView::fitWidthToTimeRange() {
     if (!timeScale) return false;
     TTime start;

@@ -75,6 +75,9 @@ class PTimeView : public GViewer {
     virtual void selectEventsUnderCursor(int x, bool force);
     virtual void timeToPixel(const TTime& time, std::int32_t& column) const;
     virtual void pixelToTime(std::int32_t column, TTime& out) const;
+    // What this class's own timeToPixel and pixelToTime answer for a time in seconds.
+    std::int32_t columnOfSeconds(double seconds) const;
+    double secondsAtColumn(std::int32_t column) const;
     virtual bool editorActivated() { return true; }
     virtual bool getRangeSelectionRect(URect& out);
     virtual bool setRangeSelectionRect(const URect& rect);

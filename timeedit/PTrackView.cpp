@@ -81,15 +81,11 @@ bool PTrackView::usesDefaultEventColor() const {
 // ---- Times and events --------------------------------------------------------------------
 
 int PTrackView::columnOf(double globalSeconds) const {
-    std::int32_t column = 0;
-    PTimeView::timeToPixel(TTime(TTimeDomain(), globalSeconds), column);
-    return column;
+    return columnOfSeconds(globalSeconds);
 }
 
 double PTrackView::secondsAt(int column) const {
-    TTime time;
-    PTimeView::pixelToTime(column, time);
-    return time.getValue();
+    return secondsAtColumn(column);
 }
 
 double PTrackView::eventStart(const MEvent* event) const {

@@ -55,21 +55,15 @@ void PAEventDrawer::releaseCurves() {
 }
 
 int PAEventDrawer::pixelOf(double globalSeconds) const {
-    std::int32_t column = 0;
-    if (view) view->PTimeView::timeToPixel(TTime(TTimeDomain(), globalSeconds), column);
-    return column;
+    return view ? view->columnOfSeconds(globalSeconds) : 0;
 }
 
 double PAEventDrawer::samplesPerPixel() const {
     if (!view || !event || !context) return 0.0;
     const int left = pixelOf(context->getStart(event));
-    TTime first;
-    TTime second;
-    view->PTimeView::pixelToTime(left, first);
-    view->PTimeView::pixelToTime(left + 1, second);
     const MRoot* root = context->getRoot();
     const double rate = root && root->getSampleRate() > 0.0f ? root->getSampleRate() : defaultSampleRate;
-    return (second.getValue() - first.getValue()) * rate;
+    return (view->secondsAtColumn(left + 1) - view->secondsAtColumn(left)) * rate;
 }
 
 // ---- Geometry -----------------------------------------------------------------------------
@@ -131,7 +125,7 @@ const char* PAEventDrawer::errorText() const {
     const std::int32_t status = clip->getMediaStatus();
     if (status == PMediaDescriptor::missing) return nullptr;
     if (status != PMediaDescriptor::available) return getTranslatedString(&invalidFile);
-    const auto* track = context ? dynamic_cast<const MAudioTrackEvent*>(context->getTrackEvent()) : nullptr;
+    const MAudioTrackEvent* track = context ? MAudioTrackEvent::from(context->getTrackEvent()) : nullptr;
     if (track && (clip->getChannelCount() == 2) != track->isStereo()) return getTranslatedString(&channelMismatch);
     return nullptr;
 }

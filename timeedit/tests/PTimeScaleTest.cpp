@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 
@@ -67,6 +69,60 @@ TEST_F(PTimeScaleTest, ColumnsRoundHalfUpAndSaturateAtBothEnds) {
     TTime back;
     scale->pixelToTime(25, back);
     EXPECT_DOUBLE_EQ(back.getValue(), 35.0);
+}
+
+// The lanes' seconds forms skip the time objects; each answers to the bit what the time
+// forms answer, on a scale in seconds and on one in ticks over a tempo change, with the
+// range started away from 0.
+TEST_F(PTimeScaleTest, TheSecondsFormsAnswerWhatTheTimeFormsAnswer) {
+    FSharedHolder<TTempoTrack> tempo(new TTempoTrack(120.0f));
+    ASSERT_TRUE(tempo->insertStepTempo(90.0f, 4.0 * TTimeDomain::ticksPerQuarter));
+    FSharedHolder<TSignatureTrack> signatures(new TSignatureTrack(4, 4));
+    const struct {
+        bool musical;
+        double zoom;
+        double rangeStart;
+    } scales[] { { false, 0.01, 0.0 }, { false, 0.37, 10.0 }, { true, 7.5, 0.0 }, { true, 0.3, 3.25 } };
+    const double times[] { 0.0,
+                           0.004,
+                           1.9999,
+                           2.0,
+                           2.005,
+                           10.0,
+                           17.77,
+                           -3.3,
+                           1e12,
+                           -1e12,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity() };
+    const std::int32_t columns[] { 0, 1, -1, 7, 200, 1920, -4000, PTimeScale::maxColumn, PTimeScale::minColumn };
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    for (const auto& s : scales) {
+        FSharedHolder<PTimeScale> tested(new PTimeScale);
+        if (s.musical) tested->setBarsBeatsLinear(tempo.get(), signatures.get());
+        tested->setZoom(s.zoom);
+        tested->setRangeStart(seconds(s.rangeStart));
+        ASSERT_EQ(tested->isBarsBeatsLinear(), s.musical);
+        for (const double t : times) {
+            std::int32_t column = 12345;
+            tested->timeToPixel(seconds(t), column);
+            EXPECT_EQ(tested->columnOfSeconds(t), column) << s.musical << " " << s.zoom << " at " << t;
+        }
+        const TTimeDomain samples(TTimeDomain::samples, 48000.0);
+        for (const std::int32_t c : columns) {
+            TTime time;
+            tested->pixelToTime(c, time);
+            EXPECT_EQ(bits(tested->secondsAtColumn(c)), bits(time.getValue()))
+                << s.musical << " " << s.zoom << " column " << c;
+            // Into a time of another domain the value is the scale's own, converted once.
+            TTime inSamples(samples, 0.0);
+            tested->pixelToTime(c, inSamples);
+            const double scaleValue = c * tested->getZoom() + tested->scaleValueOf(tested->getRangeStart());
+            EXPECT_EQ(bits(inSamples.getValue()), bits(TTime(tested->getScaleDomain(), scaleValue).getValueIn(samples)))
+                << s.musical << " column " << c;
+            EXPECT_EQ(inSamples.getKind(), TTimeDomain::samples);
+        }
+    }
 }
 
 TEST_F(PTimeScaleTest, TheGridStepFollowsTheSpanOfTenColumnsInEachFormat) {
