@@ -6,6 +6,18 @@
 
 TARVEX_DEFINE_CLASS(FClass, CmObject, 0)
 
+namespace {
+
+// A kind test walks every ancestor's name and most of them differ within the first
+// letters, where a call to strcmp costs more than the comparison itself.
+bool sameClassName(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b)
+        if (*a == '\0') return true;
+    return false;
+}
+
+}  // namespace
+
 // Records live in writable static storage; the registry only orders and hands them out.
 void FClass::registerClass(const FClass& record) {
     FClassRegistry::obtainGlobal().add(const_cast<FClass*>(&record));
@@ -14,7 +26,7 @@ void FClass::registerClass(const FClass& record) {
 bool FClass::describesKindOf(const char* className) const {
     if (className == nullptr) return false;
     for (const FClass* record = this; record != nullptr; record = record->parent)
-        if (std::strcmp(record->name, className) == 0) return true;
+        if (sameClassName(record->name, className)) return true;
     return false;
 }
 

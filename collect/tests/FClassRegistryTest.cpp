@@ -144,6 +144,36 @@ TEST(FClassRegistry, TypeTestsWalkTheParentChain) {
     }
 }
 
+// The kind test compares names in place; it answers what strcmp over the parent chain
+// answers for every record against every name, its prefix, a longer name and a name
+// that differs in its last letter.
+TEST(FClassRegistry, KindTestsAnswerAsStrcmpOverTheParentChain) {
+    const std::vector<const FClass*> records = registeredRecords();
+    std::vector<std::string> names { "", "C", "CmObjec", "CmObjectx", "cmObject" };
+    for (const FClass* record : records) {
+        const std::string name = record->getName();
+        names.push_back(name);
+        if (name.empty()) continue;
+        names.push_back(name.substr(0, name.size() - 1));
+        names.push_back(name + "s");
+        names.push_back(name.substr(0, name.size() - 1) + static_cast<char>(name.back() ^ 0x20));
+    }
+    const auto byStrcmp = [](const FClass* record, const char* name) {
+        for (; record != nullptr; record = record->getParent())
+            if (std::strcmp(record->getName(), name) == 0) return true;
+        return false;
+    };
+    int kinds = 0;
+    for (const FClass* record : records) {
+        for (const std::string& name : names) {
+            const bool expected = byStrcmp(record, name.c_str());
+            kinds += expected ? 1 : 0;
+            ASSERT_EQ(record->describesKindOf(name.c_str()), expected) << record->getName() << " of " << name;
+        }
+    }
+    EXPECT_GT(kinds, static_cast<int>(records.size())) << "the table holds ancestors as well as the records";
+}
+
 TEST(FClass, ARecordAnswersForTheClassItDescribes) {
     const FClass* record = CmString::classRecord();
     EXPECT_STREQ(record->getClassName(), "CmString");
