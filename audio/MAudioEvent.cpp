@@ -29,6 +29,11 @@
 
 TARVEX_DEFINE_CLASS(MAudioEvent, MEvent, MAudioEvent::classVersion)
 
+MAudioEvent* MAudioEvent::from(MEvent* event) {
+    if (event && event->getClass() == &classStorage.record) return static_cast<MAudioEvent*>(event);
+    return dynamic_cast<MAudioEvent*>(event);
+}
+
 namespace {
 
 // The fade places of the stored form: the fades are stored there as objects.

@@ -50,6 +50,11 @@ class MAudioEvent : public MEvent, public MFadedEvent {
     // Leaves the clip.
     ~MAudioEvent() override;
 
+    // The event as an audio event, or null. An event of exactly this class answers by its
+    // class record, without the cast through both bases that a lane paid for each event
+    // it drew; a subclass goes through the cast.
+    static MAudioEvent* from(MEvent* event);
+
     CmObject* clone() const override { return new MAudioEvent(*this); }
     // Mode 1 gives none; the others a copy sharing the clip.
     MEvent* duplicate(int mode) const override;

@@ -19,6 +19,11 @@
 
 TARVEX_DEFINE_CLASS(MAudioTrackEvent, MTrackEvent, MAudioTrackEvent::classVersion)
 
+const MAudioTrackEvent* MAudioTrackEvent::from(const MEvent* event) {
+    if (event && event->getClass() == &classStorage.record) return static_cast<const MAudioTrackEvent*>(event);
+    return dynamic_cast<const MAudioTrackEvent*>(event);
+}
+
 namespace {
 
 UTranslationRecord audioText { "Audio" };

@@ -33,6 +33,10 @@ class MAudioTrackEvent : public MTrackEvent {
     MAudioTrackEvent(const MAudioTrackEvent& other);
     ~MAudioTrackEvent() override;
 
+    // The track event as an audio track's, or null: one of exactly this class answers by its
+    // class record (the drawing of each audio event asks), a subclass through the cast.
+    static const MAudioTrackEvent* from(const MEvent* event);
+
     CmObject* clone() const override { return new MAudioTrackEvent(*this); }
     // The track event's form, then the settings as a nullable object.
     bool writeTo(FArchive* archive) const override;

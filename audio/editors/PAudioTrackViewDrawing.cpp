@@ -62,7 +62,7 @@ bool PAudioTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box
     URect clipped = widened;
     clipped.intersect(clip);
     ClipScope scope(port, clipped);
-    auto* audio = dynamic_cast<MAudioEvent*>(event);
+    MAudioEvent* audio = MAudioEvent::from(event);
     const bool isPart = !audio && event->getNode() && event->isKindOf("MAudioPartEvent");
     const UColor entryColor = getTrackListEntry() ? getTrackListEntry()->getColor() : UColor(UColor::Named::black);
     UColor fill(UColor::Named::gray50);

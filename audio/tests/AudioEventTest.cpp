@@ -20,6 +20,7 @@
 #include "audiofile/AiffRexData.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/AudioFile.h"
+#include "collect/FClass.h"
 #include "collect/FMemoryStream.h"
 #include "collect/FMessage.h"
 #include "collect/FStreamArchive.h"
@@ -83,7 +84,43 @@ protected:
     FSharedHolder<MContext> trackContext;
 };
 
+// Kinds of their own, so that the class records' shortcut meets a class it does not know.
+class DerivedAudioEvent : public MAudioEvent {
+    TARVEX_CLASS(DerivedAudioEvent)
+};
+
+class DerivedAudioTrackEvent : public MAudioTrackEvent {
+    TARVEX_CLASS(DerivedAudioTrackEvent)
+};
+
 }  // namespace
+
+TARVEX_DEFINE_CLASS_NO_FACTORY(DerivedAudioEvent, MAudioEvent, 0)
+TARVEX_DEFINE_CLASS_NO_FACTORY(DerivedAudioTrackEvent, MAudioTrackEvent, 0)
+
+// The events' own casts answer what dynamic_cast answers, for their class, a subclass, a
+// sibling kind and null.
+TEST(AudioEventCasts, TheEventsOwnCastsAnswerAsDynamicCast) {
+    FSharedHolder<MEvent> audio(new MAudioEvent);
+    FSharedHolder<MEvent> derived(new DerivedAudioEvent);
+    FSharedHolder<MEvent> part(new MAudioPartEvent);
+    FSharedHolder<MEvent> track(new MAudioTrackEvent);
+    FSharedHolder<MEvent> derivedTrack(new DerivedAudioTrackEvent);
+    const MEvent* events[] { audio.get(), derived.get(), part.get(), track.get(), derivedTrack.get(), nullptr };
+    int audioEvents = 0;
+    int trackEvents = 0;
+    for (const MEvent* event : events) {
+        auto* writable = const_cast<MEvent*>(event);
+        MAudioEvent* cast = dynamic_cast<MAudioEvent*>(writable);
+        EXPECT_EQ(MAudioEvent::from(writable), cast) << (event ? event->getClassName() : "null");
+        const auto* trackCast = dynamic_cast<const MAudioTrackEvent*>(event);
+        EXPECT_EQ(MAudioTrackEvent::from(event), trackCast) << (event ? event->getClassName() : "null");
+        audioEvents += cast ? 1 : 0;
+        trackEvents += trackCast ? 1 : 0;
+    }
+    EXPECT_EQ(audioEvents, 2);
+    EXPECT_EQ(trackEvents, 2);
+}
 
 TEST_F(AudioEventTest, SnapPointsAreHeldInsideTheEvent) {
     struct Case {
