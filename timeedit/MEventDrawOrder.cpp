@@ -12,7 +12,10 @@ bool isBelow(const MEvent* a, const MEvent* b) {
     return a->getStart() < b->getStart();
 }
 
+// A lane hands its events over in start order, mostly in drawing order already; one pass
+// that finds them so leaves them as the stable sort would, without its buffer and merges.
 void sort(std::vector<MEvent*>& events) {
+    if (std::is_sorted(events.begin(), events.end(), isBelow)) return;
     std::stable_sort(events.begin(), events.end(), isBelow);
 }
 

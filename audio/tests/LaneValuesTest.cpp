@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -161,6 +162,34 @@ TEST(MEventArrayTest, TheLanesDrawingOrderIsTheArraysOrder) {
     EXPECT_EQ(drawn, contentsOf(array));
     EXPECT_EQ(drawn, (std::vector<MEvent*> { &levelZeroNumberOne, &levelZeroNumberTwo, &levelOneNumberOne,
                                              &levelOneNumberOneLater }));
+}
+
+// Orders already drawn as they stand, orders that are not, and ties in every key: the
+// drawing order is what a stable sort by the three keys makes of each.
+TEST(MEventArrayTest, TheDrawingOrderIsTheStableSortOfEachOrder) {
+    KeyedEvent a(0.0), b(1.0), c(1.0), d(2.0, 0, 1), e(0.5, 1, 0), f(0.5, 1, 0), g(3.0, 1, 2);
+    const std::vector<std::vector<MEvent*>> orders {
+        {},
+        { &a },
+        { &a, &b, &c, &d, &e, &f, &g },
+        { &a, &c, &b, &d, &f, &e, &g },
+        { &g, &f, &e, &d, &c, &b, &a },
+        { &b, &a, &c },
+        { &a, &b, &c, &d, &e, &f, &g, &a },
+        { &e, &a, &b, &c, &d },
+        { &a, &b, &d, &c },
+        { &a, &e, &b },
+    };
+    int unchanged = 0;
+    for (const std::vector<MEvent*>& order : orders) {
+        std::vector<MEvent*> expected = order;
+        std::stable_sort(expected.begin(), expected.end(), MEventDrawOrder::isBelow);
+        std::vector<MEvent*> drawn = order;
+        MEventDrawOrder::sort(drawn);
+        EXPECT_EQ(drawn, expected) << "order " << (&order - orders.data());
+        unchanged += drawn == order ? 1 : 0;
+    }
+    EXPECT_EQ(unchanged, 4) << "the table holds orders drawn as they stand and orders that are not";
 }
 
 TEST(MEventArrayTest, OutOfRangeAccessAnswersTheNullEntry) {
