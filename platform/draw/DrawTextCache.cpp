@@ -3,6 +3,7 @@
 #include <pango/pango.h>
 
 #include <functional>
+#include <iterator>
 #include <utility>
 
 std::size_t DrawTextCache::KeyHash::operator()(const Key& key) const {
@@ -40,6 +41,14 @@ DrawTextCache::Line* DrawTextCache::findLine(std::uint64_t shaping, std::string_
     // A text is measured, then drawn: it is mostly the line used last, which leads the list already.
     if (!entries.empty() && entries.front().shaping == shaping && entries.front().text == text)
         return &entries.front().line;
+    // Or the one before it: a lane's events draw two texts each (the marks, the label) in turn.
+    if (entries.size() > 1) {
+        const Position second = std::next(entries.begin());
+        if (second->shaping == shaping && second->text == text) {
+            entries.splice(entries.begin(), entries, second);
+            return &entries.front().line;
+        }
+    }
     const auto found = index.find(Key { shaping, text });
     if (found == index.end()) return nullptr;
     entries.splice(entries.begin(), entries, found->second);

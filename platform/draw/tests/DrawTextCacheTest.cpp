@@ -6,12 +6,17 @@
 #include "platform/draw/DrawTextCache.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/DrawFont.h"
+#include "platform/draw/DrawFontSystem.h"
 #include "platform/draw/DrawRegion.h"
 #include "platform/draw/DrawSurface.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
+#include <algorithm>
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +89,66 @@ TEST(DrawTextCache, WhenFullTheLeastRecentlyUsedLineGoes) {
     EXPECT_NE(cache.find(&font, "kept"), nullptr);
     EXPECT_EQ(cache.find(&font, "line 0"), nullptr);
     EXPECT_NE(cache.find(&font, "line " + std::to_string(lines - 1)), nullptr);
+}
+
+// The two lines used last answer without the index; every lookup and insert leaves the
+// lines in the order a plain least-recently-used list keeps, as the lines that go when new
+// ones come show, and each lookup answers the line kept for its font and string.
+TEST(DrawTextCache, LookupsKeepTheLeastRecentlyUsedOrder) {
+    struct Key {
+        std::uint64_t shaping;
+        const char* text;
+    };
+    // Two strings alike in two shapings, and one more.
+    const std::map<char, Key> keys {
+        { 'A', { 1, "marks" } }, { 'B', { 1, "label" } }, { 'C', { 2, "label" } }, { 'D', { 1, "other" } }
+    };
+    // "+X" keeps line X, "?X" looks it up.
+    const std::vector<std::string> cases {
+        "+A +B ?A ?B ?A ?B", "+A +B +C ?B ?C ?A ?B", "+B +C ?B ?C ?D ?B", "+B +A ?C ?B ?A", "+A +B +A ?B",
+        "+A ?A ?D",          "+A +B +C +D ?C ?B",
+    };
+    constexpr std::size_t capacity { 3 };
+    for (const std::string& steps : cases) {
+        DrawTextCache cache(capacity);
+        std::list<char> model;
+        std::map<char, const DrawTextCache::Line*> kept;
+        for (std::size_t i = 0; i + 1 < steps.size(); i += 3) {
+            const char name = steps[i + 1];
+            const Key& key = keys.at(name);
+            const auto inModel = std::find(model.begin(), model.end(), name);
+            if (steps[i] == '+') {
+                const DrawTextCache::Line* line =
+                    cache.insertLine(key.shaping, key.text, pango_layout_new(DrawFontSystem::getContext()));
+                if (inModel != model.end()) {
+                    EXPECT_EQ(line, kept[name]) << steps;
+                    model.erase(inModel);
+                } else if (model.size() == capacity) {
+                    kept.erase(model.back());
+                    model.pop_back();
+                }
+                model.push_front(name);
+                kept[name] = line;
+                continue;
+            }
+            const DrawTextCache::Line* found = cache.findLine(key.shaping, key.text);
+            if (inModel == model.end()) {
+                EXPECT_EQ(found, nullptr) << steps << " at " << i;
+                continue;
+            }
+            EXPECT_EQ(found, kept[name]) << steps << " at " << i;
+            model.erase(inModel);
+            model.push_front(name);
+        }
+        // New lines push the kept ones out, the least recently used first.
+        for (int n = 0; !model.empty(); ++n) {
+            cache.insertLine(9, "new " + std::to_string(n), pango_layout_new(DrawFontSystem::getContext()));
+            if (n + model.size() < capacity) continue;
+            const Key& gone = keys.at(model.back());
+            EXPECT_EQ(cache.findLine(gone.shaping, gone.text), nullptr) << steps << ": " << model.back();
+            model.pop_back();
+        }
+    }
 }
 
 TEST(DrawTextCache, AFontThatGoesTakesItsLinesAndAFontInItsPlaceShapesAnew) {
