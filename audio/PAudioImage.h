@@ -159,6 +159,8 @@ class PAudioImage : public FThreadShared {
         std::vector<int> centres;
     };
     Lanes layoutChannels(const URect& rect, const PWaveDrawStyle& style) const;
+    // The same into lanes laid out before, whose storage it keeps.
+    void layoutChannels(const URect& rect, const PWaveDrawStyle& style, Lanes& lanes) const;
 
 private:
     bool columnsFromSamples(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn);

@@ -88,7 +88,14 @@ void clipToLane(UDrawPort* port, const URect& saved, const URect& lane) {
 
 PAudioImage::Lanes PAudioImage::layoutChannels(const URect& rect, const PWaveDrawStyle& style) const {
     Lanes lanes;
+    layoutChannels(rect, style, lanes);
+    return lanes;
+}
+
+void PAudioImage::layoutChannels(const URect& rect, const PWaveDrawStyle& style, Lanes& lanes) const {
     const int channels = std::max(1, getChannelCount());
+    lanes.tops.clear();
+    lanes.centres.clear();
     lanes.tops.reserve(static_cast<std::size_t>(channels));
     lanes.centres.reserve(static_cast<std::size_t>(channels));
     lanes.height = (rect.bottom - rect.top) / channels;
@@ -97,7 +104,6 @@ PAudioImage::Lanes PAudioImage::layoutChannels(const URect& rect, const PWaveDra
         lanes.tops.push_back(rect.top + i * lanes.height);
         lanes.centres.push_back(rect.top + i * lanes.height + lanes.half + style.verticalOffset);
     }
-    return lanes;
 }
 
 void PAudioImage::drawGuides(UDrawPort* port, const URect& rect, const PWaveDrawStyle& style) {
@@ -130,7 +136,10 @@ void PAudioImage::drawGuides(UDrawPort* port, const URect& rect, const PWaveDraw
 
 bool PAudioImage::drawPeakColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
                                   const PWaveDrawStyle& style) {
-    const Lanes lanes = layoutChannels(rect, style);
+    // Each event's waveform lays out its lanes: into storage kept for the next, not two new vectors each.
+    thread_local Lanes kept;
+    layoutChannels(rect, style, kept);
+    const Lanes& lanes = kept;
     drawGuides(port, rect, style, lanes);
     if (columns == nullptr || style.verticalZoom <= 0.0) return columns != nullptr;
     float scale = static_cast<float>(lanes.height) / fullPairSpan;

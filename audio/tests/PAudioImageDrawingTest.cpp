@@ -66,6 +66,31 @@ TEST(PAudioImageLanes, LanesSplitTheHeightAndCentresTakeTheOffset) {
     EXPECT_EQ(image.layoutChannels(URect(0, 10, 50, 111), style).centres, (std::vector<int> { 25, 50, 75, 100 }));
 }
 
+// Lanes laid out into storage kept from an earlier layout (more channels, fewer, another
+// offset) are the lanes a fresh layout makes.
+TEST(PAudioImageLanes, LanesLaidOutAgainIntoKeptStorageAreTheFreshLayout) {
+    const struct {
+        int channels;
+        URect rect;
+        int offset;
+    } cases[] { { 4, URect(0, 0, 50, 101), 0 }, { 1, URect(5, 7, 60, 40), 2 }, { 10, URect(0, -20, 20, 100), -1 },
+                { 2, URect(0, 0, 8, 9), 0 },    { 2, URect(0, 3, 8, 3), 5 },   { 3, URect(1, 10, 2, 100), 1 } };
+    PAudioImage::Lanes kept;
+    for (const auto& c : cases) {
+        auto stream = memoryStream(c.channels, std::vector<std::int16_t>(static_cast<std::size_t>(c.channels) * 10, 0));
+        PAudioImage image(stream.get(), nullptr, false);
+        PWaveDrawStyle style(1.0, 0);
+        style.verticalOffset = c.offset;
+        const PAudioImage::Lanes fresh = image.layoutChannels(c.rect, style);
+        image.layoutChannels(c.rect, style, kept);
+        EXPECT_EQ(kept.height, fresh.height) << c.channels;
+        EXPECT_EQ(kept.half, fresh.half) << c.channels;
+        EXPECT_EQ(kept.tops, fresh.tops) << c.channels;
+        EXPECT_EQ(kept.centres, fresh.centres) << c.channels;
+        EXPECT_EQ(fresh.tops.size(), static_cast<std::size_t>(c.channels));
+    }
+}
+
 TEST(PAudioImageLanes, MoreThanEightChannelsEachGetALaneAndAColumnPair) {
     const int channels = 10;
     auto stream = memoryStream(channels, distinctPeaks(channels, 256 * 4));
