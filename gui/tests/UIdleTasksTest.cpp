@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,54 @@ TEST(UIdleTasks, RemovingTheRunningTaskFromAnotherThreadReturnsOnceItsMessageEnd
     idle->tick(1);
     EXPECT_EQ(afterTicks, 3) << "the removed task is gone, the rest tick on";
     delete idle;
+}
+
+struct MessageTask : CmObject {
+    CmObject* clone() const override { return nullptr; }
+    int handleMessage(FMessage* message) override {
+        if (onMessage) onMessage(message);
+        return 1;
+    }
+    std::function<void(FMessage*)> onMessage;
+};
+
+// Each tick hands its tasks a message of its own: what one tick's task kept or wrote on its
+// message does not come back at a later tick, and a kept message stays as it was.
+TEST(UIdleTasks, EachTickHandsOutAMessageOfItsOwn) {
+    UIdleTasks idle(4);
+    MessageTask writer;
+    MessageTask reader;
+    idle.add(&writer);
+    idle.add(&reader);
+    std::vector<FMessage*> kept;
+    std::vector<std::int32_t> seenIds;
+    std::vector<std::int32_t> seenMarks;
+    int tickNumber = 0;
+    writer.onMessage = [&](FMessage* message) {
+        EXPECT_EQ(message->getIntAttribute("mark"), 0) << "tick " << tickNumber << " saw an earlier tick's mark";
+        message->addIntAttribute("mark", tickNumber + 1);
+        // The second tick's message is kept past its tick.
+        if (tickNumber == 1) {
+            message->retain();
+            kept.push_back(message);
+        }
+    };
+    reader.onMessage = [&](FMessage* message) {
+        seenIds.push_back(message->getId());
+        seenMarks.push_back(message->getIntAttribute("mark"));
+    };
+    const std::int32_t ids[] { 7, 7, 8, 8, 7 };
+    for (const std::int32_t id : ids) {
+        idle.tick(id);
+        ++tickNumber;
+    }
+    EXPECT_EQ(seenIds, (std::vector<std::int32_t> { 7, 7, 8, 8, 7 }));
+    EXPECT_EQ(seenMarks, (std::vector<std::int32_t> { 1, 2, 3, 4, 5 }));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->getId(), 7) << "a later tick reused the message a task kept";
+    EXPECT_EQ(kept[0]->getIntAttribute("mark"), 2);
+    EXPECT_EQ(kept[0]->getRefCount(), 1) << "the tick let go of the kept message";
+    kept[0]->release();
 }
 
 }  // namespace
