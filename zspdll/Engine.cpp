@@ -759,7 +759,14 @@ void Engine::raise(std::uint32_t flags, int detail) {
     errorFlags.fetch_or(flags);
 }
 
+// Asked at every idle tick: a look first, as an exchange takes the flags' line to the asking
+// core even while nothing was raised. A detail stored before its flags stays for the take
+// that finds them (every raise carries a flag).
 std::uint32_t Engine::takeErrors(std::int32_t* detail) {
+    if (errorFlags.load(std::memory_order_acquire) == 0) {
+        if (detail != nullptr) *detail = 0;
+        return 0;
+    }
     if (detail != nullptr) *detail = errorDetail.exchange(0);
     return errorFlags.exchange(0);
 }
@@ -769,7 +776,7 @@ int Engine::activity(float* processing, float* disk) {
     if (processing != nullptr) *processing = static_cast<float>(std::min(load, 1.0));
     if (disk != nullptr) *disk = static_cast<float>(std::min(std::max(streaming.load(), writing.load()), 1.0));
     int flags = load > 1.0 ? 1 : 0;
-    if (diskOverload.exchange(false)) flags |= 2;
+    if (diskOverload.load(std::memory_order_relaxed) && diskOverload.exchange(false)) flags |= 2;
     return flags;
 }
 

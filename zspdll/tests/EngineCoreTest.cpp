@@ -776,6 +776,47 @@ TEST(EngineCore, ErrorFlagsAreClearedByReading) {
     EXPECT_EQ(VE_error(&detail), 0u);
 }
 
+// What was raised since the last look is taken whole, once, whatever looks came between, and
+// the disk's overload shows in the activity once.
+TEST(EngineCore, EachRaiseIsTakenOnceWithItsDetail) {
+    EngineSession session;
+    zsp::Engine& engine = zsp::Engine::instance();
+    std::int32_t detail = -1;
+    engine.takeErrors(&detail);
+    float processing = 0.0f;
+    float disk = 0.0f;
+    engine.activity(&processing, &disk);
+    struct Case {
+        const char* what;
+        std::uint32_t flags;
+        int detail;
+        std::uint32_t taken;
+        std::int32_t takenDetail;
+        bool overload;
+    };
+    const Case cases[] {
+        { "nothing raised", 0, 0, 0, 0, false },
+        { "a flag alone", VE_ErrorOutOfMemory, 0, VE_ErrorOutOfMemory, 0, false },
+        { "a flag with its detail", VE_ErrorSystem, 13, VE_ErrorSystem, 13, false },
+        { "a slow disk", VE_ErrorDiskTooSlow, 0, VE_ErrorDiskTooSlow, 0, true },
+        { "two raises between looks", VE_ErrorTimecodeStart | VE_ErrorDiskTooSlow | VE_ErrorSystem, 5,
+          VE_ErrorTimecodeStart | VE_ErrorDiskTooSlow | VE_ErrorSystem, 5, true },
+    };
+    for (const Case& c : cases) {
+        if (c.flags != 0) engine.raise(c.flags & ~VE_ErrorSystem, 0);
+        if (c.flags & VE_ErrorSystem) engine.raise(VE_ErrorSystem, c.detail);
+        const int flags = engine.activity(&processing, &disk);
+        EXPECT_EQ((flags & 2) != 0, c.overload) << c.what;
+        EXPECT_EQ(engine.activity(&processing, &disk) & 2, 0) << c.what << ": the overload showed twice";
+        detail = -1;
+        EXPECT_EQ(engine.takeErrors(&detail), c.taken) << c.what;
+        EXPECT_EQ(detail, c.takenDetail) << c.what;
+        detail = -1;
+        EXPECT_EQ(engine.takeErrors(&detail), 0u) << c.what << ": taken twice";
+        EXPECT_EQ(detail, 0) << c.what << ": its detail taken twice";
+    }
+}
+
 TEST(EngineCore, DriverQueriesAnswerForTheNullDriver) {
     EngineSession session;
     char names[32][32] {};
