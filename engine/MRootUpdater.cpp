@@ -38,6 +38,7 @@ void MRootUpdater::collect(MDataNode* node, FChangeMessage level) {
     {
         FLockHolder holder(lock);
         addOnce(pending, node);
+        notePending();
     }
     deferChanged(level);
 }
@@ -55,6 +56,7 @@ bool MRootUpdater::isPending(const MDataNode* node) const {
 void MRootUpdater::removePending(MDataNode* node) {
     FLockHolder holder(lock);
     std::erase(pending, node);
+    notePending();
 }
 
 void MRootUpdater::discard() {
@@ -62,6 +64,7 @@ void MRootUpdater::discard() {
         FLockHolder holder(lock);
         for (MDataNode* node : pending) node->changeDone();
         pending.clear();
+        notePending();
     }
     if (FDependencies* table = FDependencies::getGlobal()) table->removeDeferred(this);
 }
@@ -70,6 +73,7 @@ MRootUpdater::NodeList MRootUpdater::takePending() {
     FLockHolder holder(lock);
     NodeList taken;
     taken.swap(pending);
+    notePending();
     return taken;
 }
 
@@ -194,7 +198,13 @@ void MRootUpdater::finish(MRoot* root, const NodeList& nodes) {
     treeLock.unlockRead();
 }
 
+// A node collected on another thread while the flag is read comes at the next step, as one
+// collected just after the copy below would.
 void MRootUpdater::idleStep(MRoot* root, FMessage* message) {
+    if (!anyPending.load(std::memory_order_acquire)) {
+        root->followContentEnd();
+        return;
+    }
     NodeList copy;
     {
         FLockHolder holder(lock);

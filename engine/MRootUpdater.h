@@ -8,6 +8,7 @@
 #include "collect/FLock.h"
 #include "collect/FShared.h"
 
+#include <atomic>
 #include <vector>
 
 class FMessage;
@@ -50,6 +51,11 @@ private:
     static void announceRootChange(MRoot* root);
     void finish(MRoot* root, const NodeList& nodes);
 
+    // Whether pending holds a node, written under the lock wherever pending changes: the idle
+    // step, ten times a second with nothing pending, looks at it instead of taking the lock.
+    void notePending() { anyPending.store(!pending.empty(), std::memory_order_release); }
+
     mutable FRecursiveLock lock;
     NodeList pending;
+    std::atomic<bool> anyPending { false };
 };

@@ -15,6 +15,7 @@
 #include "engine/tests/PPool.h"
 #include "engine/tests/RootTestTree.h"
 #include "graphed/GAction.h"
+#include "gui/application/UController.h"
 #include "storage/FNPath.h"
 #include "transport/TSignatureTrack.h"
 #include "transport/TTempoTrack.h"
@@ -25,6 +26,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 TARVEX_DEFINE_CLASS(RecordingRoot, MRoot, 0)
 
@@ -41,9 +43,11 @@ public:
             ++constraintTests;
             sawAction = message->getObjectAttribute(MRoot::actionAttribute) != nullptr;
         }
+        if (message->isId(UController::idleTickMessage)) ++idleSteps;
         return 0;
     }
     int constraintTests { 0 };
+    int idleSteps { 0 };
     bool sawAction { false };
 };
 
@@ -426,6 +430,45 @@ TEST_F(RootTest, ADoSendsTestConstraintsToTheEventsOfChangedNodes) {
     EXPECT_EQ(bystander->constraintTests, 0);
     root->getHistory()->undo();
     EXPECT_EQ(listener->constraintTests, 1) << "only a do is tested";
+    deliverChanges();
+    root->deactivate();
+}
+
+// The idle step reaches the events of every node changed and not yet delivered, however the
+// list of them came and went before, and none once delivered.
+TEST_F(RootTest, TheIdleStepReachesTheEventsOfTheNodesStillPending) {
+    MEvent* part = nullptr;
+    MEvent* track = addTrackWithPart("Drums", 0.0, part);
+    ListeningEvent* listeners[2] {};
+    for (int i = 0; i < 2; ++i) {
+        listeners[i] = new ListeningEvent(1.0 + 5.0 * i, 4.0);
+        listeners[i]->setNode(FSharedHolder<MPartNode>(new MPartNode("Take")).get());
+        static_cast<MListNode*>(track->getNode())->insertEvent(listeners[i]);
+    }
+    root->activate();
+    deliverChanges();
+    FMessage idle(UController::idleTickMessage);
+    auto change = [&](int i) { insertInto(listeners[i], new NoteEvent(1.0, 1.0)); };
+    auto steps = [&] {
+        for (ListeningEvent* listener : listeners) listener->idleSteps = 0;
+        root->handleMessage(&idle);
+        return std::pair { listeners[0]->idleSteps, listeners[1]->idleSteps };
+    };
+    EXPECT_EQ(steps(), std::pair(0, 0)) << "nothing changed";
+    change(0);
+    EXPECT_EQ(steps(), std::pair(1, 0)) << "one node changed";
+    change(1);
+    EXPECT_EQ(steps(), std::pair(1, 1)) << "both changed";
+    root->getUpdater()->removePending(listeners[0]->getNode());
+    EXPECT_EQ(steps(), std::pair(0, 1)) << "one taken out, the other still pending";
+    deliverChanges();
+    EXPECT_EQ(steps(), std::pair(0, 0)) << "delivered";
+    change(1);
+    EXPECT_EQ(steps(), std::pair(0, 1)) << "changed after a delivery";
+    root->getUpdater()->discard();
+    EXPECT_EQ(steps(), std::pair(0, 0)) << "discarded";
+    change(0);
+    EXPECT_EQ(steps(), std::pair(1, 0)) << "changed after a discard";
     deliverChanges();
     root->deactivate();
 }
