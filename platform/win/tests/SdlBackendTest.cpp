@@ -560,7 +560,10 @@ TEST_F(SdlPeerTest, ADoubleClickIsToldByTheServersTimesOfTheClicksNotByWhenThePr
     // was made before the wait, though it was read after it (the clocks' offset is known to
     // within how quickly the server's events ever came).
     ASSERT_EQ(pressTimes.size(), 2u);
-    EXPECT_LE(pressTimes[1].first - pressTimes[0].first, madeApart);
+    // Signed: were the earlier events all read late, the offset may drop by then, placing
+    // the second press closer still, never 800 ms later.
+    EXPECT_LE(static_cast<std::int32_t>(pressTimes[1].first - pressTimes[0].first),
+              static_cast<std::int32_t>(madeApart));
     EXPECT_GE(pressTimes[1].second - pressTimes[1].first, apart.count() / 2);
 
     // Made further apart than the double-click time, elsewhere, so that the clicks before
