@@ -38,4 +38,9 @@ double BroadcastStamp::seconds() const {
     return static_cast<double>(std::mktime(&local));
 }
 
+bool BroadcastStamp::isTheSecondOf(double wallSeconds, double placing) const {
+    const double stamped = seconds();
+    return stamped >= 0.0 && stamped > wallSeconds - 1.0 - placing && stamped <= wallSeconds + placing;
+}
+
 }  // namespace testsupport

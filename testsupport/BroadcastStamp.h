@@ -18,6 +18,10 @@ struct BroadcastStamp {
     // The stamp's local time in seconds since the epoch; -1 when the stamp does not read
     // as a date and a time.
     double seconds() const;
+    // Whether the stamp is the whole second of a time within placing seconds of wallSeconds:
+    // the stamp counts whole seconds, and the program times a sample by the block that took
+    // it in, which lies a period or so from the time a feeding client gives the sample.
+    bool isTheSecondOf(double wallSeconds, double placing) const;
 };
 
 BroadcastStamp broadcastStampOf(const std::string& path);

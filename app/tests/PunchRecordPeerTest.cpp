@@ -143,8 +143,8 @@ TEST_F(PunchRecordPeerTest, StartBeforeTheLeftLocatorPunchesTheLocatorRangeOfThe
     EXPECT_EQ(stamp.reference, std::llround(punchIn * rate));
     const double fedAt = feed.wallNanosecondsAt(static_cast<std::uint64_t>(first)) / 1e9;
     const double stamped = stamp.seconds();
-    EXPECT_GT(stamped, fedAt - 1.0) << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
-    EXPECT_LT(stamped, fedAt + 1.0) << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
+    EXPECT_TRUE(stamp.isTheSecondOf(fedAt, 0.1))
+        << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
     quit(program);
 }
 

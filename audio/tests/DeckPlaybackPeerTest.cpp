@@ -605,7 +605,7 @@ TEST_F(DeckPlaybackPeerTest, AnAutomaticPunchRecordsTheLocatorRangeOfTheFeedToTh
     const double fedAt = feed.wallNanosecondsAt(static_cast<std::uint64_t>(first)) / 1e9;
     const double stamped = stamp.seconds();
     ASSERT_GT(stamped, 0.0) << stamp.date << " " << stamp.time;
-    // The stamp counts whole seconds: it may lie up to a second before the feed's time.
-    EXPECT_GT(stamped, fedAt - 1.0) << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
-    EXPECT_LT(stamped, fedAt + 1.0) << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
+    // The arming lies more than a second before the punch in, the placing well within it.
+    EXPECT_TRUE(stamp.isTheSecondOf(fedAt, 0.1))
+        << stamp.date << " " << stamp.time << ": " << stamped - fedAt << " s off";
 }
