@@ -39,7 +39,9 @@ std::int64_t FloatRing::write(const float* samples, std::int64_t count) {
     const std::int64_t at = head % size;
     const std::int64_t first = std::min(n, size - at);
     std::memcpy(base + at, samples, first * sizeof(float));
-    std::memcpy(base, samples + first, (n - first) * sizeof(float));
+    // Most runs end before the storage wraps: an empty copy still costs a call into the
+    // C library, for each channel and block.
+    if (n > first) std::memcpy(base, samples + first, (n - first) * sizeof(float));
     writeIndex.store(head + n, std::memory_order_release);
     return n;
 }
@@ -69,7 +71,8 @@ std::int64_t FloatRing::read(float* samples, std::int64_t count) {
     const std::int64_t at = readAt;
     const std::int64_t first = std::min(n, size - at);
     std::memcpy(samples, base + at, first * sizeof(float));
-    std::memcpy(samples + first, base, (n - first) * sizeof(float));
+    // As in write: the copy after the wrap only when the run crosses it.
+    if (n > first) std::memcpy(samples + first, base, (n - first) * sizeof(float));
     advanceReadAt(n);
     readIndex.store(tail + n, std::memory_order_release);
     return n;
