@@ -8,6 +8,7 @@
 #include "audiofile/AudioStream.h"
 #include "collect/UTranslationRecord.h"
 #include "engine/MInterpolator.h"
+#include "gui/drawing/UClipScope.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
 #include "gui/drawing/UScheme.h"
@@ -77,13 +78,6 @@ URect laneRect(const URect& rect, const PAudioImage::Lanes& lanes, int channel) 
     return URect(rect.left, top, rect.right + 1, top + lanes.height);
 }
 
-// The saved clip narrowed to one lane.
-void clipToLane(UDrawPort* port, const URect& saved, const URect& lane) {
-    URect clip = lane;
-    clip.intersect(saved);
-    port->setClipRect(clip);
-}
-
 }  // namespace
 
 PAudioImage::Lanes PAudioImage::layoutChannels(const URect& rect, const PWaveDrawStyle& style) const {
@@ -144,14 +138,11 @@ bool PAudioImage::drawPeakColumns(UDrawPort* port, const URect& rect, const std:
     if (columns == nullptr || style.verticalZoom <= 0.0) return columns != nullptr;
     float scale = static_cast<float>(lanes.height) / fullPairSpan;
     if (style.verticalZoom != 1.0) scale = static_cast<float>(scale * style.verticalZoom);
-    URect saved;
-    port->getClipRect(&saved);
     const int channels = static_cast<int>(lanes.tops.size());
     for (int channel = 0; channel < channels; ++channel) {
-        clipToLane(port, saved, laneRect(rect, lanes, channel));
+        const UClipScope lane(*port, laneRect(rect, lanes, channel));
         drawChannelColumns(port, rect, columns, leftIndex, style, lanes, channel, scale);
     }
-    port->setClipRect(saved);
     return true;
 }
 
@@ -342,12 +333,10 @@ bool PAudioImage::drawSamples(UDrawPort* port, const URect& rect, std::int64_t s
     if (frames <= 0) return false;
     const double xOffset = static_cast<double>(rect.left - startColumn);
     const bool markers = style.has(PWaveDrawStyle::kSampleMarkers) && w > PWaveDrawStyle::markerMinPixels;
-    URect saved;
-    port->getClipRect(&saved);
     port->setPen(style);
     port->setBrushColorIndex(style.markerColorIndex);
     for (int channel = 0; channel < channels && channel < static_cast<int>(lanes.tops.size()); ++channel) {
-        clipToLane(port, saved, laneRect(rect, lanes, channel));
+        const UClipScope lane(*port, laneRect(rect, lanes, channel));
         const int centre = lanes.centres[static_cast<std::size_t>(channel)];
         int x1 = 0;
         for (std::int64_t i = 0; i < frames; ++i) {
@@ -365,7 +354,6 @@ bool PAudioImage::drawSamples(UDrawPort* port, const URect& rect, std::int64_t s
                 port->fillOval(URect(markerX - 2, y - 2, markerX + 2, y + 2));
         }
     }
-    port->setClipRect(saved);
     return true;
 }
 

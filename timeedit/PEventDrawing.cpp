@@ -4,6 +4,7 @@
 #include "engine/MDataNode.h"
 #include "engine/MEvent.h"
 #include "gui/drawing/UBrush.h"
+#include "gui/drawing/UClipScope.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UFont.h"
@@ -38,24 +39,6 @@ UFont schemeFont(int index) {
     UScheme* scheme = UScheme::getCurrent();
     return scheme ? scheme->getFont(index) : UFont();
 }
-
-// Clips the port to the rectangle within its clip, and puts the old clip back when it goes.
-class ClipScope {
-public:
-    ClipScope(UDrawPort& port, const URect& rect) : port(port) {
-        port.getClipRect(&saved);
-        URect clip = rect;
-        clip.intersect(saved);
-        port.setClipRect(clip);
-    }
-    ~ClipScope() { port.setClipRect(saved); }
-    ClipScope(const ClipScope&) = delete;
-    ClipScope& operator=(const ClipScope&) = delete;
-
-private:
-    UDrawPort& port;
-    URect saved;
-};
 
 }  // namespace
 
@@ -147,7 +130,7 @@ void PEventDrawing::drawLabelIn(const char* text, UDrawPort& port, const URect& 
     bounds.offset(rect.left + indent, rect.top);
     URect clip = rect;
     clip.insetXY(1, 0);
-    ClipScope scope(port, clip);
+    UClipScope scope(port, clip);
     port.drawTextInRect(shown.c_str(), bounds, labelAlignment, 0);
 }
 
@@ -163,7 +146,7 @@ void PEventDrawing::drawEventMarks(UDrawPort& port, const MEvent* event, const U
         port.setFont(font);
         URect area = rect;
         area.insetXY(marksInset, 0);
-        ClipScope scope(port, area);
+        UClipScope scope(port, area);
         port.drawTextInRect(letters.c_str(), area, marksAlignment, 0);
     }
     if (event->isLocked() && lockBitmap) {

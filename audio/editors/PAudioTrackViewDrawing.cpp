@@ -12,6 +12,7 @@
 #include "engine/MEditContext.h"
 #include "graphed/GSelection.h"
 #include "gui/drawing/UBrush.h"
+#include "gui/drawing/UClipScope.h"
 #include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/drawing/UPen.h"
@@ -23,28 +24,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-// The port's clip for one event, given back when the drawing ends.
-class ClipScope {
-public:
-    ClipScope(UDrawPort& port, const URect& clip) : port(port) {
-        port.getClipRect(&saved);
-        URect narrowed = clip;
-        narrowed.intersect(saved);
-        port.setClipRect(narrowed);
-    }
-    ~ClipScope() { port.setClipRect(saved); }
-    ClipScope(const ClipScope&) = delete;
-    ClipScope& operator=(const ClipScope&) = delete;
-
-private:
-    UDrawPort& port;
-    URect saved;
-};
-
-}  // namespace
 
 bool PAudioTrackView::isEventSelected(MEvent* event) const {
     GSelection* selection = const_cast<PAudioTrackView*>(this)->getSelection();
@@ -61,7 +40,7 @@ bool PAudioTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box
     clip.intersect(visible);
     URect clipped = widened;
     clipped.intersect(clip);
-    ClipScope scope(port, clipped);
+    UClipScope scope(port, clipped);
     MAudioEvent* audio = MAudioEvent::from(event);
     const bool isPart = !audio && event->getNode() && event->isKindOf("MAudioPartEvent");
     const UColor entryColor = getTrackListEntry() ? getTrackListEntry()->getColor() : UColor(UColor::Named::black);
