@@ -56,37 +56,9 @@ void URect::moveTo(const UPoint& point) {
     offset(point.x - left, point.y - top);
 }
 
-void URect::offset(int dx, int dy) {
-    left += dx;
-    right += dx;
-    top += dy;
-    bottom += dy;
-}
-
-void URect::insetXY(int dx, int dy) {
-    left += dx;
-    right -= dx;
-    top += dy;
-    bottom -= dy;
-}
-
-bool URect::containsRect(const URect& other) const {
-    return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
-}
-
 bool URect::intersects(const URect& other) const {
     return std::min(right, other.right) >= std::max(left, other.left) &&
            std::min(bottom, other.bottom) >= std::max(top, other.top);
-}
-
-bool URect::intersect(const URect& other) {
-    left = std::max(left, other.left);
-    top = std::max(top, other.top);
-    right = std::min(right, other.right);
-    bottom = std::min(bottom, other.bottom);
-    if (bottom < top) bottom = top;
-    if (right < left) right = left;
-    return left < right && top < bottom;
 }
 
 bool URect::intersection(const URect& other, URect* out) const {

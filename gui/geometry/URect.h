@@ -7,6 +7,7 @@
 #include "gui/geometry/UPoint.h"
 #include "platform/draw/DrawTypes.h"
 
+#include <algorithm>
 #include <vector>
 
 class URect : public CmObject {
@@ -38,23 +39,44 @@ class URect : public CmObject {
     UPoint getTopLeft() const { return { left, top }; }
 
     void moveTo(const UPoint& point);
-    void offset(int dx, int dy);
+    void offset(int dx, int dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     void offsetByPoint(const UPoint& point) { offset(point.x, point.y); }
     // Negative distances grow the rectangle.
     void inset(int d) { insetXY(d, d); }
-    void insetXY(int dx, int dy);
+    void insetXY(int dx, int dy) {
+        left += dx;
+        right -= dx;
+        top += dy;
+        bottom -= dy;
+    }
 
     bool contains(const UPoint& point) const {
         return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
     }
     bool containsPoints(const UPoint& a, const UPoint& b) const { return contains(a) && contains(b); }
     // By the numbers, an empty other rectangle included.
-    bool containsRect(const URect& other) const;
+    bool containsRect(const URect& other) const {
+        return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
+    }
     bool isEmpty() const { return left >= right || top >= bottom; }
     // Rectangles that touch along an edge or at a corner intersect.
     bool intersects(const URect& other) const;
-    // In place; an empty overlap keeps its position with zero width or height.
-    bool intersect(const URect& other);
+    // In place; an empty overlap keeps its position with zero width or height. Every clip of a
+    // repaint passes here, many times an event: it stays in the callers' own code.
+    bool intersect(const URect& other) {
+        left = std::max(left, other.left);
+        top = std::max(top, other.top);
+        right = std::min(right, other.right);
+        bottom = std::min(bottom, other.bottom);
+        if (bottom < top) bottom = top;
+        if (right < left) right = left;
+        return left < right && top < bottom;
+    }
     // The overlap into out; touching rectangles answer true with an empty
     // out, separate ones false with out all zero.
     bool intersection(const URect& other, URect* out) const;

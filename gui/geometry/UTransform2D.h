@@ -21,9 +21,13 @@ class UTransform2D : public CmObject {
     int fromDeviceX(int x) const { return scaleX == 1 ? x - offsetX : (x - offsetX) / scaleX; }
     int fromDeviceY(int y) const { return scaleY == 1 ? y - offsetY : (y - offsetY) / scaleY; }
     UPoint toDevice(const UPoint& point) const { return { toDeviceX(point.x), toDeviceY(point.y) }; }
-    URect toDevice(const URect& rect) const;
+    URect toDevice(const URect& rect) const {
+        return { toDeviceX(rect.left), toDeviceY(rect.top), toDeviceX(rect.right), toDeviceY(rect.bottom) };
+    }
     UPoint fromDevice(const UPoint& point) const { return { fromDeviceX(point.x), fromDeviceY(point.y) }; }
-    URect fromDevice(const URect& rect) const;
+    URect fromDevice(const URect& rect) const {
+        return { fromDeviceX(rect.left), fromDeviceY(rect.top), fromDeviceX(rect.right), fromDeviceY(rect.bottom) };
+    }
 
     UPoint getOffset() const { return { offsetX, offsetY }; }
     void setOffset(const UPoint& offset) {
