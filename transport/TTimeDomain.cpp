@@ -90,14 +90,7 @@ void TTimeDomain::setMusical(TTempoTrack* newTempoTrack, TSignatureTrack* newSig
     replaceTrack(signatureTrack, newSignatureTrack);
 }
 
-bool TTimeDomain::differs(const TTimeDomain& other) const {
-    if (kind != other.kind) return true;
-    if (kind == musical) return tempoTrack != other.tempoTrack || signatureTrack != other.signatureTrack;
-    return factor != other.factor;
-}
-
-double TTimeDomain::convertTo(const TTimeDomain& target, double value) const {
-    if (value == 0.0 || !differs(target)) return value;
+double TTimeDomain::convertedTo(const TTimeDomain& target, double value) const {
     const double secondsValue = kind == musical ? tempoTrack->ticksToSeconds(value) : value * factor;
     return target.kind == musical ? target.tempoTrack->secondsToTicks(secondsValue) : secondsValue / target.factor;
 }

@@ -58,12 +58,19 @@ public:
 
     // The value expressed in the target domain: 0 stays 0, the same domain
     // keeps the value, others go through seconds (the tempo track for the
-    // musical kind).
-    double convertTo(const TTimeDomain& target, double value) const;
+    // musical kind). Nearly every time a repaint places is converted into
+    // its own domain: that answer is given where it is asked.
+    double convertTo(const TTimeDomain& target, double value) const {
+        return value == 0.0 || !differs(target) ? value : convertedTo(target, value);
+    }
     // The time's value converted into this domain.
     double valueOf(const TTime& time) const;
     // Different kinds, factors or (musical) tracks.
-    bool differs(const TTimeDomain& other) const;
+    bool differs(const TTimeDomain& other) const {
+        if (kind != other.kind) return true;
+        if (kind == musical) return tempoTrack != other.tempoTrack || signatureTrack != other.signatureTrack;
+        return factor != other.factor;
+    }
 
     std::int32_t getKind() const { return kind; }
     bool isMusical() const { return kind == musical; }
@@ -87,6 +94,8 @@ public:
     bool writeTo(FArchive* archive) const;
 
 private:
+    // convertTo between domains that differ, of a value other than 0.
+    double convertedTo(const TTimeDomain& target, double value) const;
     void releaseTracks();
 
     std::int32_t kind { seconds };
