@@ -84,6 +84,7 @@ void UPhysicalDrawDevice::resetCache() {
     cachedFontStyle = -1;
     cachedTextAlign = -1;
     cachedTextColor = -1;
+    fontCompared = false;
     cachedPattern = nullptr;
     paletteSelected = false;
     appliedClip = URect(-299999, -299999, 299999, 299999);
@@ -131,6 +132,8 @@ bool UPhysicalDrawDevice::prepareFont() {
 }
 
 void UPhysicalDrawDevice::selectTextFont() {
+    if (fontCompared) return;
+    fontCompared = true;
     if (font.getFace()) {
         const bool wholeRecord = font.getFamilyCharset() == UFont::familyCharsetLogFont;
         // A record is compared whole: its leading bytes say nothing about the rest.

@@ -68,7 +68,11 @@ class UPhysicalDrawDevice : public UDrawDevice {
     void setBrushColorIndex(int namedIndex) override;
     void setBrush(const UBrush& newBrush) override { brush.assign(newBrush); }
     const UBrush& getBrush() const override { return brush; }
-    void setFont(const UFont& newFont) override { font = newFont; }
+    // The face's characters are read when a text call first follows, not again before the next setFont.
+    void setFont(const UFont& newFont) override {
+        font = newFont;
+        fontCompared = false;
+    }
     const UFont& getFont() const override { return font; }
     void drawText(const char* text, const UPoint& point) override;
     void drawTextInRect(const char* text, const URect& rect, int flags, int margin) override;
@@ -143,6 +147,8 @@ private:
     std::int16_t cachedFontStyle { -1 };
     std::int16_t cachedTextAlign { -1 };
     std::int32_t cachedTextColor { -1 };
+    // The font set last is the one selected: text calls between two setFonts compare it once.
+    bool fontCompared { false };
     DrawSurface* cachedPattern { nullptr };
     bool paletteSelected { false };
     URect appliedClip { -299999, -299999, 299999, 299999 };

@@ -197,6 +197,48 @@ TEST(UPhysicalDrawDevice, AttributesAreMadeOnlyWhenTheyChange) {
     EXPECT_EQ(DrawBrush::getCreatedCount() - brushes, 3) << "a reset forgets what was selected";
 }
 
+// Each text call follows the font set last, however many calls the font it replaced served.
+TEST(UPhysicalDrawDevice, EveryFontSetIsTheOneTheNextTextCallUses) {
+    static const char sans[] = "DejaVu Sans";
+    static const char sameName[] = "DejaVu Sans";
+    static const char serif[] = "DejaVu Serif";
+    struct Change {
+        const char* name;
+        UFont font;
+        int made;
+    };
+    const UFont first(0, sans, 12, 0, 0);
+    const Change changes[] {
+        { "the same font", first, 0 },
+        { "the same face in other characters", UFont(0, sameName, 12, 0, 0), 0 },
+        { "another size", UFont(0, sans, 16, 0, 0), 1 },
+        { "another style", UFont(0, sans, 12, UFont::styleBold, 0), 1 },
+        { "another face", UFont(0, serif, 12, 0, 0), 1 },
+        { "another character set", UFont(1, sans, 12, 0, 0), 1 },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TestCanvas canvas(80, 30);
+        canvas->setFont(first);
+        canvas->drawText("ab", { 0, 20 });
+        canvas->getTextWidth("ab");
+        const int fonts = DrawFont::getCreatedCount();
+        canvas->setFont(change.font);
+        const int width = canvas->getTextWidth("iiii");
+        EXPECT_EQ(DrawFont::getCreatedCount() - fonts, change.made);
+        TestCanvas fresh(80, 30);
+        fresh->setFont(change.font);
+        EXPECT_EQ(width, fresh->getTextWidth("iiii"));
+    }
+    TestCanvas canvas(80, 30);
+    canvas->setFont(first);
+    canvas->getTextWidth("ab");
+    const int fonts = DrawFont::getCreatedCount();
+    canvas->resetAttributes();
+    canvas->getTextWidth("ab");
+    EXPECT_EQ(DrawFont::getCreatedCount() - fonts, 1) << "a reset forgets the selected font";
+}
+
 // Fonts given as a whole description are told apart by the whole description.
 TEST(UPhysicalDrawDevice, FontsFromDescriptionsAreComparedWhole) {
     TestCanvas canvas;
