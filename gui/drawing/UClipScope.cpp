@@ -17,9 +17,13 @@ UClipScope::UClipScope(UDrawPort& port, const URect& rect) : port(port) {
         port.setClipRect(narrowed);
         return;
     }
+    const UPoint origin = transform.getOffset();
+    URect own = port.getClip();
+    own.offsetByPoint(origin);
     device->getClipRect(&saved);
-    saved.intersect(transform.toDevice(port.getClip()));
-    URect narrowed = transform.toDevice(rect);
+    saved.intersect(own);
+    URect narrowed = rect;
+    narrowed.offsetByPoint(origin);
     narrowed.intersect(saved);
     device->setClipRect(narrowed);
 }
