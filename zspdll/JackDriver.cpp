@@ -10,6 +10,7 @@
 
 #include <jack/jack.h>
 #include <jack/transport.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,11 @@ struct JackDriver::Callbacks {
         static_cast<JackDriver*>(self)->process(count);
         return 0;
     }
+
+    // Called as JACK starts the client's threads, before the first block: named there, the
+    // thread of the engine's blocks stands apart from the other JACK clients' of the program
+    // in a per-thread look at it, at no cost to a block.
+    static void threadStart(void*) { pthread_setname_np(pthread_self(), threadName); }
 
     static int sampleRate(jack_nframes_t newRate, void* self) {
         auto* driver = static_cast<JackDriver*>(self);
@@ -142,6 +148,7 @@ bool JackDriver::open(int, int) {
     inputBuffers.assign(inputs.size(), nullptr);
     outputBuffers.assign(outputs.size(), nullptr);
     cycleClock.reset();
+    jack_set_thread_init_callback(client, Callbacks::threadStart, this);
     jack_set_process_callback(client, Callbacks::process, this);
     jack_set_sample_rate_callback(client, Callbacks::sampleRate, this);
     jack_set_buffer_size_callback(client, Callbacks::bufferSize, this);

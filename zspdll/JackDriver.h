@@ -51,6 +51,8 @@ public:
     std::int64_t timecode() const override { return transportFrame.load(std::memory_order_relaxed); }
 
     static constexpr const char* clientName = "Tarvex";
+    // The name of the thread JACK runs the engine's blocks on.
+    static constexpr const char* threadName = "Audio engine";
     static constexpr int minimumPorts = 2;
     static constexpr int maximumPorts = 64;
 

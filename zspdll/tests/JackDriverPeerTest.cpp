@@ -7,6 +7,7 @@
 #include "testsupport/engine/JackCapture.h"
 #include "testsupport/engine/JackServer.h"
 
+#include "zspdll/DriverHost.h"
 #include "zspdll/EngineClock.h"
 #include "zspdll/JackDriver.h"
 #include "zspdll/VE.h"
@@ -15,8 +16,10 @@
 
 #include <jack/jack.h>
 #include <jack/transport.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -256,6 +259,31 @@ TEST_F(DriverPeer, JackDriverKnowsThePathLatenciesAsSoonAsItIsOpen) {
     VE_getLatencies(&inputLatency, &outputLatency);
     EXPECT_EQ(inputLatency, static_cast<std::int32_t>(captureRange.max));
     EXPECT_EQ(outputLatency, static_cast<std::int32_t>(playback.max));
+}
+
+// The engine's blocks run on a thread named for them, which the per-thread figures of a
+// program standing still tell from its other JACK clients' by that name.
+TEST_F(DriverPeer, JackDriverRendersOnAThreadNamedForTheEngine) {
+    struct NameTaker : DriverHost {
+        void renderBlock(const float* const*, float* const*, int, double) override {
+            char name[16] {};
+            pthread_getname_np(pthread_self(), name, sizeof name);
+            if (blocks.load() == 0) threadName = name;
+            blocks.fetch_add(1);
+        }
+        void serviceBetweenBlocks() override { }
+        void reportCondition(std::uint32_t, int) override { }
+        void reportLatencies(int, int) override { }
+        std::atomic<int> blocks { 0 };
+        std::string threadName;
+    } host;
+    JackDriver driver(server->name());
+    ASSERT_TRUE(driver.open(JackServer::rate, JackServer::period)) << driver.lastError();
+    driver.start(&host);
+    ASSERT_TRUE(waitFor([&] { return host.blocks.load() > 0; }));
+    driver.stop();
+    driver.close();
+    EXPECT_EQ(host.threadName, JackDriver::threadName);
 }
 
 // Started at once after a locate, the engine plays from the located frame: no block of the
