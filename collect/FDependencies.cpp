@@ -82,6 +82,7 @@ void FDependencies::deferNotify(CmObject* object, FChangeMessage message) {
         if (hasDependents && !deferredByObject.contains(object)) {
             deferred.push_back(Deferred { object, message });
             deferredByObject.emplace(object, std::prev(deferred.end()));
+            mayHoldDeferred.store(true);
         }
     }
     if (!hasDependents) object->changeDone();
@@ -95,7 +96,10 @@ void FDependencies::removeDeferred(const CmObject* object) {
     deferredByObject.erase(queued);
 }
 
+// The loop flushes after every message and tick, nearly always with nothing deferred: the
+// flag tells without the lock.
 void FDependencies::flushDeferred(CmObject* object) {
+    if (!mayHoldDeferred.load()) return;
     Deferred taken;
     while (takeDeferred(object, taken)) {
         Round round;
@@ -134,7 +138,10 @@ bool FDependencies::takeDeferred(CmObject* object, Deferred& taken) {
         const auto queued = deferredByObject.find(object);
         entry = queued == deferredByObject.end() ? deferred.end() : queued->second;
     }
-    if (entry == deferred.end()) return false;
+    if (entry == deferred.end()) {
+        if (deferred.empty()) mayHoldDeferred.store(false);
+        return false;
+    }
     taken = *entry;
     deferredByObject.erase(entry->object);
     deferred.erase(entry);

@@ -93,6 +93,9 @@ private:
     std::array<Bucket, bucketCount> buckets {};
     DeferredQueue deferred;
     std::unordered_map<const CmObject*, DeferredQueue::iterator> deferredByObject;
+    // Set under the lock by each change deferred, cleared under it only by a flush that
+    // found none waiting: false means none is.
+    std::atomic<bool> mayHoldDeferred { false };
     std::uint64_t nextSerial { 1 };
     // Counts removals of pairs, so that a running notification re-checks its
     // copy only after something was removed. Changed under the lock.

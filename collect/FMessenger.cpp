@@ -57,6 +57,7 @@ void FMessenger::post(CmObject* receiver, FMessage* message) {
             message->release();
             return;
         }
+        mayHoldEntries.store(true);
         wake = wakeUp;
         context = wakeUpContext;
     }
@@ -86,9 +87,15 @@ void FMessenger::removePending(const CmObject* receiver, const FMessage* filter)
 void FMessenger::dispatch() {
     if (suspended) return;
     if (skipNext.exchange(false)) return;
+    // Each turn of the loop dispatches, nearly always to find nothing: the flag tells without
+    // the lock. A post sets it after its entry is in, and the wake-up it sends comes after.
+    if (!mayHoldEntries.load()) return;
     {
         FLockHolder holder(queueLock);
-        if (queue.isEmpty()) return;
+        if (queue.isEmpty()) {
+            mayHoldEntries.store(false);
+            return;
+        }
     }
     FLockHolder dispatching(dispatchLock);
     Round round;

@@ -78,6 +78,9 @@ private:
 
     CmBTreeDictionary receivers { receiverOrder };
     FLock queueLock;
+    // Set under queueLock by each post, cleared under it only by a dispatch that found the
+    // queue empty: false means nothing is queued.
+    std::atomic<bool> mayHoldEntries { false };
     // Taken before queueLock, never after it.
     FLock dispatchLock;
     CmQueue queue;

@@ -202,6 +202,37 @@ TEST(FDependencies, DeferredNotificationsCoalescePerObjectAndKeepTheFirstMessage
     EXPECT_TRUE(log.empty()) << "a flush empties the queue";
 }
 
+// A flush for one object, a removal and a flush that found nothing leave whatever else is
+// deferred, and whatever is deferred later, to the next flush.
+TEST(FDependencies, AFlushThatFindsNothingOfItsOwnLeavesTheRestForTheNext) {
+    FDependencies table;
+    UpdateLog log;
+    Model x, y;
+    View viewX("X", log), viewY("Y", log);
+    table.addDependent(&x, &viewX);
+    table.addDependent(&y, &viewY);
+
+    table.deferNotify(&y, 1);
+    table.flushDeferred(&x);
+    EXPECT_TRUE(log.empty()) << "nothing of x was deferred";
+    table.flushDeferred(&x);
+    table.flushDeferred(nullptr);
+    EXPECT_EQ(log, (UpdateLog { { "Y", &y, 1 } })) << "y waited behind two flushes of x";
+
+    table.flushDeferred(nullptr);
+    table.deferNotify(&x, 2);
+    table.deferNotify(&y, 3);
+    table.removeDeferred(&x);
+    table.flushDeferred(&x);
+    table.flushDeferred(nullptr);
+    EXPECT_EQ(log, (UpdateLog { { "Y", &y, 1 }, { "Y", &y, 3 } })) << "after an empty flush and a removal";
+    table.removeDeferred(&x);
+    table.flushDeferred(nullptr);
+    table.deferNotify(&x, 4);
+    table.flushDeferred(nullptr);
+    EXPECT_EQ(log.back(), (Update { "X", &x, 4 })) << "after a flush that found none";
+}
+
 TEST(FDependencies, DeferringWithoutDependentsReportsDoneAtOnce) {
     FDependencies table;
     UpdateLog log;
