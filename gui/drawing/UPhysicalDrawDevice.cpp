@@ -114,6 +114,7 @@ bool UPhysicalDrawDevice::applyClip() {
     if (clip.differs(appliedClip)) {
         hdc->selectClipRect(toDraw(clip));
         appliedClip = clip;
+        ++clipSelections;
     }
     return !clip.isEmpty();
 }

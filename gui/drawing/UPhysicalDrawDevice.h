@@ -115,6 +115,9 @@ protected:
     void scrollPixels(const URect& rect, const UPoint& delta, DrawRegion* uncovered);
     // Dotted lines are set dot by dot up to this coordinate.
     virtual int getDotLimit() const;
+    // Counts the clips applyClip has handed to the context: while it stands still, the clip
+    // drawing goes through is the one it was at that count.
+    std::uint64_t getClipSelections() const { return clipSelections; }
 
 private:
     void resetCache();
@@ -152,6 +155,7 @@ private:
     DrawSurface* cachedPattern { nullptr };
     bool paletteSelected { false };
     URect appliedClip { -299999, -299999, 299999, 299999 };
+    std::uint64_t clipSelections { 0 };
 
     DrawBrush* previousBrush { nullptr };
     DrawPen* previousPen { nullptr };

@@ -87,10 +87,13 @@ bool UScreen::followOwnTarget() {
 bool UScreen::applyClip() {
     if (!followTarget()) return false;
     if (!UPhysicalDrawDevice::applyClip()) return false;
+    // Every drawing call comes here, mostly through the clip the area took in last.
+    const std::uint64_t selections = getClipSelections();
+    if (selections == clipInDrawnArea) return true;
     URect clip;
     getClipRect(&clip);
-    // Every drawing call comes here, mostly inside what the area already holds: the union would change nothing.
     if (!drawnArea.containsRect(clip)) drawnArea.unionWith(clip);
+    clipInDrawnArea = selections;
     return true;
 }
 

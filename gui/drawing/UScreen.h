@@ -48,7 +48,10 @@ class UScreen : public UPhysicalDrawDevice {
     void forgetView();
     // The bounds of what was drawn since the last reset, device coordinates.
     const URect& getDrawnArea() const { return drawnArea; }
-    void resetDrawnArea() { drawnArea = URect(noDrawnArea, noDrawnArea, -noDrawnArea, -noDrawnArea); }
+    void resetDrawnArea() {
+        drawnArea = URect(noDrawnArea, noDrawnArea, -noDrawnArea, -noDrawnArea);
+        clipInDrawnArea = noClipInDrawnArea;
+    }
 
 private:
     void takeTarget(const win::DrawTarget& target);
@@ -70,4 +73,8 @@ private:
     int targetWidth { 0 };
     int targetHeight { 0 };
     URect drawnArea { noDrawnArea, noDrawnArea, -noDrawnArea, -noDrawnArea };
+    // The count of clip selections at which the drawn area last took in the clip. The area only
+    // grows until it is reset, so it holds that clip while the count stays.
+    static constexpr std::uint64_t noClipInDrawnArea { ~std::uint64_t { 0 } };
+    std::uint64_t clipInDrawnArea { noClipInDrawnArea };
 };

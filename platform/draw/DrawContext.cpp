@@ -166,17 +166,24 @@ void DrawContext::updateClip() {
                                         ? DrawRect {}
                                         : DrawRect { selectedRect.left + origin.x, selectedRect.top + origin.y,
                                                      selectedRect.right + origin.x, selectedRect.bottom + origin.y });
+        // The system clip's rectangles are apart from each other: the one that holds the area
+        // leaves nothing of it to the others. Views clip one after another inside the same
+        // rectangle of a window's update region, so the clip is most often that one rectangle,
+        // its own bounds, written over the one it replaces.
+        if (!area.isEmpty() && (!hasSystemClip || (holdingSystemRect < systemRects.size() &&
+                                                   holds(systemRects[holdingSystemRect], area)))) {
+            if (clipRects.size() == 1) {
+                clipRects.front() = area;
+            } else {
+                clipRects.assign(1, area);
+            }
+            clipBounds = area;
+            clipRegionStale = true;
+            return;
+        }
         clipRects.clear();
         clipBounds = {};
-        if (!hasSystemClip) {
-            if (!area.isEmpty()) clipRects.push_back(area);
-        } else if (!area.isEmpty() && holdingSystemRect < systemRects.size() &&
-                   holds(systemRects[holdingSystemRect], area)) {
-            // The system clip's rectangles are apart from each other: the one that holds the
-            // area leaves nothing of it to the others. Views clip one after another inside the
-            // same rectangle of a window's update region.
-            clipRects.push_back(area);
-        } else {
+        if (hasSystemClip) {
             for (std::size_t i = 0; i < systemRects.size(); ++i) {
                 const DrawRect part = systemRects[i].intersected(area);
                 if (part.isEmpty()) continue;

@@ -759,6 +759,7 @@ TEST(DrawContext, AClipSelectedAgainFollowsWhatChangedInBetween) {
     const DrawRect inRight { 22, 2, 30, 10 };
     const std::vector<DrawRect> halves { { 0, 0, 20, 30 }, { 20, 0, 40, 30 } };
     const std::vector<DrawRect> bands { { 0, 0, 40, 5 }, { 0, 5, 10, 30 }, { 30, 5, 40, 30 } };
+    const std::vector<DrawRect> apart { { 0, 0, 18, 30 }, { 20, 0, 40, 30 } };
     const std::vector<Case> cases {
         { "the same rectangle after the origin moved",
           { { Step::rect, { inRight }, {} }, { Step::moveOrigin, {}, { 5, 3 } }, { Step::rect, { inRight }, {} } } },
@@ -782,6 +783,12 @@ TEST(DrawContext, AClipSelectedAgainFollowsWhatChangedInBetween) {
           { { Step::system, halves, {} },
             { Step::rect, { inRight }, {} },
             { Step::rect, { { 15, 4, 25, 20 } }, {} } } },
+        // The clip of two parts gives way to one part again.
+        { "a rectangle inside one part after one across two",
+          { { Step::system, apart, {} },
+            { Step::rect, { inRight }, {} },
+            { Step::rect, { { 15, 4, 25, 20 } }, {} },
+            { Step::rect, { { 24, 6, 32, 12 } }, {} } } },
     };
     auto apply = [](Canvas& canvas, const Step& step) {
         DrawRegion region;
