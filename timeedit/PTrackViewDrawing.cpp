@@ -58,16 +58,24 @@ void PTrackView::drawUnsorted(UDrawPort& port, const URect& updateRect, const UR
 void PTrackView::drawSorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible) {
     const double left = secondsAt(updateRect.left);
     const double right = secondsAt(updateRect.right);
-    std::vector<MEvent*> shown;
+    // The times that chose an event also place its box: nothing moves events while a lane paints.
+    struct Shown {
+        MEvent* event;
+        double start;
+        double end;
+    };
+    std::vector<Shown> shown;
     for (MEvent* event : laneEvents()) {
-        if (eventStart(event) > right) break;
-        if (eventEnd(event) > left && !event->hasFlag(transientFlag)) shown.push_back(event);
+        const double start = eventStart(event);
+        if (start > right) break;
+        const double end = eventEnd(event);
+        if (end > left && !event->hasFlag(transientFlag)) shown.push_back({ event, start, end });
     }
-    MEventDrawOrder::sort(shown);
-    for (MEvent* event : shown) {
+    MEventDrawOrder::sort(shown, [](const Shown& entry) { return entry.event; });
+    for (const auto& [event, start, end] : shown) {
         URect box = lane;
-        box.left = columnOf(eventStart(event));
-        box.right = columnOf(eventEnd(event));
+        box.left = columnOf(start);
+        box.right = columnOf(end);
         drawEvent(event, port, box, updateRect, visible);
         if (!(laneFlags & noOverlapMarksFlag)) drawnSpans.emplace_back(box.left, box.right);
     }

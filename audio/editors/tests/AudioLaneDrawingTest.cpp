@@ -154,4 +154,30 @@ TEST_F(AudioLaneDrawingTest, WithQuickZoomADeferredRedrawLeavesTheWaveformForThe
     PTimeEditor::setQuickZoom(false);
 }
 
+// Events that overlap are drawn bottom first, each in the box of its own times: here the later
+// one lies below, so the lane's order and the drawing order differ.
+TEST_F(AudioLaneDrawingTest, OverlappingEventsAreDrawnInTheirOrderEachInItsOwnBox) {
+    PAudioClip* silent = soxClip("silent.wav", "-r 44100 -b 16 -c 1", "synth 4 sine 300 vol 0");
+    MAudioEvent* front = addAudioEvent(track, clip, 1.0, 88200.0);
+    MAudioEvent* below = addAudioEvent(track, silent, 2.0, 88200.0);
+    front->setNumber(2);
+    below->setNumber(1);
+    settle();
+    ASSERT_TRUE(audioLane(0)->getLaneFlags() & PTrackView::sortedDrawingFlag);
+    TestCanvas canvas(width, height);
+    {
+        UDrawPort port(canvas.device, UPoint(0, 0), URect(0, 0, width, height));
+        audioLane(0)->drawEvents(port, URect(0, 0, width, height));
+    }
+    const auto blackIn = [&](int x) {
+        int count = 0;
+        for (int y = 4; y < height - 4; ++y) count += canvas.at(x, y) == 0 ? 1 : 0;
+        return count;
+    };
+    // The front event spans 1..3 s (columns 100..300), the one below 2..4 s (200..400).
+    EXPECT_GT(blackIn(150), 5) << "the front event's waveform before the other begins";
+    EXPECT_GT(blackIn(250), 5) << "the front event's waveform over the other";
+    EXPECT_LE(blackIn(350), 2) << "the silent event after the front one ends";
+}
+
 }  // namespace
