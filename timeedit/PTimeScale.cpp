@@ -61,13 +61,6 @@ std::int32_t halfOf(std::int32_t division) {
 // ln(1/35) / ln(1/2): the curve of the zoom slider.
 const double zoomCurve = std::log(1.0 / 35.0) / std::log(0.5);
 
-std::int32_t saturatedColumn(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(PTimeScale::maxColumn)) return PTimeScale::maxColumn;
-    if (value <= static_cast<double>(PTimeScale::minColumn)) return PTimeScale::minColumn;
-    return static_cast<std::int32_t>(value);
-}
-
 bool usableStep(double step) {
     return std::isfinite(step) && step > 0.0;
 }
@@ -276,9 +269,15 @@ double PTimeScale::secondsAtColumn(std::int32_t column) const {
     return scaleDomain.convertTo(TTimeDomain::secondsDomain, scaleValueAtColumn(column));
 }
 
+bool PTimeScale::isLinearInSeconds(double& start, double& secondsPerColumn) const {
+    if (scaleDomain.differs(TTimeDomain::secondsDomain)) return false;
+    start = scaleValueOf(rangeStart);
+    secondsPerColumn = zoom;
+    return true;
+}
+
 std::int32_t PTimeScale::columnOfScaleValue(double value) const {
-    const double position = (value - scaleValueOf(rangeStart)) / zoom;
-    return saturatedColumn(std::floor(position + 0.5));
+    return roundedColumn((value - scaleValueOf(rangeStart)) / zoom);
 }
 
 double PTimeScale::scaleValueAtColumn(std::int32_t column) const {

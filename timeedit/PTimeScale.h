@@ -4,6 +4,7 @@
 // grid for the zoom and the display format, draws the grid and snaps times.
 #include "collect/FShared.h"
 #include "transport/TTime.h"
+#include <cmath>
 #include <cstdint>
 
 class FDefaults;
@@ -86,6 +87,17 @@ class PTimeScale : public FShared {
     // lanes ask for thousands a repaint.
     std::int32_t columnOfSeconds(double seconds) const;
     double secondsAtColumn(std::int32_t column) const;
+    // Whether the scale counts seconds, and if so its range start in seconds and its zoom: a
+    // column is then roundedColumn((seconds - start) / zoom), as columnOfSeconds answers it.
+    bool isLinearInSeconds(double& start, double& secondsPerColumn) const;
+    // The column nearest a position in columns from the range start, saturated; 0 for NaN.
+    static std::int32_t roundedColumn(double position) {
+        const double value = std::floor(position + 0.5);
+        if (std::isnan(value)) return 0;
+        if (value >= static_cast<double>(maxColumn)) return maxColumn;
+        if (value <= static_cast<double>(minColumn)) return minColumn;
+        return static_cast<std::int32_t>(value);
+    }
 
     void update(CmObject* sender, FChangeMessage message) override;
     void changeDone() override { flags &= ~changeFlags; }

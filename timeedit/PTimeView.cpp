@@ -105,6 +105,10 @@ std::int32_t PTimeView::columnOfSeconds(double seconds) const {
     return timeScale->columnOfSeconds(seconds);
 }
 
+bool PTimeView::isLinearInSeconds(double& start, double& secondsPerColumn) const {
+    return timeScale && timeScale->isLinearInSeconds(start, secondsPerColumn);
+}
+
 double PTimeView::secondsAtColumn(std::int32_t column) const {
     return timeScale->secondsAtColumn(column);
 }

@@ -78,6 +78,8 @@ class PTimeView : public GViewer {
     // What this class's own timeToPixel and pixelToTime answer for a time in seconds.
     std::int32_t columnOfSeconds(double seconds) const;
     double secondsAtColumn(std::int32_t column) const;
+    // Whether the scale counts seconds, with its start and zoom (PTimeScale::isLinearInSeconds).
+    bool isLinearInSeconds(double& start, double& secondsPerColumn) const;
     virtual bool editorActivated() { return true; }
     virtual bool getRangeSelectionRect(URect& out);
     virtual bool setRangeSelectionRect(const URect& rect);

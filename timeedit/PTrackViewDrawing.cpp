@@ -9,6 +9,7 @@
 #include "gui/drawing/UDrawPort.h"
 #include "gui/grid/UScale.h"
 #include "timeedit/MEventDrawOrder.h"
+#include "timeedit/PColumnMapping.h"
 #include "timeedit/PEventDrawing.h"
 #include "timeedit/PRangeSelection.h"
 #include "timeedit/PTrackListEntry.h"
@@ -72,10 +73,11 @@ void PTrackView::drawSorted(UDrawPort& port, const URect& updateRect, const URec
         if (end > left && !event->hasFlag(transientFlag)) shown.push_back({ event, start, end });
     }
     MEventDrawOrder::sort(shown, [](const Shown& entry) { return entry.event; });
+    const PColumnMapping columns(this);
     for (const auto& [event, start, end] : shown) {
         URect box = lane;
-        box.left = columnOf(start);
-        box.right = columnOf(end);
+        box.left = columns.columnOfSeconds(start);
+        box.right = columns.columnOfSeconds(end);
         drawEvent(event, port, box, updateRect, visible);
         if (!(laneFlags & noOverlapMarksFlag)) drawnSpans.emplace_back(box.left, box.right);
     }

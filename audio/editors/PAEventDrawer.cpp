@@ -41,7 +41,13 @@ bool sameLevel(const MAudioEvent* a, const MAudioEvent* b) {
 
 PAEventDrawer::PAEventDrawer(UDrawPort* port, MTimeView* view, MAudioEvent* event, bool highlightSelection,
                              const URect& clip, MContext* context)
-    : event(event), view(view), context(context), port(port), highlightSelection(highlightSelection), clipRect(clip) {
+    : event(event),
+      view(view),
+      columns(view),
+      context(context),
+      port(port),
+      highlightSelection(highlightSelection),
+      clipRect(clip) {
     if (!this->context && view) this->context = view->getContext();
 }
 
@@ -55,7 +61,7 @@ void PAEventDrawer::releaseCurves() {
 }
 
 int PAEventDrawer::pixelOf(double globalSeconds) const {
-    return view ? view->columnOfSeconds(globalSeconds) : 0;
+    return columns.columnOfSeconds(globalSeconds);
 }
 
 double PAEventDrawer::samplesPerPixel() const {

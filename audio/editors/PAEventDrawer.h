@@ -7,6 +7,7 @@
 
 #include "collect/FSharedHolder.h"
 #include "gui/geometry/URect.h"
+#include "timeedit/PColumnMapping.h"
 
 #include <cstdint>
 #include <utility>
@@ -144,6 +145,8 @@ private:
     int fadeOutStart { 0 };
     MAudioEvent* event { nullptr };
     MTimeView* view { nullptr };
+    // The view's columns while the drawer draws: the view's zoom and start stay put meanwhile.
+    PColumnMapping columns;
     MContext* context { nullptr };
     UDrawPort* port { nullptr };
     bool highlightSelection { false };
