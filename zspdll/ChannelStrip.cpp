@@ -5,6 +5,7 @@
 #include "zspdll/ZspEffect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -12,6 +13,13 @@ namespace zsp {
 
 namespace {
 constexpr float unityGain = 16384.0f;
+// Counted on every thread that changes a strip's equaliser (the audio thread and those that
+// share its strips); a number from it is taken at most once.
+std::atomic<std::uint64_t> settingsNumbers { 0 };
+}  // namespace
+
+std::uint64_t ChannelStrip::newSettingsNumber() {
+    return settingsNumbers.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void ChannelStrip::reset(int newNumber, double sampleRate) {
@@ -23,6 +31,7 @@ void ChannelStrip::reset(int newNumber, double sampleRate) {
     }
     eqBypass = false;
     keepBandsRunning();
+    settingsNumber = newSettingsNumber();
     for (int i = 0; i < sendCount; ++i) send[i] = Send { false, false, 0.0f, ~i };
     sendBypass = false;
     outputBus = 0;
@@ -35,12 +44,14 @@ void ChannelStrip::reset(int newNumber, double sampleRate) {
 
 void ChannelStrip::setSampleRate(double sampleRate) {
     for (EqBand& b : band) b.setSampleRate(sampleRate);
+    settingsNumber = newSettingsNumber();
 }
 
 bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int slot) {
     const int v = static_cast<int>(value);
     const bool bandSlot = slot >= 0 && slot < bands;
     const bool sendSlot = slot >= 0 && slot < sendCount;
+    if (isEqualiserParam(param)) settingsNumber = newSettingsNumber();
     switch (param) {
     case VE_ParamGains:
         gainLeft = v / unityGain;

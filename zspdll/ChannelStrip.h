@@ -36,8 +36,17 @@ public:
     bool equalising() const { return bandsRunning; }
     bool isEqBypassed() const { return eqBypass; }
     const EqBand& getBand(int slot) const { return band[slot]; }
-    // The filter state of a band is the equaliser lanes' to keep.
-    EqBand& bandState(int slot) { return band[slot]; }
+    // Names the strip's equaliser settings (bands, their coefficients and the bypass) as they
+    // stand: every change of them, here or in any strip, gives a number never given before,
+    // never 0, so that filters keeping coefficients know them by it (see EqLanes). A strip
+    // copied or swapped takes its number along with its settings.
+    std::uint64_t equaliserSettings() const { return settingsNumber; }
+    // The filter state of a band is the equaliser lanes' to keep; its settings change only
+    // through applyParam, which numbers them anew.
+    void keepBandState(int slot, float s1, float s2) {
+        band[slot].s1 = s1;
+        band[slot].s2 = s2;
+    }
     void resetFilters() {
         for (EqBand& b : band) b.reset();
     }
@@ -77,7 +86,9 @@ public:
 
 private:
     void keepBandsRunning();
+    static std::uint64_t newSettingsNumber();
 
+    std::uint64_t settingsNumber { newSettingsNumber() };
     EqBand band[bands];
 };
 

@@ -6,6 +6,9 @@
 
 #include "zspdll/SampleKernels.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace zsp {
 
 class BlockEvents;
@@ -27,11 +30,31 @@ public:
         float* silence { nullptr };
     };
 
+    // groups: how many sets of lanes are kept, each with the coefficients it last filtered with.
+    explicit EqLanes(int groups = 1);
+
     // Filters the listed strips' blocks through their equalisers; the changes of an
-    // equaliser among the block's events apply at their frames.
-    void equalise(const Block& block, const int* list, int count);
+    // equaliser among the block's events apply at their frames. Each width strips of the
+    // list go through the kept lanes of the next group from `group` on: a caller that hands
+    // the same group the same strips block after block finds their coefficients in place
+    // while the strips' equaliser settings stay as they were.
+    void equalise(const Block& block, const int* list, int count, int group = 0);
 
 private:
+    // A lane of no strip passes its samples unchanged; one of a group not yet used holds
+    // nothing at all.
+    static constexpr std::uint64_t passing { 0 };
+    static constexpr std::uint64_t nothingLoaded { ~std::uint64_t { 0 } };
+
+    // One set of lanes and, for each lane, the equaliser settings its coefficients were
+    // loaded from (see ChannelStrip::equaliserSettings) and the bands that run.
+    struct Group {
+        Group();
+        SampleKernels::BiquadLanes kernel;
+        std::uint64_t settings[width];
+        std::uint8_t running[width] {};
+    };
+
     void equaliseGroup(const Block& block, const int* list, int count);
     void passLanesFrom(int first, float* silence);
     void add(ChannelStrip& strip, float* samples);
@@ -39,10 +62,12 @@ private:
     // into the strip; load takes the strip's settings and state again afterwards.
     void keepState(int lane);
     void load(int lane);
+    // The strip's filter state alone, its coefficients already in the lane.
+    void loadState(int lane);
     void finish();
-    bool active(int lane, int band) const;
 
-    SampleKernels::BiquadLanes kernel;
+    std::vector<Group> kept;
+    Group* current { nullptr };
     ChannelStrip* strips[width] {};
     int used { 0 };
 };

@@ -748,7 +748,7 @@ int Mixer::equaliseAndRun(int first, int end, const BusSet& set, EqLanes& eq, in
     int next = first;
     for (int at = 0; at < count; at += EqLanes::width) {
         const int group = std::min(EqLanes::width, count - at);
-        eq.equalise({ strips.data(), stripBuffers, frames, &events, zeros }, list + at, group);
+        eq.equalise({ strips.data(), stripBuffers, frames, &events, zeros }, list + at, group, at / EqLanes::width);
         for (const int last = list[at + group - 1]; next <= last; ++next)
             mixed += runStripOnce(next, set, leaveOutside);
     }
@@ -834,7 +834,7 @@ bool Mixer::needsEqualiser(int index) const {
 }
 
 void Mixer::equalise(const int* list, int count) {
-    lanes.equalise({ strips.data(), stripBuffers, frames, &events, silence }, list, count);
+    lanes.equalise({ strips.data(), stripBuffers, frames, &events, silence }, list, count, audioLaneGroups);
 }
 
 void Mixer::runStrip(int index, const BusSet& set) {

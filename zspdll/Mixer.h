@@ -123,6 +123,9 @@ public:
     static constexpr int sharedFromStripFrames { 65536 };
 
 private:
+    // The groups of equaliser lanes the audio strips fill, each kept with its coefficients.
+    static constexpr int audioLaneGroups = (audioLimit + EqLanes::width - 1) / EqLanes::width;
+
     // Where strips mix to: the block's busses, or a share's own; accessed null marks the
     // submixer strips themselves.
     struct BusSet {
@@ -135,7 +138,7 @@ private:
     struct Share {
         BusSet busses;
         float* silence { nullptr };
-        EqLanes lanes;
+        EqLanes lanes { audioLaneGroups };
         bool accessed[submixerLimit] {};
         int mixed { 0 };
         int equalised[audioLimit] {};
@@ -284,7 +287,8 @@ private:
     std::atomic<int> mixedChannelCount { 0 };
     std::atomic<std::uint64_t> sharedBlockCount { 0 };
     std::vector<int> equalisedStrips;
-    EqLanes lanes;
+    // The audio strips' groups, then one the submixers share.
+    EqLanes lanes { audioLaneGroups + 1 };
     StripWorkers* workers { nullptr };
     int shareZeroMixed { 0 };
     // One per thread beside the audio thread, and their busses.
