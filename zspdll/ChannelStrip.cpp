@@ -32,6 +32,7 @@ void ChannelStrip::reset(int newNumber, double sampleRate) {
     eqBypass = false;
     keepBandsRunning();
     settingsNumber = newSettingsNumber();
+    mixNumber = newSettingsNumber();
     for (int i = 0; i < sendCount; ++i) send[i] = Send { false, false, 0.0f, ~i };
     sendBypass = false;
     outputBus = 0;
@@ -51,7 +52,7 @@ bool ChannelStrip::applyParam(int param, std::intptr_t value, int argument, int 
     const int v = static_cast<int>(value);
     const bool bandSlot = slot >= 0 && slot < bands;
     const bool sendSlot = slot >= 0 && slot < sendCount;
-    if (isEqualiserParam(param)) settingsNumber = newSettingsNumber();
+    (isEqualiserParam(param) ? settingsNumber : mixNumber) = newSettingsNumber();
     switch (param) {
     case VE_ParamGains:
         gainLeft = v / unityGain;

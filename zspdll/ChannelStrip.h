@@ -41,6 +41,18 @@ public:
     // never 0, so that filters keeping coefficients know them by it (see EqLanes). A strip
     // copied or swapped takes its number along with its settings.
     std::uint64_t equaliserSettings() const { return settingsNumber; }
+    // The same for what the strip mixes into and how loud: the gains, the sends and the
+    // output bus (see Mixer::targetsOf). Their fields change only through applyParam, reset
+    // and the two setters below.
+    std::uint64_t mixSettings() const { return mixNumber; }
+    void setOutputBus(int bus) {
+        outputBus = bus;
+        mixNumber = newSettingsNumber();
+    }
+    void setSendTarget(int slot, int target) {
+        send[slot].target = target;
+        mixNumber = newSettingsNumber();
+    }
     // The filter state of a band is the equaliser lanes' to keep; its settings change only
     // through applyParam, which numbers them anew.
     void keepBandState(int slot, float s1, float s2) {
@@ -89,6 +101,7 @@ private:
     static std::uint64_t newSettingsNumber();
 
     std::uint64_t settingsNumber { newSettingsNumber() };
+    std::uint64_t mixNumber { newSettingsNumber() };
     EqBand band[bands];
 };
 

@@ -56,6 +56,7 @@ Mixer::Mixer(Engine& owner)
       externals(std::make_unique<std::atomic<float*>[]>(externalLimit)),
       events(stripLimit),
       processed(stripLimit, 0),
+      keptTargets(stripLimit),
       equalisedStrips(stripLimit, 0) {
     for (int i = 0; i < externalLimit; ++i) externals[i].store(nullptr);
     for (int i = 0; i < stripLimit; ++i) strips[i].reset(i, rate);
@@ -68,6 +69,7 @@ Mixer::Mixer(Engine& owner)
 void Mixer::configure(int sampleRate, int blockSize, int inputs, int outputs) {
     const bool rateChanged = sampleRate != rate;
     ++stripChanges;
+    ++busLayout;
     silentMasters = 0;
     rate = sampleRate;
     frames = blockSize;
@@ -132,6 +134,7 @@ void Mixer::resetState() {
 
 void Mixer::setPorts(const std::int32_t* list, int inputs, int outputs) {
     ++stripChanges;
+    ++busLayout;
     inputCount = std::clamp(inputs, 0, portLimit);
     outputCount = std::clamp(outputs, 0, portLimit);
     for (int i = 0; i < inputCount; ++i) inputPort[i] = list[i];
@@ -148,6 +151,7 @@ void Mixer::setAudioChannels(int count) {
 bool Mixer::insertSubmixer(int index) {
     if (submixerCount >= submixerLimit || index < 0 || index > submixerCount) return false;
     ++stripChanges;
+    ++busLayout;
     for (int k = submixerCount; k > index; --k) std::swap(strips[audioLimit + k], strips[audioLimit + k - 1]);
     strips[audioLimit + index].reset(audioLimit + index, rate);
     ++submixerCount;
@@ -158,6 +162,7 @@ bool Mixer::insertSubmixer(int index) {
 bool Mixer::removeSubmixer(int index) {
     if (index < 0 || index >= submixerCount) return false;
     ++stripChanges;
+    ++busLayout;
     for (int k = index; k + 1 < submixerCount; ++k) std::swap(strips[audioLimit + k], strips[audioLimit + k + 1]);
     --submixerCount;
     strips[audioLimit + submixerCount].reset(audioLimit + submixerCount, rate);
@@ -238,11 +243,11 @@ void Mixer::applyNow(const EngineCommand& c) {
         if (strip != nullptr) strip->inputMeter = c.value != 0;
         break;
     case Kind::OutputBus:
-        if (strip != nullptr) strip->outputBus = static_cast<int>(c.value);
+        if (strip != nullptr) strip->setOutputBus(static_cast<int>(c.value));
         break;
     case Kind::SendBus:
         if (strip != nullptr && c.slot >= 0 && c.slot < ChannelStrip::sendCount)
-            strip->send[c.slot].target = static_cast<int>(c.value);
+            strip->setSendTarget(c.slot, static_cast<int>(c.value));
         break;
     case Kind::Input:
         if (strip != nullptr) strip->input = static_cast<int>(c.value);
@@ -814,6 +819,7 @@ void Mixer::setWorkers(StripWorkers* sharing) {
 // Each share's busses laid out as the block's: the masters, the sends, the submixers, and a
 // zeroed block for its equaliser lanes.
 void Mixer::sizeShares() {
+    ++busLayout;
     const int count = workers != nullptr ? workers->shares() - 1 : 0;
     shares = std::vector<Share>(static_cast<std::size_t>(count));
     const std::size_t perShare = static_cast<std::size_t>(portLimit + sendBusses + submixerLimit + 1) * frames;
@@ -858,6 +864,24 @@ void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to
     const int count = to - from;
     if (count <= 0) return;
     SampleKernels::MixTarget targets[ChannelStrip::sendCount + 2];
+    const SampleKernels::MixTarget* mixInto = targets;
+    int used = 0;
+    if (const StripTargets* kept = targetsOf(static_cast<int>(&strip - strips.data()), set)) {
+        if (kept->sends) noteSendsWritten();
+        used = kept->count;
+        if (from == 0) {
+            mixInto = kept->target;
+        } else {
+            for (int t = 0; t < used; ++t) targets[t] = { kept->target[t].dst + from, kept->target[t].gain };
+        }
+    } else {
+        used = buildTargets(strip, set, targets, from);
+    }
+    const float highest = SampleKernels::mixToTargets(samples + from, count, mixInto, used);
+    if (!strip.inputMeter) raiseMeter(strip.meter, highest * std::max(strip.gainLeft, strip.gainRight));
+}
+
+int Mixer::buildTargets(ChannelStrip& strip, const BusSet& set, SampleKernels::MixTarget* targets, int from) {
     int used = 0;
     if (!strip.sendBypass) {
         // The square root only for a strip with a post-fader send.
@@ -873,8 +897,69 @@ void Mixer::mixRange(ChannelStrip& strip, const float* samples, int from, int to
         if (float* left = bus(strip.outputBus, set)) targets[used++] = { left + from, strip.gainLeft };
     if (strip.gainRight != 0.0f)
         if (float* right = bus(strip.outputBus + 1, set)) targets[used++] = { right + from, strip.gainRight };
-    const float highest = SampleKernels::mixToTargets(samples + from, count, targets, used);
-    if (!strip.inputMeter) raiseMeter(strip.meter, highest * std::max(strip.gainLeft, strip.gainRight));
+    return used;
+}
+
+const Mixer::StripTargets* Mixer::targetsOf(int index, const BusSet& set) {
+    StripTargets& kept = keptTargets[static_cast<std::size_t>(index)];
+    const ChannelStrip& strip = strips[static_cast<std::size_t>(index)];
+    if (kept.settings == strip.mixSettings() && kept.layout == busLayout && kept.masters == set.masters) return &kept;
+    bool sends = false;
+    const int count = fixedTargets(strip, set, kept.target, sends);
+    if (count < 0) {
+        kept.settings = 0;
+        return nullptr;
+    }
+    kept.settings = strip.mixSettings();
+    kept.layout = busLayout;
+    kept.masters = set.masters;
+    kept.count = count;
+    kept.sends = sends;
+    return &kept;
+}
+
+// As buildTargets chooses them, in the same order and with the same gains.
+int Mixer::fixedTargets(const ChannelStrip& strip, const BusSet& set, SampleKernels::MixTarget* targets, bool& sends) {
+    int used = 0;
+    sends = false;
+    // A master, none (an id of no bus), or -1 for a bus whose choosing marks something.
+    const auto master = [&](int id, float*& buffer) {
+        buffer = nullptr;
+        if (id >= 0 && id < outputCount) {
+            buffer = set.masters + static_cast<std::size_t>(id) * frames;
+            return true;
+        }
+        return !(id >= submixerBusBase && id < submixerBusBase + submixerCount) &&
+               !(id >= externalBusBase && id < externalBusBase + externalLimit);
+    };
+    if (!strip.sendBypass) {
+        float postScale = -1.0f;
+        for (const ChannelStrip::Send& send : strip.send) {
+            if (!send.enabled || send.gain == 0.0f) continue;
+            if (!send.pre && postScale < 0.0f) postScale = strip.sendScale();
+            float* target = nullptr;
+            if (send.target < 0) {
+                const int effectBus = ~send.target;
+                if (effectBus < sendBusses) {
+                    target = set.sends + static_cast<std::size_t>(effectBus) * frames;
+                    sends = true;
+                }
+            } else if (!master(send.target, target)) {
+                return -1;
+            }
+            if (target != nullptr) targets[used++] = { target, send.gain * (send.pre ? 1.0f : postScale) };
+        }
+    }
+    float* side = nullptr;
+    if (strip.gainLeft != 0.0f) {
+        if (!master(strip.outputBus, side)) return -1;
+        if (side != nullptr) targets[used++] = { side, strip.gainLeft };
+    }
+    if (strip.gainRight != 0.0f) {
+        if (!master(strip.outputBus + 1, side)) return -1;
+        if (side != nullptr) targets[used++] = { side, strip.gainRight };
+    }
+    return used;
 }
 
 float* Mixer::bus(int id, const BusSet& set) {

@@ -16,6 +16,7 @@
 #include "zspdll/ParamSchedule.h"
 #include "zspdll/PeakMeter.h"
 #include "zspdll/RecordSchedule.h"
+#include "zspdll/SampleKernels.h"
 
 #include <atomic>
 #include <cstdint>
@@ -209,6 +210,31 @@ private:
     void runStrip(int strip) { runStrip(strip, blockBusses()); }
     void runStrip(int strip, const BusSet& set);
     void mixRange(ChannelStrip& strip, const float* samples, int from, int to, const BusSet& set);
+    // What a strip mixes into over a whole block, and with which gains: kept from block to
+    // block for a strip whose every target is a master or an effect bus, whose choosing
+    // changes nothing else (one that feeds a submixer marks it fed, and a bus outside the
+    // mixer may be set anew at any time), while its mix settings, the bus set and the
+    // layout of the busses stay as they were.
+    struct StripTargets {
+        std::uint64_t settings { 0 };  // ChannelStrip::mixSettings when built; 0: none kept
+        std::uint64_t layout { 0 };  // busLayout when built
+        const float* masters { nullptr };  // the bus set's
+        int count { 0 };
+        bool sends { false };  // whether an effect bus is among them
+        SampleKernels::MixTarget target[ChannelStrip::sendCount + 2];
+    };
+    // The strip's targets from frame `from` on into targets, choosing each bus as the block
+    // does; answers how many.
+    int buildTargets(ChannelStrip& strip, const BusSet& set, SampleKernels::MixTarget* targets, int from);
+    // The strip's kept targets, built again when stale; null when they cannot be kept.
+    const StripTargets* targetsOf(int index, const BusSet& set);
+    // The strip's targets at its first frame into targets; answers how many, or -1 when one
+    // is a submixer or a bus outside the mixer. Marks nothing.
+    int fixedTargets(const ChannelStrip& strip, const BusSet& set, SampleKernels::MixTarget* targets, bool& sends);
+    void noteSendsWritten() {
+        // Read first: the shares' threads would otherwise contend for the line at every strip.
+        if (!sendsWritten.load(std::memory_order_relaxed)) sendsWritten.store(true, std::memory_order_relaxed);
+    }
     void raiseMeter(PeakMeter& meter, float level);
     void runSubmixer(int index);
     // Both answer whether an effect ran, writing the masters.
@@ -286,6 +312,10 @@ private:
     std::uint8_t processedMark { 0 };
     std::atomic<int> mixedChannelCount { 0 };
     std::atomic<std::uint64_t> sharedBlockCount { 0 };
+    std::vector<StripTargets> keptTargets;
+    // Moved by every change of the busses' places or of how many there are: the buffers laid
+    // out anew (configure, the shares'), the ports and the submixers.
+    std::uint64_t busLayout { 1 };
     std::vector<int> equalisedStrips;
     // The audio strips' groups, then one the submixers share.
     EqLanes lanes { audioLaneGroups + 1 };
