@@ -164,17 +164,28 @@ void PAudioImage::drawChannelColumns(UDrawPort* port, const URect& rect, const s
         ColumnSpans& spans = columnSpans(static_cast<std::size_t>(count));
         bool drawn = false;
         // The pairs are read in one stride. Without a fade every gain is 1, by which a
-        // product stays what it is.
+        // product stays what it is: that loop leaves the gain out and is the same to the bit.
         const std::uint8_t* pair = pairAt(rect.left);
         const int stride = channels * 2;
         int* tops = spans.tops.data();
         int* bottoms = spans.bottoms.data();
-        for (int i = 0; i < count; ++i, pair += stride) {
-            const bool empty = pair[0] == 0 && pair[1] == 0;
-            const double gain = empty ? 1.0 : gainAt(style, rect.left + i);
-            tops[i] = empty ? 1 : static_cast<int>(centre - pair[0] * scale * gain);
-            bottoms[i] = empty ? 0 : static_cast<int>(centre + pair[1] * scale * gain);
-            drawn = drawn || !empty;
+        if (!style.amplitude) {
+            for (int i = 0; i < count; ++i, pair += stride) {
+                const int up = pair[0];
+                const int down = pair[1];
+                const bool empty = (up | down) == 0;
+                tops[i] = empty ? 1 : static_cast<int>(centre - up * scale);
+                bottoms[i] = empty ? 0 : static_cast<int>(centre + down * scale);
+                drawn = drawn || !empty;
+            }
+        } else {
+            for (int i = 0; i < count; ++i, pair += stride) {
+                const bool empty = pair[0] == 0 && pair[1] == 0;
+                const double gain = empty ? 1.0 : gainAt(style, rect.left + i);
+                tops[i] = empty ? 1 : static_cast<int>(centre - pair[0] * scale * gain);
+                bottoms[i] = empty ? 0 : static_cast<int>(centre + pair[1] * scale * gain);
+                drawn = drawn || !empty;
+            }
         }
         if (drawn) {
             port->setPen(pen);

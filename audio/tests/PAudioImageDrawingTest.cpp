@@ -475,6 +475,37 @@ TEST(PAudioImageFades, AFadeShapeScalesEveryColumnByItsGain) {
         EXPECT_NEAR(topAt(canvas.calls().segments, x), 50 - 128 * (100 / 510.0) * (x / 100.0), 1.0) << x;
 }
 
+// A fade that stays at full gain draws every column where no fade does, to the row: every top
+// and bottom peak at lane heights and zooms whose steps fall between rows.
+TEST(PAudioImageFades, AFadeAtFullGainDrawsTheColumnsOfNoFade) {
+    ColumnsFixture fixture;
+    Bytes columns;
+    for (int up = 0; up < 256; ++up) {
+        columns.push_back(static_cast<std::uint8_t>(up));
+        columns.push_back(static_cast<std::uint8_t>((up * 7 + 3) % 256));
+    }
+    columns[0] = columns[1] = 0;
+    // Clamped to 1 everywhere: the ramp runs from 1 up.
+    FSharedHolder<MInterpolator> full = rampOver(0, 255, 1.0, 2.0);
+    const struct {
+        int height;
+        double zoom;
+    } cases[] { { 97, 1.0 }, { 64, 0.83 }, { 131, 1.7 }, { 20, 0.35 } };
+    for (const auto& c : cases) {
+        PWaveDrawStyle plain(c.zoom, 0);
+        PWaveDrawStyle faded(c.zoom, 0);
+        faded.amplitude = full.get();
+        RecordingCanvas without(300, 140);
+        RecordingCanvas with(300, 140);
+        const URect rect(0, 5, 255, 5 + c.height);
+        ASSERT_TRUE(fixture.image->drawPeakColumns(without.port, rect, columns.data(), 0, plain));
+        ASSERT_TRUE(fixture.image->drawPeakColumns(with.port, rect, columns.data(), 0, faded));
+        EXPECT_EQ(without.calls().segments.size(), 255U) << "all but the empty column, height " << c.height;
+        EXPECT_EQ(segmentsOf(without.calls().segments), segmentsOf(with.calls().segments))
+            << "height " << c.height << ", zoom " << c.zoom;
+    }
+}
+
 TEST(PAudioImageFades, ACrossfadeZoneSumsBothImagesUnderTheirCurves) {
     auto outStream = memoryStream(1, std::vector<std::int16_t>(256 * 100, 16384));
     auto inStream = memoryStream(1, std::vector<std::int16_t>(256 * 100, 8192));
