@@ -229,17 +229,28 @@ bool PAudioImage::retryFailedBuild() {
 
 bool PAudioImage::getPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
                                  PPeakColumnCache* cache) {
+    return peakColumns(buffer, startColumn, count, framesPerColumn, false, cache, getChannelCount());
+}
+
+bool PAudioImage::peakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
+                              bool pick, PPeakColumnCache* cache, int channels) {
+    if (pick) {
+        if (!ensureReady()) return false;
+        if (!hasState(recording) && !peakData->ensureCurrent()) return false;
+        aggregateCached(buffer, startColumn, count, framesPerColumn, true, cache, channels);
+        return true;
+    }
     // A file being recorded is neither read back nor built: its pairs so far are what there is.
     if (hasState(recording) && framesPerColumn > 0.0) {
         if (!ensureReady()) return false;
-        aggregateCached(buffer, startColumn, count, framesPerColumn, false, cache);
+        aggregateCached(buffer, startColumn, count, framesPerColumn, false, cache, channels);
         return true;
     }
     if (framesPerColumn < 1.0 || !ensureReady()) return false;
     if (framesPerColumn < AudioImage::framesPerPeak)
         return columnsFromSamples(buffer, startColumn, count, framesPerColumn);
     if (!peakData->ensureCurrent()) return false;
-    aggregateCached(buffer, startColumn, count, framesPerColumn, false, cache);
+    aggregateCached(buffer, startColumn, count, framesPerColumn, false, cache, channels);
     return true;
 }
 
@@ -254,10 +265,7 @@ bool PAudioImage::getPeakColumnsForRange(std::uint8_t* buffer, std::int64_t star
 
 bool PAudioImage::pickPeakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
                                   PPeakColumnCache* cache) {
-    if (!ensureReady()) return false;
-    if (!hasState(recording) && !peakData->ensureCurrent()) return false;
-    aggregateCached(buffer, startColumn, count, framesPerColumn, true, cache);
-    return true;
+    return peakColumns(buffer, startColumn, count, framesPerColumn, true, cache, getChannelCount());
 }
 
 bool PAudioImage::columnsFromSamples(std::uint8_t* buffer, std::int64_t startColumn, int count,
@@ -311,24 +319,23 @@ bool PAudioImage::columnsFromSamples(std::uint8_t* buffer, std::int64_t startCol
 // The key is taken before the pairs are read: a change while they are read leaves the
 // columns under a count that no longer holds.
 void PAudioImage::aggregateCached(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
-                                  bool pick, PPeakColumnCache* cache) const {
+                                  bool pick, PPeakColumnCache* cache, int channels) const {
     if (cache == nullptr || count <= 0) {
-        aggregatePeaks(buffer, startColumn, count, framesPerColumn, pick);
+        aggregatePeaks(buffer, startColumn, count, framesPerColumn, pick, channels);
         return;
     }
     const PPeakColumnCache::Key key = PPeakColumnCache::keyFor(*peakData, startColumn, count, framesPerColumn, pick);
-    const auto bytes = static_cast<std::size_t>(getBufferSize(count));
+    const auto bytes = static_cast<std::size_t>(std::int64_t { count } * 2 * channels);
     if (const std::uint8_t* kept = cache->find(key, bytes)) {
         std::memcpy(buffer, kept, bytes);
         return;
     }
-    aggregatePeaks(buffer, startColumn, count, framesPerColumn, pick);
+    aggregatePeaks(buffer, startColumn, count, framesPerColumn, pick, channels);
     cache->store(key, buffer, bytes);
 }
 
 void PAudioImage::aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
-                                 bool pick) const {
-    const int channels = getChannelCount();
+                                 bool pick, int channels) const {
     const double step = framesPerColumn / AudioImage::framesPerPeak;
     double position = static_cast<double>(startColumn) * framesPerColumn / AudioImage::framesPerPeak;
     const std::int64_t half = truncated(std::ceil(step) * 0.5);

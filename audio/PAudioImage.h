@@ -163,13 +163,20 @@ class PAudioImage : public FThreadShared {
     void layoutChannels(const URect& rect, const PWaveDrawStyle& style, Lanes& lanes) const;
 
 private:
+    // The peak columns of getPeakColumns (pick false) or pickPeakColumns (pick true), into a buffer
+    // of the stream's channels: a drawing asks the stream for its channel count once, not at each step.
+    bool peakColumns(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn, bool pick,
+                     PPeakColumnCache* cache, int channels);
     bool columnsFromSamples(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn);
-    void aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn,
-                        bool pick) const;
+    void aggregatePeaks(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn, bool pick,
+                        int channels) const;
     void aggregateCached(std::uint8_t* buffer, std::int64_t startColumn, int count, double framesPerColumn, bool pick,
-                         PPeakColumnCache* cache) const;
+                         PPeakColumnCache* cache, int channels) const;
     bool drawColumns(UDrawPort* port, const URect& rect, std::int64_t startColumn, double framesPerColumn,
                      const PWaveDrawStyle& style, bool pick);
+    bool drawPeakColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
+                         const PWaveDrawStyle& style, int channels);
+    void layoutChannels(const URect& rect, const PWaveDrawStyle& style, int channels, Lanes& lanes) const;
     void drawChannelColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
                             const PWaveDrawStyle& style, const Lanes& lanes, int channel, double scale);
     // On lanes laid out for the rectangle and style already.

@@ -87,7 +87,11 @@ PAudioImage::Lanes PAudioImage::layoutChannels(const URect& rect, const PWaveDra
 }
 
 void PAudioImage::layoutChannels(const URect& rect, const PWaveDrawStyle& style, Lanes& lanes) const {
-    const int channels = std::max(1, getChannelCount());
+    layoutChannels(rect, style, getChannelCount(), lanes);
+}
+
+void PAudioImage::layoutChannels(const URect& rect, const PWaveDrawStyle& style, int channelCount, Lanes& lanes) const {
+    const int channels = std::max(1, channelCount);
     lanes.tops.clear();
     lanes.centres.clear();
     lanes.tops.reserve(static_cast<std::size_t>(channels));
@@ -130,9 +134,14 @@ void PAudioImage::drawGuides(UDrawPort* port, const URect& rect, const PWaveDraw
 
 bool PAudioImage::drawPeakColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
                                   const PWaveDrawStyle& style) {
+    return drawPeakColumns(port, rect, columns, leftIndex, style, getChannelCount());
+}
+
+bool PAudioImage::drawPeakColumns(UDrawPort* port, const URect& rect, const std::uint8_t* columns, int leftIndex,
+                                  const PWaveDrawStyle& style, int channelCount) {
     // Each event's waveform lays out its lanes: into storage kept for the next, not two new vectors each.
     thread_local Lanes kept;
-    layoutChannels(rect, style, kept);
+    layoutChannels(rect, style, channelCount, kept);
     const Lanes& lanes = kept;
     drawGuides(port, rect, style, lanes);
     if (columns == nullptr || style.verticalZoom <= 0.0) return columns != nullptr;
@@ -267,10 +276,11 @@ bool PAudioImage::drawColumns(UDrawPort* port, const URect& rect, std::int64_t s
         }
     }
     if (count <= 0) return false;
-    std::vector<std::uint8_t>& buffer = columnBuffer(static_cast<std::size_t>(getBufferSize(count)));
-    const bool filled = pick ? pickPeakColumns(buffer.data(), first, count, framesPerColumn, style.columnCache)
-                             : getPeakColumns(buffer.data(), first, count, framesPerColumn, style.columnCache);
-    if (filled) return drawPeakColumns(port, rect, buffer.data(), leftIndex, style);
+    // The count holds while the columns are made and drawn: a stream reads its format once.
+    const int channels = getChannelCount();
+    std::vector<std::uint8_t>& buffer = columnBuffer(static_cast<std::size_t>(std::int64_t { count } * 2 * channels));
+    if (peakColumns(buffer.data(), first, count, framesPerColumn, pick, style.columnCache, channels))
+        return drawPeakColumns(port, rect, buffer.data(), leftIndex, style, channels);
     if (!notReady()) return false;
     drawPlaceholder(port, rect, startColumn, placeholderBuilding);
     return true;

@@ -144,6 +144,26 @@ TEST(PeakColumnCache, ImagesOverTheSameAudioKeepTheirOwnColumns) {
     EXPECT_EQ(cache.getEntryCount(), 2U);
 }
 
+// Columns kept for every channel and both modes come back whole: a repaint that takes them, after
+// another image has drawn other columns, draws what the image draws without a cache.
+TEST(PeakColumnCache, KeptColumnsHoldEveryChannelOfEveryColumn) {
+    for (const int channels : { 1, 2, 3 }) {
+        for (const bool pick : { false, true }) {
+            auto stream = memoryStream(channels, distinctPeaks(channels, streamFrames));
+            auto image = builtImage(stream.get());
+            auto other =
+                memoryStream(channels, louder(distinctPeaks(channels, streamFrames), 0, channels * streamFrames));
+            auto otherImage = builtImage(other.get());
+            PPeakColumnCache cache;
+            const auto uncached = drawnSegments(*image, nullptr, pick);
+            EXPECT_EQ(drawnSegments(*image, &cache, pick), uncached) << channels << " channels, pick " << pick;
+            ASSERT_NE(drawnSegments(*otherImage, nullptr, pick), uncached);
+            EXPECT_EQ(drawnSegments(*image, &cache, pick), uncached) << channels << " channels, pick " << pick;
+            EXPECT_EQ(cache.getEntryCount(), 1U);
+        }
+    }
+}
+
 TEST(PeakColumnCache, BeyondItsBudgetTheLeastRecentlyUsedColumnsGo) {
     PPeakColumnCache cache(1000);
     const std::vector<std::uint8_t> columns(200, 1);
