@@ -20,6 +20,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 UTranslationRecord underConstruction { PAudioImage::underConstructionText };
@@ -179,14 +183,49 @@ void PAudioImage::drawChannelColumns(UDrawPort* port, const URect& rect, const s
         int* tops = spans.tops.data();
         int* bottoms = spans.bottoms.data();
         if (!style.amplitude) {
-            for (int i = 0; i < count; ++i, pair += stride) {
+            // The centre as a double is exact; any pair's bits make the whole drawn.
+            const double middle = centre;
+            int seen = 0;
+            int i = 0;
+#if defined(__SSE2__)
+            // Two columns at a time, each lane with the same product and sum as the loop below.
+            const __m128d scales = _mm_set1_pd(scale);
+            const __m128d middles = _mm_set1_pd(middle);
+            for (; i + 2 <= count; i += 2, pair += 2 * stride) {
+                const int up0 = pair[0];
+                const int down0 = pair[1];
+                const int up1 = pair[stride];
+                const int down1 = pair[stride + 1];
+                const __m128d ups = _mm_cvtepi32_pd(_mm_setr_epi32(up0, up1, 0, 0));
+                const __m128d downs = _mm_cvtepi32_pd(_mm_setr_epi32(down0, down1, 0, 0));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(tops + i),
+                                 _mm_cvttpd_epi32(_mm_sub_pd(middles, _mm_mul_pd(ups, scales))));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(bottoms + i),
+                                 _mm_cvttpd_epi32(_mm_add_pd(middles, _mm_mul_pd(downs, scales))));
+                seen |= up0 | down0 | up1 | down1;
+                if ((up0 | down0) == 0) {
+                    tops[i] = 1;
+                    bottoms[i] = 0;
+                }
+                if ((up1 | down1) == 0) {
+                    tops[i + 1] = 1;
+                    bottoms[i + 1] = 0;
+                }
+            }
+#endif
+            for (; i < count; ++i, pair += stride) {
                 const int up = pair[0];
                 const int down = pair[1];
-                const bool empty = (up | down) == 0;
-                tops[i] = empty ? 1 : static_cast<int>(centre - up * scale);
-                bottoms[i] = empty ? 0 : static_cast<int>(centre + down * scale);
-                drawn = drawn || !empty;
+                seen |= up | down;
+                if ((up | down) == 0) {
+                    tops[i] = 1;
+                    bottoms[i] = 0;
+                    continue;
+                }
+                tops[i] = static_cast<int>(middle - up * scale);
+                bottoms[i] = static_cast<int>(middle + down * scale);
             }
+            drawn = seen != 0;
         } else {
             for (int i = 0; i < count; ++i, pair += stride) {
                 const bool empty = pair[0] == 0 && pair[1] == 0;

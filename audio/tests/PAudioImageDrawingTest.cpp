@@ -487,20 +487,23 @@ TEST(PAudioImageFades, AFadeAtFullGainDrawsTheColumnsOfNoFade) {
     columns[0] = columns[1] = 0;
     // Clamped to 1 everywhere: the ramp runs from 1 up.
     FSharedHolder<MInterpolator> full = rampOver(0, 255, 1.0, 2.0);
+    // An even and an odd number of columns.
     const struct {
         int height;
         double zoom;
-    } cases[] { { 97, 1.0 }, { 64, 0.83 }, { 131, 1.7 }, { 20, 0.35 } };
+        int right;
+    } cases[] { { 97, 1.0, 255 }, { 64, 0.83, 254 }, { 131, 1.7, 255 }, { 20, 0.35, 254 } };
     for (const auto& c : cases) {
         PWaveDrawStyle plain(c.zoom, 0);
         PWaveDrawStyle faded(c.zoom, 0);
         faded.amplitude = full.get();
         RecordingCanvas without(300, 140);
         RecordingCanvas with(300, 140);
-        const URect rect(0, 5, 255, 5 + c.height);
+        const URect rect(0, 5, c.right, 5 + c.height);
         ASSERT_TRUE(fixture.image->drawPeakColumns(without.port, rect, columns.data(), 0, plain));
         ASSERT_TRUE(fixture.image->drawPeakColumns(with.port, rect, columns.data(), 0, faded));
-        EXPECT_EQ(without.calls().segments.size(), 255U) << "all but the empty column, height " << c.height;
+        EXPECT_EQ(without.calls().segments.size(), static_cast<std::size_t>(c.right))
+            << "all but the empty column, height " << c.height;
         EXPECT_EQ(segmentsOf(without.calls().segments), segmentsOf(with.calls().segments))
             << "height " << c.height << ", zoom " << c.zoom;
     }
