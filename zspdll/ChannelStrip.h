@@ -68,6 +68,12 @@ public:
     float sendScale() const { return std::sqrt(gainLeft * gainLeft + gainRight * gainRight); }
     // Latency of the inserts, in samples.
     int insertLatency() const;
+    // Whether an insert slot holds an effect: most strips have none, and the block asks
+    // every strip twice.
+    bool hasInserts() const {
+        static_assert(insertCount == 4);
+        return (insert[0] != nullptr) | (insert[1] != nullptr) | (insert[2] != nullptr) | (insert[3] != nullptr);
+    }
 
     // What a block standing still asks of every channel lies in this first cache line, the
     // only one of the strip it then reads: whether the channel may sound by itself.

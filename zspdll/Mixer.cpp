@@ -404,7 +404,8 @@ void Mixer::render(const float* const* inputs, float* const* outputs, int frameC
     finishBlockRecords();
     scrub.endBlock();
     if (!still) {
-        for (int c = 0; c < audioCount; ++c) runInserts(c);
+        for (int c = 0; c < audioCount; ++c)
+            if (strips[c].hasInserts()) runInserts(c);
         mixedChannelCount.store(equaliseAndRunAudioStrips(), std::memory_order_relaxed);
     } else {
         mixedChannelCount.store(0, std::memory_order_relaxed);
@@ -543,7 +544,8 @@ void Mixer::fetch(int channel, const float* const* inputs) {
         return;
     }
     const int anchor = (strip.stereo && (channel & 1)) ? channel - 1 : channel;
-    const std::int64_t ahead = engine.latencyCompensation() ? strips[anchor].insertLatency() : 0;
+    const std::int64_t ahead =
+        engine.latencyCompensation() && strips[anchor].hasInserts() ? strips[anchor].insertLatency() : 0;
     const bool complete = stream->read(position + playFrom + ahead, samples + playFrom, frames - playFrom);
     if (!complete && stream->fed.load(std::memory_order_relaxed)) engine.raise(VE_ErrorDiskTooSlow, 0);
     if (strip.rampIn > 0 && playedFrames < strip.rampIn) {

@@ -151,6 +151,20 @@ TEST(EngineCore, ALevelSetWhileAChannelStandsSilentIsHeardOnceItSounds) {
     EXPECT_FLOAT_EQ(session.driver->kept(1).back(), 0.5f);
 }
 
+// An effect runs on its channel from whichever of the insert slots holds it.
+TEST(EngineCore, AnInsertRunsFromEverySlot) {
+    static ZspEffect insert = quarterInsert();
+    inputLevel = 1.0f;
+    for (int slot = 0; slot < 4; ++slot) {
+        SCOPED_TRACE(slot);
+        EngineSession session(monitoredInput());
+        ASSERT_EQ(VE_monitor(1, 0), 1);
+        ASSERT_EQ(VE_setInsert(0, slot, &insert), 1);
+        session.render(1);
+        EXPECT_FLOAT_EQ(session.driver->kept(0).back(), 0.25f);
+    }
+}
+
 // Standing still, blocks after one that found every channel silent take that answer as it
 // stands until a command or a start changes it. The first block after something begins to
 // sound on a channel is the one a session given the same settings from its start renders,
