@@ -61,6 +61,8 @@ MEventEditHandler* MAudioTrackEvent::getEditHandler() const {
 
 MAudioTrack* MAudioTrackEvent::getAudioTrack() const {
     MTrack* track = getTrack();
+    // A lane asks at every event it draws: the track's own record answers before the names are walked.
+    if (track && track->getClass() == MAudioTrack::classRecord()) return static_cast<MAudioTrack*>(track);
     return track && track->isKindOf("MAudioTrack") ? static_cast<MAudioTrack*>(track) : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "audio/MAudioPlayer.h"
 #include "audio/MAudioSegmentSource.h"
 #include "audio/MAudioTrack.h"
+#include "audio/MAudioTrackEvent.h"
 #include "audio/MPlaybackSegment.h"
 #include "audiofile/AudioCluster.h"
 #include "audiofile/tests/MemoryAudioStream.h"
@@ -113,6 +114,26 @@ TEST(AudioTrackTest, LinkFlagsAndStereoAreStoredAsTheirBits) {
         FSharedHolder<MAudioTrack> loaded = load(stream.get());
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->getLink().number, track->getLink().number) << "the track's own form comes back too";
+    }
+}
+
+// A track event answers the audio track it holds and that track's stereo switch, and no audio
+// track for a track of another kind or for none.
+TEST(AudioTrackTest, AnAudioTrackEventAnswersOnlyAnAudioTrackAndItsStereo) {
+    auto* audio = new MAudioTrack();
+    FSharedHolder<MAudioTrackEvent> onAudio(new MAudioTrackEvent);
+    onAudio->setTrack(audio);
+    FSharedHolder<MAudioTrackEvent> onPlain(new MAudioTrackEvent);
+    onPlain->setTrack(new MTrack());
+    FSharedHolder<MAudioTrackEvent> onNone(new MAudioTrackEvent);
+    EXPECT_EQ(onAudio->getAudioTrack(), audio);
+    EXPECT_EQ(onPlain->getAudioTrack(), nullptr);
+    EXPECT_EQ(onNone->getAudioTrack(), nullptr);
+    for (const bool stereo : { true, false }) {
+        audio->setStereo(stereo);
+        EXPECT_EQ(onAudio->isStereo(), stereo);
+        EXPECT_FALSE(onPlain->isStereo());
+        EXPECT_FALSE(onNone->isStereo());
     }
 }
 
