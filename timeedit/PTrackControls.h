@@ -42,6 +42,8 @@ class PTrackControls : public UView {
 
     int handleMessage(FMessage* message) override;
     bool drawContent(const URect& updateRect) override;
+    // The background covers the whole frame before anything else is drawn.
+    bool paintsWholeClient() const override { return true; }
     bool mouseDown(const UPoint& point) override;
     void updateClientRect() override;
 

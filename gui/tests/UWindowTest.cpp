@@ -441,3 +441,40 @@ TEST_F(UWindowTest, TheRepaintEraseLeavesOutTheViewsThatPaintTheirWholeArea) {
     for (const Probe& p : probes)
         EXPECT_EQ((clientPixelAt(window, p.at.x, p.at.y) & 0xFFFFFFu) == marker, p.keepsMarker) << p.name;
 }
+
+// A scroll view that fills its background leaves out, beside the window's erase, every view
+// inside that paints its whole area, at any depth: here a row of a content that does not
+// paint itself. One that leaves its background to its content is erased by the window.
+TEST_F(UWindowTest, AScrollViewsBackgroundLeavesOutTheViewsInsideThatPaintTheirWholeArea) {
+    constexpr std::uint32_t marker { 0xC80000u };
+    auto* window = openWindow(URect(100, 100, 500, 400));
+    auto* content = new ClaimingView(URect(0, 0, 80, 80), false);
+    auto* row = new ClaimingView(URect(0, 10, 80, 30), true);
+    content->addSubview(row);
+    auto* filled = new UScrollView(URect(10, 10, 110, 110), 0, content);
+    auto* own = new UScrollView(URect(150, 10, 250, 110), UScrollView::ownBackgroundFlag,
+                                new ClaimingView(URect(0, 0, 50, 50), false));
+    window->addSubview(filled);
+    window->addSubview(own);
+    pump();
+    {
+        UDrawPort port(window);
+        port.setBrush(UBrush(UColor::fromRgb(marker)));
+        port.fillRect(URect(0, 0, 400, 300));
+    }
+    window->invalidate();
+    pump();
+    struct Probe {
+        const char* name;
+        UPoint at;
+        bool keepsMarker;
+    };
+    const Probe probes[] {
+        { "a row of the content that paints its whole area", UPoint(50, 25), true },
+        { "the content beside its row", UPoint(50, 60), false },
+        { "the scroll view beside its content", UPoint(100, 100), false },
+        { "a scroll view that leaves its background to the content", UPoint(230, 90), false },
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ((clientPixelAt(window, p.at.x, p.at.y) & 0xFFFFFFu) == marker, p.keepsMarker) << p.name;
+}

@@ -22,21 +22,24 @@ int UScrollClient::handleMessage(FMessage* message) {
 }
 
 bool UScrollClient::drawSubviews(const URect& updateRect) {
-    const UScrollView* scrollView = getScrollView();
-    if (scrollView && !(scrollView->getStyle() & UScrollView::ownBackgroundFlag)) {
+    if (paintsWholeClient()) {
         UDrawPort port(this);
-        port.setBrush(scrollView->getBackgroundBrush());
-        // The content covers its own area when it paints all of it.
+        port.setBrush(getScrollView()->getBackgroundBrush());
+        // The views inside that cover their own areas (the content, or the rows of a content that
+        // leaves the space between them) are not filled under; a large one would be filled twice.
         std::vector<URect> painted;
-        const UView* content = getFirstSubview();
-        if (content && (content->getFlags() & Visible) && content->paintsWholeClient()) {
-            URect area = content->getClientRect();
-            area.offset(content->getFrame().left, content->getFrame().top);
-            painted.push_back(area);
-        }
+        collectWholePainters(painted);
+        UPoint offset;
+        getWindowOffset(offset);
+        for (URect& area : painted) area.offset(-offset.x, -offset.y);
         for (const URect& part : updateRect.outside(painted)) port.fillRect(part);
     }
     return UView::drawSubviews(updateRect);
+}
+
+bool UScrollClient::paintsWholeClient() const {
+    const UScrollView* scrollView = getScrollView();
+    return scrollView && !(scrollView->getStyle() & UScrollView::ownBackgroundFlag);
 }
 
 bool UScrollClient::redrawRect(const URect& rect) {

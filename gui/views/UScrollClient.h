@@ -16,8 +16,11 @@ class UScrollClient : public UView {
     CmObject* clone() const override { return nullptr; }
     // A context menu asked for over the clip view goes to the content.
     int handleMessage(FMessage* message) override;
-    // Fills with the scroll view's background first, unless the content paints its own.
+    // Fills with the scroll view's background first what no view inside paints whole,
+    // unless the scroll view leaves its background to the content.
     bool drawSubviews(const URect& updateRect) override;
+    // While it fills with the scroll view's background.
+    bool paintsWholeClient() const override;
     bool redrawRect(const URect& rect) override;
     // The scroll ranges follow the content's new frame.
     bool setSubviewFrame(UView* subview, const URect& rect, bool invalidate) override;

@@ -11,6 +11,9 @@
 #include "graphed/GCommandManager.h"
 #include "graphed/GContextMenu.h"
 #include "gui/application/UKeyCode.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
+#include "gui/drawing/UDrawPort.h"
 #include "gui/menus/UMenu.h"
 #include "gui/menus/UMenuItem.h"
 #include "project/PTrackControlList.h"
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -177,4 +181,33 @@ TEST_F(PTrackControlListTest, TheContextMenuOffersTheTrackKindsAndRemovingOnlyWh
     EXPECT_EQ(shown.back(), "Remove Selected Tracks");
     controller->setApplication(application);
     editorApplication->release();
+}
+
+// The headers cover their whole rows and the column's background the rest, so that the
+// window erases nothing under them: whatever lay beneath, the window's picture is the same.
+TEST_F(PTrackControlListTest, TheColumnPaintsEveryPixelOfItsAreaWhateverLayBeneath) {
+    UView* clip = column->getSuperview();
+    ASSERT_NE(clip, nullptr);
+    URect area;
+    ASSERT_TRUE(clip->getVisibleClientRect(area));
+    UPoint offset;
+    clip->getWindowOffset(offset);
+    area.offset(offset.x, offset.y);
+    ASSERT_GT(area.getHeight(), panel(2)->getFrame().bottom) << "room below the last row";
+    const auto pictureOver = [&](std::uint32_t marker) {
+        {
+            UDrawPort port(window);
+            port.setBrush(UBrush(UColor::fromRgb(marker)));
+            port.fillRect(area);
+        }
+        window->invalidate();
+        settle();
+        return allPixelsOf(window);
+    };
+    const std::vector<std::uint32_t> overRed = pictureOver(0xC80000u);
+    const std::vector<std::uint32_t> overBlue = pictureOver(0x0000C8u);
+    ASSERT_EQ(overRed.size(), overBlue.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < overRed.size(); ++i) differing += overRed[i] != overBlue[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
