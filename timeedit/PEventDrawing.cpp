@@ -89,6 +89,14 @@ bool PEventDrawing::drawEventBox(bool filled, bool selected, UDrawPort& port, co
     return true;
 }
 
+// The frame runs round the rectangle and the bevel round the frame's inside, both lines' ends
+// drawn, and the fill takes the rest once it is wide enough to be drawn at all.
+bool PEventDrawing::coversEventBox(const URect& rect) {
+    URect fill = rect;
+    fill.inset(2);
+    return fill.getWidth() > 1 && !rect.isEmpty();
+}
+
 // Light from the bottom-left corner up and across the top; dark along the bottom and up the right.
 std::array<UPenLine, PEventDrawing::bevelLineCount> PEventDrawing::bevelLines(const URect& rect) {
     const UColor light(bevelLightIndex);

@@ -40,6 +40,9 @@ public:
 
     // Frame, bevel and fill; false when the box is too narrow for the fill.
     static bool drawEventBox(bool filled, bool selected, UDrawPort& port, const URect& rect, const UColor& fill);
+    // Whether drawEventBox sets every pixel of the rectangle, whatever lay beneath: it does when it
+    // fills the box, so that what is painted under an event may leave out the event's box.
+    static bool coversEventBox(const URect& rect);
     static void drawEventLabel(const char* text, UDrawPort& port, const URect& rect, bool selected);
     // A label on a box filled with the ground colour (a track's colour the user chose): its
     // text takes the colour that reads there.

@@ -51,6 +51,15 @@ class PTrackView : public MTimeView {
     // Lane slots.
     virtual void setTrackListEntry(PTrackListEntry* newEntry);
     virtual bool drawEvents(UDrawPort& port, const URect& updateRect);
+    // The parts of the lane (its coordinates, within updateRect) whose every pixel drawing the
+    // lane for updateRect sets whatever lies beneath, so that the list paints its ground around
+    // them; none unless the lane's drawing of its events says so.
+    virtual void collectCoveredRects(const URect&, std::vector<URect>&) { }
+    // Lets go of events listed for a drawing that did not follow.
+    void forgetListedEvents() {
+        listedKept = false;
+        listed.clear();
+    }
     virtual bool drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,
                            const URect& visible);
     virtual bool dropOntoEvent(MEvent*, CmObject*) { return false; }
@@ -115,9 +124,20 @@ protected:
     // Shades the part of an event's box inside the list's range selection.
     void drawRangePart(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect);
 
+    // An event drawEvents goes through, with its box; one of the lane's order left of the area
+    // is not drawn, but still covers later ones.
+    struct ListedEvent {
+        MEvent* event;
+        URect box;
+        bool drawn;
+    };
+    // The events drawEvents goes through for updateRect, in its order. They are kept for the
+    // drawEvents of the same area that follows within the same paint, which then need not
+    // list them again; drawEvents lets go of them.
+    const std::vector<ListedEvent>& listEventsFor(const URect& updateRect);
+
 private:
-    void drawUnsorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible);
-    void drawSorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible);
+    void listEvents(const URect& updateRect, std::vector<ListedEvent>& out);
     void markOverlaps(UDrawPort& port, const URect& box);
     bool repaintSelection(GSelection* selection);
     void repaintChangedRange();
@@ -133,5 +153,9 @@ private:
     FSharedHolder<PTrackListEntry> entry;
     std::uint32_t laneFlags { selectionShownFlag };
     std::vector<std::pair<int, int>> drawnSpans;
+    // What listEventsFor listed last, for the area listedArea, while listedKept.
+    std::vector<ListedEvent> listed;
+    URect listedArea;
+    bool listedKept { false };
     FSharedHolder<MEvent> drawnEvent;  // made at a draw tool's press, inserted when its drag ends
 };

@@ -31,55 +31,69 @@ bool PTrackView::drawSubviews(const URect& updateRect) {
 }
 
 bool PTrackView::drawEvents(UDrawPort& port, const URect& updateRect) {
-    const URect lane(0, laneInset, getFrame().getWidth(), getFrame().getHeight() - laneInset);
     URect visible;
     getVisibleClientRect(visible);
+    if (!listedKept || !listedArea.equals(updateRect)) listEvents(updateRect, listed);
+    // Held apart while the events draw, so that nothing they do lists into it.
+    std::vector<ListedEvent> events = std::move(listed);
+    listedKept = false;
     drawnSpans.clear();
-    if (laneFlags & sortedDrawingFlag)
-        drawSorted(port, updateRect, lane, visible);
-    else
-        drawUnsorted(port, updateRect, lane, visible);
+    for (const ListedEvent& shown : events) {
+        if (shown.drawn) drawEvent(shown.event, port, shown.box, updateRect, visible);
+        // Events left of the update area still cover later ones.
+        if (!(laneFlags & noOverlapMarksFlag)) drawnSpans.emplace_back(shown.box.left, shown.box.right);
+    }
     drawnSpans.clear();
+    events.clear();
+    listed = std::move(events);
     return true;
 }
 
-void PTrackView::drawUnsorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible) {
+const std::vector<PTrackView::ListedEvent>& PTrackView::listEventsFor(const URect& updateRect) {
+    if (!listedKept || !listedArea.equals(updateRect)) {
+        listEvents(updateRect, listed);
+        listedArea = updateRect;
+        listedKept = true;
+    }
+    return listed;
+}
+
+void PTrackView::listEvents(const URect& updateRect, std::vector<ListedEvent>& out) {
+    out.clear();
+    const URect lane(0, laneInset, getFrame().getWidth(), getFrame().getHeight() - laneInset);
+    if (laneFlags & sortedDrawingFlag) {
+        const double left = secondsAt(updateRect.left);
+        const double right = secondsAt(updateRect.right);
+        // The times that chose an event also place its box: nothing moves events while a lane paints.
+        struct Shown {
+            MEvent* event;
+            double start;
+            double end;
+        };
+        std::vector<Shown> shown;
+        for (MEvent* event : laneEvents()) {
+            const double start = eventStart(event);
+            if (start > right) break;
+            const double end = eventEnd(event);
+            if (end > left && !event->hasFlag(transientFlag)) shown.push_back({ event, start, end });
+        }
+        MEventDrawOrder::sort(shown, [](const Shown& entry) { return entry.event; });
+        const PColumnMapping columns(this);
+        for (const auto& [event, start, end] : shown) {
+            URect box = lane;
+            box.left = columns.columnOfSeconds(start);
+            box.right = columns.columnOfSeconds(end);
+            out.push_back({ event, box, true });
+        }
+        return;
+    }
     for (MEvent* event : laneEvents()) {
         if (event->hasFlag(transientFlag)) continue;
         URect box = lane;
         box.left = columnOf(eventStart(event));
         if (box.left > updateRect.right) break;
         box.right = columnOf(eventEnd(event));
-        if (box.right > updateRect.left) drawEvent(event, port, box, updateRect, visible);
-        // Events left of the update area still cover later ones.
-        if (!(laneFlags & noOverlapMarksFlag)) drawnSpans.emplace_back(box.left, box.right);
-    }
-}
-
-void PTrackView::drawSorted(UDrawPort& port, const URect& updateRect, const URect& lane, const URect& visible) {
-    const double left = secondsAt(updateRect.left);
-    const double right = secondsAt(updateRect.right);
-    // The times that chose an event also place its box: nothing moves events while a lane paints.
-    struct Shown {
-        MEvent* event;
-        double start;
-        double end;
-    };
-    std::vector<Shown> shown;
-    for (MEvent* event : laneEvents()) {
-        const double start = eventStart(event);
-        if (start > right) break;
-        const double end = eventEnd(event);
-        if (end > left && !event->hasFlag(transientFlag)) shown.push_back({ event, start, end });
-    }
-    MEventDrawOrder::sort(shown, [](const Shown& entry) { return entry.event; });
-    const PColumnMapping columns(this);
-    for (const auto& [event, start, end] : shown) {
-        URect box = lane;
-        box.left = columns.columnOfSeconds(start);
-        box.right = columns.columnOfSeconds(end);
-        drawEvent(event, port, box, updateRect, visible);
-        if (!(laneFlags & noOverlapMarksFlag)) drawnSpans.emplace_back(box.left, box.right);
+        out.push_back({ event, box, box.right > updateRect.left });
     }
 }
 

@@ -40,6 +40,46 @@ namespace {
 
 constexpr int locatorBandColorIndex { UColor::Named::gray30 };
 
+// The parts of area outside every hole, band by band of the rows between the holes' edges.
+// Each band looks only at the holes that reach it (a lane's boxes, which share their rows),
+// where subtracting one hole after the other would cut each of a thousand holes out of the
+// pieces all the others left.
+std::vector<URect> partsOutside(const URect& area, std::vector<URect> holes) {
+    std::vector<URect> parts;
+    if (area.isEmpty()) return parts;
+    std::erase_if(holes, [&](URect& hole) { return !hole.intersect(area) || hole.isEmpty(); });
+    // The lanes hand their boxes over top to bottom and left to right: mostly nothing to sort.
+    const auto byTop = [](const URect& a, const URect& b) { return a.top < b.top; };
+    const auto byLeft = [](const URect& a, const URect& b) { return a.left < b.left; };
+    if (!std::is_sorted(holes.begin(), holes.end(), byTop)) std::stable_sort(holes.begin(), holes.end(), byTop);
+    std::vector<int> edges { area.top, area.bottom };
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        if (i > 0 && holes[i].top == holes[i - 1].top && holes[i].bottom == holes[i - 1].bottom) continue;
+        edges.push_back(holes[i].top);
+        edges.push_back(holes[i].bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<URect> reaching;
+    std::size_t next = 0;
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band];
+        const int bottom = edges[band + 1];
+        std::erase_if(reaching, [top](const URect& hole) { return hole.bottom <= top; });
+        bool added = false;
+        for (; next < holes.size() && holes[next].top <= top; ++next, added = true) reaching.push_back(holes[next]);
+        if (added && !std::is_sorted(reaching.begin(), reaching.end(), byLeft))
+            std::sort(reaching.begin(), reaching.end(), byLeft);
+        int left = area.left;
+        for (const URect& hole : reaching) {
+            if (hole.left > left) parts.emplace_back(left, top, hole.left, bottom);
+            left = std::max(left, hole.right);
+        }
+        if (left < area.right) parts.emplace_back(left, top, area.right, bottom);
+    }
+    return parts;
+}
+
 // Drawing of the window held back while the lanes change; painted once at the end unless it was held before.
 class DeferScope {
 public:
@@ -284,6 +324,8 @@ bool PTrackViewList::drawSubviews(const URect& updateRect) {
         drawUnderLanes(port, area);
     }
     UView::drawSubviews(area);
+    // What the ground's lanes listed and did not draw is not left for a later paint.
+    forgetListedEvents();
     // Lanes take the event selection's shown state from here; a range is drawn above.
     GSelection* selection = getSelection();
     if (selection && !dynamic_cast<PRangeSelection*>(selection)) showSelection(selection);
@@ -298,10 +340,45 @@ bool PTrackViewList::drawSubviews(const URect& updateRect) {
 
 bool PTrackViewList::drawUnderLanes(UDrawPort& port, const URect& rect) {
     port.setBrush(getViewBackground());
-    port.fillRect(rect);
+    // The ground goes around what the lanes cover whole (their events' boxes), or most of a
+    // full project's pixels would be written twice; what is drawn over the ground still goes
+    // under the boxes too, and they cover it.
+    std::vector<URect> covered;
+    collectCoveredByLanes(rect, covered);
+    const std::vector<URect> ground = partsOutside(rect, std::move(covered));
+    port.fillRects(ground.data(), static_cast<int>(ground.size()));
     drawLocatorBand(port, rect);
     if (PRangeSelection* range = rangeSelection()) range->draw(port, rect, UColor::fromRgb(listRangeSelectionRgb));
     return drawGrid(port, rect);
+}
+
+// The lanes see the area as drawSubviews hands it to them, their clients' coordinates.
+void PTrackViewList::collectCoveredByLanes(const URect& rect, std::vector<URect>& out) {
+    std::vector<URect> inLane;
+    for (PTrackView* lane : lanes) {
+        if (!lane || lane->getSuperview() != this || !(lane->getFlags() & Visible)) continue;
+        const URect& frame = lane->getFrame();
+        const URect& client = lane->getClientRect();
+        URect part = rect;
+        part.intersect(frame);
+        if (part.isEmpty()) continue;
+        part.offset(-frame.left, -frame.top);
+        part.intersect(client);
+        part.offset(-client.left, -client.top);
+        inLane.clear();
+        // Listed afresh: only the drawing of this paint may take what is listed now.
+        lane->forgetListedEvents();
+        lane->collectCoveredRects(part, inLane);
+        for (URect covered : inLane) {
+            covered.offset(frame.left + client.left, frame.top + client.top);
+            out.push_back(covered);
+        }
+    }
+}
+
+void PTrackViewList::forgetListedEvents() {
+    for (PTrackView* lane : lanes)
+        if (lane) lane->forgetListedEvents();
 }
 
 bool PTrackViewList::drawOverLanes(UDrawPort&, const URect& rect) {

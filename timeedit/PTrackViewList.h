@@ -130,6 +130,10 @@ class PTrackViewList : public MTimeView, private TRecordListener {
     virtual bool drawUnderLanes(UDrawPort& port, const URect& rect);
     virtual bool drawOverLanes(UDrawPort& port, const URect& rect);
     virtual bool drawLocatorBand(UDrawPort& port, const URect& rect);
+    // What the lanes say drawing them for rect (the list's coordinates) covers, in the list's
+    // coordinates; each lane keeps the events it listed for its drawing that follows.
+    void collectCoveredByLanes(const URect& rect, std::vector<URect>& out);
+    void forgetListedEvents();
     // The lane of the track event across the list's width, from its row's top to the next row's.
     bool getTrackRect(const MTrackEvent* track, URect& out) const;
     // A list over the same track list and editor with its own lanes, holding this one's

@@ -82,6 +82,8 @@ class PAudioTrackView : public PTrackView {
     GManipulator* createManipulatorFor(GTool* tool, const UPoint& point) override;
     bool drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,
                    const URect& visible) override;
+    // The boxes of the events drawEvent fills: every pixel of them is the event's.
+    void collectCoveredRects(const URect& updateRect, std::vector<URect>& out) override;
     bool dropOntoEvent(MEvent* event, CmObject* object) override;
     // The hit tester finishes the drags of the handles it started (PAudioTrackViewManipulators.cpp).
     bool finishManipulation(GManipulator* manipulator) override;

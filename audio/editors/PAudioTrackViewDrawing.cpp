@@ -31,11 +31,34 @@ bool PAudioTrackView::isEventSelected(MEvent* event) const {
            PTrackListSelection::includesEvent(*selection, event) && !(getViewerFlags() & dragFeedbackOption);
 }
 
+namespace {
+
+// The box an event is drawn in: at least one column, and one more to the right.
+URect widenedBox(const URect& box) {
+    URect widened = box;
+    widened.right = std::max(box.right, box.left + 1) + 1;
+    return widened;
+}
+
+}  // namespace
+
+void PAudioTrackView::collectCoveredRects(const URect& updateRect, std::vector<URect>& out) {
+    URect clip;
+    if (!getVisibleClientRect(clip)) return;
+    clip.intersect(updateRect);
+    for (const ListedEvent& listed : listEventsFor(updateRect)) {
+        if (!listed.drawn) continue;
+        URect covered = widenedBox(listed.box);
+        if (!PEventDrawing::coversEventBox(covered)) continue;
+        covered.intersect(clip);
+        if (!covered.isEmpty()) out.push_back(covered);
+    }
+}
+
 bool PAudioTrackView::drawEvent(MEvent* event, UDrawPort& port, const URect& box, const URect& updateRect,
                                 const URect& visible) {
     const bool selected = isEventSelected(event);
-    URect widened = box;
-    widened.right = std::max(box.right, box.left + 1) + 1;
+    const URect widened = widenedBox(box);
     URect clip = updateRect;
     clip.intersect(visible);
     URect clipped = widened;

@@ -23,6 +23,10 @@ void UDrawDevice::drawColumnSpans(int left, const int* tops, const int* bottoms,
     if (used > 0) drawSegments(values.data(), used);
 }
 
+void UDrawDevice::fillRects(const URect* rects, int count) {
+    for (int i = 0; i < count; ++i) fillRect(rects[i]);
+}
+
 void UDrawDevice::drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count) {
     setPen(UPen(frameColor));
     frameRect(frame);

@@ -58,6 +58,9 @@ class UDrawDevice : public FShared {
     // with, the position at the last line's end. Devices that can draw them at once do so.
     virtual void drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count);
     virtual void fillRect(const URect& rect) = 0;
+    // fillRect of each rectangle; devices that can fill them all with one look at their brush
+    // and clip do so (a ground around a thousand boxes).
+    virtual void fillRects(const URect* rects, int count);
     virtual void invertRect(const URect& rect) = 0;
     virtual void frameOval(const URect& rect) = 0;
     virtual void fillOval(const URect& rect) = 0;

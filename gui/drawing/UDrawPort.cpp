@@ -173,6 +173,14 @@ void UDrawPort::fillRect(const URect& rect) {
     if (device) device->fillRect(transform.toDevice(rect));
 }
 
+void UDrawPort::fillRects(const URect* rects, int count) {
+    if (!device || count <= 0) return;
+    thread_local std::vector<URect> mapped;
+    mapped.clear();
+    for (int i = 0; i < count; ++i) mapped.push_back(transform.toDevice(rects[i]));
+    device->fillRects(mapped.data(), count);
+}
+
 void UDrawPort::invertRect(const URect& rect) {
     if (device) device->invertRect(transform.toDevice(rect));
 }

@@ -41,6 +41,7 @@ class UDrawPort : public UDrawDevice {
     // The frame maps as frameRect's rectangle does, the lines' ends as points.
     void drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count) override;
     void fillRect(const URect& rect) override;
+    void fillRects(const URect* rects, int count) override;
     void invertRect(const URect& rect) override;
     void frameOval(const URect& rect) override;
     void fillOval(const URect& rect) override;

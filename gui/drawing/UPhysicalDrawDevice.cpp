@@ -482,6 +482,20 @@ void UPhysicalDrawDevice::eraseRect(const URect& rect) {
     hdc->fillRect(toDraw(rect), DrawBrush::whiteBrush());
 }
 
+void UPhysicalDrawDevice::fillRects(const URect* rects, int count) {
+    if (count <= 0 || !prepareFill()) return;
+    if (cachedPattern) {
+        for (int i = 0; i < count; ++i) fillRect(rects[i]);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (rects[i].isEmpty()) continue;
+        URect area = rects[i];
+        area.intersect(appliedClip);
+        hdc->fillRect(toDraw(area), createdBrush.get());
+    }
+}
+
 void UPhysicalDrawDevice::invertRect(const URect& rect) {
     if (rect.isEmpty() || !applyClip()) return;
     hdc->invertRect(toDraw(rect));

@@ -56,6 +56,7 @@ class UPhysicalDrawDevice : public UDrawDevice {
     // Lines along the axes go to the context as the spans of their pixels, all in one call.
     void drawFramedLines(const URect& frame, const UColor& frameColor, const UPenLine* lines, int count) override;
     void fillRect(const URect& rect) override;
+    void fillRects(const URect* rects, int count) override;
     void invertRect(const URect& rect) override;
     void frameOval(const URect& rect) override;
     void fillOval(const URect& rect) override;

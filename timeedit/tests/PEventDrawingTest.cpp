@@ -77,6 +77,37 @@ TEST(EventDrawingTest, ABoxIsFramedBevelledAndFilledWhenWideEnough) {
     EXPECT_EQ(canvas.at(6, 6), rgbOf(UColor(6))) << "a selected box fills with colour 6";
 }
 
+// Where a box says it covers its rectangle, the rectangle's pixels are the same whatever lay
+// beneath; it says so for every box it fills, the narrowest and the lowest included.
+TEST(EventDrawingTest, ABoxThatSaysItCoversItsRectangleSetsEveryPixelOfIt) {
+    const UColor fill = UColor::fromRgb(0x20C040);
+    struct Case {
+        int width;
+        int height;
+        bool covers;
+    };
+    const Case cases[] { { 5, 10, false }, { 6, 10, true }, { 7, 10, true }, { 40, 1, true }, { 40, 2, true },
+                         { 40, 3, true },  { 40, 4, true }, { 6, 5, true },  { 6, 1, true },  { 38, 30, true } };
+    for (const Case& c : cases) {
+        const URect rect(3, 2, 3 + c.width, 2 + c.height);
+        EXPECT_EQ(PEventDrawing::coversEventBox(rect), c.covers) << c.width << " x " << c.height;
+        TestCanvas overWhite(50, 40, 0xFFFFFF);
+        TestCanvas overRed(50, 40, 0xC80000);
+        for (TestCanvas* canvas : { &overWhite, &overRed }) {
+            UDrawPort port(canvas->device, UPoint(0, 0), URect(0, 0, 50, 40));
+            EXPECT_EQ(PEventDrawing::drawEventBox(true, false, port, rect, fill), c.covers) << "filled";
+        }
+        int differing = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) differing += overWhite.at(x, y) != overRed.at(x, y) ? 1 : 0;
+        if (c.covers) {
+            EXPECT_EQ(differing, 0) << c.width << " x " << c.height;
+        } else {
+            EXPECT_GT(differing, 0) << c.width << " x " << c.height << " leaves some of its rectangle";
+        }
+    }
+}
+
 // Every pixel of a box as its frame, its bevel (light up the left and across the top, dark
 // along the bottom and up the right) and its fill draw it one call after another, through a
 // port that moves the box and clips it, in every look and at the widths where parts drop out.

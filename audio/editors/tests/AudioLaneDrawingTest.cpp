@@ -9,6 +9,8 @@
 #include "audio/editors/tests/AudioLaneFixture.h"
 #include "engine/MDataNode.h"
 #include "graphed/GSelection.h"
+#include "gui/drawing/UBrush.h"
+#include "gui/drawing/UColor.h"
 #include "gui/drawing/UDrawPort.h"
 #include "gui/tests/TestCanvas.h"
 #include "timeedit/PEventDrawing.h"
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -181,3 +185,36 @@ TEST_F(AudioLaneDrawingTest, OverlappingEventsAreDrawnInTheirOrderEachInItsOwnBo
 }
 
 }  // namespace
+
+// The list paints its ground around the boxes its lanes fill, and the boxes set every pixel of
+// themselves: whatever lay beneath, the window's picture is the same. Boxes too narrow to be
+// filled (two and four columns), overlapping ones, a muted and a selected one, one cut by the
+// left edge of the visible range.
+TEST_F(AudioLaneDrawingTest, TheWindowsPictureIsTheSameWhateverLayBeneathTheLanes) {
+    MAudioTrackFolder* second = addAudioTrack("Keys");
+    addAudioEvent(track, clip, 1.0, 88200.0);
+    addAudioEvent(track, clip, 3.5, 882.0);
+    addAudioEvent(track, clip, 3.7, 1764.0);
+    addAudioEvent(track, clip, 4.0, 22050.0);
+    addAudioEvent(track, clip, 4.2, 44100.0);
+    addAudioEvent(second, clip, 0.5, 66150.0)->setMuted(true);
+    list->getSelection()->add(addAudioEvent(second, clip, 6.0, 44100.0));
+    editor->setVisibleRange(TTime(TTimeDomain(), 0.8), TTime(TTimeDomain(), 10.8), true);
+    settle();
+    const auto pictureOver = [&](std::uint32_t marker) {
+        {
+            UDrawPort port(list);
+            port.setBrush(UBrush(UColor::fromRgb(marker)));
+            port.fillRect(URect(0, 0, 30000, 3000));
+        }
+        editor->invalidate();
+        settle();
+        return allPixelsOf(editor);
+    };
+    const std::vector<std::uint32_t> overRed = pictureOver(0xC80000u);
+    const std::vector<std::uint32_t> overBlue = pictureOver(0x0000C8u);
+    ASSERT_EQ(overRed.size(), overBlue.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < overRed.size(); ++i) differing += overRed[i] != overBlue[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
