@@ -18,6 +18,11 @@ public:
         if (linear) return PTimeScale::roundedColumn((seconds - start) / secondsPerColumn);
         return view ? view->columnOfSeconds(seconds) : 0;
     }
+    // The seconds at the column's left edge, with the scale's own product and sum.
+    double secondsAtColumn(std::int32_t column) const {
+        if (linear) return column * secondsPerColumn + start;
+        return view ? view->secondsAtColumn(column) : 0.0;
+    }
 
 private:
     const PTimeView* view;

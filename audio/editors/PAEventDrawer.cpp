@@ -69,7 +69,7 @@ double PAEventDrawer::samplesPerPixel() const {
     const int left = pixelOf(context->getStart(event));
     const MRoot* root = context->getRoot();
     const double rate = root && root->getSampleRate() > 0.0f ? root->getSampleRate() : defaultSampleRate;
-    return (view->secondsAtColumn(left + 1) - view->secondsAtColumn(left)) * rate;
+    return (columns.secondsAtColumn(left + 1) - columns.secondsAtColumn(left)) * rate;
 }
 
 // ---- Geometry -----------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // A repaint's mapping of seconds to columns answers, to the column, what its view answers, on
-// scales in seconds and in ticks, with the range started away from 0.
+// scales in seconds and in ticks, with the range started away from 0, and the seconds at its columns.
 #include "timeedit/PColumnMapping.h"
 #include "collect/FSharedHolder.h"
 #include "timeedit/tests/TestTimes.h"
@@ -43,6 +43,11 @@ TEST(PColumnMapping, AnswersTheColumnsItsViewAnswers) {
         for (const double t : times)
             EXPECT_EQ(columns.columnOfSeconds(t), view->columnOfSeconds(t))
                 << (s.musical ? "ticks" : "seconds") << " at " << s.zoom << " from " << s.rangeStart << ": " << t;
+        for (const std::int32_t column : { -300, -1, 0, 1, 7, 199, 200, 123457 })
+            EXPECT_EQ(columns.secondsAtColumn(column), view->secondsAtColumn(column))
+                << (s.musical ? "ticks" : "seconds") << " at " << s.zoom << " from " << s.rangeStart << ": column "
+                << column;
     }
     EXPECT_EQ(PColumnMapping(nullptr).columnOfSeconds(3.0), 0) << "without a view";
+    EXPECT_EQ(PColumnMapping(nullptr).secondsAtColumn(3), 0.0) << "without a view";
 }
