@@ -88,12 +88,6 @@ std::int64_t FloatRing::skip(std::int64_t count) {
     return n;
 }
 
-// n is at most the readable samples, so at most the capacity.
-void FloatRing::advanceReadAt(std::int64_t n) {
-    readAt += n;
-    if (readAt >= size) readAt -= size;
-}
-
 void FloatRing::prefetch(std::int64_t count) const {
     constexpr auto lineFloats = static_cast<std::int64_t>(cacheLineFloats);
     const std::int64_t tail = readIndex.load(std::memory_order_relaxed);

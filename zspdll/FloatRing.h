@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace zsp {
@@ -30,6 +31,18 @@ public:
     void commit(std::int64_t count);
     // Consumer side: copies up to count samples out; answers how many there were.
     std::int64_t read(float* samples, std::int64_t count);
+    // Consumer side: copies exactly count samples out when the producer's index as last
+    // read already covers them and they end before the storage wraps, as nearly every
+    // block's run does; answers false, having changed nothing, otherwise. Written here so
+    // that a channel's block reads its run without two calls and the clamps a short run needs.
+    bool readWhole(float* samples, std::int64_t count) {
+        const std::int64_t tail = readIndex.load(std::memory_order_relaxed);
+        if (knownWrite - tail < count || size - readAt < count) return false;
+        std::memcpy(samples, base + readAt, static_cast<std::size_t>(count) * sizeof(float));
+        advanceReadAt(count);
+        readIndex.store(tail + count, std::memory_order_release);
+        return true;
+    }
     // Consumer side: drops up to count samples.
     std::int64_t skip(std::int64_t count);
     // Consumer side: starts moving the next count readable samples into the caches, so
@@ -47,7 +60,11 @@ public:
     void truncate(std::int64_t keep);
 
 private:
-    void advanceReadAt(std::int64_t n);
+    // n is at most the readable samples, so at most the capacity.
+    void advanceReadAt(std::int64_t n) {
+        readAt += n;
+        if (readAt >= size) readAt -= size;
+    }
     // The write side as the consumer last read it: samples up to there are published, so
     // the consumer reads the producer's index again only when it wants more than that.
     std::int64_t publishedEnd(std::int64_t wanted) const;

@@ -27,7 +27,7 @@ void StreamChannel::serviceRequests() {
     doneGeneration.store(wanted, std::memory_order_release);
 }
 
-bool StreamChannel::read(std::int64_t position, float* dst, int frames) {
+bool StreamChannel::readPartly(std::int64_t position, float* dst, int frames) {
     skipTo(position);
     const std::int64_t start = ringStart.load(std::memory_order_relaxed);
     int done = 0;

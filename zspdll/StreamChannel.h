@@ -34,7 +34,15 @@ public:
     void serviceRequests();
     // Copies the samples of time line positions [position, position + frames) into dst;
     // answers false when the ring did not hold them all (the rest is silence).
-    bool read(std::int64_t position, float* dst, int frames);
+    // A read at the ring's start that the ring holds whole, as while playing on, copies
+    // the run here; the rest (a gap, a skip, a short or wrapping run) takes readPartly.
+    bool read(std::int64_t position, float* dst, int frames) {
+        if (ringStart.load(std::memory_order_relaxed) == position && ring.readWhole(dst, frames)) {
+            ringStart.store(position + frames, std::memory_order_release);
+            return true;
+        }
+        return readPartly(position, dst, frames);
+    }
     // Drops the samples before position.
     void skipTo(std::int64_t position);
     // The next frames samples a read will take start on their way into the caches.
@@ -73,6 +81,8 @@ public:
     std::atomic<bool> fed { false };
 
 private:
+    bool readPartly(std::int64_t position, float* dst, int frames);
+
     // Apart from the producer's state above, which it writes at every refill, so that the
     // consumer's reads of the ring find its lines where they left them.
     alignas(64) FloatRing ring;

@@ -51,6 +51,24 @@ struct RingModel {
         }
     }
 
+    // Answers whether the ring copied the run whole; when it did not, it must have left
+    // everything as it was.
+    bool readWhole(std::int64_t count) {
+        // Never empty: a block's destination is always somewhere, even for no frames.
+        std::vector<float> samples(static_cast<std::size_t>(count) + 1, -1.0f);
+        const std::int64_t held = ring.readable();
+        if (!ring.readWhole(samples.data(), count)) {
+            EXPECT_EQ(ring.readable(), held);
+            return false;
+        }
+        EXPECT_LE(count, static_cast<std::int64_t>(queue.size()));
+        for (std::int64_t i = 0; i < count && !queue.empty(); ++i) {
+            EXPECT_EQ(samples[i], queue.front()) << "sample " << i << " of a whole read of " << count;
+            queue.pop_front();
+        }
+        return true;
+    }
+
     void skip(std::int64_t count) {
         const std::int64_t dropped = ring.skip(count);
         ASSERT_EQ(dropped, std::min<std::int64_t>(count, static_cast<std::int64_t>(queue.size())));
@@ -88,6 +106,41 @@ TEST(FloatRing, ReadsWhatWasWrittenAcrossTheWrapWhateverTheSizes) {
             ASSERT_EQ(model.ring.readable(), static_cast<std::int64_t>(model.queue.size()));
             model.ring.prefetch(size);
         }
+        model.read(capacity);
+    }
+}
+
+TEST(FloatRing, AWholeReadTakesOnlyPublishedSamplesBeforeTheWrapAndOtherwiseChangesNothing) {
+    for (const std::int64_t capacity : { 1, 7, 64, 100 }) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
+        RingModel model(capacity);
+        std::uint32_t seed = 7;
+        auto next = [&seed](std::int64_t limit) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<std::int64_t>((seed >> 8) % static_cast<std::uint32_t>(limit + 1));
+        };
+        int whole = 0;
+        int refused = 0;
+        for (int step = 0; step < 4000; ++step) {
+            const std::int64_t size = next(capacity + 3);
+            switch (next(4)) {
+            case 0:
+            case 1: model.write(size); break;
+            case 2: model.truncate(size); break;
+            default:
+                if (model.readWhole(size))
+                    ++whole;
+                else {
+                    ++refused;
+                    model.read(size);
+                }
+                break;
+            }
+            if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
+            ASSERT_EQ(model.ring.readable(), static_cast<std::int64_t>(model.queue.size()));
+        }
+        EXPECT_GT(whole, 0);
+        EXPECT_GT(refused, 0);
         model.read(capacity);
     }
 }
