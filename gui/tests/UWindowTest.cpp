@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 namespace {
 
 // An owner that answers the close question as told and records what it hears.
@@ -53,6 +56,27 @@ protected:
         UPoint location;
         window->getLocation(location);
         return location;
+    }
+
+    // A point of the window and whether the marker laid under a repaint is still there.
+    struct MarkerProbe {
+        const char* name;
+        UPoint at;
+        bool keepsMarker;
+    };
+    static constexpr std::uint32_t marker { 0xC80000u };
+    // Fills the window with the marker, repaints it whole and looks at each probe.
+    void expectMarkerAfterRepaint(UWindow* window, std::initializer_list<MarkerProbe> probes) {
+        pump();
+        {
+            UDrawPort port(window);
+            port.setBrush(UBrush(UColor::fromRgb(marker)));
+            port.fillRect(URect(0, 0, 400, 300));
+        }
+        window->invalidate();
+        pump();
+        for (const MarkerProbe& p : probes)
+            EXPECT_EQ((clientPixelAt(window, p.at.x, p.at.y) & 0xFFFFFFu) == marker, p.keepsMarker) << p.name;
     }
 };
 
@@ -397,7 +421,6 @@ TEST_F(UWindowTest, AHeldDeviceFollowsItsWindowsPixelsAndStopsWithIt) {
 // beneath stays); every other part of the window is erased as before,
 // including the areas of such views that are hidden or do not say so.
 TEST_F(UWindowTest, TheRepaintEraseLeavesOutTheViewsThatPaintTheirWholeArea) {
-    constexpr std::uint32_t marker { 0xC80000u };
     auto* window = openWindow(URect(100, 100, 500, 400));
     auto* whole = new ClaimingView(URect(10, 10, 110, 60), true);
     auto* plain = new ClaimingView(URect(120, 10, 220, 60), false);
@@ -415,38 +438,22 @@ TEST_F(UWindowTest, TheRepaintEraseLeavesOutTheViewsThatPaintTheirWholeArea) {
     window->addSubview(scroll);
     holder->addSubview(inner);
     hidden->hide();
-    pump();
-    {
-        UDrawPort port(window);
-        port.setBrush(UBrush(UColor::fromRgb(marker)));
-        port.fillRect(URect(0, 0, 400, 300));
-    }
-    window->invalidate();
-    pump();
-    struct Probe {
-        const char* name;
-        UPoint at;
-        bool keepsMarker;
-    };
-    const Probe probes[] {
-        { "a view that paints its whole area", UPoint(60, 30), true },
-        { "a view that does not say so", UPoint(170, 30), false },
-        { "a hidden view that would", UPoint(280, 30), false },
-        { "a nested view that paints its whole area", UPoint(50, 145), true },
-        { "its holder beside it", UPoint(15, 105), false },
-        { "scroll content that paints its whole area", UPoint(170, 120), true },
-        { "the scroll view beside its content", UPoint(230, 180), false },
-        { "the window between the views", UPoint(115, 80), false },
-    };
-    for (const Probe& p : probes)
-        EXPECT_EQ((clientPixelAt(window, p.at.x, p.at.y) & 0xFFFFFFu) == marker, p.keepsMarker) << p.name;
+    expectMarkerAfterRepaint(window, {
+                                         { "a view that paints its whole area", UPoint(60, 30), true },
+                                         { "a view that does not say so", UPoint(170, 30), false },
+                                         { "a hidden view that would", UPoint(280, 30), false },
+                                         { "a nested view that paints its whole area", UPoint(50, 145), true },
+                                         { "its holder beside it", UPoint(15, 105), false },
+                                         { "scroll content that paints its whole area", UPoint(170, 120), true },
+                                         { "the scroll view beside its content", UPoint(230, 180), false },
+                                         { "the window between the views", UPoint(115, 80), false },
+                                     });
 }
 
 // A scroll view that fills its background leaves out, beside the window's erase, every view
 // inside that paints its whole area, at any depth: here a row of a content that does not
 // paint itself. One that leaves its background to its content is erased by the window.
 TEST_F(UWindowTest, AScrollViewsBackgroundLeavesOutTheViewsInsideThatPaintTheirWholeArea) {
-    constexpr std::uint32_t marker { 0xC80000u };
     auto* window = openWindow(URect(100, 100, 500, 400));
     auto* content = new ClaimingView(URect(0, 0, 80, 80), false);
     auto* row = new ClaimingView(URect(0, 10, 80, 30), true);
@@ -456,25 +463,11 @@ TEST_F(UWindowTest, AScrollViewsBackgroundLeavesOutTheViewsInsideThatPaintTheirW
                                 new ClaimingView(URect(0, 0, 50, 50), false));
     window->addSubview(filled);
     window->addSubview(own);
-    pump();
-    {
-        UDrawPort port(window);
-        port.setBrush(UBrush(UColor::fromRgb(marker)));
-        port.fillRect(URect(0, 0, 400, 300));
-    }
-    window->invalidate();
-    pump();
-    struct Probe {
-        const char* name;
-        UPoint at;
-        bool keepsMarker;
-    };
-    const Probe probes[] {
-        { "a row of the content that paints its whole area", UPoint(50, 25), true },
-        { "the content beside its row", UPoint(50, 60), false },
-        { "the scroll view beside its content", UPoint(100, 100), false },
-        { "a scroll view that leaves its background to the content", UPoint(230, 90), false },
-    };
-    for (const Probe& p : probes)
-        EXPECT_EQ((clientPixelAt(window, p.at.x, p.at.y) & 0xFFFFFFu) == marker, p.keepsMarker) << p.name;
+    expectMarkerAfterRepaint(window,
+                             {
+                                 { "a row of the content that paints its whole area", UPoint(50, 25), true },
+                                 { "the content beside its row", UPoint(50, 60), false },
+                                 { "the scroll view beside its content", UPoint(100, 100), false },
+                                 { "a scroll view that leaves its background to the content", UPoint(230, 90), false },
+                             });
 }
